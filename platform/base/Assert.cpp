@@ -1,0 +1,14 @@
+#include "base/Assert.h"
+
+namespace base {
+
+AssertionFailure::AssertionFailure(const std::string& message, const char* file, int line)
+    : std::logic_error(message + " (" + file + ":" + std::to_string(line) + ")"),
+      file_(file),
+      line_(line) {}
+
+void assertionFailed(const char* condition, const char* file, int line) {
+    throw AssertionFailure(std::string("Invalid parameter not satisfying: ") + condition, file, line);
+}
+
+}  // namespace base
