@@ -2,6 +2,7 @@
 // All timing reads a Clock: the system clock in the apps, a manual clock in
 // tests and in scripted host runs, so time is advanced rather than slept.
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,12 @@ public:
     virtual double uptime() const = 0;
     virtual bool isManual() const { return false; }
 
+    // Blocks until predicate() holds or the clock's uptime reaches deadlineUptime;
+    // answers predicate(). lock guards what predicate reads and is held around
+    // each call of it; cv is what the writers of that state notify.
+    virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                           double deadlineUptime, const std::function<bool()>& predicate) const;
+
     // The process-wide clock; the system clock unless one was installed.
     static Clock& current();
     static std::shared_ptr<Clock> currentShared();
@@ -30,6 +37,8 @@ class SystemClock final : public Clock {
 public:
     Date now() const override;
     double uptime() const override;
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   double deadlineUptime, const std::function<bool()>& predicate) const override;
 };
 
 // A clock that only moves when told. Advancing it in one go still runs every
@@ -54,6 +63,13 @@ public:
     using AdvanceHandler = std::function<void(ManualClock& clock, double targetUptime)>;
     void setAdvanceHandler(AdvanceHandler handler);
     void moveTo(double uptime);
+    // The handler of every manual clock that has none of its own; the main run
+    // loop installs it when the program starts.
+    static void setDefaultAdvanceHandler(AdvanceHandler handler);
+
+    // A deadline passes only when another thread advances the clock.
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                   double deadlineUptime, const std::function<bool()>& predicate) const override;
 
 private:
     mutable std::mutex mutex_;
