@@ -1,4 +1,4 @@
-# suite_library(NAME DIR DEPS...): one static library from every source below DIR.
+# suite_library(NAME DEPS ...): one static library from every source below the current folder.
 function(suite_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -8,10 +8,30 @@ function(suite_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# suite_tests(PREFIX DEPS...): one test executable for each *_test.cpp below
-# the current folder, so unrelated suites build and fail on their own.
+# suite_app(EXE LIBRARY LIB DEPS ...): an app is a library of all its sources
+# but main.cpp, plus a thin executable in bin/EXE/ with its Resources beside it.
+function(suite_app exe)
+  cmake_parse_arguments(ARG "" "LIBRARY" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${ARG_LIBRARY} STATIC ${sources})
+  target_include_directories(${ARG_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
+  target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_DEPS})
+  add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBRARY})
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/${exe})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/Resources)
+    add_custom_command(TARGET ${exe} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/Resources
+              ${CMAKE_BINARY_DIR}/bin/${exe}/Resources)
+  endif()
+endfunction()
+
+# suite_tests(PREFIX DEPS ... [OUTPUT_DIR DIR]): one test executable for each
+# *_test.cpp below the current folder, so unrelated suites build and fail on
+# their own. OUTPUT_DIR puts them beside an app whose plug-ins load from there.
 function(suite_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   foreach(test ${tests})
@@ -21,6 +41,9 @@ function(suite_tests prefix)
     add_executable(${target} ${test} ${support})
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_OUTPUT_DIR)
+      set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
