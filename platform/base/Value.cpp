@@ -264,7 +264,7 @@ const Value& Value::operator[](std::string_view key) const {
     return found ? *found : nullValue();
 }
 
-Value& Value::operator[](std::string_view key) {
+Value& Value::entry(std::string_view key) {
     if (isNull()) storage_ = std::make_shared<Dictionary>();
     Dictionary* dictionary = getDictionary();
     BASE_ASSERT(dictionary != nullptr);
@@ -281,7 +281,7 @@ const Value* Value::find(std::string_view key) const {
 }
 
 Value& Value::set(std::string_view key, Value value) {
-    (*this)[key] = std::move(value);
+    entry(key) = std::move(value);
     return *this;
 }
 
@@ -298,7 +298,7 @@ const Value& Value::operator[](size_t index) const {
     return (*array)[index];
 }
 
-Value& Value::operator[](size_t index) {
+Value& Value::element(size_t index) {
     Array* array = getArray();
     BASE_ASSERT(array != nullptr && index < array->size());
     return (*array)[index];

@@ -116,22 +116,22 @@ public:
     size_t size() const;
     bool empty() const { return size() == 0; }
 
-    // Dictionary access. The const forms answer a shared null value when the key
-    // is missing or this is not a dictionary. The mutable operator[] turns a null
-    // value into a dictionary and inserts missing keys; on any other type it is
-    // a programming error (BASE_ASSERT).
+    // Reading by key or index never changes a value: operator[] answers a shared
+    // null value when the key is missing, the index is out of range or this is
+    // not a dictionary (array), so chains like v["a"]["b"][0] are always safe.
     const Value& operator[](std::string_view key) const;
-    Value& operator[](std::string_view key);
+    const Value& operator[](size_t index) const;
     const Value* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+    // Writing. entry() turns a null value into a dictionary and inserts a missing
+    // key; element() needs an index in range. On any other type they are a
+    // programming error (BASE_ASSERT), as is append() on anything but null or an array.
+    Value& entry(std::string_view key);
+    Value& element(size_t index);
     Value& set(std::string_view key, Value value);  // returns *this, for chaining
     bool remove(std::string_view key);              // true when something was removed
-
-    // Array access. The const form answers null out of range; the mutable form
-    // asserts that the index is in range. append() turns null into an array.
-    const Value& operator[](size_t index) const;
-    Value& operator[](size_t index);
-    Value& append(Value value);  // returns *this, for chaining
+    Value& append(Value value);                     // returns *this, for chaining
 
     bool operator==(const Value& other) const;
     int compare(const Value& other) const;  // <0, 0, >0
