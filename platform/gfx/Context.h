@@ -175,8 +175,7 @@ public:
     void endTransparencyLayer();
 
     // Runs `draw` with cairo, honouring alpha, blend mode, shadow and mask clips.
-    // `draw` paints with cairo's current source (set it there); `bounded`
-    // operations touch only what `draw` covers.
+    // The source is the fill colour when `draw` starts; it may set its own.
     void drawWithCairo(const std::function<void(cairo_t*)>& draw);
 
 private:
@@ -195,15 +194,13 @@ private:
         std::optional<Shadow> layerShadow;
     };
     struct MaskClip;
+    struct Op;
 
     State& state() { return stack_.back(); }
     const State& state() const { return stack_.back(); }
     void popState();
-    void applyStrokeStyle(const StrokeStyle& s);
-    void setSource(const gfx::Color& c);
-    void composite(const std::function<void(cairo_t*)>& draw, double alpha, BlendMode mode,
-                   const std::optional<Shadow>& shadow);
-    void drawShadow(cairo_surface_t* content, const Shadow& shadow);
+    void run(const Op& op);
+    void drawShadow(const Op& op, const Shadow& shadow);
 
     cairo_t* cr_ = nullptr;
     Size size_;

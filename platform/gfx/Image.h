@@ -4,6 +4,7 @@
 // when resizable, cap insets for nine-part drawing. Held in std::shared_ptr;
 // the variants (withRenderingMode, resizable…) share the pixels.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,7 @@ public:
 
 private:
     std::shared_ptr<const Bitmap> bitmap_;
+    std::shared_ptr<std::atomic<int>> opaque_;  // -1 unknown, shared by the variants
     double scale_ = 1;
     ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     std::optional<Color> tint_;
