@@ -15,6 +15,12 @@ std::shared_ptr<Clock>& clockSlot() {
     return clock;
 }
 
+std::mutex gDefaultHandlerMutex;
+ManualClock::AdvanceHandler& defaultHandlerSlot() {
+    static ManualClock::AdvanceHandler handler;
+    return handler;
+}
+
 }  // namespace
 
 Clock& Clock::current() { return *currentShared(); }
@@ -27,6 +33,25 @@ std::shared_ptr<Clock> Clock::currentShared() {
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(gClockMutex);
     clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}
+
+bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                      double deadlineUptime, const std::function<bool()>& predicate) const {
+    while (!predicate()) {
+        double remaining = deadlineUptime - uptime();
+        if (remaining <= 0) return predicate();
+        cv.wait_for(lock, std::chrono::duration<double>(remaining));
+    }
+    return true;
+}
+
+bool SystemClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                            double deadlineUptime, const std::function<bool()>& predicate) const {
+    using namespace std::chrono;
+    // uptime() is the steady clock's count, so the deadline converts directly.
+    auto deadline = steady_clock::time_point(
+        duration_cast<steady_clock::duration>(duration<double>(deadlineUptime)));
+    return cv.wait_until(lock, deadline, predicate);
 }
 
 Date SystemClock::now() const {
@@ -62,6 +87,10 @@ void ManualClock::advance(double seconds) {
         handler = handler_;
         target = uptime_ + seconds;
     }
+    if (!handler) {
+        std::lock_guard lock(gDefaultHandlerMutex);
+        handler = defaultHandlerSlot();
+    }
     if (handler) handler(*this, target);
     moveTo(target);
 }
@@ -79,6 +108,22 @@ void ManualClock::setNow(Date date) {
 void ManualClock::setAdvanceHandler(AdvanceHandler handler) {
     std::lock_guard lock(mutex_);
     handler_ = std::move(handler);
+}
+
+void ManualClock::setDefaultAdvanceHandler(AdvanceHandler handler) {
+    std::lock_guard lock(gDefaultHandlerMutex);
+    defaultHandlerSlot() = std::move(handler);
+}
+
+bool ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                            double deadlineUptime, const std::function<bool()>& predicate) const {
+    // The clock moves on another thread without telling this one's condition,
+    // so the deadline is looked at again every few real milliseconds.
+    while (!predicate()) {
+        if (uptime() >= deadlineUptime) return predicate();
+        cv.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 ScopedManualClock::ScopedManualClock(Date start)

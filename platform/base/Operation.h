@@ -68,15 +68,17 @@ private:
     friend class OperationQueue;
     enum class Phase { Pending, Executing, Finished };
 
-    // Who wants to hear that this operation became ready (dependents' queues).
+    // Runs the operation for its queue (readiness already checked there).
+    void run();
+    // Tells the queue this operation sits in that it may have become ready.
     void notifyReadinessChanged();
-    bool isReadyLocked() const;
 
     mutable std::mutex mutex_;
     std::condition_variable finishedCondition_;
     Phase phase_ = Phase::Pending;
     bool cancelled_ = false;
     bool enqueued_ = false;
+    bool dispatched_ = false;  // taken by its queue to run; guarded by the queue's lock
     QueuePriority priority_ = QueuePriority::Normal;
     std::string name_;
     Block completion_;

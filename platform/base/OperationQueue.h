@@ -66,7 +66,7 @@ private:
 
     void startReadyOperations();
     void operationDidFinish(const std::shared_ptr<Operation>& operation);
-    int effectiveWidth() const;
+    size_t widthLocked() const;
 
     mutable std::mutex mutex_;
     std::condition_variable emptyCondition_;

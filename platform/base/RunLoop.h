@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace base {
 
+class ManualClock;
 class Timer;
 
 // The mode the loop runs in decides which timers may fire. Lists switch the loop
@@ -50,8 +52,10 @@ public:
     void stop();
 
     // Runs work until predicate() holds; false when timeoutSeconds passed first.
-    // The timeout is measured on the real monotonic clock, so it bounds a test
-    // even under a ManualClock (which only moves with advance()).
+    // The predicate is checked after each piece of work and every few
+    // milliseconds while idle (it may depend on other threads). The timeout is
+    // measured on the real monotonic clock, so it bounds a test even under a
+    // ManualClock (which only moves with advance()).
     bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds);
     // Runs posted blocks and due timers until none is left. Does not wait for
     // future timers or for work still running on other threads.
@@ -80,11 +84,12 @@ private:
     RunLoop();
     ~RunLoop();
 
-    void removeTimer(Timer& timer);
-    void timerDidChangeFireDate(Timer& timer);
-    void runPostedBlocks();
+    std::mutex& timerMutex();  // guards the scheduling fields of timers
+    void removeTimerLocked(Timer& timer);
+    void insertTimerLocked(const std::shared_ptr<Timer>& timer);
+    bool runPostedBlocks();
     bool fireDueTimers();
-    void advanceManualClock(class ManualClock& clock, double targetUptime);
+    void advanceManualClock(ManualClock& clock, double targetUptime);
 
     std::unique_ptr<State> state_;
 };

@@ -48,7 +48,7 @@ public:
     // Moves the next firing; a repeating timer continues its period from there.
     void setFireDate(Date date);
 
-    double timeInterval() const;  // 0 for a one-shot timer made with a fire date alone
+    double timeInterval() const;  // the period; for a one-shot timer, the interval given
     bool repeats() const;
     double tolerance() const;
     void setTolerance(double seconds);
