@@ -35,7 +35,8 @@ const std::vector<std::string>& decimalTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> out;
         out.reserve(kCount);
-        for (double value : numbers()) out.push_back(std::to_string(value));
+        for (double value : numbers())
+            out.push_back(std::to_string(value));
         return out;
     }();
     return texts;
@@ -58,7 +59,8 @@ void NumberFormatterDoubles(benchmark::State& state) {
     base::NumberFormatter subject = formatter();
     const auto& values = numbers();
     for (auto _ : state) {
-        for (double value : values) benchmark::DoNotOptimize(subject.stringFromNumber(value));
+        for (double value : values)
+            benchmark::DoNotOptimize(subject.stringFromNumber(value));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
@@ -82,7 +84,8 @@ void NumberFormatterDecimalTexts(benchmark::State& state) {
     base::NumberFormatter subject = formatter();
     const auto& texts = decimalTexts();
     for (auto _ : state) {
-        for (const auto& text : texts) benchmark::DoNotOptimize(subject.stringFromDecimalText(text));
+        for (const auto& text : texts)
+            benchmark::DoNotOptimize(subject.stringFromDecimalText(text));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }

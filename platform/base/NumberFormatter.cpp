@@ -64,7 +64,8 @@ std::string utf8(const icu::UnicodeString& text) {
 }
 
 icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    return icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 // The digit bounds and grouping a style has in a locale before anything is set.
@@ -78,9 +79,12 @@ struct StyleDefaults {
 
 UNumberFormatStyle icuStyle(Style style) {
     switch (style) {
-        case Style::Percent: return UNUM_PERCENT;
-        case Style::Scientific: return UNUM_SCIENTIFIC;
-        default: return UNUM_DECIMAL;
+        case Style::Percent:
+            return UNUM_PERCENT;
+        case Style::Scientific:
+            return UNUM_SCIENTIFIC;
+        default:
+            return UNUM_DECIMAL;
     }
 }
 
@@ -104,7 +108,8 @@ std::unique_ptr<icu::DecimalFormat> makeFormat(const icu::Locale& locale, Style 
         symbols = new icu::DecimalFormatSymbols(icu::Locale::getRoot(), status);
     }
     const char* pattern = style == Style::None ? "#" : "#,##0.###";
-    auto format = std::make_unique<icu::DecimalFormat>(icu::UnicodeString(pattern), symbols, status);
+    auto format =
+        std::make_unique<icu::DecimalFormat>(icu::UnicodeString(pattern), symbols, status);
     BASE_ASSERT(U_SUCCESS(status));
     if (style == Style::None) {
         format->setMaximumIntegerDigits(kPlainMaximumIntegerDigits);
@@ -114,12 +119,14 @@ std::unique_ptr<icu::DecimalFormat> makeFormat(const icu::Locale& locale, Style 
 }
 
 StyleDefaults styleDefaults(const std::string& localeIdentifier, Style style) {
-    if (style == Style::None) return {};
+    if (style == Style::None)
+        return {};
     static std::mutex mutex;
     static auto* cache = new std::map<std::pair<std::string, Style>, StyleDefaults>;
     std::lock_guard lock(mutex);
     auto key = std::make_pair(localeIdentifier, style);
-    if (auto found = cache->find(key); found != cache->end()) return found->second;
+    if (auto found = cache->find(key); found != cache->end())
+        return found->second;
     auto format = makeFormat(icu::Locale(localeIdentifier.c_str()), style);
     StyleDefaults defaults{format->getMinimumIntegerDigits(), format->getMaximumIntegerDigits(),
                            format->getMinimumFractionDigits(), format->getMaximumFractionDigits(),
@@ -130,8 +137,10 @@ StyleDefaults styleDefaults(const std::string& localeIdentifier, Style style) {
 
 // A bound pair as the formatter uses it: set values win over defaults, and
 // a set minimum above a default maximum carries the maximum with it.
-std::pair<int, int> effectiveBounds(std::optional<int> minimum, std::optional<int> maximum,
-                                    int defaultMinimum, int defaultMaximum) {
+std::pair<int, int> effectiveBounds(std::optional<int> minimum,
+                                    std::optional<int> maximum,
+                                    int defaultMinimum,
+                                    int defaultMaximum) {
     int low = minimum.value_or(defaultMinimum);
     int high = maximum.value_or(defaultMaximum);
     if (low > high) {
@@ -144,23 +153,33 @@ std::pair<int, int> effectiveBounds(std::optional<int> minimum, std::optional<in
     return {low, high};
 }
 
-int clampDigits(int digits, int limit = kMaximumDigits) { return std::clamp(digits, 0, limit); }
+int clampDigits(int digits, int limit = kMaximumDigits) {
+    return std::clamp(digits, 0, limit);
+}
 
 icu::DecimalFormat::ERoundingMode icuRounding(NumberFormatter::RoundingMode mode) {
     using Mode = NumberFormatter::RoundingMode;
     switch (mode) {
-        case Mode::Ceiling: return icu::DecimalFormat::kRoundCeiling;
-        case Mode::Floor: return icu::DecimalFormat::kRoundFloor;
-        case Mode::Down: return icu::DecimalFormat::kRoundDown;
-        case Mode::Up: return icu::DecimalFormat::kRoundUp;
-        case Mode::HalfDown: return icu::DecimalFormat::kRoundHalfDown;
-        case Mode::HalfUp: return icu::DecimalFormat::kRoundHalfUp;
-        default: return icu::DecimalFormat::kRoundHalfEven;
+        case Mode::Ceiling:
+            return icu::DecimalFormat::kRoundCeiling;
+        case Mode::Floor:
+            return icu::DecimalFormat::kRoundFloor;
+        case Mode::Down:
+            return icu::DecimalFormat::kRoundDown;
+        case Mode::Up:
+            return icu::DecimalFormat::kRoundUp;
+        case Mode::HalfDown:
+            return icu::DecimalFormat::kRoundHalfDown;
+        case Mode::HalfUp:
+            return icu::DecimalFormat::kRoundHalfUp;
+        default:
+            return icu::DecimalFormat::kRoundHalfEven;
     }
 }
 
-std::shared_ptr<const NumberFormatter::Compiled> compile(const std::string& localeIdentifier,
-                                                         const NumberFormatter::Settings& settings) {
+std::shared_ptr<const NumberFormatter::Compiled> compile(
+    const std::string& localeIdentifier,
+    const NumberFormatter::Settings& settings) {
     auto compiled = std::make_shared<NumberFormatter::Compiled>();
     compiled->localeIdentifier = localeIdentifier;
     compiled->settings = settings;
@@ -171,7 +190,8 @@ std::shared_ptr<const NumberFormatter::Compiled> compile(const std::string& loca
     icu::DecimalFormatSymbols symbols(*format->getDecimalFormatSymbols());
     auto override = [&](icu::DecimalFormatSymbols::ENumberFormatSymbol which,
                         const std::optional<std::string>& value) {
-        if (value) symbols.setSymbol(which, unicode(*value));
+        if (value)
+            symbols.setSymbol(which, unicode(*value));
     };
     override(icu::DecimalFormatSymbols::kMinusSignSymbol, settings.minus);
     override(icu::DecimalFormatSymbols::kPlusSignSymbol, settings.plus);
@@ -205,13 +225,18 @@ std::shared_ptr<const NumberFormatter::Compiled> compile(const std::string& loca
     }
     bool grouping = settings.grouping.value_or(defaults.grouping);
     format->setGroupingUsed(grouping);
-    if (grouping && format->getGroupingSize() <= 0) format->setGroupingSize(3);
+    if (grouping && format->getGroupingSize() <= 0)
+        format->setGroupingSize(3);
     format->setDecimalSeparatorAlwaysShown(settings.alwaysShowsDecimal);
     format->setRoundingMode(icuRounding(settings.rounding));
-    if (settings.positivePrefix) format->setPositivePrefix(unicode(*settings.positivePrefix));
-    if (settings.positiveSuffix) format->setPositiveSuffix(unicode(*settings.positiveSuffix));
-    if (settings.negativePrefix) format->setNegativePrefix(unicode(*settings.negativePrefix));
-    if (settings.negativeSuffix) format->setNegativeSuffix(unicode(*settings.negativeSuffix));
+    if (settings.positivePrefix)
+        format->setPositivePrefix(unicode(*settings.positivePrefix));
+    if (settings.positiveSuffix)
+        format->setPositiveSuffix(unicode(*settings.positiveSuffix));
+    if (settings.negativePrefix)
+        format->setNegativePrefix(unicode(*settings.negativePrefix));
+    if (settings.negativeSuffix)
+        format->setNegativeSuffix(unicode(*settings.negativeSuffix));
 
     const icu::DecimalFormatSymbols& used = *format->getDecimalFormatSymbols();
     auto text = [&](icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
@@ -239,7 +264,8 @@ std::shared_ptr<const NumberFormatter::Compiled> compile(const std::string& loca
 // Compiled formatters are immutable, so formatters with equal settings share
 // one; apps that make a formatter per cell then pay for ICU only once.
 std::shared_ptr<const NumberFormatter::Compiled> sharedCompiled(
-    const std::string& localeIdentifier, const NumberFormatter::Settings& settings) {
+    const std::string& localeIdentifier,
+    const NumberFormatter::Settings& settings) {
     static std::mutex mutex;
     static auto* cache = new std::list<std::shared_ptr<const NumberFormatter::Compiled>>;
     {
@@ -254,7 +280,8 @@ std::shared_ptr<const NumberFormatter::Compiled> sharedCompiled(
     auto compiled = compile(localeIdentifier, settings);
     std::lock_guard lock(mutex);
     cache->push_front(compiled);
-    if (cache->size() > kSharedCompiledLimit) cache->pop_back();
+    if (cache->size() > kSharedCompiledLimit)
+        cache->pop_back();
     return compiled;
 }
 
@@ -273,7 +300,9 @@ struct DecimalParts {
     }
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // What a decimal text is, checked without copying it.
 struct DecimalShape {
@@ -284,11 +313,13 @@ struct DecimalShape {
 std::optional<DecimalShape> decimalShape(std::string_view text) {
     DecimalShape shape;
     size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) shape.negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        shape.negative = text[i++] == '-';
     size_t digits = 0;
     auto readDigits = [&] {
         for (; i < text.size() && isDigit(text[i]); ++i, ++digits) {
-            if (text[i] != '0') shape.zero = false;
+            if (text[i] != '0')
+                shape.zero = false;
         }
     };
     readDigits();
@@ -296,63 +327,79 @@ std::optional<DecimalShape> decimalShape(std::string_view text) {
         ++i;
         readDigits();
     }
-    if (digits == 0) return std::nullopt;
+    if (digits == 0)
+        return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
         int64_t exponent = 0;
         size_t start = i;
         for (; i < text.size() && isDigit(text[i]); ++i) {
             exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), kMaximumExponent + 1);
         }
-        if (i == start || exponent > kMaximumExponent) return std::nullopt;
+        if (i == start || exponent > kMaximumExponent)
+            return std::nullopt;
     }
-    if (i != text.size()) return std::nullopt;
+    if (i != text.size())
+        return std::nullopt;
     return shape;
 }
 
 std::optional<DecimalParts> decimalParts(std::string_view text) {
     DecimalParts parts;
     size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) parts.negative = text[i++] == '-';
-    while (i < text.size() && isDigit(text[i])) parts.integer += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        parts.negative = text[i++] == '-';
+    while (i < text.size() && isDigit(text[i]))
+        parts.integer += text[i++];
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) parts.fraction += text[i++];
+        while (i < text.size() && isDigit(text[i]))
+            parts.fraction += text[i++];
     }
-    if (parts.integer.empty() && parts.fraction.empty()) return std::nullopt;
+    if (parts.integer.empty() && parts.fraction.empty())
+        return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool negative = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-        if (i >= text.size() || !isDigit(text[i])) return std::nullopt;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negative = text[i++] == '-';
+        if (i >= text.size() || !isDigit(text[i]))
+            return std::nullopt;
         while (i < text.size() && isDigit(text[i])) {
-            parts.exponent = std::min<int64_t>(parts.exponent * 10 + (text[i++] - '0'),
-                                               kMaximumExponent + 1);
+            parts.exponent =
+                std::min<int64_t>(parts.exponent * 10 + (text[i++] - '0'), kMaximumExponent + 1);
         }
-        if (negative) parts.exponent = -parts.exponent;
+        if (negative)
+            parts.exponent = -parts.exponent;
     }
-    if (i != text.size() || std::llabs(parts.exponent) > kMaximumExponent) return std::nullopt;
+    if (i != text.size() || std::llabs(parts.exponent) > kMaximumExponent)
+        return std::nullopt;
     return parts;
 }
 
 // "1.2345E+4" -> "12345", "-1.5E-3" -> "-0.0015": plain digits, no exponent.
 std::optional<std::string> plainDecimal(std::string_view text) {
     auto parts = decimalParts(text);
-    if (!parts) return std::nullopt;
+    if (!parts)
+        return std::nullopt;
     std::string digits = parts->integer + parts->fraction;
     int64_t point = static_cast<int64_t>(parts->integer.size()) + parts->exponent;
     if (point < 0) {
         digits.insert(0, static_cast<size_t>(-point), '0');
         point = 0;
     }
-    if (point > static_cast<int64_t>(digits.size())) digits.append(point - digits.size(), '0');
+    if (point > static_cast<int64_t>(digits.size()))
+        digits.append(point - digits.size(), '0');
     auto split = static_cast<size_t>(point);
     size_t firstDigit = std::min(digits.find_first_not_of('0'), split);
     size_t lastDigit = digits.find_last_not_of('0');
-    size_t fractionEnd = (lastDigit == std::string::npos || lastDigit < split) ? split : lastDigit + 1;
+    size_t fractionEnd =
+        (lastDigit == std::string::npos || lastDigit < split) ? split : lastDigit + 1;
     std::string out;
-    if (parts->negative && !parts->isZero()) out.push_back('-');
+    if (parts->negative && !parts->isZero())
+        out.push_back('-');
     if (firstDigit == split) {
         out.push_back('0');
     } else {
@@ -367,7 +414,8 @@ std::optional<std::string> plainDecimal(std::string_view text) {
 
 }  // namespace
 
-NumberFormatter::NumberFormatter() : settings_(std::make_unique<Settings>()), locale_(Locale::current()) {}
+NumberFormatter::NumberFormatter()
+    : settings_(std::make_unique<Settings>()), locale_(Locale::current()) {}
 
 NumberFormatter::NumberFormatter(const NumberFormatter& other)
     : settings_(std::make_unique<Settings>()) {
@@ -378,7 +426,8 @@ NumberFormatter::NumberFormatter(const NumberFormatter& other)
 }
 
 NumberFormatter& NumberFormatter::operator=(const NumberFormatter& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     std::scoped_lock lock(mutex_, other.mutex_);
     *settings_ = *other.settings_;
     locale_ = other.locale_;
@@ -393,7 +442,8 @@ std::shared_ptr<const NumberFormatter::Compiled> NumberFormatter::compiledLocked
         compiled_->localeIdentifier != locale_.identifier()) {
         compiled_.reset();
     }
-    if (!compiled_) compiled_ = sharedCompiled(locale_.identifier(), *settings_);
+    if (!compiled_)
+        compiled_ = sharedCompiled(locale_.identifier(), *settings_);
     return compiled_;
 }
 
@@ -406,7 +456,8 @@ template <class T, class V>
 void NumberFormatter::change(T Settings::*field, V value) {
     std::lock_guard lock(mutex_);
     T converted(std::move(value));
-    if (settings_.get()->*field == converted) return;
+    if (settings_.get()->*field == converted)
+        return;
     settings_.get()->*field = std::move(converted);
     compiled_.reset();
 }
@@ -417,8 +468,12 @@ T NumberFormatter::read(T Settings::*field) const {
     return settings_.get()->*field;
 }
 
-NumberFormatter::Style NumberFormatter::numberStyle() const { return read(&Settings::style); }
-void NumberFormatter::setNumberStyle(Style style) { change(&Settings::style, style); }
+NumberFormatter::Style NumberFormatter::numberStyle() const {
+    return read(&Settings::style);
+}
+void NumberFormatter::setNumberStyle(Style style) {
+    change(&Settings::style, style);
+}
 
 Locale NumberFormatter::locale() const {
     std::lock_guard lock(mutex_);
@@ -427,7 +482,8 @@ Locale NumberFormatter::locale() const {
 
 void NumberFormatter::setLocale(const Locale& locale) {
     std::lock_guard lock(mutex_);
-    if (locale_.isAutoupdating() == locale.isAutoupdating() && locale_ == locale) return;
+    if (locale_.isAutoupdating() == locale.isAutoupdating() && locale_ == locale)
+        return;
     locale_ = locale;
     compiled_.reset();
 }
@@ -448,7 +504,8 @@ constexpr Bounds kFractionBounds{&NumberFormatter::Settings::minimumFraction,
                                  &NumberFormatter::Settings::maximumFraction,
                                  &StyleDefaults::minimumFraction, &StyleDefaults::maximumFraction};
 
-std::pair<int, int> effective(const NumberFormatter::Settings& settings, const Bounds& bounds,
+std::pair<int, int> effective(const NumberFormatter::Settings& settings,
+                              const Bounds& bounds,
                               const std::string& localeIdentifier) {
     StyleDefaults defaults = styleDefaults(localeIdentifier, settings.style);
     return effectiveBounds(settings.*bounds.minimum, settings.*bounds.maximum,
@@ -458,45 +515,49 @@ std::pair<int, int> effective(const NumberFormatter::Settings& settings, const B
 }  // namespace
 
 // Digit bounds keep minimum <= maximum by moving the other bound along.
-#define BASE_DIGIT_BOUNDS(Name, bounds, limit)                                                 \
-    int NumberFormatter::minimum##Name##Digits() const {                                      \
-        std::lock_guard lock(mutex_);                                                         \
-        return effective(*settings_, bounds, locale_.identifier()).first;                     \
-    }                                                                                         \
-    int NumberFormatter::maximum##Name##Digits() const {                                      \
-        std::lock_guard lock(mutex_);                                                         \
-        return effective(*settings_, bounds, locale_.identifier()).second;                    \
-    }                                                                                         \
-    void NumberFormatter::setMinimum##Name##Digits(int digits) {                              \
-        digits = clampDigits(digits, kMaximumDigits);                                         \
-        std::lock_guard lock(mutex_);                                                         \
-        Settings next = *settings_;                                                           \
-        next.*bounds.minimum = digits;                                                        \
-        if (effective(*settings_, bounds, locale_.identifier()).second < digits) {            \
-            next.*bounds.maximum = digits;                                                    \
-        }                                                                                     \
-        if (next == *settings_) return;                                                       \
-        *settings_ = std::move(next);                                                         \
-        compiled_.reset();                                                                    \
-    }                                                                                         \
-    void NumberFormatter::setMaximum##Name##Digits(int digits) {                              \
-        digits = clampDigits(digits, limit);                                                  \
-        std::lock_guard lock(mutex_);                                                         \
-        Settings next = *settings_;                                                           \
-        next.*bounds.maximum = digits;                                                        \
-        if (effective(*settings_, bounds, locale_.identifier()).first > digits) {             \
-            next.*bounds.minimum = digits;                                                    \
-        }                                                                                     \
-        if (next == *settings_) return;                                                       \
-        *settings_ = std::move(next);                                                         \
-        compiled_.reset();                                                                    \
+#define BASE_DIGIT_BOUNDS(Name, bounds, limit)                                     \
+    int NumberFormatter::minimum##Name##Digits() const {                           \
+        std::lock_guard lock(mutex_);                                              \
+        return effective(*settings_, bounds, locale_.identifier()).first;          \
+    }                                                                              \
+    int NumberFormatter::maximum##Name##Digits() const {                           \
+        std::lock_guard lock(mutex_);                                              \
+        return effective(*settings_, bounds, locale_.identifier()).second;         \
+    }                                                                              \
+    void NumberFormatter::setMinimum##Name##Digits(int digits) {                   \
+        digits = clampDigits(digits, kMaximumDigits);                              \
+        std::lock_guard lock(mutex_);                                              \
+        Settings next = *settings_;                                                \
+        next.*bounds.minimum = digits;                                             \
+        if (effective(*settings_, bounds, locale_.identifier()).second < digits) { \
+            next.*bounds.maximum = digits;                                         \
+        }                                                                          \
+        if (next == *settings_)                                                    \
+            return;                                                                \
+        *settings_ = std::move(next);                                              \
+        compiled_.reset();                                                         \
+    }                                                                              \
+    void NumberFormatter::setMaximum##Name##Digits(int digits) {                   \
+        digits = clampDigits(digits, limit);                                       \
+        std::lock_guard lock(mutex_);                                              \
+        Settings next = *settings_;                                                \
+        next.*bounds.maximum = digits;                                             \
+        if (effective(*settings_, bounds, locale_.identifier()).first > digits) {  \
+            next.*bounds.minimum = digits;                                         \
+        }                                                                          \
+        if (next == *settings_)                                                    \
+            return;                                                                \
+        *settings_ = std::move(next);                                              \
+        compiled_.reset();                                                         \
     }
 
 BASE_DIGIT_BOUNDS(Integer, kIntegerBounds, std::numeric_limits<int32_t>::max())
 BASE_DIGIT_BOUNDS(Fraction, kFractionBounds, kMaximumDigits)
 #undef BASE_DIGIT_BOUNDS
 
-bool NumberFormatter::usesSignificantDigits() const { return read(&Settings::usesSignificant); }
+bool NumberFormatter::usesSignificantDigits() const {
+    return read(&Settings::usesSignificant);
+}
 void NumberFormatter::setUsesSignificantDigits(bool uses) {
     change(&Settings::usesSignificant, uses);
 }
@@ -512,7 +573,8 @@ void NumberFormatter::setMinimumSignificantDigits(int digits) {
     next.usesSignificant = true;
     next.minimumSignificant = digits;
     next.maximumSignificant = std::max(next.maximumSignificant, digits);
-    if (next == *settings_) return;
+    if (next == *settings_)
+        return;
     *settings_ = std::move(next);
     compiled_.reset();
 }
@@ -528,7 +590,8 @@ void NumberFormatter::setMaximumSignificantDigits(int digits) {
     next.usesSignificant = true;
     next.maximumSignificant = digits;
     next.minimumSignificant = std::min(next.minimumSignificant, digits);
-    if (next == *settings_) return;
+    if (next == *settings_)
+        return;
     *settings_ = std::move(next);
     compiled_.reset();
 }
@@ -555,13 +618,17 @@ NumberFormatter::RoundingMode NumberFormatter::roundingMode() const {
     return read(&Settings::rounding);
 }
 
-void NumberFormatter::setRoundingMode(RoundingMode mode) { change(&Settings::rounding, mode); }
+void NumberFormatter::setRoundingMode(RoundingMode mode) {
+    change(&Settings::rounding, mode);
+}
 
 // Symbols and affixes read back what the compiled formatter uses.
-#define BASE_COMPILED_TEXT(getter, setter, field)                  \
-    std::string NumberFormatter::getter() const { return compiled()->field; } \
-    void NumberFormatter::setter(std::optional<std::string> value) {           \
-        change(&Settings::field, std::move(value));                           \
+#define BASE_COMPILED_TEXT(getter, setter, field)                    \
+    std::string NumberFormatter::getter() const {                    \
+        return compiled()->field;                                    \
+    }                                                                \
+    void NumberFormatter::setter(std::optional<std::string> value) { \
+        change(&Settings::field, std::move(value));                  \
     }
 
 BASE_COMPILED_TEXT(minusSign, setMinusSign, minus)
@@ -575,23 +642,33 @@ BASE_COMPILED_TEXT(negativePrefix, setNegativePrefix, negativePrefix)
 BASE_COMPILED_TEXT(negativeSuffix, setNegativeSuffix, negativeSuffix)
 #undef BASE_COMPILED_TEXT
 
-std::string NumberFormatter::groupingSeparator() const { return compiled()->grouping; }
+std::string NumberFormatter::groupingSeparator() const {
+    return compiled()->grouping;
+}
 void NumberFormatter::setGroupingSeparator(std::optional<std::string> separator) {
     change(&Settings::groupingSeparator, std::move(separator));
 }
 
-std::optional<std::string> NumberFormatter::zeroSymbol() const { return read(&Settings::zero); }
+std::optional<std::string> NumberFormatter::zeroSymbol() const {
+    return read(&Settings::zero);
+}
 void NumberFormatter::setZeroSymbol(std::optional<std::string> symbol) {
     change(&Settings::zero, std::move(symbol));
 }
 
-std::string NumberFormatter::nilSymbol() const { return read(&Settings::nil); }
-void NumberFormatter::setNilSymbol(std::string symbol) { change(&Settings::nil, std::move(symbol)); }
+std::string NumberFormatter::nilSymbol() const {
+    return read(&Settings::nil);
+}
+void NumberFormatter::setNilSymbol(std::string symbol) {
+    change(&Settings::nil, std::move(symbol));
+}
 
 std::string NumberFormatter::stringFromNumber(double number) const {
     auto compiled = this->compiled();
-    if (std::isnan(number)) return compiled->nan;
-    if (number == 0 && compiled->settings.zero) return *compiled->settings.zero;
+    if (std::isnan(number))
+        return compiled->nan;
+    if (number == 0 && compiled->settings.zero)
+        return *compiled->settings.zero;
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = compiled->formatter->formatDouble(number, status);
     const icu::UnicodeString& text = formatted.toTempString(status);
@@ -600,7 +677,8 @@ std::string NumberFormatter::stringFromNumber(double number) const {
 
 std::string NumberFormatter::stringFromInt64(int64_t number) const {
     auto compiled = this->compiled();
-    if (number == 0 && compiled->settings.zero) return *compiled->settings.zero;
+    if (number == 0 && compiled->settings.zero)
+        return *compiled->settings.zero;
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = compiled->formatter->formatInt(number, status);
     const icu::UnicodeString& text = formatted.toTempString(status);
@@ -608,24 +686,29 @@ std::string NumberFormatter::stringFromInt64(int64_t number) const {
 }
 
 std::string NumberFormatter::stringFromOptionalNumber(std::optional<double> number) const {
-    if (!number) return nilSymbol();
+    if (!number)
+        return nilSymbol();
     return stringFromNumber(*number);
 }
 
 std::optional<std::string> NumberFormatter::stringFromDecimalText(std::string_view text) const {
     auto shape = decimalShape(text);
-    if (!shape) return std::nullopt;
+    if (!shape)
+        return std::nullopt;
     auto compiled = this->compiled();
     // ICU reads every text that passed the check; only a signed zero needs rewriting.
     if (shape->zero) {
-        if (compiled->settings.zero) return *compiled->settings.zero;
-        if (shape->negative) text = "0";
+        if (compiled->settings.zero)
+            return *compiled->settings.zero;
+        if (shape->negative)
+            text = "0";
     }
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = compiled->formatter->formatDecimal(
         icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
     const icu::UnicodeString& result = formatted.toTempString(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return utf8(result);
 }
 
@@ -635,7 +718,8 @@ namespace {
 std::optional<icu::Formattable> parseWhole(const NumberFormatter::Compiled& compiled,
                                            std::string_view text) {
     icu::UnicodeString input = unicode(text);
-    if (input.isEmpty()) return std::nullopt;
+    if (input.isEmpty())
+        return std::nullopt;
     icu::Formattable result;
     icu::ParsePosition position(0);
     compiled.format->parse(input, result, position);
@@ -649,23 +733,29 @@ std::optional<icu::Formattable> parseWhole(const NumberFormatter::Compiled& comp
 
 std::optional<double> NumberFormatter::numberFromString(std::string_view text) const {
     auto compiled = this->compiled();
-    if (compiled->settings.zero && text == *compiled->settings.zero) return 0.0;
+    if (compiled->settings.zero && text == *compiled->settings.zero)
+        return 0.0;
     auto parsed = parseWhole(*compiled, text);
-    if (!parsed) return std::nullopt;
+    if (!parsed)
+        return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     double value = parsed->getDouble(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return value;
 }
 
 std::optional<std::string> NumberFormatter::decimalTextFromString(std::string_view text) const {
     auto compiled = this->compiled();
-    if (compiled->settings.zero && text == *compiled->settings.zero) return "0";
+    if (compiled->settings.zero && text == *compiled->settings.zero)
+        return "0";
     auto parsed = parseWhole(*compiled, text);
-    if (!parsed) return std::nullopt;
+    if (!parsed)
+        return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     icu::StringPiece decimal = parsed->getDecimalNumber(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return plainDecimal(std::string_view(decimal.data(), static_cast<size_t>(decimal.size())));
 }
 

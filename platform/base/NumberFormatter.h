@@ -28,7 +28,7 @@
 namespace base {
 
 class NumberFormatter {
-public:
+  public:
     enum class Style { None, Decimal, Percent, Scientific };
     // In the platform's order (ceiling = 0 … half-up = 6).
     enum class RoundingMode { Ceiling, Floor, Down, Up, HalfEven, HalfDown, HalfUp };
@@ -120,7 +120,7 @@ public:
     struct Settings;
     struct Compiled;
 
-private:
+  private:
     std::shared_ptr<const Compiled> compiled() const;
     std::shared_ptr<const Compiled> compiledLocked() const;
     template <class T, class V>

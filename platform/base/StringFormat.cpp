@@ -35,11 +35,15 @@ struct Spec {
     char conversion = 0;
 };
 
-std::string nullText() { return "(null)"; }
+std::string nullText() {
+    return "(null)";
+}
 
 std::string shortestDouble(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -56,7 +60,8 @@ std::string_view leadingCodePoints(std::string_view text, size_t count) {
     size_t seen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (seen == count) return text.substr(0, i);
+            if (seen == count)
+                return text.substr(0, i);
             ++seen;
         }
     }
@@ -64,11 +69,14 @@ std::string_view leadingCodePoints(std::string_view text, size_t count) {
 }
 
 std::string padded(std::string text, const Spec& spec) {
-    if (spec.width < 0) return text;
+    if (spec.width < 0)
+        return text;
     size_t count = codePointCount(text);
     auto width = static_cast<size_t>(spec.width);
-    if (count >= width) return text;
-    if (spec.leftAlign) return text + std::string(width - count, ' ');
+    if (count >= width)
+        return text;
+    if (spec.leftAlign)
+        return text + std::string(width - count, ' ');
     return std::string(width - count, ' ') + text;
 }
 
@@ -81,14 +89,18 @@ std::string textArgument(std::string text, const Spec& spec) {
 
 std::string printfText(const Spec& spec, const char* length, char conversion, auto value) {
     std::string directive = "%" + spec.flags;
-    if (spec.width >= 0 && !spec.group) directive += std::to_string(spec.width);
-    if (spec.precision >= 0) directive += "." + std::to_string(spec.precision);
+    if (spec.width >= 0 && !spec.group)
+        directive += std::to_string(spec.width);
+    if (spec.precision >= 0)
+        directive += "." + std::to_string(spec.precision);
     directive += length;
     directive += conversion;
     char buffer[256];
     int needed = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
-    if (needed < 0) return {};
-    if (static_cast<size_t>(needed) < sizeof buffer) return std::string(buffer, needed);
+    if (needed < 0)
+        return {};
+    if (static_cast<size_t>(needed) < sizeof buffer)
+        return std::string(buffer, needed);
     std::string out(static_cast<size_t>(needed) + 1, '\0');
     std::snprintf(out.data(), out.size(), directive.c_str(), value);
     out.resize(static_cast<size_t>(needed));
@@ -102,25 +114,32 @@ std::string grouped(std::string text, const Spec& spec, const Separators& separa
         size_t begin = text.find_first_of("0123456789");
         if (begin != std::string::npos) {
             size_t end = text.find_first_not_of("0123456789", begin);
-            if (end == std::string::npos) end = text.size();
-            for (size_t at = end; at > begin + 3; at -= 3) text.insert(at - 3, separators.grouping);
+            if (end == std::string::npos)
+                end = text.size();
+            for (size_t at = end; at > begin + 3; at -= 3)
+                text.insert(at - 3, separators.grouping);
         }
     }
-    if (spec.width < 0 || codePointCount(text) >= static_cast<size_t>(spec.width)) return text;
+    if (spec.width < 0 || codePointCount(text) >= static_cast<size_t>(spec.width))
+        return text;
     size_t missing = static_cast<size_t>(spec.width) - codePointCount(text);
-    if (spec.leftAlign) return text + std::string(missing, ' ');
+    if (spec.leftAlign)
+        return text + std::string(missing, ' ');
     if (spec.zeroPad) {
         size_t digits = text.find_first_of("0123456789");
-        if (digits == std::string::npos) digits = 0;
+        if (digits == std::string::npos)
+            digits = 0;
         return text.insert(digits, std::string(missing, '0'));
     }
     return std::string(missing, ' ') + text;
 }
 
 std::string localizedPoint(std::string text, const Separators& separators) {
-    if (separators.decimal == ".") return text;
+    if (separators.decimal == ".")
+        return text;
     size_t point = text.find('.');
-    if (point != std::string::npos) text.replace(point, 1, separators.decimal);
+    if (point != std::string::npos)
+        text.replace(point, 1, separators.decimal);
     return text;
 }
 
@@ -141,24 +160,31 @@ std::string numberText(const FormatArg::Storage& value, const Separators& separa
 // Integers of a placeholder with a length modifier narrower than 64 bits
 // wrap as the C library's would; plain %d keeps all 64 bits.
 int64_t narrowSigned(int64_t value, const std::string& length) {
-    if (length == "hh") return static_cast<int8_t>(value);
-    if (length == "h") return static_cast<int16_t>(value);
+    if (length == "hh")
+        return static_cast<int8_t>(value);
+    if (length == "h")
+        return static_cast<int16_t>(value);
     return value;
 }
 
 uint64_t narrowUnsigned(int64_t value, const std::string& length) {
-    if (length == "hh") return static_cast<uint8_t>(value);
-    if (length == "h") return static_cast<uint16_t>(value);
-    if (length.empty() && value < 0) return static_cast<uint32_t>(value);
+    if (length == "hh")
+        return static_cast<uint8_t>(value);
+    if (length == "h")
+        return static_cast<uint16_t>(value);
+    if (length.empty() && value < 0)
+        return static_cast<uint32_t>(value);
     return static_cast<uint64_t>(value);
 }
 
 std::optional<int64_t> integerOf(double value) {
-    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
+        return std::nullopt;
     return static_cast<int64_t>(value);
 }
 
-std::string integerDirective(const Spec& spec, const FormatArg& argument,
+std::string integerDirective(const Spec& spec,
+                             const FormatArg& argument,
                              const Separators& separators) {
     const auto& value = argument.storage();
     if (std::holds_alternative<FormatArg::Null>(value) ||
@@ -172,13 +198,14 @@ std::string integerDirective(const Spec& spec, const FormatArg& argument,
             text = printfText(spec, "ll", 'u', static_cast<unsigned long long>(*unsignedValue));
         } else if (isSigned) {
             text = printfText(spec, "ll", spec.conversion,
-                              static_cast<long long>(narrowSigned(
-                                  static_cast<int64_t>(*unsignedValue), spec.length)));
+                              static_cast<long long>(
+                                  narrowSigned(static_cast<int64_t>(*unsignedValue), spec.length)));
         } else {
             uint64_t narrowed = narrowUnsigned(static_cast<int64_t>(*unsignedValue), spec.length);
-            if (spec.length.empty()) narrowed = *unsignedValue;
-            text = printfText(spec, "ll", spec.conversion,
-                              static_cast<unsigned long long>(narrowed));
+            if (spec.length.empty())
+                narrowed = *unsignedValue;
+            text =
+                printfText(spec, "ll", spec.conversion, static_cast<unsigned long long>(narrowed));
         }
     } else {
         int64_t number = 0;
@@ -202,11 +229,13 @@ std::string integerDirective(const Spec& spec, const FormatArg& argument,
                               static_cast<unsigned long long>(narrowUnsigned(number, spec.length)));
         }
     }
-    if (!spec.group) return text;
+    if (!spec.group)
+        return text;
     return grouped(std::move(text), spec, separators);
 }
 
-std::string floatingDirective(const Spec& spec, const FormatArg& argument,
+std::string floatingDirective(const Spec& spec,
+                              const FormatArg& argument,
                               const Separators& separators) {
     const auto& value = argument.storage();
     double number = 0;
@@ -221,13 +250,16 @@ std::string floatingDirective(const Spec& spec, const FormatArg& argument,
     }
     // The point is localized before grouping, which may itself use ".".
     std::string text = localizedPoint(printfText(spec, "", spec.conversion, number), separators);
-    if (!spec.group) return text;
+    if (!spec.group)
+        return text;
     Separators groupedSeparators = separators;
-    if (spec.conversion == 'a' || spec.conversion == 'A') groupedSeparators.grouping.clear();
+    if (spec.conversion == 'a' || spec.conversion == 'A')
+        groupedSeparators.grouping.clear();
     return grouped(std::move(text), spec, groupedSeparators);
 }
 
-std::string characterDirective(const Spec& spec, const FormatArg& argument,
+std::string characterDirective(const Spec& spec,
+                               const FormatArg& argument,
                                const Separators& separators) {
     const auto& value = argument.storage();
     int64_t code = 0;
@@ -238,7 +270,8 @@ std::string characterDirective(const Spec& spec, const FormatArg& argument,
     } else {
         return textArgument(numberText(value, separators), spec);
     }
-    if (spec.length.empty() && spec.conversion == 'c') code &= 0xFF;
+    if (spec.length.empty() && spec.conversion == 'c')
+        code &= 0xFF;
     std::string text;
     if (code != 0) {
         UChar32 c = (code < 0 || code > 0x10FFFF || U_IS_SURROGATE(code))
@@ -252,7 +285,8 @@ std::string characterDirective(const Spec& spec, const FormatArg& argument,
     return padded(std::move(text), spec);
 }
 
-std::string pointerDirective(const Spec& spec, const FormatArg& argument,
+std::string pointerDirective(const Spec& spec,
+                             const FormatArg& argument,
                              const Separators& separators) {
     const auto& value = argument.storage();
     uint64_t address = 0;
@@ -268,11 +302,14 @@ std::string pointerDirective(const Spec& spec, const FormatArg& argument,
     return padded(buffer, spec);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads a decimal number at `i`; absent when there is none.
 std::optional<int> readNumber(std::string_view format, size_t& i) {
-    if (i >= format.size() || !isDigit(format[i])) return std::nullopt;
+    if (i >= format.size() || !isDigit(format[i]))
+        return std::nullopt;
     int64_t number = 0;
     while (i < format.size() && isDigit(format[i])) {
         number = std::min<int64_t>(number * 10 + (format[i] - '0'), 1'000'000'000);
@@ -282,7 +319,7 @@ std::optional<int> readNumber(std::string_view format, size_t& i) {
 }
 
 class Formatter {
-public:
+  public:
     Formatter(std::span<const FormatArg> arguments, std::function<Separators()> separators)
         : arguments_(arguments), separatorsSource_(std::move(separators)) {}
 
@@ -303,16 +340,18 @@ public:
         return out;
     }
 
-private:
+  private:
     const Separators& separators() {
-        if (!separators_) separators_ = separatorsSource_();
+        if (!separators_)
+            separators_ = separatorsSource_();
         return *separators_;
     }
 
     const FormatArg* argumentAt(std::optional<int> position) {
         size_t index = 0;
         if (position) {
-            if (*position < 1) return nullptr;
+            if (*position < 1)
+                return nullptr;
             index = static_cast<size_t>(*position - 1);
         } else {
             index = next_++;
@@ -332,8 +371,10 @@ private:
             i = save;
         }
         const FormatArg* argument = argumentAt(position);
-        if (!argument) return std::nullopt;
-        if (auto* integer = std::get_if<int64_t>(&argument->storage())) return *integer;
+        if (!argument)
+            return std::nullopt;
+        if (auto* integer = std::get_if<int64_t>(&argument->storage()))
+            return *integer;
         if (auto* unsignedValue = std::get_if<uint64_t>(&argument->storage())) {
             return static_cast<int64_t>(std::min<uint64_t>(*unsignedValue, kMaximumWidth));
         }
@@ -344,7 +385,8 @@ private:
     std::string directive(std::string_view format, size_t& i) {
         size_t start = i++;
         auto literal = [&] { return std::string(format.substr(start, i - start)); };
-        if (i >= format.size()) return literal();
+        if (i >= format.size())
+            return literal();
         if (format[i] == '%') {
             ++i;
             return "%";
@@ -352,7 +394,8 @@ private:
         // Log annotations: "%{public}@", "%{private}ld".
         if (format[i] == '{') {
             size_t close = format.find('}', i);
-            if (close == std::string_view::npos) return literal();
+            if (close == std::string_view::npos)
+                return literal();
             i = close + 1;
         }
         Spec spec;
@@ -369,8 +412,10 @@ private:
             if (c == '\'') {
                 spec.group = true;
             } else if (c == '-' || c == '+' || c == ' ' || c == '#' || c == '0') {
-                if (c == '-') spec.leftAlign = true;
-                if (c == '0') spec.zeroPad = true;
+                if (c == '-')
+                    spec.leftAlign = true;
+                if (c == '0')
+                    spec.zeroPad = true;
                 spec.flags += c;
             } else {
                 break;
@@ -382,8 +427,8 @@ private:
                     spec.leftAlign = true;
                     spec.flags += '-';
                 }
-                uint64_t magnitude = *width < 0 ? 0 - static_cast<uint64_t>(*width)
-                                                : static_cast<uint64_t>(*width);
+                uint64_t magnitude =
+                    *width < 0 ? 0 - static_cast<uint64_t>(*width) : static_cast<uint64_t>(*width);
                 spec.width = static_cast<int>(std::min<uint64_t>(magnitude, kMaximumWidth));
             }
         } else if (auto width = readNumber(format, i)) {
@@ -407,32 +452,41 @@ private:
                 break;
             }
         }
-        if (i >= format.size()) return literal();
+        if (i >= format.size())
+            return literal();
         spec.conversion = format[i++];
-        if (spec.length == "q") spec.length = "ll";
-        if (spec.leftAlign) spec.zeroPad = false;
+        if (spec.length == "q")
+            spec.length = "ll";
+        if (spec.leftAlign)
+            spec.zeroPad = false;
 
-        switch (spec.conversion) {
-            case '@': case 's': case 'S': case 'd': case 'i': case 'u': case 'o': case 'x':
-            case 'X': case 'D': case 'U': case 'O': case 'f': case 'F': case 'e': case 'E':
-            case 'g': case 'G': case 'a': case 'A': case 'c': case 'C': case 'p':
-                break;
-            default:
-                return literal();
-        }
+        constexpr std::string_view kConversions = "@sSdiuoxXDUOfFeEgGaAcCp";
+        if (kConversions.find(spec.conversion) == std::string_view::npos)
+            return literal();
         const FormatArg* argument = argumentAt(position);
-        if (!argument) return literal();
+        if (!argument)
+            return literal();
 
         switch (spec.conversion) {
-            case '@': case 's': case 'S':
+            case '@':
+            case 's':
+            case 'S':
                 return textArgument(numberText(argument->storage(), separators()), spec);
-            case 'D': case 'U': case 'O':
+            case 'D':
+            case 'U':
+            case 'O':
                 spec.conversion = static_cast<char>(spec.conversion - 'A' + 'a');
                 spec.length = "l";
                 return integerDirective(spec, *argument, separators());
-            case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
                 return integerDirective(spec, *argument, separators());
-            case 'c': case 'C':
+            case 'c':
+            case 'C':
                 return characterDirective(spec, *argument, separators());
             case 'p':
                 return pointerDirective(spec, *argument, separators());
@@ -453,11 +507,14 @@ std::string formatArguments(std::string_view format, std::span<const FormatArg> 
     return Formatter(arguments, [] { return Separators{}; }).run(format);
 }
 
-std::string localizedFormatArguments(const Locale& locale, std::string_view format,
+std::string localizedFormatArguments(const Locale& locale,
+                                     std::string_view format,
                                      std::span<const FormatArg> arguments) {
-    return Formatter(arguments, [&locale] {
-               return Separators{locale.decimalSeparator(), locale.groupingSeparator()};
-           }).run(format);
+    return Formatter(arguments,
+                     [&locale] {
+                         return Separators{locale.decimalSeparator(), locale.groupingSeparator()};
+                     })
+        .run(format);
 }
 
 }  // namespace base

@@ -36,14 +36,15 @@ concept Describable = requires(const T& value) {
 
 // One argument of a format; the variant keeps its natural kind.
 class FormatArg {
-public:
+  public:
     struct Null {};
     using Storage = std::variant<Null, std::string, int64_t, uint64_t, double>;
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
     FormatArg(const char* text) {
-        if (text) storage_ = std::string(text);
+        if (text)
+            storage_ = std::string(text);
     }
     FormatArg(std::string text) : storage_(std::move(text)) {}
     FormatArg(std::string_view text) : storage_(std::string(text)) {}
@@ -59,17 +60,19 @@ public:
     FormatArg(const T& value) : storage_(std::string(value.description())) {}
     template <Describable T>
     FormatArg(const std::shared_ptr<T>& value) {
-        if (value) storage_ = std::string(value->description());
+        if (value)
+            storage_ = std::string(value->description());
     }
     template <class T>
     FormatArg(const std::optional<T>& value) {
-        if (value) *this = FormatArg(*value);
+        if (value)
+            *this = FormatArg(*value);
     }
 
     const Storage& storage() const { return storage_; }
     bool isNull() const { return std::holds_alternative<Null>(storage_); }
 
-private:
+  private:
     Storage storage_;
 };
 
@@ -80,7 +83,8 @@ std::string formatArguments(std::string_view format, std::span<const FormatArg> 
 // to %@) use the locale's decimal separator, and the "'" flag groups integer
 // digits with the locale's grouping separator. Digits stay ASCII and %d without
 // "'" stays plain.
-std::string localizedFormatArguments(const Locale& locale, std::string_view format,
+std::string localizedFormatArguments(const Locale& locale,
+                                     std::string_view format,
                                      std::span<const FormatArg> arguments);
 
 template <class... Args>
@@ -90,7 +94,8 @@ std::string format(std::string_view format, const Args&... arguments) {
 }
 
 template <class... Args>
-std::string localizedFormat(const Locale& locale, std::string_view format,
+std::string localizedFormat(const Locale& locale,
+                            std::string_view format,
                             const Args&... arguments) {
     const FormatArg packed[sizeof...(Args) + 1] = {FormatArg(arguments)...};
     return localizedFormatArguments(locale, format,

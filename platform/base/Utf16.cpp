@@ -54,17 +54,21 @@ struct Position {
 };
 
 Position positionOf(std::string_view text, int64_t offset) {
-    if (offset <= 0) return {};
-    if (isAscii(text)) return {std::min(static_cast<size_t>(offset), text.size())};
+    if (offset <= 0)
+        return {};
+    if (isAscii(text))
+        return {std::min(static_cast<size_t>(offset), text.size())};
     size_t i = 0;
     int64_t units = 0;
     while (i < text.size()) {
         size_t start = i;
         UChar32 c = decodeNext(text, i);
         int64_t width = U16_LENGTH(c);
-        if (units + width > offset) return {start, true, i};
+        if (units + width > offset)
+            return {start, true, i};
         units += width;
-        if (units == offset) return {i};
+        if (units == offset)
+            return {i};
     }
     return {text.size()};
 }
@@ -74,7 +78,9 @@ void checkRange(std::string_view text, Range range) {
     BASE_ASSERT(range.location <= utf16Length(text) - range.length);
 }
 
-bool isSpace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isSpace(UChar32 c) {
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
 bool isNewline(UChar32 c) {
     return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
@@ -92,7 +98,8 @@ std::string trimming(std::string_view text, bool (*trimmed)(UChar32)) {
             last = i;
         }
     }
-    if (first >= last) return {};
+    if (first >= last)
+        return {};
     return std::string(text.substr(first, last - first));
 }
 
@@ -149,10 +156,12 @@ std::string toUtf8(std::u16string_view text) {
 }
 
 int64_t utf16Length(std::string_view text) {
-    if (isAscii(text)) return static_cast<int64_t>(text.size());
+    if (isAscii(text))
+        return static_cast<int64_t>(text.size());
     int64_t units = 0;
     size_t i = 0;
-    while (i < text.size()) units += U16_LENGTH(decodeNext(text, i));
+    while (i < text.size())
+        units += U16_LENGTH(decodeNext(text, i));
     return units;
 }
 
@@ -161,13 +170,15 @@ char16_t characterAtIndex(std::string_view text, int64_t index) {
     Position position = positionOf(text, index);
     size_t i = position.byte;
     UChar32 c = decodeNext(text, i);
-    if (c <= 0xFFFF) return static_cast<char16_t>(c);
+    if (c <= 0xFFFF)
+        return static_cast<char16_t>(c);
     return static_cast<char16_t>(position.midPair ? U16_TRAIL(c) : U16_LEAD(c));
 }
 
 std::string substringWithRange(std::string_view text, Range range) {
     checkRange(text, range);
-    if (range.length == 0) return {};
+    if (range.length == 0)
+        return {};
     Position start = positionOf(text, range.location);
     Position end = positionOf(text, range.end());
     std::string out;
@@ -176,8 +187,10 @@ std::string substringWithRange(std::string_view text, Range range) {
         appendUtf8(out, kReplacement);
         from = start.pairEnd;
     }
-    if (end.byte > from) out.append(text.substr(from, end.byte - from));
-    if (end.midPair && !(start.midPair && start.byte == end.byte)) appendUtf8(out, kReplacement);
+    if (end.byte > from)
+        out.append(text.substr(from, end.byte - from));
+    if (end.midPair && !(start.midPair && start.byte == end.byte))
+        appendUtf8(out, kReplacement);
     return out;
 }
 
@@ -196,7 +209,8 @@ int64_t utf16OffsetFromUtf8Offset(std::string_view text, size_t byteOffset) {
     while (i < byteOffset) {
         size_t next = i;
         UChar32 c = decodeNext(text, next);
-        if (next > byteOffset) break;
+        if (next > byteOffset)
+            break;
         units += U16_LENGTH(c);
         i = next;
     }
@@ -226,7 +240,8 @@ Range rangeOfComposedCharacterSequenceAtIndex(std::string_view text, int64_t ind
     breaks.setText(units);
     auto at = static_cast<int32_t>(index);
     // ICU reads an offset inside a surrogate pair as the pair's start.
-    if (at > 0 && U16_IS_TRAIL(units.charAt(at)) && U16_IS_LEAD(units.charAt(at - 1))) --at;
+    if (at > 0 && U16_IS_TRAIL(units.charAt(at)) && U16_IS_LEAD(units.charAt(at - 1)))
+        --at;
     int32_t start = breaks.isBoundary(at) ? at : breaks.preceding(at);
     int32_t end = breaks.following(at);
     return {start, end - start};
@@ -235,9 +250,11 @@ Range rangeOfComposedCharacterSequenceAtIndex(std::string_view text, int64_t ind
 Range rangeOfComposedCharacterSequencesForRange(std::string_view text, Range range) {
     checkRange(text, range);
     int64_t length = utf16Length(text);
-    if (range.location == length) return {length, 0};
+    if (range.location == length)
+        return {length, 0};
     Range first = rangeOfComposedCharacterSequenceAtIndex(text, range.location);
-    if (range.length == 0) return {first.location, 0};
+    if (range.length == 0)
+        return {first.location, 0};
     Range last = rangeOfComposedCharacterSequenceAtIndex(text, range.end() - 1);
     return {first.location, last.end() - first.location};
 }
@@ -255,7 +272,9 @@ std::vector<Range> composedCharacterSequenceRanges(std::string_view text) {
     return ranges;
 }
 
-std::string trimmingWhitespace(std::string_view text) { return trimming(text, isSpace); }
+std::string trimmingWhitespace(std::string_view text) {
+    return trimming(text, isSpace);
+}
 
 std::string trimmingWhitespaceAndNewlines(std::string_view text) {
     return trimming(text, [](UChar32 c) { return isSpace(c) || isNewline(c); });
@@ -263,7 +282,8 @@ std::string trimmingWhitespaceAndNewlines(std::string_view text) {
 
 std::vector<std::string> componentsSeparatedByString(std::string_view text,
                                                      std::string_view separator) {
-    if (separator.empty()) return {std::string(text)};
+    if (separator.empty())
+        return {std::string(text)};
     std::vector<std::string> parts;
     size_t start = 0;
     for (size_t found = text.find(separator); found != std::string_view::npos;
@@ -275,9 +295,11 @@ std::vector<std::string> componentsSeparatedByString(std::string_view text,
     return parts;
 }
 
-std::string replacingOccurrences(std::string_view text, std::string_view target,
+std::string replacingOccurrences(std::string_view text,
+                                 std::string_view target,
                                  std::string_view replacement) {
-    if (target.empty()) return std::string(text);
+    if (target.empty())
+        return std::string(text);
     std::string out;
     size_t start = 0;
     for (size_t found = text.find(target); found != std::string_view::npos;
@@ -290,7 +312,8 @@ std::string replacingOccurrences(std::string_view text, std::string_view target,
     return out;
 }
 
-std::string replacingCharactersInRange(std::string_view text, Range range,
+std::string replacingCharactersInRange(std::string_view text,
+                                       Range range,
                                        std::string_view replacement) {
     checkRange(text, range);
     std::string out = substringToIndex(text, range.location);

@@ -71,10 +71,12 @@ std::string trimmingWhitespaceAndNewlines(std::string_view text);
 // text whole; "a,b," split by "," gives "a", "b" and "".
 std::vector<std::string> componentsSeparatedByString(std::string_view text,
                                                      std::string_view separator);
-std::string replacingOccurrences(std::string_view text, std::string_view target,
+std::string replacingOccurrences(std::string_view text,
+                                 std::string_view target,
                                  std::string_view replacement);
 // Replaces a UTF-16 range (which must lie inside the text), as a text field's edit does.
-std::string replacingCharactersInRange(std::string_view text, Range range,
+std::string replacingCharactersInRange(std::string_view text,
+                                       Range range,
                                        std::string_view replacement);
 
 }  // namespace base

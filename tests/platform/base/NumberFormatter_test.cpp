@@ -85,7 +85,8 @@ TEST(NumberFormatter, DecimalTextsKeepEveryDigit) {
         {"1e99999", std::nullopt},
         {" 1", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(formatter.stringFromDecimalText(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(formatter.stringFromDecimalText(c.text), c.expected) << c.text;
     // The same digits through a double are lost.
     EXPECT_NE(formatter.stringFromNumber(9007199254740993.0), "9,007,199,254,740,993");
 }
@@ -198,20 +199,19 @@ TEST(NumberFormatter, DigitBounds) {
          "007"},
         {"maximum integer digits cut the high digits",
          [](NumberFormatter& f) { f.setMaximumIntegerDigits(2); }, 123, "23"},
-        {"no integer digits", [](NumberFormatter& f) { f.setMinimumIntegerDigits(0); }, 0.5,
-         ".5"},
-        {"minimum fraction digits", [](NumberFormatter& f) { f.setMinimumFractionDigits(2); },
-         1.5, "1.50"},
-        {"maximum fraction digits", [](NumberFormatter& f) { f.setMaximumFractionDigits(1); },
-         1.25, "1.2"},
+        {"no integer digits", [](NumberFormatter& f) { f.setMinimumIntegerDigits(0); }, 0.5, ".5"},
+        {"minimum fraction digits", [](NumberFormatter& f) { f.setMinimumFractionDigits(2); }, 1.5,
+         "1.50"},
+        {"maximum fraction digits", [](NumberFormatter& f) { f.setMaximumFractionDigits(1); }, 1.25,
+         "1.2"},
         {"always shows the separator",
          [](NumberFormatter& f) { f.setAlwaysShowsDecimalSeparator(true); }, 12, "12."},
         {"no grouping", [](NumberFormatter& f) { f.setUsesGroupingSeparator(false); }, 1234567,
          "1234567"},
-        {"maximum significant digits",
-         [](NumberFormatter& f) { f.setMaximumSignificantDigits(3); }, 1234.5678, "1,230"},
-        {"minimum significant digits",
-         [](NumberFormatter& f) { f.setMinimumSignificantDigits(3); }, 1, "1.00"},
+        {"maximum significant digits", [](NumberFormatter& f) { f.setMaximumSignificantDigits(3); },
+         1234.5678, "1,230"},
+        {"minimum significant digits", [](NumberFormatter& f) { f.setMinimumSignificantDigits(3); },
+         1, "1.00"},
         {"significant digits off again",
          [](NumberFormatter& f) {
              f.setMaximumSignificantDigits(2);
@@ -359,8 +359,7 @@ TEST(NumberFormatter, Parsing) {
     EXPECT_EQ(formatter.numberFromString("none"), 0.0);
     EXPECT_EQ(formatter.decimalTextFromString("0.000012345678901234567890"),
               "0.00001234567890123456789");
-    EXPECT_EQ(formatter.decimalTextFromString("-1,234,567,890,123,456.75"),
-              "-1234567890123456.75");
+    EXPECT_EQ(formatter.decimalTextFromString("-1,234,567,890,123,456.75"), "-1234567890123456.75");
     EXPECT_EQ(formatter.decimalTextFromString("NaN"), std::nullopt);
     EXPECT_EQ(formatter.decimalTextFromString("x"), std::nullopt);
 }
@@ -401,13 +400,15 @@ TEST(NumberFormatter, SharedBetweenThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 2000; ++i) {
-                if (formatter.stringFromNumber(1234.5 + t) != std::to_string(1234 + t).insert(1, ",") + ".5") {
+                if (formatter.stringFromNumber(1234.5 + t) !=
+                    std::to_string(1234 + t).insert(1, ",") + ".5") {
                     ++mismatches[t];
                 }
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 

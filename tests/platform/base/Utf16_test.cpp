@@ -24,14 +24,15 @@ TEST(Utf16, LengthsCountUtf16Units) {
         {"truncated sequence reads as one unit", "a\xE2\x82", 2},
         {"stray continuation byte", "\x80z", 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(base::utf16Length(c.text), c.length) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(base::utf16Length(c.text), c.length) << c.name;
 }
 
 TEST(Utf16, RoundTripsAndReplacesBrokenText) {
     EXPECT_EQ(base::toUtf8(base::toUtf16(kMixed)), kMixed);
     EXPECT_EQ(base::toUtf16(kMixed).size(), 6u);
     EXPECT_EQ(base::toUtf8(u"a\xD800z"), "a\uFFFDz");  // lone lead surrogate
-    EXPECT_EQ(base::toUtf8(u"\xDC00"), "\uFFFD");       // lone trail surrogate
+    EXPECT_EQ(base::toUtf8(u"\xDC00"), "\uFFFD");      // lone trail surrogate
     EXPECT_EQ(base::toUtf8(base::toUtf16("a\xFFz")), "a\uFFFDz");
 }
 
@@ -49,14 +50,10 @@ TEST(Utf16, SubstringsByUtf16Range) {
         Range range;
         std::string expected;
     } cases[] = {
-        {{0, 0}, ""},
-        {{0, 6}, kMixed},
-        {{1, 2}, "\u00e9\u20ac"},
-        {{3, 2}, "\U0001F600"},
-        {{5, 1}, "z"},
-        {{6, 0}, ""},
-        {{2, 2}, "\u20ac\uFFFD"},  // cuts the pair after its lead half
-        {{4, 2}, "\uFFFDz"},       // starts at the pair's trail half
+        {{0, 0}, ""},        {{0, 6}, kMixed}, {{1, 2}, "\u00e9\u20ac"}, {{3, 2}, "\U0001F600"},
+        {{5, 1}, "z"},       {{6, 0}, ""},     {{2, 2}, "\u20ac\uFFFD"},  // cuts the pair after its
+                                                                          // lead half
+        {{4, 2}, "\uFFFDz"},  // starts at the pair's trail half
         {{4, 0}, ""},
     };
     for (const auto& c : cases) {
