@@ -13,6 +13,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/NotificationCenter.h"
+
 namespace base {
 
 namespace {
@@ -114,13 +116,14 @@ Locale Locale::current() {
 Locale Locale::autoupdatingCurrent() { return Locale(Autoupdating{}); }
 
 void Locale::setCurrent(const Locale& locale) {
-    auto& s = settings();
+    std::string before = current().identifier();
     std::string identifier = locale.identifier();
     {
+        auto& s = settings();
         std::lock_guard lock(s.mutex);
-        if (s.current == identifier) return;
         s.current = identifier;
     }
+    if (before != identifier) NotificationCenter::defaultCenter().post(currentLocaleDidChangeNotification);
 }
 
 Locale Locale::system() {
@@ -146,7 +149,11 @@ std::vector<std::string> Locale::preferredLanguages() {
 void Locale::setPreferredLanguages(std::vector<std::string> languages) {
     auto& s = settings();
     std::lock_guard lock(s.mutex);
-    s.preferredLanguages = std::move(languages);
+    if (languages.empty()) {
+        s.preferredLanguages.reset();
+    } else {
+        s.preferredLanguages = std::move(languages);
+    }
 }
 
 std::vector<std::string> Locale::availableIdentifiers() {

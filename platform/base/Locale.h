@@ -48,7 +48,7 @@ public:
     static Locale system();
 
     // The user's languages as language tags in order of preference ("de-DE", "en-US");
-    // until set, the current locale's language and region.
+    // until set (or after an empty list is set), the current locale's language and region.
     static std::vector<std::string> preferredLanguages();
     static void setPreferredLanguages(std::vector<std::string> languages);
 

@@ -14,6 +14,7 @@
 
 #include "base/Assert.h"
 #include "base/Locale.h"
+#include "base/NotificationCenter.h"
 
 namespace base {
 
@@ -135,15 +136,23 @@ TimeZone TimeZone::current() {
 }
 
 void TimeZone::setDefault(const TimeZone& zone) {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.current = zone;
+    TimeZone before = current();
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        s.current = zone;
+    }
+    if (!(before == zone)) NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
 }
 
 void TimeZone::resetDefault() {
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.current.reset();
+    TimeZone before = current();
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        s.current.reset();
+    }
+    if (!(before == current())) NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
 }
 
 TimeZone TimeZone::system() {
