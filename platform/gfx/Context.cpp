@@ -181,6 +181,8 @@ void Context::popState() {
         cairo_matrix_translate(&m, -r.minX(), -r.minY());
         cairo_pattern_set_matrix(mask, &m);
         cairo_pattern_set_filter(mask, CAIRO_FILTER_GOOD);
+        // The rectangle itself is clipped; padding keeps the mask's edge pixels whole.
+        cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
         cairo_mask(cr_, mask);
         cairo_pattern_destroy(mask);
         cairo_pattern_destroy(group);

@@ -27,9 +27,9 @@ struct ParagraphStyle {
     WritingDirection baseWritingDirection = WritingDirection::Natural;
     double lineSpacing = 0;         // extra points between lines
     double lineHeightMultiple = 0;  // 0: the font's line height
-    double minimumLineHeight = 0;
+    double minimumLineHeight = 0;   // with the maximum: clamps the default font's line height
     double maximumLineHeight = 0;   // 0: none
-    double paragraphSpacing = 0;    // extra points after a paragraph
+    double paragraphSpacing = 0;    // not applied yet (pango has no paragraph spacing)
     double firstLineHeadIndent = 0;
     double headIndent = 0;
     double hyphenationFactor = 0;   // > 0 hyphenates words broken at the line end
@@ -109,7 +109,7 @@ public:
     // Left, Right, Center or Justified, after Natural has been resolved.
     TextAlignment resolvedAlignment() const;
 
-    // Caret and hit testing, in UTF-16 units.
+    // Caret (2 points wide, a line tall) and hit testing, in UTF-16 units.
     Rect caretRect(size_t index) const;
     size_t characterIndexAt(Point p) const;
 
@@ -121,19 +121,30 @@ public:
     PangoLayout* pangoLayout() const { return layout_; }
 
 private:
+    struct Line {
+        Rect rect;        // logical extents, points, from the layout origin
+        double baseline;  // from the top
+        size_t startByte;
+        size_t lengthBytes;
+    };
+
     void build();
-    PangoLayout* makeLayout(double scale) const;
-    bool fits(PangoLayout* layout) const;
-    int keptLines(PangoLayout* layout) const;
+    PangoLayout* makeLayout(double scale, bool probe, bool dark) const;
+    bool fits(double scale) const;
+    PangoLayout* layoutFor(bool dark) const;
 
     AttributedText text_;
     TextLayoutOptions options_;
     PangoLayout* layout_ = nullptr;
     mutable PangoLayout* darkLayout_ = nullptr;
+    bool hasDynamicColors_ = false;
     double scale_ = 1;
     bool rtl_ = false;
-    int kept_ = 0;
     bool truncated_ = false;
+    int totalLines_ = 0;
+    double indentOffset_ = 0;
+    std::vector<Line> lines_;  // the kept lines
+    FontMetrics firstMetrics_;
 };
 
 }  // namespace gfx
