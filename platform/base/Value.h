@@ -43,7 +43,7 @@ public:
     // Deepest nesting of arrays and dictionaries a property list or a decoded value may have.
     static constexpr int kMaxNestingDepth = 256;
 
-    // Construction. Integral types become Integer, floating types Real; pointers
+    // Construction. Integral types and plain enums become Integer, floating types Real; pointers
     // other than C strings are refused so they do not silently become bools.
     Value() = default;
     Value(std::nullptr_t) {}
@@ -54,6 +54,10 @@ public:
     template <class T>
         requires std::is_floating_point_v<T>
     Value(T d) : storage_(static_cast<double>(d)) {}
+    // Plain enums would otherwise convert to bool.
+    template <class T>
+        requires(std::is_enum_v<T> && std::is_convertible_v<T, int>)
+    Value(T e) : storage_(static_cast<int64_t>(e)) {}
     Value(const char* s) : storage_(std::string(s ? s : "")) {}
     Value(std::string s) : storage_(std::move(s)) {}
     Value(std::string_view s) : storage_(std::string(s)) {}
