@@ -2,8 +2,8 @@
 // A calendar on ICU (Gregorian, or the locale's own: Buddhist, Japanese, Hebrew …)
 // in a time zone and a locale: components of dates, dates of components, calendar
 // arithmetic, the spans of days, weeks, months and years, and matching dates.
-// A value; copies share an immutable ICU prototype and setters copy on write.
-// Safe to use from several threads at once.
+// A value; copies share an immutable ICU prototype and setters copy on write,
+// so its const operations are safe from several threads at once.
 
 #include <compare>
 #include <functional>
@@ -28,7 +28,7 @@ U_NAMESPACE_END
 namespace base {
 
 class Calendar {
-public:
+  public:
     // Identifiers, as ICU names calendar types.
     static constexpr const char* kGregorian = "gregorian";
     static constexpr const char* kISO8601 = "iso8601";
@@ -90,7 +90,10 @@ public:
     // The same, as seen in another time zone.
     DateComponents componentsInTimeZone(const TimeZone& zone, Date date) const;
     // The difference between two dates in the units asked for (largest first).
-    DateComponents components(CalendarUnit units, Date from, Date to, uint32_t options = None) const;
+    DateComponents components(CalendarUnit units,
+                              Date from,
+                              Date to,
+                              uint32_t options = None) const;
 
     // The date the components name; a time that occurs twice gives the earlier one, a time
     // in a daylight-saving gap is moved forward by the gap. Absent when it cannot be made.
@@ -100,12 +103,18 @@ public:
     std::vector<Date> datesMatchingComponents(const DateComponents& components) const;
     bool dateMatchesComponents(Date date, const DateComponents& components) const;
 
-    std::optional<Date> dateByAddingComponents(const DateComponents& components, Date date,
+    std::optional<Date> dateByAddingComponents(const DateComponents& components,
+                                               Date date,
                                                uint32_t options = None) const;
-    std::optional<Date> dateByAddingUnit(CalendarUnit unit, int64_t value, Date date,
+    std::optional<Date> dateByAddingUnit(CalendarUnit unit,
+                                         int64_t value,
+                                         Date date,
                                          uint32_t options = None) const;
     // The date with hour, minute and second replaced, on the same day.
-    std::optional<Date> dateBySettingHour(int hour, int minute, int second, Date date,
+    std::optional<Date> dateBySettingHour(int hour,
+                                          int minute,
+                                          int second,
+                                          Date date,
                                           uint32_t options = None) const;
 
     // The first instant of the day (midnight, or the end of a gap that swallows it).
@@ -119,7 +128,9 @@ public:
     // (Day in Month of February 2024: {1, 29}).
     std::optional<Range> rangeOfUnit(CalendarUnit smaller, CalendarUnit larger, Date date) const;
     // Which smaller unit of the larger one the date falls in, counting from 1.
-    std::optional<int64_t> ordinalityOfUnit(CalendarUnit smaller, CalendarUnit larger, Date date) const;
+    std::optional<int64_t> ordinalityOfUnit(CalendarUnit smaller,
+                                            CalendarUnit larger,
+                                            Date date) const;
     // The least and the most values a unit can take in any larger unit.
     std::optional<Range> minimumRangeOfUnit(CalendarUnit unit) const;
     std::optional<Range> maximumRangeOfUnit(CalendarUnit unit) const;
@@ -134,12 +145,16 @@ public:
 
     // The next date after (or, with SearchBackwards, before) the given one that matches the
     // components. Units below the largest set one that are not set count as their least value.
-    std::optional<Date> nextDateAfterDate(Date date, const DateComponents& components,
+    std::optional<Date> nextDateAfterDate(Date date,
+                                          const DateComponents& components,
                                           uint32_t options = MatchNextTime) const;
     // Calls block with each match in turn until it sets stop; exact is false for a date
     // moved by a daylight-saving gap.
-    void enumerateDatesStartingAfterDate(Date start, const DateComponents& components, uint32_t options,
-                                         const std::function<void(Date date, bool exact, bool& stop)>& block) const;
+    void enumerateDatesStartingAfterDate(
+        Date start,
+        const DateComponents& components,
+        uint32_t options,
+        const std::function<void(Date date, bool exact, bool& stop)>& block) const;
 
     // Names in the calendar's locale.
     std::vector<std::string> eraSymbols() const;
@@ -160,12 +175,13 @@ public:
 
     bool operator==(const Calendar& other) const;
 
-private:
+  private:
     struct State;
     class Lease;
     void mutate(const std::function<void(State&)>& change);
     // The next match and whether it is exact (not moved by a gap).
-    std::optional<std::pair<Date, bool>> nextMatch(Date after, const DateComponents& wanted,
+    std::optional<std::pair<Date, bool>> nextMatch(Date after,
+                                                   const DateComponents& wanted,
                                                    uint32_t options) const;
     // Where a wall time that a gap skips lands under the matching options.
     std::optional<Date> dateInGap(const DateComponents& wall, uint32_t options) const;

@@ -41,12 +41,16 @@ constexpr CalendarUnit operator|(CalendarUnit a, CalendarUnit b) {
 constexpr CalendarUnit operator&(CalendarUnit a, CalendarUnit b) {
     return static_cast<CalendarUnit>(static_cast<uint64_t>(a) & static_cast<uint64_t>(b));
 }
-constexpr CalendarUnit& operator|=(CalendarUnit& a, CalendarUnit b) { return a = a | b; }
+constexpr CalendarUnit& operator|=(CalendarUnit& a, CalendarUnit b) {
+    return a = a | b;
+}
 // Whether the mask holds every unit of units.
-constexpr bool hasUnits(CalendarUnit mask, CalendarUnit units) { return (mask & units) == units; }
+constexpr bool hasUnits(CalendarUnit mask, CalendarUnit units) {
+    return (mask & units) == units;
+}
 
 class DateComponents {
-public:
+  public:
     DateComponents() = default;
 
     std::optional<int64_t> era() const { return era_; }
@@ -103,7 +107,7 @@ public:
 
     bool operator==(const DateComponents& other) const;
 
-private:
+  private:
     std::optional<int64_t> era_, year_, month_, day_, hour_, minute_, second_, nanosecond_;
     std::optional<int64_t> weekday_, weekdayOrdinal_, quarter_, weekOfMonth_, weekOfYear_,
         yearForWeekOfYear_;

@@ -19,35 +19,47 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-UDate toUDate(Date date) { return date.timeIntervalSince1970() * 1000.0; }
+UDate toUDate(Date date) {
+    return date.timeIntervalSince1970() * 1000.0;
+}
 
 // Years written with two digits fall in 1950 … 2049.
 constexpr UDate kTwoDigitStart = -631152000000.0;  // 1950-01-01T00:00:00Z
 
 icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
     switch (style) {
-        case DateFormatter::Style::Short: return icu::DateFormat::kShort;
-        case DateFormatter::Style::Medium: return icu::DateFormat::kMedium;
-        case DateFormatter::Style::Long: return icu::DateFormat::kLong;
-        case DateFormatter::Style::Full: return icu::DateFormat::kFull;
-        case DateFormatter::Style::None: break;
+        case DateFormatter::Style::Short:
+            return icu::DateFormat::kShort;
+        case DateFormatter::Style::Medium:
+            return icu::DateFormat::kMedium;
+        case DateFormatter::Style::Long:
+            return icu::DateFormat::kLong;
+        case DateFormatter::Style::Full:
+            return icu::DateFormat::kFull;
+        case DateFormatter::Style::None:
+            break;
     }
     return icu::DateFormat::kNone;
 }
 
 UDisplayContext icuContext(DateFormatter::Context context) {
     switch (context) {
-        case DateFormatter::Context::Standalone: return UDISPCTX_CAPITALIZATION_FOR_STANDALONE;
-        case DateFormatter::Context::ListItem: return UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU;
-        case DateFormatter::Context::BeginningOfSentence: return UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE;
-        case DateFormatter::Context::MiddleOfSentence: return UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE;
-        default: return UDISPCTX_CAPITALIZATION_NONE;
+        case DateFormatter::Context::Standalone:
+            return UDISPCTX_CAPITALIZATION_FOR_STANDALONE;
+        case DateFormatter::Context::ListItem:
+            return UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU;
+        case DateFormatter::Context::BeginningOfSentence:
+            return UDISPCTX_CAPITALIZATION_FOR_BEGINNING_OF_SENTENCE;
+        case DateFormatter::Context::MiddleOfSentence:
+            return UDISPCTX_CAPITALIZATION_FOR_MIDDLE_OF_SENTENCE;
+        default:
+            return UDISPCTX_CAPITALIZATION_NONE;
     }
 }
 
 // Process-wide caches: loading locale data is the expensive part of every formatter.
 class PatternCache {
-public:
+  public:
     static PatternCache& shared() {
         static PatternCache* cache = new PatternCache;
         return *cache;
@@ -56,27 +68,34 @@ public:
     std::string bestPattern(const std::string& skeleton, const icu::Locale& locale) {
         std::string key = std::string(locale.getName()) + '\x1f' + skeleton;
         std::lock_guard lock(mutex_);
-        if (auto found = patterns_.find(key); found != patterns_.end()) return found->second;
+        if (auto found = patterns_.find(key); found != patterns_.end())
+            return found->second;
         UErrorCode status = U_ZERO_ERROR;
         auto& generator = generators_[locale.getName()];
-        if (!generator) generator.reset(icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (!generator)
+            generator.reset(icu::DateTimePatternGenerator::createInstance(locale, status));
         std::string pattern;
         if (generator && U_SUCCESS(status)) {
-            pattern = utf8(generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status));
+            pattern =
+                utf8(generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status));
         }
-        if (U_FAILURE(status)) pattern.clear();
+        if (U_FAILURE(status))
+            pattern.clear();
         remember(key, pattern);
         return pattern;
     }
 
-    std::string stylePattern(DateFormatter::Style dateStyle, DateFormatter::Style timeStyle,
+    std::string stylePattern(DateFormatter::Style dateStyle,
+                             DateFormatter::Style timeStyle,
                              const icu::Locale& locale) {
-        std::string key = std::string(locale.getName()) + '\x1e' + char('0' + static_cast<int>(dateStyle)) +
+        std::string key = std::string(locale.getName()) + '\x1e' +
+                          char('0' + static_cast<int>(dateStyle)) +
                           char('0' + static_cast<int>(timeStyle));
         std::lock_guard lock(mutex_);
-        if (auto found = patterns_.find(key); found != patterns_.end()) return found->second;
-        std::unique_ptr<icu::DateFormat> format(
-            icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
+        if (auto found = patterns_.find(key); found != patterns_.end())
+            return found->second;
+        std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(
+            icuStyle(dateStyle), icuStyle(timeStyle), locale));
         std::string pattern;
         if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
             icu::UnicodeString text;
@@ -87,24 +106,28 @@ public:
     }
 
     // A fresh formatter for a pattern, cloned from a cached prototype.
-    std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern, const icu::Locale& locale) {
+    std::unique_ptr<icu::SimpleDateFormat> formatter(const std::string& pattern,
+                                                     const icu::Locale& locale) {
         std::string key = std::string(locale.getName()) + '\x1d' + pattern;
         std::lock_guard lock(mutex_);
         auto found = prototypes_.find(key);
         if (found == prototypes_.end()) {
             UErrorCode status = U_ZERO_ERROR;
-            auto prototype =
-                std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), locale, status);
-            if (U_FAILURE(status)) return nullptr;
-            if (prototypes_.size() >= 128) prototypes_.clear();
+            auto prototype = std::make_unique<icu::SimpleDateFormat>(
+                icu::UnicodeString::fromUTF8(pattern), locale, status);
+            if (U_FAILURE(status))
+                return nullptr;
+            if (prototypes_.size() >= 128)
+                prototypes_.clear();
             found = prototypes_.emplace(key, std::move(prototype)).first;
         }
         return std::unique_ptr<icu::SimpleDateFormat>(found->second->clone());
     }
 
-private:
+  private:
     void remember(const std::string& key, const std::string& pattern) {
-        if (patterns_.size() >= 2048) patterns_.clear();
+        if (patterns_.size() >= 2048)
+            patterns_.clear();
         patterns_.emplace(key, pattern);
     }
 
@@ -138,16 +161,19 @@ struct DateFormatter::Impl {
     }
 
     std::string effectivePattern() const {
-        if (dateStyle == Style::None && timeStyle == Style::None) return pattern;
+        if (dateStyle == Style::None && timeStyle == Style::None)
+            return pattern;
         return PatternCache::shared().stylePattern(dateStyle, timeStyle, icuLocale());
     }
 
     void changed() { formatter.reset(); }
 
     icu::SimpleDateFormat* build() const {
-        if (formatter) return formatter.get();
+        if (formatter)
+            return formatter.get();
         formatter = PatternCache::shared().formatter(effectivePattern(), icuLocale());
-        if (!formatter) return nullptr;
+        if (!formatter)
+            return nullptr;
         if (calendar) {
             formatter->adoptCalendar(calendar->createICUCalendar());
         }
@@ -172,7 +198,8 @@ Locale DateFormatter::locale() const {
 void DateFormatter::setLocale(const Locale& locale) {
     std::lock_guard lock(impl_->mutex);
     impl_->locale = Locale(locale.identifier());
-    if (impl_->calendar) impl_->calendar->setLocale(impl_->locale);
+    if (impl_->calendar)
+        impl_->calendar->setLocale(impl_->locale);
     impl_->changed();
 }
 
@@ -184,13 +211,15 @@ TimeZone DateFormatter::timeZone() const {
 void DateFormatter::setTimeZone(const TimeZone& zone) {
     std::lock_guard lock(impl_->mutex);
     impl_->zone = zone;
-    if (impl_->calendar) impl_->calendar->setTimeZone(zone);
+    if (impl_->calendar)
+        impl_->calendar->setTimeZone(zone);
     impl_->changed();
 }
 
 Calendar DateFormatter::calendar() const {
     std::lock_guard lock(impl_->mutex);
-    if (impl_->calendar) return *impl_->calendar;
+    if (impl_->calendar)
+        return *impl_->calendar;
     Calendar calendar(impl_->locale.calendarIdentifier());
     calendar.setLocale(impl_->locale);
     calendar.setTimeZone(impl_->zone);
@@ -273,7 +302,8 @@ void DateFormatter::setFormattingContext(Context context) {
 std::string DateFormatter::stringFromDate(Date date) const {
     std::lock_guard lock(impl_->mutex);
     icu::SimpleDateFormat* formatter = impl_->build();
-    if (!formatter) return {};
+    if (!formatter)
+        return {};
     icu::UnicodeString text;
     formatter->format(toUDate(date), text);
     return utf8(text);
@@ -282,7 +312,8 @@ std::string DateFormatter::stringFromDate(Date date) const {
 std::optional<Date> DateFormatter::dateFromString(const std::string& text) const {
     std::lock_guard lock(impl_->mutex);
     icu::SimpleDateFormat* formatter = impl_->build();
-    if (!formatter) return std::nullopt;
+    if (!formatter)
+        return std::nullopt;
     icu::UnicodeString input = icu::UnicodeString::fromUTF8(text);
     std::unique_ptr<icu::Calendar> calendar(formatter->getCalendar()->clone());
     calendar->clear();
@@ -293,11 +324,13 @@ std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     UDate udate = calendar->getTime(status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return Date::fromUnixTime(udate / 1000.0);
 }
 
-std::string DateFormatter::dateFormatFromTemplate(const std::string& dateTemplate, const Locale& locale) {
+std::string DateFormatter::dateFormatFromTemplate(const std::string& dateTemplate,
+                                                  const Locale& locale) {
     return PatternCache::shared().bestPattern(dateTemplate, locale.icuLocale());
 }
 

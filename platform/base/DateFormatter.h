@@ -18,12 +18,18 @@
 namespace base {
 
 class DateFormatter {
-public:
+  public:
     // Numbered as the platform numbers them.
     enum class Style { None = 0, Short = 1, Medium = 2, Long = 3, Full = 4 };
     // Capitalization context of the text ("März" standing alone vs "märz" in a sentence).
-    enum class Context { Unknown = 0, Dynamic = 1, Standalone = 2, ListItem = 3, BeginningOfSentence = 4,
-                         MiddleOfSentence = 5 };
+    enum class Context {
+        Unknown = 0,
+        Dynamic = 1,
+        Standalone = 2,
+        ListItem = 3,
+        BeginningOfSentence = 4,
+        MiddleOfSentence = 5
+    };
 
     // The current locale, the current time zone, the locale's calendar, no styles and no
     // pattern (which formats as "").
@@ -63,11 +69,12 @@ public:
     std::optional<Date> dateFromString(const std::string& text) const;
 
     // The locale's best pattern for a template; cached.
-    static std::string dateFormatFromTemplate(const std::string& dateTemplate, const Locale& locale);
+    static std::string dateFormatFromTemplate(const std::string& dateTemplate,
+                                              const Locale& locale);
     // A date in the current locale and time zone with the given styles.
     static std::string localizedStringFromDate(Date date, Style dateStyle, Style timeStyle);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -15,14 +15,17 @@ struct DateInterval {
     DateInterval(Date startDate, double seconds) : start(startDate), duration(seconds) {
         BASE_ASSERT(seconds >= 0);
     }
-    DateInterval(Date startDate, Date endDate) : start(startDate), duration(endDate.timeIntervalSince(startDate)) {
+    DateInterval(Date startDate, Date endDate)
+        : start(startDate), duration(endDate.timeIntervalSince(startDate)) {
         BASE_ASSERT(endDate >= startDate);
     }
 
     Date end() const { return start.addingTimeInterval(duration); }
     // Both ends belong to the interval.
     bool contains(Date date) const { return date >= start && date <= end(); }
-    bool intersects(const DateInterval& other) const { return start <= other.end() && other.start <= end(); }
+    bool intersects(const DateInterval& other) const {
+        return start <= other.end() && other.start <= end();
+    }
 
     bool operator==(const DateInterval&) const = default;
 };

@@ -16,7 +16,9 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-UDate toUDate(Date date) { return date.timeIntervalSince1970() * 1000.0; }
+UDate toUDate(Date date) {
+    return date.timeIntervalSince1970() * 1000.0;
+}
 
 }  // namespace
 
@@ -28,15 +30,19 @@ struct DateIntervalFormatter::Impl {
     Style dateStyle = Style::Medium;
     Style timeStyle = Style::Medium;
     std::string dateTemplate;
-    mutable std::unique_ptr<icu::DateIntervalFormat> formatter;  // built on first use after a change
+    mutable std::unique_ptr<icu::DateIntervalFormat>
+        formatter;  // built on first use after a change
 
     // The fields to show: the template, or those of the locale's patterns for the styles
     // (so that de_DE's medium "dd.MM.y" gives "03.–05.03.2024").
     std::string skeleton() const {
-        if (!dateTemplate.empty()) return dateTemplate;
-        if (dateStyle == Style::None && timeStyle == Style::None) return {};
+        if (!dateTemplate.empty())
+            return dateTemplate;
+        if (dateStyle == Style::None && timeStyle == Style::None)
+            return {};
         DateFormatter styles;
-        styles.setLocale(calendarIdentifier ? locale.withKeyword("calendar", *calendarIdentifier) : locale);
+        styles.setLocale(calendarIdentifier ? locale.withKeyword("calendar", *calendarIdentifier)
+                                            : locale);
         styles.setDateStyle(dateStyle);
         styles.setTimeStyle(timeStyle);
         UErrorCode status = U_ZERO_ERROR;
@@ -46,17 +52,19 @@ struct DateIntervalFormatter::Impl {
     }
 
     icu::DateIntervalFormat* build() const {
-        if (formatter) return formatter.get();
+        if (formatter)
+            return formatter.get();
         std::string fields = skeleton();
-        if (fields.empty()) return nullptr;
+        if (fields.empty())
+            return nullptr;
         icu::Locale icuLocale = locale.icuLocale();
         if (calendarIdentifier) {
             UErrorCode status = U_ZERO_ERROR;
             icuLocale.setKeywordValue("calendar", calendarIdentifier->c_str(), status);
         }
         UErrorCode status = U_ZERO_ERROR;
-        formatter.reset(
-            icu::DateIntervalFormat::createInstance(icu::UnicodeString::fromUTF8(fields), icuLocale, status));
+        formatter.reset(icu::DateIntervalFormat::createInstance(
+            icu::UnicodeString::fromUTF8(fields), icuLocale, status));
         if (U_FAILURE(status) || !formatter) {
             formatter.reset();
             return nullptr;
@@ -143,13 +151,15 @@ void DateIntervalFormatter::setDateTemplate(const std::string& dateTemplate) {
 std::string DateIntervalFormatter::stringFromDate(Date from, Date to) const {
     std::lock_guard lock(impl_->mutex);
     icu::DateIntervalFormat* formatter = impl_->build();
-    if (!formatter) return {};
+    if (!formatter)
+        return {};
     icu::DateInterval interval(toUDate(from), toUDate(to));
     icu::UnicodeString text;
     icu::FieldPosition position;
     UErrorCode status = U_ZERO_ERROR;
     formatter->format(&interval, text, position, status);
-    if (U_FAILURE(status)) return {};
+    if (U_FAILURE(status))
+        return {};
     return utf8(text);
 }
 

@@ -17,7 +17,7 @@
 namespace base {
 
 class DateIntervalFormatter {
-public:
+  public:
     using Style = DateFormatter::Style;
 
     // The current locale, the current time zone, medium date and time styles.
@@ -45,7 +45,7 @@ public:
     std::string stringFromDate(Date from, Date to) const;
     std::string stringFromDateInterval(const DateInterval& interval) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

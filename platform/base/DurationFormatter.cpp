@@ -36,7 +36,9 @@ const UnitInfo kUnits[] = {
     {CalendarUnit::Second, 1, &icu::MeasureUnit::getSecond},
 };
 
-bool isSpace(UChar32 c) { return c == 0x20 || c == 0xA0 || c == 0x202F; }
+bool isSpace(UChar32 c) {
+    return c == 0x20 || c == 0xA0 || c == 0x202F;
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ struct DurationFormatter::Impl {
     mutable std::mutex mutex;
     Locale locale = Locale::current();
     UnitsStyle style = UnitsStyle::Positional;
-    CalendarUnit allowed = CalendarUnit::Day | CalendarUnit::Hour | CalendarUnit::Minute | CalendarUnit::Second;
+    CalendarUnit allowed =
+        CalendarUnit::Day | CalendarUnit::Hour | CalendarUnit::Minute | CalendarUnit::Second;
     uint32_t zeroBehavior = ZeroDefault;
     int maximumUnitCount = 0;
 
@@ -62,16 +65,19 @@ struct DurationFormatter::Impl {
     }
 
     bool build() const {
-        if (number) return true;
+        if (number)
+            return true;
         icu::Locale icuLocale = locale.icuLocale();
         UErrorCode status = U_ZERO_ERROR;
         number.reset(icu::NumberFormat::createInstance(icuLocale, status));
-        if (U_FAILURE(status) || !number) return false;
+        if (U_FAILURE(status) || !number)
+            return false;
         number->setGroupingUsed(false);
         number->setMaximumFractionDigits(0);
         padded.reset(number->clone());
         padded->setMinimumIntegerDigits(2);
-        if (style == UnitsStyle::Positional) return true;
+        if (style == UnitsStyle::Positional)
+            return true;
 
         UMeasureFormatWidth width = UMEASFMT_WIDTH_SHORT;
         UListFormatterWidth listWidth = ULISTFMT_WIDTH_SHORT;
@@ -90,7 +96,8 @@ struct DurationFormatter::Impl {
                 width = UMEASFMT_WIDTH_WIDE;
                 listWidth = ULISTFMT_WIDTH_WIDE;
                 break;
-            default: break;
+            default:
+                break;
         }
         status = U_ZERO_ERROR;
         if (style == UnitsStyle::SpellOut) {
@@ -103,24 +110,29 @@ struct DurationFormatter::Impl {
         } else {
             measures = std::make_unique<icu::MeasureFormat>(icuLocale, width, status);
         }
-        if (U_FAILURE(status)) return false;
+        if (U_FAILURE(status))
+            return false;
         status = U_ZERO_ERROR;
-        list.reset(icu::ListFormatter::createInstance(icuLocale, ULISTFMT_TYPE_UNITS, listWidth, status));
+        list.reset(
+            icu::ListFormatter::createInstance(icuLocale, ULISTFMT_TYPE_UNITS, listWidth, status));
         return U_SUCCESS(status) && list;
     }
 
     icu::UnicodeString unitText(int64_t value, const UnitInfo& info) const {
         UErrorCode status = U_ZERO_ERROR;
-        icu::Formattable measure(new icu::Measure(icu::Formattable(value), info.measure().clone(), status));
+        icu::Formattable measure(
+            new icu::Measure(icu::Formattable(value), info.measure().clone(), status));
         icu::UnicodeString text;
         icu::FieldPosition position;
         measures->format(measure, text, position, status);
-        if (style != UnitsStyle::Brief) return text;
+        if (style != UnitsStyle::Brief)
+            return text;
         // Brief: the unit written against its number ("1hr").
         icu::UnicodeString digits;
         number->format(value, digits);
         int32_t at = text.indexOf(digits);
-        if (at < 0) return text;
+        if (at < 0)
+            return text;
         int32_t after = at + digits.length();
         if (after < text.length() && isSpace(text.char32At(after))) {
             text.remove(after, 1);
@@ -187,17 +199,20 @@ void DurationFormatter::setMaximumUnitCount(int count) {
 }
 
 std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seconds) const {
-    if (!std::isfinite(seconds) || std::fabs(seconds) > 9e15) return std::nullopt;
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9e15)
+        return std::nullopt;
     std::lock_guard lock(impl_->mutex);
     std::vector<const UnitInfo*> units;
     for (const auto& info : kUnits) {
         bool weeks = info.unit == CalendarUnit::WeekOfMonth &&
                      (hasUnits(impl_->allowed, CalendarUnit::WeekOfMonth) ||
                       hasUnits(impl_->allowed, CalendarUnit::WeekOfYear));
-        if (weeks || (info.unit != CalendarUnit::WeekOfMonth && hasUnits(impl_->allowed, info.unit)))
+        if (weeks ||
+            (info.unit != CalendarUnit::WeekOfMonth && hasUnits(impl_->allowed, info.unit)))
             units.push_back(&info);
     }
-    if (units.empty() || !impl_->build()) return std::nullopt;
+    if (units.empty() || !impl_->build())
+        return std::nullopt;
 
     const bool negative = seconds < 0;
     const double total = std::fabs(seconds);
@@ -207,22 +222,26 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
     std::vector<int64_t> values(count, 0);
     size_t last = count - 1;
     auto split = [&] {
-        auto rest = static_cast<int64_t>(std::llround(total / static_cast<double>(units[last]->seconds))) *
-                    units[last]->seconds;
+        auto rest =
+            static_cast<int64_t>(std::llround(total / static_cast<double>(units[last]->seconds))) *
+            units[last]->seconds;
         for (size_t i = 0; i < count; ++i) {
             values[i] = i <= last ? rest / units[i]->seconds : 0;
-            if (i <= last) rest -= values[i] * units[i]->seconds;
+            if (i <= last)
+                rest -= values[i] * units[i]->seconds;
         }
     };
     auto firstNonZero = [&] {
         for (size_t i = 0; i <= last; ++i)
-            if (values[i]) return i;
+            if (values[i])
+                return i;
         return last;
     };
     split();
     if (impl_->maximumUnitCount > 0) {
         for (int pass = 0; pass < 2; ++pass) {
-            last = std::min(count - 1, firstNonZero() + static_cast<size_t>(impl_->maximumUnitCount) - 1);
+            last = std::min(count - 1,
+                            firstNonZero() + static_cast<size_t>(impl_->maximumUnitCount) - 1);
             split();
         }
     }
@@ -230,12 +249,15 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
     // Which units to show.
     const bool positional = impl_->style == UnitsStyle::Positional;
     uint32_t behavior = impl_->zeroBehavior;
-    if (behavior & ZeroDefault) behavior = positional ? ZeroDropLeading : ZeroDropAll;
+    if (behavior & ZeroDefault)
+        behavior = positional ? ZeroDropLeading : ZeroDropAll;
     std::vector<bool> shown(count, false);
     size_t firstValue = count, lastValue = count;
     for (size_t i = 0; i <= last; ++i) {
-        if (!values[i]) continue;
-        if (firstValue == count) firstValue = i;
+        if (!values[i])
+            continue;
+        if (firstValue == count)
+            firstValue = i;
         lastValue = i;
     }
     for (size_t i = 0; i <= last; ++i) {
@@ -270,9 +292,11 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
     bool first = true;
     if (positional) {
         for (size_t i = 0; i <= last; ++i) {
-            if (!shown[i]) continue;
+            if (!shown[i])
+                continue;
             if (first) {
-                if (negative && total > 0) text.append(u'-');
+                if (negative && total > 0)
+                    text.append(u'-');
                 impl_->number->format(values[i], text);
             } else {
                 text.append(u':');
@@ -284,14 +308,16 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
     }
     std::vector<icu::UnicodeString> parts;
     for (size_t i = 0; i <= last; ++i) {
-        if (!shown[i]) continue;
+        if (!shown[i])
+            continue;
         int64_t value = first && negative ? -values[i] : values[i];
         parts.push_back(impl_->unitText(value, *units[i]));
         first = false;
     }
     UErrorCode status = U_ZERO_ERROR;
     impl_->list->format(parts.data(), static_cast<int32_t>(parts.size()), text, status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     return utf8(text);
 }
 

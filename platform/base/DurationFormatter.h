@@ -17,9 +17,16 @@
 namespace base {
 
 class DurationFormatter {
-public:
+  public:
     // Numbered as the platform numbers them.
-    enum class UnitsStyle { Positional = 0, Abbreviated = 1, Short = 2, Full = 3, SpellOut = 4, Brief = 5 };
+    enum class UnitsStyle {
+        Positional = 0,
+        Abbreviated = 1,
+        Short = 2,
+        Full = 3,
+        SpellOut = 4,
+        Brief = 5
+    };
     // Which zero-valued units to leave out; Default drops every zero unit, except in the
     // positional style, which drops leading zeros but keeps at least two units.
     enum ZeroFormattingBehavior : uint32_t {
@@ -54,7 +61,7 @@ public:
     // Absent when no unit is allowed or the interval is not finite.
     std::optional<std::string> stringFromTimeInterval(double seconds) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -43,7 +43,8 @@ WeekData weekData(const icu::Locale& locale) {
     static auto* cache = new std::unordered_map<std::string, WeekData>;
     std::lock_guard lock(mutex);
     auto found = cache->find(locale.getName());
-    if (found != cache->end()) return found->second;
+    if (found != cache->end())
+        return found->second;
     WeekData data;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
@@ -62,24 +63,32 @@ std::string utf8(const icu::UnicodeString& text) {
 }
 
 std::optional<std::string> nonEmpty(const char* text) {
-    if (!text || !*text) return std::nullopt;
+    if (!text || !*text)
+        return std::nullopt;
     return std::string(text);
 }
 
 Locale::LanguageDirection direction(ULayoutType type) {
     switch (type) {
-        case ULOC_LAYOUT_LTR: return Locale::LanguageDirection::LeftToRight;
-        case ULOC_LAYOUT_RTL: return Locale::LanguageDirection::RightToLeft;
-        case ULOC_LAYOUT_TTB: return Locale::LanguageDirection::TopToBottom;
-        case ULOC_LAYOUT_BTT: return Locale::LanguageDirection::BottomToTop;
-        default: return Locale::LanguageDirection::Unknown;
+        case ULOC_LAYOUT_LTR:
+            return Locale::LanguageDirection::LeftToRight;
+        case ULOC_LAYOUT_RTL:
+            return Locale::LanguageDirection::RightToLeft;
+        case ULOC_LAYOUT_TTB:
+            return Locale::LanguageDirection::TopToBottom;
+        case ULOC_LAYOUT_BTT:
+            return Locale::LanguageDirection::BottomToTop;
+        default:
+            return Locale::LanguageDirection::Unknown;
     }
 }
 
-std::string symbol(const icu::Locale& locale, icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
+std::string symbol(const icu::Locale& locale,
+                   icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
     UErrorCode status = U_ZERO_ERROR;
     icu::DecimalFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status)) return {};
+    if (U_FAILURE(status))
+        return {};
     return utf8(symbols.getSymbol(which));
 }
 
@@ -89,10 +98,12 @@ std::string parseIdentifier(const std::string& identifier) {
         identifier.find('@') == std::string::npos) {
         UErrorCode status = U_ZERO_ERROR;
         icu::Locale tagged = icu::Locale::forLanguageTag(identifier, status);
-        if (U_SUCCESS(status) && !tagged.isBogus()) return tagged.getName();
+        if (U_SUCCESS(status) && !tagged.isBogus())
+            return tagged.getName();
     }
     icu::Locale locale(identifier.c_str());
-    if (locale.isBogus()) return kPOSIX;
+    if (locale.isBogus())
+        return kPOSIX;
     return locale.getName();
 }
 
@@ -108,12 +119,15 @@ Locale Locale::current() {
     auto& s = settings();
     {
         std::lock_guard lock(s.mutex);
-        if (s.current) return Locale(*s.current);
+        if (s.current)
+            return Locale(*s.current);
     }
     return Locale(icu::Locale::getDefault().getName());
 }
 
-Locale Locale::autoupdatingCurrent() { return Locale(Autoupdating{}); }
+Locale Locale::autoupdatingCurrent() {
+    return Locale(Autoupdating{});
+}
 
 void Locale::setCurrent(const Locale& locale) {
     std::string before = current().identifier();
@@ -123,7 +137,8 @@ void Locale::setCurrent(const Locale& locale) {
         std::lock_guard lock(s.mutex);
         s.current = identifier;
     }
-    if (before != identifier) NotificationCenter::defaultCenter().post(currentLocaleDidChangeNotification);
+    if (before != identifier)
+        NotificationCenter::defaultCenter().post(currentLocaleDidChangeNotification);
 }
 
 Locale Locale::system() {
@@ -136,13 +151,15 @@ std::vector<std::string> Locale::preferredLanguages() {
     auto& s = settings();
     {
         std::lock_guard lock(s.mutex);
-        if (s.preferredLanguages) return *s.preferredLanguages;
+        if (s.preferredLanguages)
+            return *s.preferredLanguages;
     }
     icu::Locale locale = current().icuLocale();
     icu::Locale plain(locale.getLanguage(), locale.getCountry(), nullptr);
     UErrorCode status = U_ZERO_ERROR;
     std::string tag = plain.toLanguageTag<std::string>(status);
-    if (U_FAILURE(status) || tag.empty() || tag == "und") tag = "en-US";
+    if (U_FAILURE(status) || tag.empty() || tag == "und")
+        tag = "en-US";
     return {tag};
 }
 
@@ -161,25 +178,32 @@ std::vector<std::string> Locale::availableIdentifiers() {
     const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
     std::vector<std::string> identifiers;
     identifiers.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) identifiers.emplace_back(locales[i].getName());
+    for (int32_t i = 0; i < count; ++i)
+        identifiers.emplace_back(locales[i].getName());
     return identifiers;
 }
 
 std::map<std::string, std::string> Locale::componentsFromIdentifier(const std::string& identifier) {
     icu::Locale locale(parseIdentifier(identifier).c_str());
     std::map<std::string, std::string> components;
-    if (*locale.getLanguage()) components[kLanguageCode] = locale.getLanguage();
-    if (*locale.getScript()) components[kScriptCode] = locale.getScript();
-    if (*locale.getCountry()) components[kCountryCode] = locale.getCountry();
-    if (*locale.getVariant()) components[kVariantCode] = locale.getVariant();
+    if (*locale.getLanguage())
+        components[kLanguageCode] = locale.getLanguage();
+    if (*locale.getScript())
+        components[kScriptCode] = locale.getScript();
+    if (*locale.getCountry())
+        components[kCountryCode] = locale.getCountry();
+    if (*locale.getVariant())
+        components[kVariantCode] = locale.getVariant();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::StringEnumeration> keywords(locale.createKeywords(status));
     if (U_SUCCESS(status) && keywords) {
         while (const char* key = keywords->next(nullptr, status)) {
-            if (U_FAILURE(status)) break;
+            if (U_FAILURE(status))
+                break;
             UErrorCode valueStatus = U_ZERO_ERROR;
             std::string value = locale.getKeywordValue<std::string>(key, valueStatus);
-            if (U_SUCCESS(valueStatus)) components[key] = value;
+            if (U_SUCCESS(valueStatus))
+                components[key] = value;
         }
     }
     return components;
@@ -192,14 +216,19 @@ std::string Locale::identifierFromComponents(const std::map<std::string, std::st
     };
     std::string id = get(kLanguageCode);
     std::string script = get(kScriptCode), country = get(kCountryCode), variant = get(kVariantCode);
-    if (!script.empty()) id += "_" + script;
-    if (!country.empty() || !variant.empty()) id += "_" + country;
-    if (!variant.empty()) id += "_" + variant;
+    if (!script.empty())
+        id += "_" + script;
+    if (!country.empty() || !variant.empty())
+        id += "_" + country;
+    if (!variant.empty())
+        id += "_" + variant;
     icu::Locale locale(id.c_str());
     for (const auto& [key, value] : components) {
-        if (key == kLanguageCode || key == kScriptCode || key == kCountryCode || key == kVariantCode)
+        if (key == kLanguageCode || key == kScriptCode || key == kCountryCode ||
+            key == kVariantCode)
             continue;
-        if (value.empty()) continue;
+        if (value.empty())
+            continue;
         UErrorCode status = U_ZERO_ERROR;
         locale.setKeywordValue(key.c_str(), value.c_str(), status);
     }
@@ -223,21 +252,33 @@ Locale::LanguageDirection Locale::lineDirectionForLanguage(const std::string& la
 }
 
 std::string Locale::identifier() const {
-    if (autoupdating_) return current().identifier_;
+    if (autoupdating_)
+        return current().identifier_;
     return identifier_;
 }
 
-icu::Locale Locale::icuLocale() const { return icu::Locale(identifier().c_str()); }
+icu::Locale Locale::icuLocale() const {
+    return icu::Locale(identifier().c_str());
+}
 
-std::optional<std::string> Locale::languageCode() const { return nonEmpty(icuLocale().getLanguage()); }
-std::optional<std::string> Locale::regionCode() const { return nonEmpty(icuLocale().getCountry()); }
-std::optional<std::string> Locale::scriptCode() const { return nonEmpty(icuLocale().getScript()); }
-std::optional<std::string> Locale::variantCode() const { return nonEmpty(icuLocale().getVariant()); }
+std::optional<std::string> Locale::languageCode() const {
+    return nonEmpty(icuLocale().getLanguage());
+}
+std::optional<std::string> Locale::regionCode() const {
+    return nonEmpty(icuLocale().getCountry());
+}
+std::optional<std::string> Locale::scriptCode() const {
+    return nonEmpty(icuLocale().getScript());
+}
+std::optional<std::string> Locale::variantCode() const {
+    return nonEmpty(icuLocale().getVariant());
+}
 
 std::optional<std::string> Locale::keyword(const std::string& key) const {
     UErrorCode status = U_ZERO_ERROR;
     std::string value = icuLocale().getKeywordValue<std::string>(key, status);
-    if (U_FAILURE(status) || value.empty()) return std::nullopt;
+    if (U_FAILURE(status) || value.empty())
+        return std::nullopt;
     return value;
 }
 
@@ -249,21 +290,25 @@ Locale Locale::withKeyword(const std::string& key, const std::string& value) con
 }
 
 std::string Locale::calendarIdentifier() const {
-    if (auto explicitCalendar = keyword("calendar")) return *explicitCalendar;
+    if (auto explicitCalendar = keyword("calendar"))
+        return *explicitCalendar;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::StringEnumeration> values(
         icu::Calendar::getKeywordValuesForLocale("calendar", icuLocale(), true, status));
     if (U_SUCCESS(status) && values) {
         const char* first = values->next(nullptr, status);
-        if (U_SUCCESS(status) && first) return first;
+        if (U_SUCCESS(status) && first)
+            return first;
     }
     return "gregorian";
 }
 
 std::string Locale::numberingSystem() const {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberingSystem> system(icu::NumberingSystem::createInstance(icuLocale(), status));
-    if (U_FAILURE(status) || !system) return "latn";
+    std::unique_ptr<icu::NumberingSystem> system(
+        icu::NumberingSystem::createInstance(icuLocale(), status));
+    if (U_FAILURE(status) || !system)
+        return "latn";
     return system->getName();
 }
 
@@ -283,13 +328,18 @@ std::string Locale::currencyCode() const {
     UErrorCode status = U_ZERO_ERROR;
     UChar code[4] = {};
     int32_t length = ucurr_forLocale(identifier().c_str(), code, 4, &status);
-    if (U_FAILURE(status) || length <= 0) return {};
+    if (U_FAILURE(status) || length <= 0)
+        return {};
     return utf8(icu::UnicodeString(code, length));
 }
 
-int Locale::firstWeekday() const { return weekData(icuLocale()).firstWeekday; }
+int Locale::firstWeekday() const {
+    return weekData(icuLocale()).firstWeekday;
+}
 
-int Locale::minimumDaysInFirstWeek() const { return weekData(icuLocale()).minimumDays; }
+int Locale::minimumDaysInFirstWeek() const {
+    return weekData(icuLocale()).minimumDays;
+}
 
 Locale::LanguageDirection Locale::characterDirection() const {
     UErrorCode status = U_ZERO_ERROR;
@@ -298,7 +348,8 @@ Locale::LanguageDirection Locale::characterDirection() const {
 }
 
 Locale::LayoutDirection Locale::layoutDirection() const {
-    return icuLocale().isRightToLeft() ? LayoutDirection::RightToLeft : LayoutDirection::LeftToRight;
+    return icuLocale().isRightToLeft() ? LayoutDirection::RightToLeft
+                                       : LayoutDirection::LeftToRight;
 }
 
 std::string Locale::localizedStringForLanguageCode(const std::string& languageCode) const {

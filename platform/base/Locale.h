@@ -15,7 +15,7 @@
 namespace base {
 
 class Locale {
-public:
+  public:
     // Direction in which a language's characters or lines run.
     enum class LanguageDirection { Unknown, LeftToRight, RightToLeft, TopToBottom, BottomToTop };
     // Direction of a user interface laid out for a locale.
@@ -56,8 +56,10 @@ public:
 
     // Splitting and joining identifiers: {"language": "ar", "country": "EG", "numbers": "latn"}
     // <-> "ar_EG@numbers=latn".
-    static std::map<std::string, std::string> componentsFromIdentifier(const std::string& identifier);
-    static std::string identifierFromComponents(const std::map<std::string, std::string>& components);
+    static std::map<std::string, std::string> componentsFromIdentifier(
+        const std::string& identifier);
+    static std::string identifierFromComponents(
+        const std::map<std::string, std::string>& components);
     // The canonical form of an identifier ("de-de" -> "de_DE").
     static std::string canonicalIdentifier(const std::string& identifier);
 
@@ -104,7 +106,7 @@ public:
 
     bool operator==(const Locale& other) const;
 
-private:
+  private:
     struct Autoupdating {};
     explicit Locale(Autoupdating);
 

@@ -36,10 +36,13 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
-UDate toUDate(Date date) { return date.timeIntervalSince1970() * 1000.0; }
+UDate toUDate(Date date) {
+    return date.timeIntervalSince1970() * 1000.0;
+}
 
 std::string offsetIdentifier(int seconds) {
-    if (seconds == 0) return "GMT";
+    if (seconds == 0)
+        return "GMT";
     int magnitude = std::abs(seconds) / 60;
     char buf[16];
     std::snprintf(buf, sizeof buf, "GMT%c%02d%02d", seconds < 0 ? '-' : '+', magnitude / 60,
@@ -73,12 +76,14 @@ std::string shortName(const icu::TimeZone& zone, Date date, bool daylight) {
         icu::UnicodeString name;
         names->getDisplayName(canonical, daylight ? UTZNM_SHORT_DAYLIGHT : UTZNM_SHORT_STANDARD,
                               toUDate(date), name);
-        if (!name.isEmpty()) return utf8(name);
+        if (!name.isEmpty())
+            return utf8(name);
     }
     int32_t raw = 0, dst = 0;
     status = U_ZERO_ERROR;
     zone.getOffset(toUDate(date), false, raw, dst, status);
-    if (!format || U_FAILURE(status)) return offsetIdentifier((raw + dst) / 1000);
+    if (!format || U_FAILURE(status))
+        return offsetIdentifier((raw + dst) / 1000);
     icu::UnicodeString text;
     status = U_ZERO_ERROR;
     format->formatOffsetShortLocalizedGMT(raw + dst, text, status);
@@ -87,29 +92,34 @@ std::string shortName(const icu::TimeZone& zone, Date date, bool daylight) {
 
 }  // namespace
 
-TimeZone::TimeZone() : TimeZone("GMT", std::shared_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone())) {}
+TimeZone::TimeZone()
+    : TimeZone("GMT", std::shared_ptr<const icu::TimeZone>(icu::TimeZone::getGMT()->clone())) {}
 
 TimeZone::TimeZone(std::string identifier, std::shared_ptr<const icu::TimeZone> zone)
     : identifier_(std::move(identifier)), zone_(std::move(zone)) {}
 
 std::optional<TimeZone> TimeZone::named(const std::string& identifier) {
-    if (identifier.empty()) return std::nullopt;
+    if (identifier.empty())
+        return std::nullopt;
     std::string name = identifier;
     // ICU reads custom offsets only after "GMT".
     if (name.size() > 3 && name.compare(0, 3, "UTC") == 0 && (name[3] == '+' || name[3] == '-'))
         name = "GMT" + name.substr(3);
     icu::UnicodeString id = icu::UnicodeString::fromUTF8(name);
     std::shared_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
-    if (!zone || isUnknown(*zone)) return std::nullopt;
+    if (!zone || isUnknown(*zone))
+        return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString canonical;
     UBool isSystem = false;
     icu::TimeZone::getCanonicalID(id, canonical, isSystem, status);
-    if (U_FAILURE(status)) return std::nullopt;
+    if (U_FAILURE(status))
+        return std::nullopt;
     if (!isSystem) {
         // A custom offset such as "GMT+2": name it as forSecondsFromGMT() would.
         int seconds = zone->getRawOffset() / 1000;
-        if (seconds < -18 * 3600 || seconds > 18 * 3600) return std::nullopt;
+        if (seconds < -18 * 3600 || seconds > 18 * 3600)
+            return std::nullopt;
         return forSecondsFromGMT(seconds);
     }
     return TimeZone(identifier, std::move(zone));
@@ -118,7 +128,8 @@ std::optional<TimeZone> TimeZone::named(const std::string& identifier) {
 TimeZone TimeZone::forSecondsFromGMT(int seconds) {
     BASE_ASSERT(seconds >= -18 * 3600 && seconds <= 18 * 3600);
     std::string id = offsetIdentifier(seconds);
-    auto zone = std::make_shared<icu::SimpleTimeZone>(seconds * 1000, icu::UnicodeString::fromUTF8(id));
+    auto zone =
+        std::make_shared<icu::SimpleTimeZone>(seconds * 1000, icu::UnicodeString::fromUTF8(id));
     return TimeZone(id, std::move(zone));
 }
 
@@ -126,12 +137,14 @@ TimeZone TimeZone::current() {
     auto& s = settings();
     {
         std::lock_guard lock(s.mutex);
-        if (s.current) return *s.current;
+        if (s.current)
+            return *s.current;
     }
     std::shared_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     zone->getID(id);
-    if (isUnknown(*zone)) return TimeZone();
+    if (isUnknown(*zone))
+        return TimeZone();
     return TimeZone(utf8(id), std::move(zone));
 }
 
@@ -142,7 +155,8 @@ void TimeZone::setDefault(const TimeZone& zone) {
         std::lock_guard lock(s.mutex);
         s.current = zone;
     }
-    if (!(before == zone)) NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
+    if (!(before == zone))
+        NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
 }
 
 void TimeZone::resetDefault() {
@@ -152,12 +166,14 @@ void TimeZone::resetDefault() {
         std::lock_guard lock(s.mutex);
         s.current.reset();
     }
-    if (!(before == current())) NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
+    if (!(before == current()))
+        NotificationCenter::defaultCenter().post(systemTimeZoneDidChangeNotification);
 }
 
 TimeZone TimeZone::system() {
     std::shared_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    if (!zone || isUnknown(*zone)) return TimeZone();
+    if (!zone || isUnknown(*zone))
+        return TimeZone();
     icu::UnicodeString id;
     zone->getID(id);
     return TimeZone(utf8(id), std::move(zone));
@@ -166,11 +182,13 @@ TimeZone TimeZone::system() {
 std::vector<std::string> TimeZone::knownIdentifiers() {
     std::vector<std::string> identifiers;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::StringEnumeration> ids(
-        icu::TimeZone::createTimeZoneIDEnumeration(UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
-    if (U_FAILURE(status) || !ids) return identifiers;
+    std::unique_ptr<icu::StringEnumeration> ids(icu::TimeZone::createTimeZoneIDEnumeration(
+        UCAL_ZONE_TYPE_CANONICAL_LOCATION, nullptr, nullptr, status));
+    if (U_FAILURE(status) || !ids)
+        return identifiers;
     while (const char* id = ids->next(nullptr, status)) {
-        if (U_FAILURE(status)) break;
+        if (U_FAILURE(status))
+            break;
         identifiers.emplace_back(id);
     }
     return identifiers;
@@ -183,13 +201,17 @@ int TimeZone::secondsFromGMT(Date date) const {
     return (raw + dst) / 1000;
 }
 
-int TimeZone::secondsFromGMT() const { return secondsFromGMT(Date::now()); }
+int TimeZone::secondsFromGMT() const {
+    return secondsFromGMT(Date::now());
+}
 
 std::string TimeZone::abbreviation(Date date) const {
     return shortName(*zone_, date, isDaylightSavingTime(date));
 }
 
-bool TimeZone::isDaylightSavingTime(Date date) const { return daylightSavingTimeOffset(date) != 0; }
+bool TimeZone::isDaylightSavingTime(Date date) const {
+    return daylightSavingTimeOffset(date) != 0;
+}
 
 double TimeZone::daylightSavingTimeOffset(Date date) const {
     int32_t raw = 0, dst = 0;
@@ -200,17 +222,20 @@ double TimeZone::daylightSavingTimeOffset(Date date) const {
 
 std::optional<Date> TimeZone::nextDaylightSavingTimeTransition(Date after) const {
     auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone_.get());
-    if (!basic) return std::nullopt;
+    if (!basic)
+        return std::nullopt;
     UDate from = toUDate(after);
     // Transitions that only rename the zone keep the offset; skip them.
     for (int guard = 0; guard < 64; ++guard) {
         icu::TimeZoneTransition transition;
-        if (!basic->getNextTransition(from, false, transition)) return std::nullopt;
+        if (!basic->getNextTransition(from, false, transition))
+            return std::nullopt;
         const icu::TimeZoneRule* before = transition.getFrom();
         const icu::TimeZoneRule* next = transition.getTo();
         from = transition.getTime();
         if (!before || !next ||
-            before->getRawOffset() + before->getDSTSavings() != next->getRawOffset() + next->getDSTSavings() ||
+            before->getRawOffset() + before->getDSTSavings() !=
+                next->getRawOffset() + next->getDSTSavings() ||
             (before->getDSTSavings() != 0) != (next->getDSTSavings() != 0))
             return Date::fromUnixTime(from / 1000.0);
     }
@@ -222,11 +247,19 @@ std::string TimeZone::localizedName(NameStyle style, const Locale& locale) const
     icu::TimeZone::EDisplayType type = icu::TimeZone::LONG;
     switch (style) {
         case NameStyle::Standard:
-        case NameStyle::DaylightSaving: type = icu::TimeZone::LONG; break;
+        case NameStyle::DaylightSaving:
+            type = icu::TimeZone::LONG;
+            break;
         case NameStyle::ShortStandard:
-        case NameStyle::ShortDaylightSaving: type = icu::TimeZone::SHORT; break;
-        case NameStyle::Generic: type = icu::TimeZone::LONG_GENERIC; break;
-        case NameStyle::ShortGeneric: type = icu::TimeZone::SHORT_GENERIC; break;
+        case NameStyle::ShortDaylightSaving:
+            type = icu::TimeZone::SHORT;
+            break;
+        case NameStyle::Generic:
+            type = icu::TimeZone::LONG_GENERIC;
+            break;
+        case NameStyle::ShortGeneric:
+            type = icu::TimeZone::SHORT_GENERIC;
+            break;
     }
     icu::UnicodeString name;
     zone_->getDisplayName(daylight, type, locale.icuLocale(), name);

@@ -18,8 +18,15 @@ namespace base {
 class Locale;
 
 class TimeZone {
-public:
-    enum class NameStyle { Standard, ShortStandard, DaylightSaving, ShortDaylightSaving, Generic, ShortGeneric };
+  public:
+    enum class NameStyle {
+        Standard,
+        ShortStandard,
+        DaylightSaving,
+        ShortDaylightSaving,
+        Generic,
+        ShortGeneric
+    };
 
     // Posted on NotificationCenter::defaultCenter() after setDefault() changed the zone.
     static constexpr const char* systemTimeZoneDidChangeNotification =
@@ -36,7 +43,8 @@ public:
     static TimeZone forSecondsFromGMT(int seconds);
     static TimeZone gmt() { return TimeZone(); }
 
-    // The default zone: as last set by setDefault() (the host's --time-zone), otherwise the system's.
+    // The default zone: as last set by setDefault() (the host's --time-zone), otherwise the
+    // system's.
     static TimeZone current();
     static void setDefault(const TimeZone& zone);
     // Forgets setDefault(); current() answers the system's zone again.
@@ -68,7 +76,7 @@ public:
 
     bool operator==(const TimeZone& other) const;
 
-private:
+  private:
     TimeZone(std::string identifier, std::shared_ptr<const icu::TimeZone> zone);
 
     std::string identifier_;

@@ -14,7 +14,9 @@ using base::Locale;
 using base::TimeZone;
 using Style = DateFormatter::Style;
 
-Date at(const char* iso) { return *Date::fromISO8601(iso); }
+Date at(const char* iso) {
+    return *Date::fromISO8601(iso);
+}
 
 // A formatter in a fixed locale and zone.
 struct Formatter {
@@ -42,7 +44,8 @@ TEST(DateFormatter, FixedPatternsInThePOSIXLocale) {
         Formatter f("en_US_POSIX", c.zone);
         f.formatter.setDateFormat(c.pattern);
         EXPECT_EQ(f.formatter.dateFormat(), c.pattern);
-        EXPECT_EQ(f.formatter.stringFromDate(at("2024-03-31T14:05:09.25Z")), c.text) << c.pattern << " " << c.zone;
+        EXPECT_EQ(f.formatter.stringFromDate(at("2024-03-31T14:05:09.25Z")), c.text)
+            << c.pattern << " " << c.zone;
     }
 }
 
@@ -53,9 +56,14 @@ TEST(DateFormatter, ParsingFixedPatternsBack) {
     EXPECT_EQ(f.formatter.dateFromString("2024-03-31 16:05:09 -0500"), at("2024-03-31T21:05:09Z"));
     struct Bad {
         const char* text;
-    } bad[] = {{""}, {"2024-03-31"}, {"2024-03-31 16:05:09 +0200 trailing"}, {"2024-02-30 10:00:00 +0000"},
-               {"yesterday"}, {"2024-13-01 10:00:00 +0000"}};
-    for (const auto& b : bad) EXPECT_FALSE(f.formatter.dateFromString(b.text)) << b.text;
+    } bad[] = {{""},
+               {"2024-03-31"},
+               {"2024-03-31 16:05:09 +0200 trailing"},
+               {"2024-02-30 10:00:00 +0000"},
+               {"yesterday"},
+               {"2024-13-01 10:00:00 +0000"}};
+    for (const auto& b : bad)
+        EXPECT_FALSE(f.formatter.dateFromString(b.text)) << b.text;
 
     // Missing fields come from 2000-01-01 in the formatter's zone.
     f.formatter.setDateFormat("HH:mm");
@@ -96,8 +104,9 @@ TEST(DateFormatter, StylesPerLocale) {
         Formatter f(c.locale);
         f.formatter.setDateStyle(c.dateStyle);
         f.formatter.setTimeStyle(c.timeStyle);
-        EXPECT_EQ(f.formatter.stringFromDate(date), c.text) << c.locale << " " << static_cast<int>(c.dateStyle)
-                                                            << "/" << static_cast<int>(c.timeStyle);
+        EXPECT_EQ(f.formatter.stringFromDate(date), c.text)
+            << c.locale << " " << static_cast<int>(c.dateStyle) << "/"
+            << static_cast<int>(c.timeStyle);
     }
 }
 
@@ -132,11 +141,13 @@ TEST(DateFormatter, TemplatesAreLocalized) {
         {"MMMMEEEEd", "en_US", "EEEE, MMMM d", "Sunday, March 31"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DateFormatter::dateFormatFromTemplate(c.dateTemplate, Locale(c.locale)), c.pattern)
+        EXPECT_EQ(DateFormatter::dateFormatFromTemplate(c.dateTemplate, Locale(c.locale)),
+                  c.pattern)
             << c.dateTemplate << " " << c.locale;
         Formatter f(c.locale);
         f.formatter.setLocalizedDateFormatFromTemplate(c.dateTemplate);
-        EXPECT_EQ(f.formatter.stringFromDate(at("2024-03-31T14:05:09Z")), c.text) << c.dateTemplate << " " << c.locale;
+        EXPECT_EQ(f.formatter.stringFromDate(at("2024-03-31T14:05:09Z")), c.text)
+            << c.dateTemplate << " " << c.locale;
     }
 }
 
@@ -170,7 +181,8 @@ TEST(DateFormatter, DefaultsFollowTheCurrentLocaleAndZone) {
     EXPECT_EQ(formatter.locale(), Locale::current());
     EXPECT_EQ(formatter.timeZone(), TimeZone::current());
     EXPECT_EQ(formatter.stringFromDate(Date()), "");
-    EXPECT_EQ(DateFormatter::localizedStringFromDate(at("2024-03-31T14:05:09Z"), Style::Medium, Style::None),
+    EXPECT_EQ(DateFormatter::localizedStringFromDate(at("2024-03-31T14:05:09Z"), Style::Medium,
+                                                     Style::None),
               "Mar 31, 2024");
 }
 
@@ -184,11 +196,13 @@ TEST(DateFormatter, SharedAcrossThreads) {
             for (int i = 0; i < 200; ++i) {
                 Date date = at("2024-01-01T00:00:00Z").addingTimeInterval((t * 1000 + i) * 3600.0);
                 auto back = f.formatter.dateFromString(f.formatter.stringFromDate(date));
-                if (back != date) ++failures[t];
+                if (back != date)
+                    ++failures[t];
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 

@@ -12,7 +12,9 @@ using base::Locale;
 using base::TimeZone;
 using Style = DateIntervalFormatter::Style;
 
-Date at(const char* iso) { return *Date::fromISO8601(iso); }
+Date at(const char* iso) {
+    return *Date::fromISO8601(iso);
+}
 
 TEST(DateIntervalFormatter, LeavesOutWhatBothEndsShare) {
     struct Case {
@@ -41,7 +43,8 @@ TEST(DateIntervalFormatter, LeavesOutWhatBothEndsShare) {
          "Mar 3\u2009\u2013\u20095"},
         {"de_DE", "MMMd", Style::None, Style::None, "2024-03-03T12:00:00Z", "2024-04-05T12:00:00Z",
          "3. M\u00E4rz\u2009\u2013\u20095. Apr."},
-        {"en_US", "", Style::Medium, Style::None, "2024-03-03T12:00:00Z", "2024-03-03T13:00:00Z", "Mar 3, 2024"},
+        {"en_US", "", Style::Medium, Style::None, "2024-03-03T12:00:00Z", "2024-03-03T13:00:00Z",
+         "Mar 3, 2024"},
         {"en_US", "", Style::None, Style::None, "2024-03-03T12:00:00Z", "2024-03-05T12:00:00Z", ""},
     };
     for (const auto& c : cases) {
@@ -50,7 +53,8 @@ TEST(DateIntervalFormatter, LeavesOutWhatBothEndsShare) {
         formatter.setTimeZone(*TimeZone::named("UTC"));
         formatter.setDateStyle(c.dateStyle);
         formatter.setTimeStyle(c.timeStyle);
-        if (*c.dateTemplate) formatter.setDateTemplate(c.dateTemplate);
+        if (*c.dateTemplate)
+            formatter.setDateTemplate(c.dateTemplate);
         EXPECT_EQ(formatter.stringFromDate(at(c.from), at(c.to)), c.text)
             << c.locale << " " << c.dateTemplate << " " << c.from << " " << c.to;
     }
@@ -62,8 +66,9 @@ TEST(DateIntervalFormatter, ZoneAndCalendar) {
     formatter.setDateStyle(Style::None);
     formatter.setTimeStyle(Style::Short);
     formatter.setTimeZone(*TimeZone::named("Asia/Tokyo"));
-    EXPECT_EQ(formatter.stringFromDateInterval(base::DateInterval(at("2024-03-03T01:00:00Z"), 3600.0)),
-              "10:00\u2009\u2013\u200911:00\u202FAM");
+    EXPECT_EQ(
+        formatter.stringFromDateInterval(base::DateInterval(at("2024-03-03T01:00:00Z"), 3600.0)),
+        "10:00\u2009\u2013\u200911:00\u202FAM");
     EXPECT_EQ(formatter.timeZone().identifier(), "Asia/Tokyo");
 
     formatter.setDateTemplate("y");

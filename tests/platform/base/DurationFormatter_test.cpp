@@ -15,8 +15,12 @@ using Style = DurationFormatter::UnitsStyle;
 constexpr CalendarUnit kHoursMinutes = CalendarUnit::Hour | CalendarUnit::Minute;
 constexpr CalendarUnit kHMS = CalendarUnit::Hour | CalendarUnit::Minute | CalendarUnit::Second;
 
-std::string format(double seconds, Style style, CalendarUnit units, const char* locale = "en_US",
-                   uint32_t zeros = DurationFormatter::ZeroDefault, int maximumUnits = 0) {
+std::string format(double seconds,
+                   Style style,
+                   CalendarUnit units,
+                   const char* locale = "en_US",
+                   uint32_t zeros = DurationFormatter::ZeroDefault,
+                   int maximumUnits = 0) {
     DurationFormatter formatter;
     formatter.setLocale(Locale(locale));
     formatter.setUnitsStyle(style);
@@ -36,16 +40,17 @@ TEST(DurationFormatter, BriefHoursAndMinutes) {
         {3600, "en_US", "1hr"},
         {300, "en_US", "5min"},
         {0, "en_US", "0min"},
-        {29, "en_US", "0min"},                  // rounds to the nearest minute
+        {29, "en_US", "0min"},  // rounds to the nearest minute
         {30, "en_US", "1min"},
-        {3599.5, "en_US", "1hr"},               // rounding carries into the hour
+        {3599.5, "en_US", "1hr"},  // rounding carries into the hour
         {27000, "en_US", "7hr 30min"},
         {100 * 3600 + 60, "en_US", "100hr 1min"},  // no day unit allowed: hours grow
         {-3900, "en_US", "-1hr 5min"},
         {3900, "fr_FR", "1h 5min"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(format(c.seconds, Style::Brief, kHoursMinutes, c.locale), c.text) << c.seconds << " " << c.locale;
+        EXPECT_EQ(format(c.seconds, Style::Brief, kHoursMinutes, c.locale), c.text)
+            << c.seconds << " " << c.locale;
     }
 }
 
@@ -68,10 +73,12 @@ TEST(DurationFormatter, Styles) {
         {Style::Full, 3600, kHoursMinutes, "1 hour"},
         {Style::SpellOut, 3900, kHoursMinutes, "one hour, five minutes"},
         {Style::Full, 90061, CalendarUnit::Day | kHMS, "1 day, 1 hour, 1 minute, 1 second"},
-        {Style::Short, 2 * 604800 + 86400, CalendarUnit::WeekOfMonth | CalendarUnit::Day, "2 wks, 1 day"},
+        {Style::Short, 2 * 604800 + 86400, CalendarUnit::WeekOfMonth | CalendarUnit::Day,
+         "2 wks, 1 day"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(format(c.seconds, c.style, c.units), c.text) << static_cast<int>(c.style) << " " << c.seconds;
+        EXPECT_EQ(format(c.seconds, c.style, c.units), c.text)
+            << static_cast<int>(c.style) << " " << c.seconds;
     }
 }
 
@@ -87,7 +94,8 @@ TEST(DurationFormatter, ZerosAndUnitLimits) {
     } cases[] = {
         {"pad", 300, Style::Positional, F::ZeroPad, 0, "0:05:00"},
         {"pad labeled", 3600, Style::Abbreviated, F::ZeroPad, 0, "1h 0m 0s"},
-        {"keep middle", 3605, Style::Abbreviated, F::ZeroDropLeading | F::ZeroDropTrailing, 0, "1h 0m 5s"},
+        {"keep middle", 3605, Style::Abbreviated, F::ZeroDropLeading | F::ZeroDropTrailing, 0,
+         "1h 0m 5s"},
         {"drop middle", 3605, Style::Abbreviated, F::ZeroDropAll, 0, "1h 5s"},
         {"one unit rounds", 5399, Style::Abbreviated, F::ZeroDefault, 1, "1h"},
         {"one unit rounds up", 5400, Style::Abbreviated, F::ZeroDefault, 1, "2h"},
@@ -95,7 +103,8 @@ TEST(DurationFormatter, ZerosAndUnitLimits) {
         {"two units of a small value", 61.4, Style::Abbreviated, F::ZeroDefault, 2, "1m 1s"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(format(c.seconds, c.style, kHMS, "en_US", c.zeros, c.maximumUnits), c.text) << c.label;
+        EXPECT_EQ(format(c.seconds, c.style, kHMS, "en_US", c.zeros, c.maximumUnits), c.text)
+            << c.label;
     }
 }
 

@@ -13,13 +13,13 @@ using base::Locale;
 
 // Restores the process-wide locale settings a test changes.
 class LocaleSettings : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Locale::setCurrent(savedLocale_);
         Locale::setPreferredLanguages(savedLanguages_);
     }
 
-private:
+  private:
     Locale savedLocale_ = Locale::current();
     std::vector<std::string> savedLanguages_ = Locale::preferredLanguages();
 };
@@ -70,11 +70,15 @@ TEST(Locale, IdentifiersAreParsedAndCanonical) {
         const char* input;
         const char* identifier;
     } cases[] = {
-        {"de-DE", "de_DE"},           {"zh-Hant-TW", "zh_Hant_TW"}, {"sr_Latn_RS", "sr_Latn_RS"},
-        {"en_US_POSIX", "en_US_POSIX"}, {"ar_EG@numbers=latn", "ar_EG@numbers=latn"},
+        {"de-DE", "de_DE"},
+        {"zh-Hant-TW", "zh_Hant_TW"},
+        {"sr_Latn_RS", "sr_Latn_RS"},
+        {"en_US_POSIX", "en_US_POSIX"},
+        {"ar_EG@numbers=latn", "ar_EG@numbers=latn"},
         {"en-US-u-nu-arab", "en_US@numbers=arab"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Locale(c.input).identifier(), c.identifier) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(Locale(c.input).identifier(), c.identifier) << c.input;
     EXPECT_EQ(Locale("zh-Hant-TW").scriptCode(), "Hant");
     EXPECT_FALSE(Locale("de_DE").scriptCode());
     EXPECT_EQ(Locale("en_US_POSIX").variantCode(), "POSIX");
@@ -84,7 +88,8 @@ TEST(Locale, IdentifiersAreParsedAndCanonical) {
 
 TEST(Locale, KeywordsSplitAndJoin) {
     auto components = Locale::componentsFromIdentifier("ar_EG");
-    EXPECT_EQ(components, (std::map<std::string, std::string>{{"language", "ar"}, {"country", "EG"}}));
+    EXPECT_EQ(components,
+              (std::map<std::string, std::string>{{"language", "ar"}, {"country", "EG"}}));
     components["numbers"] = "latn";
     std::string joined = Locale::identifierFromComponents(components);
     EXPECT_EQ(joined, "ar_EG@numbers=latn");
@@ -99,7 +104,8 @@ TEST(Locale, KeywordsSplitAndJoin) {
     auto split = Locale::componentsFromIdentifier("sr_Latn_RS@calendar=gregorian;numbers=latn");
     EXPECT_EQ(split.at(Locale::kScriptCode), "Latn");
     EXPECT_EQ(split.at("calendar"), "gregorian");
-    EXPECT_EQ(Locale::identifierFromComponents(split), "sr_Latn_RS@calendar=gregorian;numbers=latn");
+    EXPECT_EQ(Locale::identifierFromComponents(split),
+              "sr_Latn_RS@calendar=gregorian;numbers=latn");
 
     Locale withCalendar = Locale("ja_JP").withKeyword("calendar", "japanese");
     EXPECT_EQ(withCalendar.identifier(), "ja_JP@calendar=japanese");
@@ -147,7 +153,8 @@ TEST(Locale, NamesInALanguage) {
 TEST_F(LocaleSettings, CurrentLocaleChangesPostOnce) {
     int posts = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
-        Locale::currentLocaleDidChangeNotification, nullptr, nullptr, [&](const base::Notification&) { ++posts; });
+        Locale::currentLocaleDidChangeNotification, nullptr, nullptr,
+        [&](const base::Notification&) { ++posts; });
     Locale::setCurrent(Locale("de_DE"));
     EXPECT_EQ(Locale::current().identifier(), "de_DE");
     EXPECT_EQ(posts, 1);
@@ -177,8 +184,9 @@ TEST(Locale, EveryAvailableLocaleRoundTripsItsIdentifier) {
     ASSERT_GT(identifiers.size(), 100u);
     for (const auto& id : identifiers) {
         Locale locale(id);
-        EXPECT_EQ(Locale::identifierFromComponents(Locale::componentsFromIdentifier(locale.identifier())),
-                  locale.identifier());
+        EXPECT_EQ(
+            Locale::identifierFromComponents(Locale::componentsFromIdentifier(locale.identifier())),
+            locale.identifier());
         EXPECT_GE(locale.firstWeekday(), 1);
         EXPECT_LE(locale.firstWeekday(), 7);
     }

@@ -13,7 +13,9 @@ namespace {
 using base::Date;
 using base::TimeZone;
 
-Date at(const char* iso) { return *Date::fromISO8601(iso); }
+Date at(const char* iso) {
+    return *Date::fromISO8601(iso);
+}
 
 TEST(TimeZone, OffsetsAbbreviationsAndDaylightSaving) {
     struct Case {
@@ -49,8 +51,10 @@ TEST(TimeZone, NextTransition) {
               "2024-03-31T01:00:00Z");
     EXPECT_EQ(berlin.nextDaylightSavingTimeTransition(at("2024-03-31T01:00:00Z"))->iso8601(),
               "2024-10-27T01:00:00Z");  // strictly after
-    EXPECT_FALSE(TimeZone::named("UTC")->nextDaylightSavingTimeTransition(at("2024-01-01T00:00:00Z")));
-    EXPECT_FALSE(TimeZone::forSecondsFromGMT(3600).nextDaylightSavingTimeTransition(at("2024-01-01T00:00:00Z")));
+    EXPECT_FALSE(
+        TimeZone::named("UTC")->nextDaylightSavingTimeTransition(at("2024-01-01T00:00:00Z")));
+    EXPECT_FALSE(TimeZone::forSecondsFromGMT(3600).nextDaylightSavingTimeTransition(
+        at("2024-01-01T00:00:00Z")));
 }
 
 TEST(TimeZone, FixedOffsetsAndTheirNames) {
@@ -59,8 +63,11 @@ TEST(TimeZone, FixedOffsetsAndTheirNames) {
         const char* identifier;
         int offset;
     } cases[] = {
-        {"GMT+2", "GMT+0200", 7200},       {"GMT-05:30", "GMT-0530", -19800}, {"UTC+0100", "GMT+0100", 3600},
-        {"GMT+14:00", "GMT+1400", 50400},  {"GMT", "GMT", 0},
+        {"GMT+2", "GMT+0200", 7200},
+        {"GMT-05:30", "GMT-0530", -19800},
+        {"UTC+0100", "GMT+0100", 3600},
+        {"GMT+14:00", "GMT+1400", 50400},
+        {"GMT", "GMT", 0},
     };
     for (const auto& c : cases) {
         auto zone = TimeZone::named(c.name);
@@ -83,11 +90,12 @@ TEST(TimeZone, UnknownNamesGiveNothing) {
 
 TEST(TimeZone, LocalizedNames) {
     auto berlin = *TimeZone::named("Europe/Berlin");
-    EXPECT_EQ(berlin.localizedName(TimeZone::NameStyle::Standard, base::Locale("en_US")), "Central European Standard Time");
+    EXPECT_EQ(berlin.localizedName(TimeZone::NameStyle::Standard, base::Locale("en_US")),
+              "Central European Standard Time");
     EXPECT_EQ(berlin.localizedName(TimeZone::NameStyle::DaylightSaving, base::Locale("de_DE")),
               "Mitteleuropäische Sommerzeit");
-    EXPECT_EQ(TimeZone::named("America/Los_Angeles")->localizedName(TimeZone::NameStyle::ShortStandard,
-                                                                     base::Locale("en_US")),
+    EXPECT_EQ(TimeZone::named("America/Los_Angeles")
+                  ->localizedName(TimeZone::NameStyle::ShortStandard, base::Locale("en_US")),
               "PST");
 }
 
@@ -95,7 +103,8 @@ TEST(TimeZone, KnownIdentifiersAreNamedZones) {
     auto ids = TimeZone::knownIdentifiers();
     EXPECT_GT(ids.size(), 300u);
     EXPECT_NE(std::find(ids.begin(), ids.end(), "Europe/Berlin"), ids.end());
-    for (const auto& id : ids) EXPECT_TRUE(TimeZone::named(id)) << id;
+    for (const auto& id : ids)
+        EXPECT_TRUE(TimeZone::named(id)) << id;
 }
 
 TEST(TimeZone, DefaultZoneIsSettableAndPostsChanges) {
@@ -103,7 +112,8 @@ TEST(TimeZone, DefaultZoneIsSettableAndPostsChanges) {
     EXPECT_EQ(original.identifier(), "UTC");  // the test main pins it
     int posts = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
-        TimeZone::systemTimeZoneDidChangeNotification, nullptr, nullptr, [&](const base::Notification&) { ++posts; });
+        TimeZone::systemTimeZoneDidChangeNotification, nullptr, nullptr,
+        [&](const base::Notification&) { ++posts; });
     TimeZone::setDefault(*TimeZone::named("Asia/Tokyo"));
     EXPECT_EQ(TimeZone::current().identifier(), "Asia/Tokyo");
     EXPECT_EQ(posts, 1);
