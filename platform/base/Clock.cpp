@@ -11,14 +11,15 @@ namespace {
 
 std::mutex gClockMutex;
 std::shared_ptr<Clock>& clockSlot() {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
+    // Never destroyed: worker threads may read the clock while the process exits.
+    static auto* clock = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    return *clock;
 }
 
 std::mutex gDefaultHandlerMutex;
 ManualClock::AdvanceHandler& defaultHandlerSlot() {
-    static ManualClock::AdvanceHandler handler;
-    return handler;
+    static auto* handler = new ManualClock::AdvanceHandler;
+    return *handler;
 }
 
 }  // namespace

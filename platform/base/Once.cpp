@@ -2,12 +2,13 @@
 
 namespace base {
 
+// A mutex rather than std::call_once: the latter is unreliable when the work throws.
 void Once::call(const std::function<void()>& work) {
     if (done_.load(std::memory_order_acquire)) return;
-    std::call_once(flag_, [&] {
-        work();
-        done_.store(true, std::memory_order_release);
-    });
+    std::lock_guard lock(mutex_);
+    if (done_.load(std::memory_order_relaxed)) return;
+    work();
+    done_.store(true, std::memory_order_release);
 }
 
 }  // namespace base

@@ -21,7 +21,7 @@ public:
     bool hasRun() const { return done_.load(std::memory_order_acquire); }
 
 private:
-    std::once_flag flag_;
+    std::mutex mutex_;  // held while the work runs, so later callers wait for it
     std::atomic<bool> done_{false};
 };
 

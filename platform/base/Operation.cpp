@@ -53,13 +53,15 @@ void Operation::finish() {
         dependents = dependents_;
         queue = std::move(queue_);
         queue_ = nullptr;
-        finishedCondition_.notify_all();
     }
     if (completion) completion();
     for (auto& weak : dependents) {
         if (auto dependent = weak.lock()) dependent->notifyReadinessChanged();
     }
     if (queue) queue->operationDidFinish(shared_from_this());
+    std::lock_guard lock(mutex_);
+    settled_ = true;
+    finishedCondition_.notify_all();
 }
 
 void Operation::cancel() {
@@ -172,7 +174,7 @@ void Operation::setCompletionBlock(Block block) {
 void Operation::waitUntilFinished() {
     ThreadPool::BlockingScope blocking;
     std::unique_lock lock(mutex_);
-    finishedCondition_.wait(lock, [this] { return phase_ == Phase::Finished; });
+    finishedCondition_.wait(lock, [this] { return settled_; });
 }
 
 }  // namespace base

@@ -55,7 +55,8 @@ public:
     // Runs once, after the operation finished, on the thread that finished it.
     void setCompletionBlock(Block block);
 
-    // Blocks until the operation finished. Not from inside the operation.
+    // Blocks until the operation finished, its completion block ran and its
+    // queue let it go. Not from inside the operation.
     void waitUntilFinished();
 
 protected:
@@ -76,6 +77,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable finishedCondition_;
     Phase phase_ = Phase::Pending;
+    bool settled_ = false;  // finished, and its completion, dependents and queue told
     bool cancelled_ = false;
     bool enqueued_ = false;
     bool dispatched_ = false;  // taken by its queue to run; guarded by the queue's lock

@@ -112,8 +112,13 @@ void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
     BASE_ASSERT(timer != nullptr);
     std::lock_guard lock(state_->mutex);
     if (!timer->valid_) return;
+    if (timer->scheduled_) {
+        // Scheduled in a second mode: it now fires in both.
+        if (timer->mode_ != mode) timer->mode_ = RunLoopMode::Common;
+        state_->cv.notify_all();
+        return;
+    }
     timer->mode_ = mode;
-    if (timer->scheduled_) return;
     timer->sequence_ = state_->nextSequence++;
     insertTimerLocked(timer);
 }
@@ -208,6 +213,11 @@ bool RunLoop::runPostedBlocks() {
 
 bool RunLoop::runOnce() {
     BASE_ASSERT(isMainThread());
+    {
+        // A pass of the loop answers any wake-up asked for before it.
+        std::lock_guard lock(state_->mutex);
+        state_->wakeRequested = false;
+    }
     bool ranBlocks = runPostedBlocks();
     bool firedTimers = fireDueTimers();
     return ranBlocks || firedTimers;

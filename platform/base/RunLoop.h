@@ -39,7 +39,7 @@ public:
     // --- Timers (any thread) -------------------------------------------------------
     // Schedules a valid timer in the given mode; the loop keeps it until it is
     // invalidated (a one-shot timer invalidates itself after firing). Adding a
-    // scheduled timer again only changes its mode.
+    // scheduled timer in another mode makes it fire in both.
     void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode = RunLoopMode::Default);
     // Seconds on base::Clock until the earliest timer that may fire in the current
     // mode is due (0 when overdue); nullopt when there is none.

@@ -135,6 +135,17 @@ TEST_F(TimerTest, DefaultTimersWaitWhileTrackingAndCommonTimersKeepFiring) {
     EXPECT_THROW(RunLoop::main().setCurrentMode(RunLoopMode::Common), base::AssertionFailure);
 }
 
+TEST_F(TimerTest, TimerAddedInASecondModeFiresInBoth) {
+    int fired = 0;
+    auto timer = schedule(1.0, true, [&](Timer&) { ++fired; });
+    RunLoop::main().addTimer(timer, RunLoopMode::Tracking);
+    RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
+    clock_->advance(1);
+    RunLoop::main().setCurrentMode(RunLoopMode::Default);
+    clock_->advance(1);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST_F(TimerTest, FireDateCanBeReadAndMoved) {
     std::vector<double> firedAt;
     auto timer = schedule(10, true, [&](Timer&) { firedAt.push_back(elapsed()); });
