@@ -438,10 +438,10 @@ bool applyComponents(icu::Calendar& cal, const DateComponents& c) {
     return ok;
 }
 
-std::optional<Date> resolve(icu::Calendar& cal,
-                            const DateComponents& c,
-                            WallTime repeated,
-                            WallTime skipped = WallTime::Last) {
+std::optional<Date> resolveFields(icu::Calendar& cal,
+                                  const DateComponents& c,
+                                  WallTime repeated,
+                                  WallTime skipped) {
     if (!applyComponents(cal, c))
         return std::nullopt;
     cal.setRepeatedWallTimeOption(repeated == WallTime::Last ? UCAL_WALLTIME_LAST
@@ -457,6 +457,29 @@ std::optional<Date> resolve(icu::Calendar& cal,
         return std::nullopt;
     double nanos = c.nanosecond() ? static_cast<double>(*c.nanosecond()) / 1e9 : 0.0;
     return fromUDate(udate).addingTimeInterval(nanos);
+}
+
+// ICU reads "week 1 of year Y" as the week 1 that ends year Y even when the month says
+// January; when a week of the year comes with a year but no week-based year, the week-based
+// year that agrees with the year and month given is chosen instead.
+std::optional<Date> resolve(icu::Calendar& cal,
+                            const DateComponents& c,
+                            WallTime repeated,
+                            WallTime skipped = WallTime::Last) {
+    if (c.weekOfYear() && c.year() && !c.yearForWeekOfYear() && !c.day() && fitsInt32(*c.year())) {
+        for (int64_t delta : {0, 1, -1}) {
+            DateComponents weekBased = c;
+            weekBased.setYearForWeekOfYear(*c.year() + delta);
+            auto date = resolveFields(cal, weekBased, repeated, skipped);
+            if (!date)
+                continue;
+            bool sameYear = get(cal, UCAL_YEAR) == *c.year();
+            bool sameMonth = !c.month() || get(cal, UCAL_MONTH) + 1 == *c.month();
+            if (sameYear && sameMonth)
+                return date;
+        }
+    }
+    return resolveFields(cal, c, repeated, skipped);
 }
 
 }  // namespace

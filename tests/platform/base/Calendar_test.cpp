@@ -120,6 +120,27 @@ TEST(Calendar, DateFromComponentsTakesTheEarlierRepeatAndMovesGapsForward) {
     EXPECT_EQ(newYork.dateFromComponents(withNanos)->iso8601(), "2024-01-01T05:00:01.250Z");
 }
 
+TEST(Calendar, WeekOfYearWithYearAndMonthNamesTheDayInThatMonth) {
+    // The anchor's day from its year, month, week of year and weekday, near New Year.
+    Calendar utc = calendarIn("UTC", "en_US");
+    for (const char* day :
+         {"2024-12-30T10:00:00Z", "2025-01-01T10:00:00Z", "2025-01-04T10:00:00Z",
+          "2027-01-01T10:00:00Z", "2024-06-12T10:00:00Z", "2021-01-02T10:00:00Z"}) {
+        DateComponents c = utc.components(CalendarUnit::Year | CalendarUnit::Month |
+                                              CalendarUnit::WeekOfYear | CalendarUnit::Weekday,
+                                          at(day));
+        c.setHour(0);
+        c.setMinute(0);
+        c.setSecond(0);
+        EXPECT_EQ(utc.dateFromComponents(c), utc.startOfDayForDate(at(day))) << day;
+    }
+    DateComponents weekBased;
+    weekBased.setYearForWeekOfYear(2025);
+    weekBased.setWeekOfYear(1);
+    weekBased.setWeekday(2);
+    EXPECT_EQ(utc.dateFromComponents(weekBased)->iso8601(), "2024-12-30T00:00:00Z");
+}
+
 TEST(Calendar, ComponentsOfADate) {
     Calendar berlin = calendarIn("Europe/Berlin", "de_DE");
     Date date = at("2024-03-31T01:30:15.5Z");  // 03:30:15.5 CEST, a Sunday
