@@ -230,9 +230,26 @@ Font Font::withDesign(FontDesign design) const {
     return f;
 }
 
+namespace {
+
+// Settings that exclude each other (one choice of the same feature type).
+int exclusiveGroup(const std::string& tag) {
+    static const std::map<std::string, int> groups = {
+        {"tnum", 1}, {"pnum", 1}, {"onum", 2}, {"lnum", 2}, {"frac", 3}, {"afrc", 3},
+        {"sups", 4}, {"subs", 4}, {"ordn", 4}, {"sinf", 4},
+    };
+    auto it = groups.find(tag);
+    return it == groups.end() ? 0 : it->second;
+}
+
+}  // namespace
+
 Font Font::withFeature(const FontFeature& feature) const {
     Font f = *this;
-    std::erase_if(f.features_, [&](const FontFeature& x) { return x.tag == feature.tag; });
+    int group = exclusiveGroup(feature.tag);
+    std::erase_if(f.features_, [&](const FontFeature& x) {
+        return x.tag == feature.tag || (group != 0 && exclusiveGroup(x.tag) == group);
+    });
     f.features_.push_back(feature);
     return f;
 }

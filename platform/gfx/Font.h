@@ -123,7 +123,7 @@ public:
     Font withGrade(int grade) const;
     Font withItalic(bool italic) const;
     Font withDesign(FontDesign design) const;
-    Font withFeature(const FontFeature& feature) const;  // replaces one of the same tag
+    Font withFeature(const FontFeature& feature) const;  // replaces the same tag and its alternatives (tnum/pnum…)
     Font withFeatures(std::vector<FontFeature> features) const;
     Font withFeature(int type, int selector) const;  // through fromTypeSelector
     Font scaled(double factor) const { return withSize(pointSize_ * factor); }

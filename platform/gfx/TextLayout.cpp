@@ -145,7 +145,9 @@ TextLayout::~TextLayout() {
     if (darkLayout_) g_object_unref(darkLayout_);
 }
 
-PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark) const {
+PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* cutShort) const {
+    bool ignored = false;
+    if (!cutShort) cutShort = &ignored;
     const ParagraphStyle& para = options_.paragraph;
     PangoLayout* layout = pango_layout_new(FontSystem::shared().context(rtl_));
     pango_layout_set_auto_dir(layout, FALSE);
@@ -251,10 +253,13 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark) const {
         int limit = options_.numberOfLines;
         bool bounded = false;
         if (limit > 0 && hasParagraphBreak(s)) {
-            // Pango counts negative heights per paragraph; give it the height of
-            // the first `limit` lines instead.
+            // Pango counts negative heights per paragraph: cut after the first
+            // `limit` lines ourselves, ending the last one with an ellipsis
+            // when text follows it (pango adds none at a paragraph end).
             PangoLayout* probeLayout = makeLayout(scale, true, dark);
             if (pango_layout_get_line_count(probeLayout) > limit) {
+                PangoLayoutLine* last = pango_layout_get_line_readonly(probeLayout, limit - 1);
+                size_t end = static_cast<size_t>(last->start_index + last->length);
                 PangoLayoutIter* it = pango_layout_get_iter(probeLayout);
                 int bottom = 0;
                 for (int i = 0; i < limit; ++i) {
@@ -264,10 +269,14 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark) const {
                     if (!pango_layout_iter_next_line(it)) break;
                 }
                 pango_layout_iter_free(it);
+                std::string cut = s.substr(0, end);
+                if (mode == LineBreakMode::TruncateTail) cut += "\xE2\x80\xA6";
+                pango_layout_set_text(layout, cut.data(), static_cast<int>(cut.size()));
                 int height = bottom;
                 if (options_.height > 0) height = std::min(height, pangoUnits(options_.height));
                 pango_layout_set_height(layout, height);
                 bounded = true;
+                *cutShort = true;
             }
             g_object_unref(probeLayout);
         } else if (limit > 0) {
@@ -340,7 +349,8 @@ void TextLayout::build() {
             scale_ = lo;
         }
     }
-    layout_ = makeLayout(scale_, false, false);
+    bool cutShort = false;
+    layout_ = makeLayout(scale_, false, false, &cutShort);
     firstMetrics_ = defaultFont(text_).scaled(scale_).metrics();
     if (s.empty()) {
         totalLines_ = 0;
@@ -357,8 +367,9 @@ void TextLayout::build() {
         l.rect = {logical.x / kPango + indentOffset_, logical.y / kPango, logical.width / kPango,
                   logical.height / kPango};
         l.baseline = pango_layout_iter_get_baseline(it) / kPango;
-        l.startByte = static_cast<size_t>(line->start_index);
-        l.lengthBytes = static_cast<size_t>(line->length);
+        // (A line may end in an ellipsis that the text does not have.)
+        l.startByte = std::min(static_cast<size_t>(line->start_index), s.size());
+        l.lengthBytes = std::min(static_cast<size_t>(line->length), s.size() - l.startByte);
         all.push_back(l);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
@@ -372,7 +383,7 @@ void TextLayout::build() {
         keep = std::max<size_t>(1, fitting);
     }
     lines_.assign(all.begin(), all.begin() + static_cast<long>(keep));
-    truncated_ = pango_layout_is_ellipsized(layout_) || keep < all.size();
+    truncated_ = cutShort || pango_layout_is_ellipsized(layout_) || keep < all.size();
     if (options_.width > 0 && options_.numberOfLines == 1 &&
         options_.paragraph.lineBreakMode == LineBreakMode::Clip && !lines_.empty() &&
         lines_[0].rect.width() > options_.width + 1e-6) {

@@ -129,7 +129,7 @@ private:
     };
 
     void build();
-    PangoLayout* makeLayout(double scale, bool probe, bool dark) const;
+    PangoLayout* makeLayout(double scale, bool probe, bool dark, bool* cutShort = nullptr) const;
     bool fits(double scale) const;
     PangoLayout* layoutFor(bool dark) const;
 
