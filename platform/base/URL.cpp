@@ -23,15 +23,19 @@ bool isDigit(unsigned char c) {
     return c >= '0' && c <= '9';
 }
 int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 std::string join(std::initializer_list<std::string_view> parts) {
     std::string out;
-    for (auto part : parts) out += part;
+    for (auto part : parts)
+        out += part;
     return out;
 }
 
@@ -60,7 +64,8 @@ bool isWellFormed(std::string_view text, const URLCharacterSet& allowed) {
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '%') {
-            if (text.size() - i < 3) return false;
+            if (text.size() - i < 3)
+                return false;
             if (hexValue(static_cast<unsigned char>(text[i + 1])) < 0 ||
                 hexValue(static_cast<unsigned char>(text[i + 2])) < 0)
                 return false;
@@ -73,46 +78,58 @@ bool isWellFormed(std::string_view text, const URLCharacterSet& allowed) {
 }
 
 bool isScheme(std::string_view text) {
-    if (text.empty() || !isAlpha(static_cast<unsigned char>(text[0]))) return false;
+    if (text.empty() || !isAlpha(static_cast<unsigned char>(text[0])))
+        return false;
     for (char ch : text) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') return false;
+        if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
     }
     return true;
 }
 
 bool isIPv6(std::string_view text) {
-    if (text.empty() || text.size() > 45) return false;
+    if (text.empty() || text.size() > 45)
+        return false;
     std::string copy(text);
     unsigned char buffer[16];
     return inet_pton(AF_INET6, copy.c_str(), buffer) == 1;
 }
 
 bool isHost(std::string_view host) {
-    if (host.find(':') != std::string_view::npos) return isIPv6(host);
-    if (host.size() > kMaxHostLength * 3 || !isWellFormed(host, regNameChars())) return false;
+    if (host.find(':') != std::string_view::npos)
+        return isIPv6(host);
+    if (host.size() > kMaxHostLength * 3 || !isWellFormed(host, regNameChars()))
+        return false;
     auto decoded = percentDecode(host);
     return decoded && decoded->size() <= kMaxHostLength;
 }
 
 std::optional<int> parsePort(std::string_view text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
+    if (text.empty() || text.size() > 5)
+        return std::nullopt;
     int value = 0;
     for (char ch : text) {
-        if (!isDigit(static_cast<unsigned char>(ch))) return std::nullopt;
+        if (!isDigit(static_cast<unsigned char>(ch)))
+            return std::nullopt;
         value = value * 10 + (ch - '0');
     }
-    if (value > 65535) return std::nullopt;
+    if (value > 65535)
+        return std::nullopt;
     return value;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -141,7 +158,8 @@ std::string removeDotSegments(std::string_view input) {
         } else {
             size_t start = input[0] == '/' ? 1 : 0;
             size_t end = input.find('/', start);
-            if (end == std::string_view::npos) end = input.size();
+            if (end == std::string_view::npos)
+                end = input.size();
             output.append(input.substr(0, end));
             input.remove_prefix(end);
         }
@@ -154,8 +172,10 @@ std::string_view firstSegment(std::string_view path) {
 }
 
 std::string encodedLastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    if (path == "/") return "/";
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    if (path == "/")
+        return "/";
     auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
@@ -167,7 +187,8 @@ std::string encodedLastComponent(std::string_view path) {
 URLCharacterSet::URLCharacterSet(std::string_view characters) {
     for (char c : characters) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 128) set_.set(u);
+        if (u < 128)
+            set_.set(u);
     }
 }
 
@@ -175,7 +196,8 @@ URLCharacterSet URLCharacterSet::removing(std::string_view characters) const {
     URLCharacterSet copy = *this;
     for (char c : characters) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 128) copy.set_.reset(u);
+        if (u < 128)
+            copy.set_.reset(u);
     }
     return copy;
 }
@@ -184,7 +206,8 @@ URLCharacterSet URLCharacterSet::adding(std::string_view characters) const {
     URLCharacterSet copy = *this;
     for (char c : characters) {
         auto u = static_cast<unsigned char>(c);
-        if (u < 128) copy.set_.set(u);
+        if (u < 128)
+            copy.set_.set(u);
     }
     return copy;
 }
@@ -242,10 +265,12 @@ std::optional<std::string> percentDecode(std::string_view text) {
             out.push_back(text[i]);
             continue;
         }
-        if (text.size() - i < 3) return std::nullopt;
+        if (text.size() - i < 3)
+            return std::nullopt;
         int high = hexValue(static_cast<unsigned char>(text[i + 1]));
         int low = hexValue(static_cast<unsigned char>(text[i + 2]));
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0)
+            return std::nullopt;
         out.push_back(static_cast<char>(high * 16 + low));
         i += 2;
     }
@@ -255,7 +280,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
 // MARK: - URL
 
 std::optional<URL> URL::parse(std::string_view text) {
-    if (text.empty() || text.size() > kMaxLength) return std::nullopt;
+    if (text.empty() || text.size() > kMaxLength)
+        return std::nullopt;
     URL url;
 
     // Scheme: letters, digits, "+-." before the first ":", beginning with a letter.
@@ -263,7 +289,8 @@ std::optional<URL> URL::parse(std::string_view text) {
     if (delimiter != std::string_view::npos && text[delimiter] == ':') {
         auto scheme = text.substr(0, delimiter);
         // A relative reference may not have a colon in its first segment.
-        if (!isScheme(scheme)) return std::nullopt;
+        if (!isScheme(scheme))
+            return std::nullopt;
         url.scheme_ = std::string(scheme);
         text.remove_prefix(delimiter + 1);
     }
@@ -271,14 +298,16 @@ std::optional<URL> URL::parse(std::string_view text) {
     auto hash = text.find('#');
     if (hash != std::string_view::npos) {
         auto fragment = text.substr(hash + 1);
-        if (!isWellFormed(fragment, queryChars())) return std::nullopt;
+        if (!isWellFormed(fragment, queryChars()))
+            return std::nullopt;
         url.fragment_ = std::string(fragment);
         text = text.substr(0, hash);
     }
     auto question = text.find('?');
     if (question != std::string_view::npos) {
         auto query = text.substr(question + 1);
-        if (!isWellFormed(query, queryChars())) return std::nullopt;
+        if (!isWellFormed(query, queryChars()))
+            return std::nullopt;
         url.query_ = std::string(query);
         text = text.substr(0, question);
     }
@@ -296,11 +325,13 @@ std::optional<URL> URL::parse(std::string_view text) {
             authority.remove_prefix(at + 1);
             auto colon = userInfo.find(':');
             auto user = userInfo.substr(0, colon);
-            if (!isWellFormed(user, userInfoChars())) return std::nullopt;
+            if (!isWellFormed(user, userInfoChars()))
+                return std::nullopt;
             url.user_ = std::string(user);
             if (colon != std::string_view::npos) {
                 auto password = userInfo.substr(colon + 1);
-                if (!isWellFormed(password, userInfoChars())) return std::nullopt;
+                if (!isWellFormed(password, userInfoChars()))
+                    return std::nullopt;
                 url.password_ = std::string(password);
             }
         }
@@ -310,12 +341,15 @@ std::optional<URL> URL::parse(std::string_view text) {
         bool hasPort = false;
         if (authority.starts_with('[')) {
             auto close = authority.find(']');
-            if (close == std::string_view::npos) return std::nullopt;
+            if (close == std::string_view::npos)
+                return std::nullopt;
             host = authority.substr(1, close - 1);
-            if (!isIPv6(host)) return std::nullopt;
+            if (!isIPv6(host))
+                return std::nullopt;
             auto rest = authority.substr(close + 1);
             if (!rest.empty()) {
-                if (rest[0] != ':') return std::nullopt;
+                if (rest[0] != ':')
+                    return std::nullopt;
                 hasPort = true;
                 portText = rest.substr(1);
             }
@@ -326,18 +360,22 @@ std::optional<URL> URL::parse(std::string_view text) {
                 hasPort = true;
                 portText = authority.substr(colon + 1);
             }
-            if (host.find(':') != std::string_view::npos || !isHost(host)) return std::nullopt;
+            if (host.find(':') != std::string_view::npos || !isHost(host))
+                return std::nullopt;
         }
         url.host_ = std::string(host);
         if (hasPort && !portText.empty()) {
             url.port_ = parsePort(portText);
-            if (!url.port_) return std::nullopt;
+            if (!url.port_)
+                return std::nullopt;
         }
     }
 
-    if (!isWellFormed(text, pathChars())) return std::nullopt;
+    if (!isWellFormed(text, pathChars()))
+        return std::nullopt;
     // A NUL would cut a file path short where the system reads it.
-    if (url.isFileURL() && text.find("%00") != std::string_view::npos) return std::nullopt;
+    if (url.isFileURL() && text.find("%00") != std::string_view::npos)
+        return std::nullopt;
     url.path_ = std::string(text);
     url.rebuildString();
     return url;
@@ -346,7 +384,8 @@ std::optional<URL> URL::parse(std::string_view text) {
 std::optional<URL> URL::parse(std::string_view reference, const URL& base) {
     // The empty reference is the base itself, without its fragment.
     auto ref = reference.empty() ? std::optional<URL>(URL()) : parse(reference);
-    if (!ref) return std::nullopt;
+    if (!ref)
+        return std::nullopt;
     URL target;
     if (ref->scheme_) {
         target = *ref;
@@ -393,9 +432,11 @@ std::optional<URL> URL::parse(std::string_view reference, const URL& base) {
                firstSegment(target.path_).find(':') != std::string_view::npos) {
         target.path_ = "./" + target.path_;
     }
-    if (target.isFileURL() && target.path_.find("%00") != std::string::npos) return std::nullopt;
+    if (target.isFileURL() && target.path_.find("%00") != std::string::npos)
+        return std::nullopt;
     target.rebuildString();
-    if (target.string_.size() > kMaxLength) return std::nullopt;
+    if (target.string_.size() > kMaxLength)
+        return std::nullopt;
     return target;
 }
 
@@ -406,14 +447,16 @@ URL URL::fileURLWithPath(std::string_view path, std::optional<bool> isDirectory)
         std::error_code error;
         auto cwd = std::filesystem::current_path(error);
         std::string base = error ? std::string("/") : cwd.string();
-        if (base.empty() || base.back() != '/') base += '/';
+        if (base.empty() || base.back() != '/')
+            base += '/';
         absolute = base + absolute;
     }
     bool directory = isDirectory ? *isDirectory : [&] {
         std::error_code error;
         return std::filesystem::is_directory(absolute, error);
     }();
-    if (directory && absolute.back() != '/') absolute += '/';
+    if (directory && absolute.back() != '/')
+        absolute += '/';
     URL url;
     url.scheme_ = "file";
     url.hasAuthority_ = true;
@@ -425,12 +468,14 @@ URL URL::fileURLWithPath(std::string_view path, std::optional<bool> isDirectory)
 
 void URL::rebuildString() {
     std::string s;
-    if (scheme_) s += *scheme_ + ":";
+    if (scheme_)
+        s += *scheme_ + ":";
     if (hasAuthority_) {
         s += "//";
         if (user_) {
             s += *user_;
-            if (password_) s += ":" + *password_;
+            if (password_)
+                s += ":" + *password_;
             s += "@";
         }
         const std::string host = host_.value_or("");
@@ -438,11 +483,14 @@ void URL::rebuildString() {
             s += "[" + host + "]";
         else
             s += host;
-        if (port_) s += ":" + std::to_string(*port_);
+        if (port_)
+            s += ":" + std::to_string(*port_);
     }
     s += path_;
-    if (query_) s += "?" + *query_;
-    if (fragment_) s += "#" + *fragment_;
+    if (query_)
+        s += "?" + *query_;
+    if (fragment_)
+        s += "#" + *fragment_;
     string_ = std::move(s);
 }
 
@@ -460,7 +508,8 @@ std::optional<std::string> URL::host() const {
 
 std::string URL::path() const {
     std::string_view encoded = path_;
-    while (encoded.size() > 1 && encoded.back() == '/') encoded.remove_suffix(1);
+    while (encoded.size() > 1 && encoded.back() == '/')
+        encoded.remove_suffix(1);
     return percentDecode(encoded).value_or(std::string(encoded));
 }
 
@@ -476,14 +525,17 @@ std::string URL::lastPathComponent() const {
 std::string URL::pathExtension() const {
     auto name = lastPathComponent();
     auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return {};
     return name.substr(dot + 1);
 }
 
 URL URL::appendingPathComponent(std::string_view component, bool isDirectory) const {
     std::string encoded = percentEncode(component, URLCharacterSet::pathAllowed());
-    while (!encoded.empty() && encoded.front() == '/') encoded.erase(0, 1);
-    while (!encoded.empty() && encoded.back() == '/') encoded.pop_back();
+    while (!encoded.empty() && encoded.front() == '/')
+        encoded.erase(0, 1);
+    while (!encoded.empty() && encoded.back() == '/')
+        encoded.pop_back();
     URL url = *this;
     if (!encoded.empty()) {
         if (url.path_.empty()) {
@@ -492,20 +544,25 @@ URL URL::appendingPathComponent(std::string_view component, bool isDirectory) co
             if (!scheme_ && !hasAuthority_ && encoded.find(':') < encoded.find('/'))
                 url.path_ = "./" + url.path_;
         } else {
-            if (url.path_.back() != '/') url.path_ += '/';
+            if (url.path_.back() != '/')
+                url.path_ += '/';
             url.path_ += encoded;
         }
     }
-    if (isDirectory && (url.path_.empty() || url.path_.back() != '/')) url.path_ += '/';
-    if (url.isFileURL() && url.path_.find("%00") != std::string::npos) return *this;
+    if (isDirectory && (url.path_.empty() || url.path_.back() != '/'))
+        url.path_ += '/';
+    if (url.isFileURL() && url.path_.find("%00") != std::string::npos)
+        return *this;
     url.rebuildString();
     return url;
 }
 
 URL URL::deletingLastPathComponent() const {
     std::string_view path = path_;
-    if (path.empty() || path == "/") return *this;
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path.empty() || path == "/")
+        return *this;
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
     URL url = *this;
     auto slash = path.rfind('/');
     url.path_ = slash == std::string_view::npos ? "./" : std::string(path.substr(0, slash + 1));
@@ -527,57 +584,75 @@ URLComponents::URLComponents(const URL& url)
 
 std::optional<URLComponents> URLComponents::parse(std::string_view text) {
     auto url = URL::parse(text);
-    if (!url) return std::nullopt;
+    if (!url)
+        return std::nullopt;
     return URLComponents(*url);
 }
 
 std::optional<std::string> URLComponents::string() const {
     auto made = url();
-    if (!made) return std::nullopt;
+    if (!made)
+        return std::nullopt;
     return made->absoluteString();
 }
 
 std::optional<URL> URLComponents::url() const {
-    if (scheme_ && !isScheme(*scheme_)) return std::nullopt;
-    if (!host_ && (user_ || password_ || port_)) return std::nullopt;
-    if (password_ && !user_) return std::nullopt;
-    if (user_ && user_->find(':') != std::string::npos) return std::nullopt;
-    if (port_ && (*port_ < 0 || *port_ > 65535)) return std::nullopt;
+    if (scheme_ && !isScheme(*scheme_))
+        return std::nullopt;
+    if (!host_ && (user_ || password_ || port_))
+        return std::nullopt;
+    if (password_ && !user_)
+        return std::nullopt;
+    if (user_ && user_->find(':') != std::string::npos)
+        return std::nullopt;
+    if (port_ && (*port_ < 0 || *port_ > 65535))
+        return std::nullopt;
     if (host_) {
-        if (!path_.empty() && path_[0] != '/') return std::nullopt;
-        if (!host_->empty() && !isHost(*host_)) return std::nullopt;
+        if (!path_.empty() && path_[0] != '/')
+            return std::nullopt;
+        if (!host_->empty() && !isHost(*host_))
+            return std::nullopt;
     } else {
-        if (path_.starts_with("//")) return std::nullopt;
+        if (path_.starts_with("//"))
+            return std::nullopt;
         if (!scheme_ && firstSegment(path_).find(':') != std::string_view::npos)
             return std::nullopt;
     }
     std::string s;
-    if (scheme_) s += *scheme_ + ":";
+    if (scheme_)
+        s += *scheme_ + ":";
     if (host_) {
         s += "//";
         if (user_) {
             s += *user_;
-            if (password_) s += ":" + *password_;
+            if (password_)
+                s += ":" + *password_;
             s += "@";
         }
         if (host_->find(':') != std::string::npos)
             s += "[" + *host_ + "]";
         else
             s += *host_;
-        if (port_) s += ":" + std::to_string(*port_);
+        if (port_)
+            s += ":" + std::to_string(*port_);
     }
     s += path_;
     // The parser splits at the first "?" and "#": a path or query holding one
     // unencoded would not come back as the same parts.
-    if (path_.find_first_of("?#") != std::string::npos) return std::nullopt;
+    if (path_.find_first_of("?#") != std::string::npos)
+        return std::nullopt;
     if (query_) {
-        if (query_->find('#') != std::string::npos) return std::nullopt;
+        if (query_->find('#') != std::string::npos)
+            return std::nullopt;
         s += "?" + *query_;
     }
-    if (fragment_) s += "#" + *fragment_;
-    if (s.empty()) return std::nullopt;
+    if (fragment_)
+        s += "#" + *fragment_;
+    if (s.empty())
+        return std::nullopt;
     auto url = URL::parse(s);
-    if (url && URLComponents(*url) != *this) return std::nullopt;
+    if (url && URLComponents(*url) != *this)
+        return std::nullopt;
     return url;
 }
 
@@ -585,8 +660,8 @@ std::optional<std::string> URLComponents::user() const {
     return user_ ? percentDecode(*user_) : std::nullopt;
 }
 void URLComponents::setUser(const std::optional<std::string>& user) {
-    user_ = user ? std::optional(percentEncode(*user, URLCharacterSet::userAllowed()))
-                 : std::nullopt;
+    user_ =
+        user ? std::optional(percentEncode(*user, URLCharacterSet::userAllowed())) : std::nullopt;
 }
 
 std::optional<std::string> URLComponents::password() const {
@@ -628,7 +703,8 @@ void URLComponents::setQuery(const std::optional<std::string>& query) {
 }
 
 std::optional<std::vector<URLQueryItem>> URLComponents::queryItems() const {
-    if (!query_) return std::nullopt;
+    if (!query_)
+        return std::nullopt;
     std::vector<URLQueryItem> items;
     std::string_view rest = *query_;
     while (true) {
@@ -637,15 +713,18 @@ std::optional<std::vector<URLQueryItem>> URLComponents::queryItems() const {
         if (!piece.empty()) {
             auto eq = piece.find('=');
             auto name = percentDecode(piece.substr(0, eq));
-            if (!name) return std::nullopt;
+            if (!name)
+                return std::nullopt;
             URLQueryItem item{*name, std::nullopt};
             if (eq != std::string_view::npos) {
                 item.value = percentDecode(piece.substr(eq + 1));
-                if (!item.value) return std::nullopt;
+                if (!item.value)
+                    return std::nullopt;
             }
             items.push_back(std::move(item));
         }
-        if (amp == std::string_view::npos) break;
+        if (amp == std::string_view::npos)
+            break;
         rest.remove_prefix(amp + 1);
     }
     return items;
@@ -660,9 +739,11 @@ void URLComponents::setQueryItems(const std::optional<std::vector<URLQueryItem>>
     std::string query;
     for (size_t i = 0; i < items->size(); ++i) {
         const auto& item = (*items)[i];
-        if (i > 0) query += '&';
+        if (i > 0)
+            query += '&';
         query += percentEncode(item.name, allowed);
-        if (item.value) query += "=" + percentEncode(*item.value, allowed);
+        if (item.value)
+            query += "=" + percentEncode(*item.value, allowed);
     }
     query_ = std::move(query);
 }

@@ -18,7 +18,7 @@ namespace base {
 // A set of ASCII characters that may stay as they are; every other byte is
 // percent-encoded.
 class URLCharacterSet {
-public:
+  public:
     explicit URLCharacterSet(std::string_view characters = {});
 
     static const URLCharacterSet& userAllowed();
@@ -32,7 +32,7 @@ public:
     URLCharacterSet removing(std::string_view characters) const;
     URLCharacterSet adding(std::string_view characters) const;
 
-private:
+  private:
     std::bitset<128> set_;
 };
 
@@ -48,7 +48,7 @@ struct URLQueryItem {
 };
 
 class URL {
-public:
+  public:
     // The longest text parse accepts.
     static constexpr size_t kMaxLength = 1 << 20;
 
@@ -94,7 +94,7 @@ public:
     bool operator==(const URL& other) const { return string_ == other.string_; }
     bool operator<(const URL& other) const { return string_ < other.string_; }
 
-private:
+  private:
     friend class URLComponents;
     URL() = default;
     void rebuildString();
@@ -115,7 +115,7 @@ private:
 // encode it; the percentEncoded setters take text as it stands in a URL and are
 // checked when url() builds.
 class URLComponents {
-public:
+  public:
     URLComponents() = default;
     explicit URLComponents(const URL& url);
     static std::optional<URLComponents> parse(std::string_view text);
@@ -169,7 +169,7 @@ public:
 
     bool operator==(const URLComponents&) const = default;
 
-private:
+  private:
     std::optional<std::string> scheme_;
     std::optional<std::string> user_;
     std::optional<std::string> password_;

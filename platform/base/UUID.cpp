@@ -19,15 +19,19 @@ void fillRandom(uint8_t* data, size_t size) {
         } else if (got < 0 && errno != EINTR) {
             // Very old kernels only: fall back to the library's device.
             std::random_device device;
-            for (; filled < size; ++filled) data[filled] = static_cast<uint8_t>(device());
+            for (; filled < size; ++filled)
+                data[filled] = static_cast<uint8_t>(device());
         }
     }
 }
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -44,18 +48,21 @@ UUID::UUID() {
 }
 
 std::optional<UUID> UUID::fromString(std::string_view text) {
-    if (text.size() != 36) return std::nullopt;
+    if (text.size() != 36)
+        return std::nullopt;
     Bytes bytes{};
     size_t byte = 0;
     for (size_t i = 0; i < text.size();) {
         if (isHyphenPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
+            if (text[i] != '-')
+                return std::nullopt;
             ++i;
             continue;
         }
         int high = hexValue(text[i]);
         int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0 || isHyphenPosition(i + 1)) return std::nullopt;
+        if (high < 0 || low < 0 || isHyphenPosition(i + 1))
+            return std::nullopt;
         bytes[byte++] = static_cast<uint8_t>(high * 16 + low);
         i += 2;
     }
@@ -67,7 +74,8 @@ std::string UUID::uuidString() const {
     std::string text;
     text.reserve(36);
     for (size_t i = 0; i < bytes_.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text.push_back('-');
         text.push_back(kHex[bytes_[i] >> 4]);
         text.push_back(kHex[bytes_[i] & 15]);
     }

@@ -15,7 +15,7 @@
 namespace base {
 
 class UUID {
-public:
+  public:
     using Bytes = std::array<uint8_t, 16>;
 
     // A new random identifier (version 4, variant RFC 4122).
@@ -31,7 +31,7 @@ public:
     friend bool operator==(const UUID&, const UUID&) = default;
     friend std::strong_ordering operator<=>(const UUID&, const UUID&) = default;
 
-private:
+  private:
     Bytes bytes_;
 };
 

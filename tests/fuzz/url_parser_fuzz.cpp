@@ -10,7 +10,8 @@
 namespace {
 
 void check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     components.setScheme("https");
     components.setHost(std::string(text.substr(0, size / 2)));
     components.setPath("/" + std::string(text));
-    components.setQueryItems(std::vector<base::URLQueryItem>{{std::string(text), std::string(text)}});
+    components.setQueryItems(
+        std::vector<base::URLQueryItem>{{std::string(text), std::string(text)}});
     components.setFragment(std::string(text));
     if (auto url = components.url()) {
         auto again = base::URL::parse(url->absoluteString());

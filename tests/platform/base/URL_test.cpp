@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "TempDir.h"
 #include "base/URL.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,16 +29,15 @@ const std::nullopt_t none = std::nullopt;
 TEST(URL, ParsesTheParts) {
     const ParseCase cases[] = {
         {"https://example.com", "https", none, none, "example.com", none, "", none, none},
-        {"https://u:p@example.com:8443/a/b.json?x=1&y#top", "https", "u", "p", "example.com",
-         8443, "/a/b.json", "x=1&y", "top"},
+        {"https://u:p@example.com:8443/a/b.json?x=1&y#top", "https", "u", "p", "example.com", 8443,
+         "/a/b.json", "x=1&y", "top"},
         {"http://[::1]:8080/ping", "http", none, none, "::1", 8080, "/ping", none, none},
         {"http://[2001:db8::7]/", "http", none, none, "2001:db8::7", none, "/", none, none},
         {"http://127.0.0.1/", "http", none, none, "127.0.0.1", none, "/", none, none},
         {"http://h:/x", "http", none, none, "h", none, "/x", none, none},
         {"http://@h/x", "http", "", none, "h", none, "/x", none, none},
         {"http://us%40r:p%3Aw@h", "http", "us@r", "p:w", "h", none, "", none, none},
-        {"file:///tmp/My%20File.txt", "file", none, none, "", none, "/tmp/My File.txt", none,
-         none},
+        {"file:///tmp/My%20File.txt", "file", none, none, "", none, "/tmp/My File.txt", none, none},
         {"mailto:someone@example.com", "mailto", none, none, none, none, "someone@example.com",
          none, none},
         {"prefs:root=Privacy", "prefs", none, none, none, none, "root=Privacy", none, none},
@@ -187,8 +186,8 @@ TEST(URLComponents, BuildsFromDecodedPartsAndRoundTrips) {
     components.setHost("quotes.example");
     components.setPort(8443);
     components.setPath("/v1/sym bols/ä");
-    components.setQueryItems(std::vector<URLQueryItem>{
-        {"s", "AAPL&MSFT"}, {"f", "a=b+c#d"}, {"x", none}, {"e", ""}});
+    components.setQueryItems(
+        std::vector<URLQueryItem>{{"s", "AAPL&MSFT"}, {"f", "a=b+c#d"}, {"x", none}, {"e", ""}});
     components.setFragment("top part");
     auto url = components.url();
     ASSERT_TRUE(url);
@@ -303,8 +302,8 @@ TEST(URL, FileURLs) {
     EXPECT_EQ(detected.path(), dir.str());
 
     const std::pair<const char*, const char*> extensions[] = {
-        {"/a/archive.tar.gz", "gz"}, {"/a/.profile", ""}, {"/a/name.", ""},
-        {"/a/plain", ""},            {"/a.d/plain", ""},  {"/", ""},
+        {"/a/archive.tar.gz", "gz"}, {"/a/.profile", ""}, {"/a/name.", ""}, {"/a/plain", ""},
+        {"/a.d/plain", ""},          {"/", ""},
     };
     for (const auto& [path, extension] : extensions) {
         SCOPED_TRACE(path);
