@@ -51,7 +51,8 @@ void BM_ThreadConditionVariablePingPong(benchmark::State& state) {
         std::unique_lock lock(mutex);
         for (;;) {
             cv.wait(lock, [&] { return turn != 0; });
-            if (turn == 2) return;
+            if (turn == 2)
+                return;
             turn = 0;
             cv.notify_all();
         }

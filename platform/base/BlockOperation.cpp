@@ -28,7 +28,8 @@ void BlockOperation::main() {
         std::lock_guard lock(blocksMutex_);
         blocks.swap(blocks_);
     }
-    for (auto& block : blocks) block();
+    for (auto& block : blocks)
+        block();
 }
 
 }  // namespace base

@@ -11,18 +11,18 @@
 namespace base {
 
 class BlockOperation : public Operation {
-public:
+  public:
     explicit BlockOperation(Block block);
     static std::shared_ptr<BlockOperation> blockOperationWithBlock(Block block);
 
     // Before the operation starts.
     void addExecutionBlock(Block block);
 
-protected:
+  protected:
     // base::Operation:
     void main() override;
 
-private:
+  private:
     std::mutex blocksMutex_;
     std::vector<Block> blocks_;
 };

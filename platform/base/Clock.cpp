@@ -24,7 +24,9 @@ ManualClock::AdvanceHandler& defaultHandlerSlot() {
 
 }  // namespace
 
-Clock& Clock::current() { return *currentShared(); }
+Clock& Clock::current() {
+    return *currentShared();
+}
 
 std::shared_ptr<Clock> Clock::currentShared() {
     std::lock_guard lock(gClockMutex);
@@ -36,18 +38,23 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     clockSlot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }
 
-bool Clock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                      double deadlineUptime, const std::function<bool()>& predicate) const {
+bool Clock::waitUntil(std::unique_lock<std::mutex>& lock,
+                      std::condition_variable& cv,
+                      double deadlineUptime,
+                      const std::function<bool()>& predicate) const {
     while (!predicate()) {
         double remaining = deadlineUptime - uptime();
-        if (remaining <= 0) return predicate();
+        if (remaining <= 0)
+            return predicate();
         cv.wait_for(lock, std::chrono::duration<double>(remaining));
     }
     return true;
 }
 
-bool SystemClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                            double deadlineUptime, const std::function<bool()>& predicate) const {
+bool SystemClock::waitUntil(std::unique_lock<std::mutex>& lock,
+                            std::condition_variable& cv,
+                            double deadlineUptime,
+                            const std::function<bool()>& predicate) const {
     using namespace std::chrono;
     // uptime() is the steady clock's count, so the deadline converts directly.
     auto deadline = steady_clock::time_point(
@@ -92,13 +99,15 @@ void ManualClock::advance(double seconds) {
         std::lock_guard lock(gDefaultHandlerMutex);
         handler = defaultHandlerSlot();
     }
-    if (handler) handler(*this, target);
+    if (handler)
+        handler(*this, target);
     moveTo(target);
 }
 
 void ManualClock::moveTo(double uptime) {
     std::lock_guard lock(mutex_);
-    if (uptime > uptime_) uptime_ = uptime;
+    if (uptime > uptime_)
+        uptime_ = uptime;
 }
 
 void ManualClock::setNow(Date date) {
@@ -116,12 +125,15 @@ void ManualClock::setDefaultAdvanceHandler(AdvanceHandler handler) {
     defaultHandlerSlot() = std::move(handler);
 }
 
-bool ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                            double deadlineUptime, const std::function<bool()>& predicate) const {
+bool ManualClock::waitUntil(std::unique_lock<std::mutex>& lock,
+                            std::condition_variable& cv,
+                            double deadlineUptime,
+                            const std::function<bool()>& predicate) const {
     // The clock moves on another thread without telling this one's condition,
     // so the deadline is looked at again every few real milliseconds.
     while (!predicate()) {
-        if (uptime() >= deadlineUptime) return predicate();
+        if (uptime() >= deadlineUptime)
+            return predicate();
         cv.wait_for(lock, std::chrono::milliseconds(2));
     }
     return true;
@@ -132,6 +144,8 @@ ScopedManualClock::ScopedManualClock(Date start)
     Clock::setCurrent(clock_);
 }
 
-ScopedManualClock::~ScopedManualClock() { Clock::setCurrent(previous_); }
+ScopedManualClock::~ScopedManualClock() {
+    Clock::setCurrent(previous_);
+}
 
 }  // namespace base

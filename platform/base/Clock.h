@@ -12,7 +12,7 @@
 namespace base {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Wall-clock time.
@@ -24,8 +24,10 @@ public:
     // Blocks until predicate() holds or the clock's uptime reaches deadlineUptime;
     // answers predicate(). lock guards what predicate reads and is held around
     // each call of it; cv is what the writers of that state notify.
-    virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                           double deadlineUptime, const std::function<bool()>& predicate) const;
+    virtual bool waitUntil(std::unique_lock<std::mutex>& lock,
+                           std::condition_variable& cv,
+                           double deadlineUptime,
+                           const std::function<bool()>& predicate) const;
 
     // The process-wide clock; the system clock unless one was installed.
     static Clock& current();
@@ -34,17 +36,19 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     Date now() const override;
     double uptime() const override;
-    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                   double deadlineUptime, const std::function<bool()>& predicate) const override;
+    bool waitUntil(std::unique_lock<std::mutex>& lock,
+                   std::condition_variable& cv,
+                   double deadlineUptime,
+                   const std::function<bool()>& predicate) const override;
 };
 
 // A clock that only moves when told. Advancing it in one go still runs every
 // timer of the main run loop at its own due time, in order (see RunLoop).
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(Date start = Date(0), double uptime = 1000.0);
 
     Date now() const override;
@@ -68,10 +72,12 @@ public:
     static void setDefaultAdvanceHandler(AdvanceHandler handler);
 
     // A deadline passes only when another thread advances the clock.
-    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
-                   double deadlineUptime, const std::function<bool()>& predicate) const override;
+    bool waitUntil(std::unique_lock<std::mutex>& lock,
+                   std::condition_variable& cv,
+                   double deadlineUptime,
+                   const std::function<bool()>& predicate) const override;
 
-private:
+  private:
     mutable std::mutex mutex_;
     double wallAtZero_;  // wall seconds at uptime 0
     double uptime_;
@@ -80,13 +86,13 @@ private:
 
 // Installs a manual clock for a scope and restores the previous clock after.
 class ScopedManualClock {
-public:
+  public:
     explicit ScopedManualClock(Date start = Date(0));
     ~ScopedManualClock();
     ManualClock& clock() { return *clock_; }
     ManualClock* operator->() { return clock_.get(); }
 
-private:
+  private:
     std::shared_ptr<ManualClock> clock_;
     std::shared_ptr<Clock> previous_;
 };

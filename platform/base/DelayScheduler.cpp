@@ -17,7 +17,8 @@ DelayScheduler& DelayScheduler::shared() {
 
 DelayScheduler::DelayScheduler() = default;
 
-void DelayScheduler::schedule(double dueUptime, std::shared_ptr<DispatchQueue> queue,
+void DelayScheduler::schedule(double dueUptime,
+                              std::shared_ptr<DispatchQueue> queue,
                               std::function<void()> block) {
     std::lock_guard lock(mutex_);
     entries_.emplace(std::make_pair(dueUptime, nextSequence_++),
@@ -32,7 +33,8 @@ void DelayScheduler::schedule(double dueUptime, std::shared_ptr<DispatchQueue> q
 
 std::optional<double> DelayScheduler::nextDue() const {
     std::lock_guard lock(mutex_);
-    if (entries_.empty()) return std::nullopt;
+    if (entries_.empty())
+        return std::nullopt;
     return entries_.begin()->first.first;
 }
 
@@ -45,7 +47,8 @@ bool DelayScheduler::dispatchDue(double nowUptime) {
             entries_.erase(entries_.begin());
         }
     }
-    for (auto& entry : due) entry.queue->async(std::move(entry.block));
+    for (auto& entry : due)
+        entry.queue->async(std::move(entry.block));
     return !due.empty();
 }
 
@@ -69,7 +72,8 @@ void DelayScheduler::threadLoop() {
         } else {
             double due = entries_.begin()->first.first;
             double wait = std::min(due - clock->uptime(), 0.5);
-            if (wait > 0) cv_.wait_for(lock, std::chrono::duration<double>(wait), woken);
+            if (wait > 0)
+                cv_.wait_for(lock, std::chrono::duration<double>(wait), woken);
         }
     }
 }

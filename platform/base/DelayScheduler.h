@@ -19,10 +19,11 @@ namespace base {
 class DispatchQueue;
 
 class DelayScheduler {
-public:
+  public:
     static DelayScheduler& shared();
 
-    void schedule(double dueUptime, std::shared_ptr<DispatchQueue> queue,
+    void schedule(double dueUptime,
+                  std::shared_ptr<DispatchQueue> queue,
                   std::function<void()> block);
     std::optional<double> nextDue() const;
     // Hands every block due by nowUptime to its queue; answers whether there was one.
@@ -30,7 +31,7 @@ public:
     // The clock moved or changed: look at it again.
     void wake();
 
-private:
+  private:
     DelayScheduler();
     void threadLoop();
 

@@ -23,11 +23,13 @@ struct DispatchGroup::State {
         {
             std::lock_guard lock(mutex);
             BASE_ASSERT(count > 0);  // a leave() without its enter()
-            if (--count > 0) return;
+            if (--count > 0)
+                return;
             ready.swap(notifies);
             cv.notify_all();
         }
-        for (auto& [queue, block] : ready) queue->async(std::move(block));
+        for (auto& [queue, block] : ready)
+            queue->async(std::move(block));
     }
 };
 
@@ -40,7 +42,9 @@ void DispatchGroup::enter() {
     ++state_->count;
 }
 
-void DispatchGroup::leave() { state_->leave(); }
+void DispatchGroup::leave() {
+    state_->leave();
+}
 
 void DispatchGroup::async(const std::shared_ptr<DispatchQueue>& queue, Block block) {
     BASE_ASSERT(queue != nullptr);

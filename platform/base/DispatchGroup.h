@@ -12,7 +12,7 @@ namespace base {
 class DispatchQueue;
 
 class DispatchGroup {
-public:
+  public:
     using Block = std::function<void()>;
 
     DispatchGroup();
@@ -39,7 +39,7 @@ public:
     // Tasks entered and not yet left.
     long count() const;
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;  // shared with blocks started by async()
 };

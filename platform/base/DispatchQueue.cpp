@@ -26,7 +26,7 @@ constexpr int kDrainBatch = 64;
 thread_local std::vector<DispatchQueue*> tQueueStack;
 
 class QueueScope {
-public:
+  public:
     explicit QueueScope(DispatchQueue* queue) { tQueueStack.push_back(queue); }
     ~QueueScope() { tQueueStack.pop_back(); }
     QueueScope(const QueueScope&) = delete;
@@ -61,7 +61,8 @@ struct SyncWaiter {
         ThreadPool::BlockingScope blocking;
         std::unique_lock lock(mutex);
         cv.wait(lock, [this] { return done; });
-        if (error) std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     }
 };
 
@@ -95,38 +96,43 @@ DispatchQueue::DispatchQueue(SharedTag, Kind kind, std::string label)
 
 DispatchQueue::~DispatchQueue() = default;
 
-bool DispatchQueue::isMainThread() { return RunLoop::isMainThread(); }
+bool DispatchQueue::isMainThread() {
+    return RunLoop::isMainThread();
+}
 
 DispatchQueue* DispatchQueue::current() {
-    if (!tQueueStack.empty()) return tQueueStack.back();
+    if (!tQueueStack.empty())
+        return tQueueStack.back();
     return isMainThread() ? main().get() : nullptr;
 }
 
 bool DispatchQueue::isCurrent() const {
-    if (kind_ == Kind::Main) return isMainThread();
+    if (kind_ == Kind::Main)
+        return isMainThread();
     return onQueueStack(this);
 }
 
 void DispatchQueue::async(Block block) {
     BASE_ASSERT(block != nullptr);
     switch (kind_) {
-    case Kind::Main:
-        RunLoop::main().post(std::move(block));
-        return;
-    case Kind::Concurrent:
-        ThreadPool::shared().submit([this, block = std::move(block)] {
-            QueueScope scope(this);
-            block();
-        });
-        return;
-    case Kind::Serial: {
-        std::lock_guard lock(serial_->mutex);
-        serial_->blocks.push_back(std::move(block));
-        if (serial_->draining) return;
-        serial_->draining = true;
-    }
-        scheduleDrain();
-        return;
+        case Kind::Main:
+            RunLoop::main().post(std::move(block));
+            return;
+        case Kind::Concurrent:
+            ThreadPool::shared().submit([this, block = std::move(block)] {
+                QueueScope scope(this);
+                block();
+            });
+            return;
+        case Kind::Serial: {
+            std::lock_guard lock(serial_->mutex);
+            serial_->blocks.push_back(std::move(block));
+            if (serial_->draining)
+                return;
+            serial_->draining = true;
+        }
+            scheduleDrain();
+            return;
     }
 }
 
@@ -147,7 +153,8 @@ void DispatchQueue::drain() {
                 serial_->draining = false;
                 return;
             }
-            if (ran == kDrainBatch) break;
+            if (ran == kDrainBatch)
+                break;
             block = std::move(serial_->blocks.front());
             serial_->blocks.pop_front();
         }
@@ -178,27 +185,27 @@ void DispatchQueue::asyncAfter(double delaySeconds, Block block) {
 
 void DispatchQueue::syncBlock(const Block& block) {
     switch (kind_) {
-    case Kind::Main: {
-        // The main thread would wait for itself.
-        BASE_ASSERT(!isMainThread());
-        SyncWaiter waiter;
-        RunLoop::main().post(waiter.wrap(block));
-        waiter.wait();
-        return;
-    }
-    case Kind::Concurrent: {
-        QueueScope scope(this);
-        block();
-        return;
-    }
-    case Kind::Serial: {
-        // A serial queue waiting for itself never gets there.
-        BASE_ASSERT(!onQueueStack(this));
-        SyncWaiter waiter;
-        async(waiter.wrap(block));
-        waiter.wait();
-        return;
-    }
+        case Kind::Main: {
+            // The main thread would wait for itself.
+            BASE_ASSERT(!isMainThread());
+            SyncWaiter waiter;
+            RunLoop::main().post(waiter.wrap(block));
+            waiter.wait();
+            return;
+        }
+        case Kind::Concurrent: {
+            QueueScope scope(this);
+            block();
+            return;
+        }
+        case Kind::Serial: {
+            // A serial queue waiting for itself never gets there.
+            BASE_ASSERT(!onQueueStack(this));
+            SyncWaiter waiter;
+            async(waiter.wrap(block));
+            waiter.wait();
+            return;
+        }
     }
 }
 

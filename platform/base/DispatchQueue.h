@@ -6,15 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <optional>
 
 namespace base {
 
 class DispatchQueue : public std::enable_shared_from_this<DispatchQueue> {
-public:
+  public:
     using Block = std::function<void()>;
     enum class Kind { Main, Serial, Concurrent };
 
@@ -69,7 +69,7 @@ public:
     };
     DispatchQueue(SharedTag, Kind kind, std::string label);
 
-private:
+  private:
     struct SerialState;
 
     void syncBlock(const Block& block);

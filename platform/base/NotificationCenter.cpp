@@ -31,8 +31,10 @@ struct NotificationCenter::Registration {
     std::atomic<bool> live{true};
 
     bool matches(const Notification& notification) const {
-        if (!name.empty() && name != notification.name) return false;
-        if (anySender) return true;
+        if (!name.empty() && name != notification.name)
+            return false;
+        if (anySender)
+            return true;
         return notification.object != nullptr && sameOwner(sender, notification.object);
     }
 };
@@ -44,7 +46,8 @@ struct NotificationCenter::Registry {
     void remove(const Registration* registration) {
         std::lock_guard lock(mutex);
         std::erase_if(registrations, [&](const std::shared_ptr<Registration>& r) {
-            if (r.get() != registration) return false;
+            if (r.get() != registration)
+                return false;
             r->live = false;
             return true;
         });
@@ -60,7 +63,8 @@ NotificationCenter::NotificationCenter() : registry_(std::make_shared<Registry>(
 
 NotificationCenter::~NotificationCenter() {
     std::lock_guard lock(registry_->mutex);
-    for (auto& registration : registry_->registrations) registration->live = false;
+    for (auto& registration : registry_->registrations)
+        registration->live = false;
     registry_->registrations.clear();
 }
 
@@ -81,14 +85,19 @@ std::shared_ptr<ObserverToken> NotificationCenter::addObserver(const std::string
     }
     std::weak_ptr<Registry> weakRegistry = registry_;
     const Registration* key = registration.get();
-    return std::make_shared<ObserverToken>([weakRegistry, weakRegistration = std::weak_ptr(registration), key] {
-        if (auto registration = weakRegistration.lock()) registration->live = false;
-        if (auto registry = weakRegistry.lock()) registry->remove(key);
-    });
+    return std::make_shared<ObserverToken>(
+        [weakRegistry, weakRegistration = std::weak_ptr(registration), key] {
+            if (auto registration = weakRegistration.lock())
+                registration->live = false;
+            if (auto registry = weakRegistry.lock())
+                registry->remove(key);
+        });
 }
 
-void NotificationCenter::addObserver(const std::weak_ptr<void>& observer, const std::string& name,
-                                     const std::shared_ptr<void>& sender, Block block) {
+void NotificationCenter::addObserver(const std::weak_ptr<void>& observer,
+                                     const std::string& name,
+                                     const std::shared_ptr<void>& sender,
+                                     Block block) {
     BASE_ASSERT(block != nullptr);
     auto strongObserver = observer.lock();
     BASE_ASSERT(strongObserver != nullptr);
@@ -105,23 +114,30 @@ void NotificationCenter::addObserver(const std::weak_ptr<void>& observer, const 
 }
 
 void NotificationCenter::removeObserver(const std::shared_ptr<ObserverToken>& token) {
-    if (token) token->invalidate();
+    if (token)
+        token->invalidate();
 }
 
-void NotificationCenter::removeObserver(const void* observer, const std::string& name,
+void NotificationCenter::removeObserver(const void* observer,
+                                        const std::string& name,
                                         const std::shared_ptr<void>& sender) {
-    if (!observer) return;
+    if (!observer)
+        return;
     std::lock_guard lock(registry_->mutex);
     std::erase_if(registry_->registrations, [&](const std::shared_ptr<Registration>& r) {
-        if (!r->hasObserver || r->observerAddress != observer) return false;
-        if (!name.empty() && r->name != name) return false;
-        if (sender && (r->anySender || !sameOwner(r->sender, sender))) return false;
+        if (!r->hasObserver || r->observerAddress != observer)
+            return false;
+        if (!name.empty() && r->name != name)
+            return false;
+        if (sender && (r->anySender || !sameOwner(r->sender, sender)))
+            return false;
         r->live = false;
         return true;
     });
 }
 
-void NotificationCenter::post(const std::string& name, const std::shared_ptr<void>& sender,
+void NotificationCenter::post(const std::string& name,
+                              const std::shared_ptr<void>& sender,
                               UserInfo userInfo) {
     post(Notification{name, sender, std::move(userInfo)});
 }
@@ -131,23 +147,28 @@ void NotificationCenter::post(const Notification& notification) {
     {
         std::lock_guard lock(registry_->mutex);
         std::erase_if(registry_->registrations, [](const std::shared_ptr<Registration>& r) {
-            if (!r->hasObserver || !r->observer.expired()) return false;
+            if (!r->hasObserver || !r->observer.expired())
+                return false;
             r->live = false;
             return true;
         });
         for (auto& registration : registry_->registrations) {
-            if (registration->matches(notification)) matching.push_back(registration);
+            if (registration->matches(notification))
+                matching.push_back(registration);
         }
     }
-    if (matching.empty()) return;
+    if (matching.empty())
+        return;
     auto shared = std::make_shared<const Notification>(notification);
     for (auto& registration : matching) {
         auto deliver = [registration, shared] {
-            if (!registration->live) return;
+            if (!registration->live)
+                return;
             std::shared_ptr<void> observer;
             if (registration->hasObserver) {
                 observer = registration->observer.lock();
-                if (!observer) return;
+                if (!observer)
+                    return;
             }
             registration->block(*shared);
         };

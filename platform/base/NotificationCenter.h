@@ -23,7 +23,7 @@ namespace base {
 class DispatchQueue;
 
 class NotificationCenter {
-public:
+  public:
     using Block = std::function<void(const Notification& notification)>;
 
     static NotificationCenter& defaultCenter();
@@ -44,21 +44,25 @@ public:
     // The observer-object form: block runs on the posting thread while observer
     // lives, until removeObserver(observer...) or the observer is gone. The block
     // should hold the observer weakly.
-    void addObserver(const std::weak_ptr<void>& observer, const std::string& name,
-                     const std::shared_ptr<void>& sender, Block block);
+    void addObserver(const std::weak_ptr<void>& observer,
+                     const std::string& name,
+                     const std::shared_ptr<void>& sender,
+                     Block block);
 
     void removeObserver(const std::shared_ptr<ObserverToken>& token);
     // Removes the observer's registrations for name ("" = all names) and sender
     // (nullptr = any). observer is the same pointer given to addObserver (also
     // usable from the observer's destructor).
-    void removeObserver(const void* observer, const std::string& name = {},
+    void removeObserver(const void* observer,
+                        const std::string& name = {},
                         const std::shared_ptr<void>& sender = nullptr);
 
-    void post(const std::string& name, const std::shared_ptr<void>& sender = nullptr,
+    void post(const std::string& name,
+              const std::shared_ptr<void>& sender = nullptr,
               UserInfo userInfo = {});
     void post(const Notification& notification);
 
-private:
+  private:
     struct Registration;
     struct Registry;
 

@@ -4,9 +4,12 @@
 
 namespace base {
 
-ObserverToken::ObserverToken(std::function<void()> unregister) : unregister_(std::move(unregister)) {}
+ObserverToken::ObserverToken(std::function<void()> unregister)
+    : unregister_(std::move(unregister)) {}
 
-ObserverToken::~ObserverToken() { invalidate(); }
+ObserverToken::~ObserverToken() {
+    invalidate();
+}
 
 void ObserverToken::invalidate() {
     std::function<void()> unregister;
@@ -14,7 +17,8 @@ void ObserverToken::invalidate() {
         std::lock_guard lock(mutex_);
         unregister.swap(unregister_);
     }
-    if (unregister) unregister();
+    if (unregister)
+        unregister();
 }
 
 bool ObserverToken::isValid() const {

@@ -9,7 +9,7 @@
 namespace base {
 
 class ObserverToken {
-public:
+  public:
     explicit ObserverToken(std::function<void()> unregister);
     ObserverToken(const ObserverToken&) = delete;
     ObserverToken& operator=(const ObserverToken&) = delete;
@@ -19,7 +19,7 @@ public:
     void invalidate();
     bool isValid() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::function<void()> unregister_;
 };

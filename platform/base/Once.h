@@ -11,7 +11,7 @@
 namespace base {
 
 class Once {
-public:
+  public:
     Once() = default;
     Once(const Once&) = delete;
     Once& operator=(const Once&) = delete;
@@ -20,11 +20,13 @@ public:
     void operator()(const std::function<void()>& work) { call(work); }
     bool hasRun() const { return done_.load(std::memory_order_acquire); }
 
-private:
+  private:
     std::mutex mutex_;  // held while the work runs, so later callers wait for it
     std::atomic<bool> done_{false};
 };
 
-inline void callOnce(Once& once, const std::function<void()>& work) { once.call(work); }
+inline void callOnce(Once& once, const std::function<void()>& work) {
+    once.call(work);
+}
 
 }  // namespace base

@@ -37,7 +37,8 @@ void Operation::run() {
             throw;
         }
     }
-    if (cancelled || !isAsynchronous()) finish();
+    if (cancelled || !isAsynchronous())
+        finish();
 }
 
 void Operation::finish() {
@@ -46,7 +47,8 @@ void Operation::finish() {
     std::shared_ptr<OperationQueue> queue;
     {
         std::lock_guard lock(mutex_);
-        if (phase_ == Phase::Finished) return;
+        if (phase_ == Phase::Finished)
+            return;
         phase_ = Phase::Finished;
         completion = std::move(completion_);
         completion_ = nullptr;
@@ -54,11 +56,14 @@ void Operation::finish() {
         queue = std::move(queue_);
         queue_ = nullptr;
     }
-    if (completion) completion();
+    if (completion)
+        completion();
     for (auto& weak : dependents) {
-        if (auto dependent = weak.lock()) dependent->notifyReadinessChanged();
+        if (auto dependent = weak.lock())
+            dependent->notifyReadinessChanged();
     }
-    if (queue) queue->operationDidFinish(shared_from_this());
+    if (queue)
+        queue->operationDidFinish(shared_from_this());
     std::lock_guard lock(mutex_);
     settled_ = true;
     finishedCondition_.notify_all();
@@ -67,7 +72,8 @@ void Operation::finish() {
 void Operation::cancel() {
     {
         std::lock_guard lock(mutex_);
-        if (phase_ == Phase::Finished || cancelled_) return;
+        if (phase_ == Phase::Finished || cancelled_)
+            return;
         cancelled_ = true;
     }
     // A cancelled operation no longer waits for its dependencies.
@@ -80,7 +86,8 @@ void Operation::notifyReadinessChanged() {
         std::lock_guard lock(mutex_);
         queue = queue_;
     }
-    if (queue) queue->startReadyOperations();
+    if (queue)
+        queue->startReadyOperations();
 }
 
 bool Operation::isCancelled() const {
@@ -102,8 +109,10 @@ bool Operation::isReady() const {
     std::vector<std::shared_ptr<Operation>> dependencies;
     {
         std::lock_guard lock(mutex_);
-        if (phase_ != Phase::Pending) return false;
-        if (cancelled_) return true;
+        if (phase_ != Phase::Pending)
+            return false;
+        if (cancelled_)
+            return true;
         dependencies = dependencies_;
     }
     // Looked at outside our lock, so that a dependency cycle cannot deadlock.

@@ -17,7 +17,7 @@ namespace base {
 class OperationQueue;
 
 class Operation : public std::enable_shared_from_this<Operation> {
-public:
+  public:
     using Block = std::function<void()>;
     // Among ready operations of one queue, higher priority starts first.
     enum class QueuePriority { VeryLow = -8, Low = -4, Normal = 0, High = 4, VeryHigh = 8 };
@@ -59,13 +59,13 @@ public:
     // queue let it go. Not from inside the operation.
     void waitUntilFinished();
 
-protected:
+  protected:
     // The work.
     virtual void main() {}
     // Asynchronous operations call this when their work ends (once).
     void finish();
 
-private:
+  private:
     friend class OperationQueue;
     enum class Phase { Pending, Executing, Finished };
 

@@ -29,10 +29,13 @@ OperationQueue::OperationQueue(MainTag)
 
 OperationQueue::~OperationQueue() = default;
 
-OperationQueue* OperationQueue::current() { return tCurrentOperationQueue; }
+OperationQueue* OperationQueue::current() {
+    return tCurrentOperationQueue;
+}
 
 size_t OperationQueue::widthLocked() const {
-    if (maxConcurrent_ == kDefaultMaxConcurrentOperationCount) return ThreadPool::shared().width();
+    if (maxConcurrent_ == kDefaultMaxConcurrentOperationCount)
+        return ThreadPool::shared().width();
     return static_cast<size_t>(maxConcurrent_);
 }
 
@@ -53,9 +56,12 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
 
 void OperationQueue::addOperations(const std::vector<std::shared_ptr<Operation>>& operations,
                                    bool waitUntilFinished) {
-    for (auto& operation : operations) addOperation(operation);
-    if (!waitUntilFinished) return;
-    for (auto& operation : operations) operation->waitUntilFinished();
+    for (auto& operation : operations)
+        addOperation(operation);
+    if (!waitUntilFinished)
+        return;
+    for (auto& operation : operations)
+        operation->waitUntilFinished();
 }
 
 void OperationQueue::addOperationWithBlock(Block block) {
@@ -72,14 +78,16 @@ void OperationQueue::startReadyOperations() {
             std::shared_ptr<Operation> best;
             Operation::QueuePriority bestPriority{};
             for (auto& operation : operations_) {
-                if (operation->dispatched_ || !operation->isReady()) continue;
+                if (operation->dispatched_ || !operation->isReady())
+                    continue;
                 auto priority = operation->queuePriority();
                 if (!best || priority > bestPriority) {
                     best = operation;
                     bestPriority = priority;
                 }
             }
-            if (!best) break;
+            if (!best)
+                break;
             best->dispatched_ = true;
             ++running_;
             toStart.push_back(std::move(best));
@@ -99,16 +107,20 @@ void OperationQueue::operationDidFinish(const std::shared_ptr<Operation>& operat
     {
         std::lock_guard lock(mutex_);
         auto it = std::find(operations_.begin(), operations_.end(), operation);
-        if (it == operations_.end()) return;
-        if ((*it)->dispatched_) --running_;
+        if (it == operations_.end())
+            return;
+        if ((*it)->dispatched_)
+            --running_;
         operations_.erase(it);
-        if (operations_.empty()) emptyCondition_.notify_all();
+        if (operations_.empty())
+            emptyCondition_.notify_all();
     }
     startReadyOperations();
 }
 
 void OperationQueue::cancelAllOperations() {
-    for (auto& operation : operations()) operation->cancel();
+    for (auto& operation : operations())
+        operation->cancel();
 }
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
@@ -138,7 +150,8 @@ void OperationQueue::setMaxConcurrentOperationCount(int count) {
     BASE_ASSERT(count == kDefaultMaxConcurrentOperationCount || count >= 1);
     {
         std::lock_guard lock(mutex_);
-        if (isMain_) return;
+        if (isMain_)
+            return;
         maxConcurrent_ = count;
     }
     startReadyOperations();

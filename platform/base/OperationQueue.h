@@ -19,7 +19,7 @@ namespace base {
 class DispatchQueue;
 
 class OperationQueue : public std::enable_shared_from_this<OperationQueue> {
-public:
+  public:
     using Block = std::function<void()>;
     static constexpr int kDefaultMaxConcurrentOperationCount = -1;
 
@@ -61,7 +61,7 @@ public:
     };
     explicit OperationQueue(MainTag);
 
-private:
+  private:
     friend class Operation;
 
     void startReadyOperations();

@@ -31,8 +31,8 @@ bool modeAllows(RunLoopMode timerMode, RunLoopMode loopMode) {
 SteadyClock::time_point realDeadline(double seconds) {
     // Clamp so that "forever" does not overflow the time point.
     seconds = std::min(seconds, 1e7);
-    return SteadyClock::now() +
-           std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+    return SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                    std::chrono::duration<double>(seconds));
 }
 
 }  // namespace
@@ -53,7 +53,8 @@ struct RunLoop::State {
     // The earliest timer that may fire in the current mode.
     const std::shared_ptr<Timer>* earliestEligibleLocked() const {
         for (auto& [key, timer] : timers) {
-            if (modeAllows(timer->mode_, mode)) return &timer;
+            if (modeAllows(timer->mode_, mode))
+                return &timer;
         }
         return nullptr;
     }
@@ -70,14 +71,15 @@ RunLoop& RunLoop::main() {
 }
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {
-    ManualClock::setDefaultAdvanceHandler([this](ManualClock& clock, double target) {
-        advanceManualClock(clock, target);
-    });
+    ManualClock::setDefaultAdvanceHandler(
+        [this](ManualClock& clock, double target) { advanceManualClock(clock, target); });
 }
 
 RunLoop::~RunLoop() = default;
 
-bool RunLoop::isMainThread() { return std::this_thread::get_id() == main().state_->mainThread; }
+bool RunLoop::isMainThread() {
+    return std::this_thread::get_id() == main().state_->mainThread;
+}
 
 RunLoopMode RunLoop::currentMode() const {
     std::lock_guard lock(state_->mutex);
@@ -94,7 +96,9 @@ void RunLoop::setCurrentMode(RunLoopMode mode) {
 
 // --- Timers ---------------------------------------------------------------------
 
-std::mutex& RunLoop::timerMutex() { return state_->mutex; }
+std::mutex& RunLoop::timerMutex() {
+    return state_->mutex;
+}
 
 void RunLoop::insertTimerLocked(const std::shared_ptr<Timer>& timer) {
     state_->timers.emplace(std::make_pair(timer->dueUptime_, timer->sequence_), timer);
@@ -103,7 +107,8 @@ void RunLoop::insertTimerLocked(const std::shared_ptr<Timer>& timer) {
 }
 
 void RunLoop::removeTimerLocked(Timer& timer) {
-    if (!timer.scheduled_) return;
+    if (!timer.scheduled_)
+        return;
     state_->timers.erase(std::make_pair(timer.dueUptime_, timer.sequence_));
     timer.scheduled_ = false;
 }
@@ -111,10 +116,12 @@ void RunLoop::removeTimerLocked(Timer& timer) {
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
     BASE_ASSERT(timer != nullptr);
     std::lock_guard lock(state_->mutex);
-    if (!timer->valid_) return;
+    if (!timer->valid_)
+        return;
     if (timer->scheduled_) {
         // Scheduled in a second mode: it now fires in both.
-        if (timer->mode_ != mode) timer->mode_ = RunLoopMode::Common;
+        if (timer->mode_ != mode)
+            timer->mode_ = RunLoopMode::Common;
         state_->cv.notify_all();
         return;
     }
@@ -127,7 +134,8 @@ std::optional<double> RunLoop::timeUntilNextTimer() const {
     double now = Clock::currentShared()->uptime();
     std::lock_guard lock(state_->mutex);
     auto* timer = state_->earliestEligibleLocked();
-    if (!timer) return std::nullopt;
+    if (!timer)
+        return std::nullopt;
     return std::max(0.0, (*timer)->dueUptime_ - now);
 }
 
@@ -141,13 +149,15 @@ bool RunLoop::fireDueTimers() {
         {
             std::lock_guard lock(state_->mutex);
             for (auto& [key, candidate] : state_->timers) {
-                if (key.first > now) break;
+                if (key.first > now)
+                    break;
                 if (modeAllows(candidate->mode_, state_->mode) && !fired.count(candidate.get())) {
                     timer = candidate;
                     break;
                 }
             }
-            if (!timer) return any;
+            if (!timer)
+                return any;
             fired.insert(timer.get());
             removeTimerLocked(*timer);
             if (timer->repeats_) {
@@ -157,7 +167,8 @@ bool RunLoop::fireDueTimers() {
                 if (next <= now) {
                     double periods = std::floor((now - timer->dueUptime_) / timer->interval_) + 1;
                     next = timer->dueUptime_ + periods * timer->interval_;
-                    if (next <= now) next = now + timer->interval_;
+                    if (next <= now)
+                        next = now + timer->interval_;
                 }
                 timer->dueUptime_ = next;
                 insertTimerLocked(timer);
@@ -165,10 +176,12 @@ bool RunLoop::fireDueTimers() {
                 timer->valid_ = false;
             }
             block = timer->block_;
-            if (!timer->repeats_) timer->block_ = nullptr;
+            if (!timer->repeats_)
+                timer->block_ = nullptr;
         }
         any = true;
-        if (block) block(*timer);
+        if (block)
+            block(*timer);
     }
 }
 
@@ -191,7 +204,8 @@ bool RunLoop::runPostedBlocks() {
         std::lock_guard lock(state_->mutex);
         batch.swap(state_->posted);
     }
-    if (batch.empty()) return false;
+    if (batch.empty())
+        return false;
     while (!batch.empty()) {
         auto block = std::move(batch.front());
         batch.pop_front();
@@ -241,11 +255,14 @@ bool RunLoop::waitForWork(double timeoutSeconds) {
         auto clock = Clock::currentShared();
         if (auto* timer = state_->earliestEligibleLocked()) {
             double untilDue = (*timer)->dueUptime_ - clock->uptime();
-            if (untilDue <= 0) return true;
+            if (untilDue <= 0)
+                return true;
             // A manual clock's timers come due only through advance(), which wakes us.
-            if (!clock->isManual()) wakeAt = std::min(wakeAt, realDeadline(untilDue));
+            if (!clock->isManual())
+                wakeAt = std::min(wakeAt, realDeadline(untilDue));
         }
-        if (SteadyClock::now() >= deadline) return false;
+        if (SteadyClock::now() >= deadline)
+            return false;
         state_->cv.wait_until(lock, wakeAt);
     }
 }
@@ -265,13 +282,15 @@ void RunLoop::run() {
                 return;
             }
         }
-        if (!runOnce()) waitForWork(3600);
+        if (!runOnce())
+            waitForWork(3600);
     }
 }
 
 void RunLoop::stop() {
     std::lock_guard lock(state_->mutex);
-    if (state_->runDepth == 0) return;
+    if (state_->runDepth == 0)
+        return;
     state_->stopRequested = true;
     state_->cv.notify_all();
 }
@@ -280,9 +299,11 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
     BASE_ASSERT(isMainThread());
     auto deadline = realDeadline(std::max(0.0, timeoutSeconds));
     while (!predicate()) {
-        if (runOnce()) continue;
+        if (runOnce())
+            continue;
         auto now = SteadyClock::now();
-        if (now >= deadline) return predicate();
+        if (now >= deadline)
+            return predicate();
         // Work on other threads may make the predicate true without posting
         // anything here, so look at it again every few milliseconds.
         double remaining = std::chrono::duration<double>(deadline - now).count();
@@ -315,12 +336,14 @@ void RunLoop::advanceManualClock(ManualClock& clock, double targetUptime) {
         std::optional<double> next;
         {
             std::lock_guard lock(state_->mutex);
-            if (auto* timer = state_->earliestEligibleLocked()) next = (*timer)->dueUptime_;
+            if (auto* timer = state_->earliestEligibleLocked())
+                next = (*timer)->dueUptime_;
         }
         if (auto delayed = scheduler.nextDue(); delayed && (!next || *delayed < *next)) {
             next = delayed;
         }
-        if (!next || *next > targetUptime) break;
+        if (!next || *next > targetUptime)
+            break;
         clock.moveTo(*next);
         double now = clock.uptime();
         scheduler.dispatchDue(now);

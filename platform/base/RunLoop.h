@@ -23,7 +23,7 @@ class Timer;
 enum class RunLoopMode { Default, Tracking, Common };
 
 class RunLoop {
-public:
+  public:
     // The loop of the main thread (the thread that started the process).
     static RunLoop& main();
     static bool isMainThread();
@@ -77,7 +77,7 @@ public:
     // Blocks posted and not yet run.
     size_t pendingBlockCount() const;
 
-private:
+  private:
     friend class Timer;
     struct State;
 

@@ -25,7 +25,8 @@ bool Semaphore::wait(double timeoutSeconds) {
     auto clock = Clock::currentShared();
     double deadline = clock->uptime() + timeoutSeconds;
     std::unique_lock lock(mutex_);
-    if (!clock->waitUntil(lock, cv_, deadline, [this] { return value_ > 0; })) return false;
+    if (!clock->waitUntil(lock, cv_, deadline, [this] { return value_ > 0; }))
+        return false;
     --value_;
     return true;
 }

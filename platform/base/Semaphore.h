@@ -10,7 +10,7 @@
 namespace base {
 
 class Semaphore {
-public:
+  public:
     explicit Semaphore(long value = 0);
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;
@@ -22,7 +22,7 @@ public:
 
     long value() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     long value_;

@@ -22,7 +22,9 @@ ThreadPool& ThreadPool::shared() {
 
 ThreadPool::ThreadPool() : width_(std::max(2u, std::thread::hardware_concurrency())) {}
 
-bool ThreadPool::isWorkerThread() { return tIsWorker; }
+bool ThreadPool::isWorkerThread() {
+    return tIsWorker;
+}
 
 bool ThreadPool::needsThreadLocked() const {
     // Jobs wait with no idle worker to take them, and fewer than width workers run.
@@ -64,7 +66,8 @@ void ThreadPool::workerLoop() {
                     return;
                 }
             }
-            if (jobs_.empty()) continue;
+            if (jobs_.empty())
+                continue;
         }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -76,15 +79,18 @@ void ThreadPool::workerLoop() {
 }
 
 ThreadPool::BlockingScope::BlockingScope() : active_(tIsWorker) {
-    if (!active_) return;
+    if (!active_)
+        return;
     auto& pool = shared();
     std::lock_guard lock(pool.mutex_);
     ++pool.blocked_;
-    if (pool.needsThreadLocked()) pool.spawnLocked();
+    if (pool.needsThreadLocked())
+        pool.spawnLocked();
 }
 
 ThreadPool::BlockingScope::~BlockingScope() {
-    if (!active_) return;
+    if (!active_)
+        return;
     auto& pool = shared();
     std::lock_guard lock(pool.mutex_);
     --pool.blocked_;

@@ -13,7 +13,7 @@
 namespace base {
 
 class ThreadPool {
-public:
+  public:
     static ThreadPool& shared();
 
     void submit(std::function<void()> job);
@@ -23,17 +23,17 @@ public:
     // Marks the calling worker thread as blocked for its lifetime (nothing on
     // other threads).
     class BlockingScope {
-    public:
+      public:
         BlockingScope();
         ~BlockingScope();
         BlockingScope(const BlockingScope&) = delete;
         BlockingScope& operator=(const BlockingScope&) = delete;
 
-    private:
+      private:
         bool active_;
     };
 
-private:
+  private:
     ThreadPool();
     void spawnLocked();
     void workerLoop();

@@ -35,8 +35,10 @@ std::shared_ptr<Timer> Timer::timerWithTimeInterval(double interval, bool repeat
     return std::make_shared<Timer>(interval, repeats, std::move(block));
 }
 
-std::shared_ptr<Timer> Timer::scheduledTimerWithTimeInterval(double interval, bool repeats,
-                                                             Block block, RunLoopMode mode) {
+std::shared_ptr<Timer> Timer::scheduledTimerWithTimeInterval(double interval,
+                                                             bool repeats,
+                                                             Block block,
+                                                             RunLoopMode mode) {
     auto timer = timerWithTimeInterval(interval, repeats, std::move(block));
     RunLoop::main().addTimer(timer, mode);
     return timer;
@@ -46,11 +48,14 @@ void Timer::fire() {
     Block block;
     {
         std::lock_guard lock(RunLoop::main().timerMutex());
-        if (!valid_) return;
+        if (!valid_)
+            return;
         block = block_;
     }
-    if (block) block(*this);
-    if (!repeats_) invalidate();
+    if (block)
+        block(*this);
+    if (!repeats_)
+        invalidate();
 }
 
 void Timer::invalidate() {
@@ -84,15 +89,21 @@ void Timer::setFireDate(Date date) {
     double due = clock->uptime() + date.timeIntervalSince(clock->now());
     auto& loop = RunLoop::main();
     std::lock_guard lock(loop.timerMutex());
-    if (!valid_) return;
+    if (!valid_)
+        return;
     bool wasScheduled = scheduled_;
     loop.removeTimerLocked(*this);
     dueUptime_ = due;
-    if (wasScheduled) loop.insertTimerLocked(shared_from_this());
+    if (wasScheduled)
+        loop.insertTimerLocked(shared_from_this());
 }
 
-double Timer::timeInterval() const { return interval_; }
-bool Timer::repeats() const { return repeats_; }
+double Timer::timeInterval() const {
+    return interval_;
+}
+bool Timer::repeats() const {
+    return repeats_;
+}
 
 double Timer::tolerance() const {
     std::lock_guard lock(RunLoop::main().timerMutex());

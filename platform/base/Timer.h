@@ -17,7 +17,7 @@
 namespace base {
 
 class Timer : public std::enable_shared_from_this<Timer> {
-public:
+  public:
     using Block = std::function<void(Timer& timer)>;
 
     // An unscheduled timer that first fires interval seconds from now (or at
@@ -29,7 +29,10 @@ public:
     static std::shared_ptr<Timer> timerWithTimeInterval(double interval, bool repeats, Block block);
     // Made and added to the main run loop in one go.
     static std::shared_ptr<Timer> scheduledTimerWithTimeInterval(
-        double interval, bool repeats, Block block, RunLoopMode mode = RunLoopMode::Default);
+        double interval,
+        bool repeats,
+        Block block,
+        RunLoopMode mode = RunLoopMode::Default);
 
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -53,7 +56,7 @@ public:
     double tolerance() const;
     void setTolerance(double seconds);
 
-private:
+  private:
     friend class RunLoop;
 
     Block block_;
@@ -65,7 +68,7 @@ private:
     bool valid_ = true;
     bool scheduled_ = false;
     RunLoopMode mode_ = RunLoopMode::Default;
-    double dueUptime_;   // on base::Clock's uptime axis
+    double dueUptime_;       // on base::Clock's uptime axis
     uint64_t sequence_ = 0;  // orders timers due at the same instant
 };
 

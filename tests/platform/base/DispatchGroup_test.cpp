@@ -70,7 +70,8 @@ TEST(DispatchGroup, WaitTimesOutOnTheClock) {
     std::thread worker([&] { result = group.wait(5) ? 1 : 0; });
     EXPECT_TRUE(RunLoop::main().runUntil(
         [&] {
-            if (result != -1) return true;
+            if (result != -1)
+                return true;
             clock->advance(1);
             return false;
         },

@@ -22,7 +22,7 @@ using base::RunLoop;
 constexpr double kPatience = 20;
 
 class DispatchQueueTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { RunLoop::main().runUntilIdle(); }
 };
 
@@ -39,14 +39,16 @@ TEST_F(DispatchQueueTest, SerialQueueRunsBlocksOneAtATimeInOrder) {
         producers.emplace_back([&, p] {
             for (int i = 0; i < kEach; ++i) {
                 queue->async([&, p, i] {
-                    if (inside.fetch_add(1) != 0) overlapped = true;
+                    if (inside.fetch_add(1) != 0)
+                        overlapped = true;
                     seen.push_back(p * kEach + i);
                     inside.fetch_sub(1);
                 });
             }
         });
     }
-    for (auto& t : producers) t.join();
+    for (auto& t : producers)
+        t.join();
     size_t count = queue->sync([&] { return seen.size(); });
     EXPECT_EQ(count, size_t(kProducers * kEach));
     EXPECT_FALSE(overlapped);
@@ -66,11 +68,13 @@ TEST_F(DispatchQueueTest, GlobalQueueRunsBlocksConcurrently) {
     auto& global = DispatchQueue::global();
     global->async([&] {
         aReady.signal();
-        if (bReady.wait(kPatience)) ++finished;
+        if (bReady.wait(kPatience))
+            ++finished;
     });
     global->async([&] {
         bReady.signal();
-        if (aReady.wait(kPatience)) ++finished;
+        if (aReady.wait(kPatience))
+            ++finished;
     });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return finished == 2; }, kPatience));
 }
@@ -86,7 +90,8 @@ TEST_F(DispatchQueueTest, BlockedWorkersDoNotStarveQueuedWork) {
     }
     auto serial = base::make<DispatchQueue>("releaser");
     serial->async([&] {
-        for (unsigned i = 0; i < width + 4; ++i) release.signal();
+        for (unsigned i = 0; i < width + 4; ++i)
+            release.signal();
     });
     EXPECT_TRUE(group.wait(kPatience));
 }
@@ -186,7 +191,8 @@ TEST_F(DispatchQueueTest, SerialQueueStaysAliveUntilItsBlocksRan) {
     {
         auto queue = base::make<DispatchQueue>("short-lived");
         queue->async([&] { gate.wait(); });
-        for (int i = 0; i < 10; ++i) queue->async([&] { ++ran; });
+        for (int i = 0; i < 10; ++i)
+            queue->async([&] { ++ran; });
     }
     gate.signal();
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran == 10; }, kPatience));

@@ -20,7 +20,7 @@ const std::string kChanged = "ThingDidChangeNotification";
 const std::string kOther = "OtherNotification";
 
 class NotificationCenterTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { base::RunLoop::main().runUntilIdle(); }
     NotificationCenter center_;
 };
@@ -35,8 +35,8 @@ TEST_F(NotificationCenterTest, DeliversMatchingNamesAndSendersWithUserInfo) {
     });
     auto bySender = center_.addObserver(kChanged, sender, nullptr,
                                         [&](const Notification&) { got.push_back("sender"); });
-    auto everything = center_.addObserver("", nullptr, nullptr,
-                                          [&](const Notification& n) { got.push_back("all:" + n.name); });
+    auto everything = center_.addObserver(
+        "", nullptr, nullptr, [&](const Notification& n) { got.push_back("all:" + n.name); });
 
     center_.post(kChanged, sender, {{"count", 3}});
     center_.post(kChanged, stranger);
@@ -70,13 +70,15 @@ TEST_F(NotificationCenterTest, SenderIsMatchedByOwnerAndAGoneSenderMatchesNothin
 
 TEST_F(NotificationCenterTest, ReleasingTheTokenUnregisters) {
     int got = 0;
-    auto token = center_.addObserver(kChanged, nullptr, nullptr, [&](const Notification&) { ++got; });
+    auto token =
+        center_.addObserver(kChanged, nullptr, nullptr, [&](const Notification&) { ++got; });
     center_.post(kChanged);
     token.reset();
     center_.post(kChanged);
     EXPECT_EQ(got, 1);
 
-    auto removed = center_.addObserver(kChanged, nullptr, nullptr, [&](const Notification&) { ++got; });
+    auto removed =
+        center_.addObserver(kChanged, nullptr, nullptr, [&](const Notification&) { ++got; });
     center_.removeObserver(removed);
     EXPECT_FALSE(removed->isValid());
     center_.post(kChanged);
@@ -135,16 +137,18 @@ TEST_F(NotificationCenterTest, DeliveryOnASerialQueue) {
 
 // The observer-object form, as a screen would use it.
 class Screen : public std::enable_shared_from_this<Screen> {
-public:
+  public:
     explicit Screen(NotificationCenter& center) : center_(center) {}
     void didCreate() {
         center_.addObserver(weak_from_this(), kChanged, nullptr,
                             [weak = weak_from_this()](const Notification&) {
-                                if (auto self = weak.lock()) ++self->changes;
+                                if (auto self = weak.lock())
+                                    ++self->changes;
                             });
         center_.addObserver(weak_from_this(), kOther, nullptr,
                             [weak = weak_from_this()](const Notification&) {
-                                if (auto self = weak.lock()) ++self->others;
+                                if (auto self = weak.lock())
+                                    ++self->others;
                             });
     }
     ~Screen() { center_.removeObserver(this); }
@@ -153,7 +157,7 @@ public:
     int changes = 0;
     int others = 0;
 
-private:
+  private:
     NotificationCenter& center_;
 };
 
@@ -186,4 +190,3 @@ TEST_F(NotificationCenterTest, ObserverMayRemoveItselfOrOthersDuringDelivery) {
 }
 
 }  // namespace
-

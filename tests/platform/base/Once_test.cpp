@@ -21,10 +21,12 @@ TEST(Once, RunsOnceAcrossThreadsAndOthersSeeItsResult) {
                 ++runs;
                 value = 42;
             });
-            if (value == 42) ++sawValue;
+            if (value == 42)
+                ++sawValue;
         });
     }
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(sawValue, 8);
     EXPECT_TRUE(once.hasRun());

@@ -117,7 +117,8 @@ TEST(OperationQueue, NeverRunsMoreThanTheMaximumAtOnce) {
     }
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return started == 2; }, kPatience));
     EXPECT_EQ(queue->operationCount(), 6u);
-    for (int i = 0; i < 6; ++i) release.signal();
+    for (int i = 0; i < 6; ++i)
+        release.signal();
     queue->waitUntilAllOperationsAreFinished();
     EXPECT_EQ(started, 6);
     EXPECT_EQ(peak, 2);
@@ -152,11 +153,13 @@ TEST(OperationQueue, CancelAllAsksRunningWorkToStop) {
     std::shared_ptr<BlockOperation> longRunning;
     longRunning = std::make_shared<BlockOperation>([&] {
         started = true;
-        while (!longRunning->isCancelled()) std::this_thread::yield();
+        while (!longRunning->isCancelled())
+            std::this_thread::yield();
         sawCancel = true;
     });
     queue->addOperation(longRunning);
-    for (int i = 0; i < 3; ++i) queue->addOperationWithBlock([&] { ++laterRan; });
+    for (int i = 0; i < 3; ++i)
+        queue->addOperationWithBlock([&] { ++laterRan; });
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return started.load(); }, kPatience));
     queue->cancelAllOperations();
     queue->waitUntilAllOperationsAreFinished();
@@ -166,15 +169,15 @@ TEST(OperationQueue, CancelAllAsksRunningWorkToStop) {
 
 // Starts work elsewhere and finishes when that work calls back.
 class AsyncOperation : public Operation {
-public:
+  public:
     explicit AsyncOperation(base::Semaphore& started) : started_(started) {}
     bool isAsynchronous() const override { return true; }
     void complete() { finish(); }
 
-protected:
+  protected:
     void main() override { started_.signal(); }
 
-private:
+  private:
     base::Semaphore& started_;
 };
 
@@ -212,7 +215,8 @@ TEST(OperationQueue, MainQueueRunsOperationsOnTheMainThreadOneAtATime) {
         });
     }
     EXPECT_THROW(main->waitUntilAllOperationsAreFinished(), base::AssertionFailure);
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return main->operationCount() == 0; }, kPatience));
+    EXPECT_TRUE(
+        base::RunLoop::main().runUntil([&] { return main->operationCount() == 0; }, kPatience));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(allOnMain);
     EXPECT_EQ(current, main.get());

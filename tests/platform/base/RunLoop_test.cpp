@@ -16,7 +16,7 @@ namespace {
 using base::RunLoop;
 
 class RunLoopTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { RunLoop::main().runUntilIdle(); }
     base::ScopedManualClock clock_;
     RunLoop& loop_ = RunLoop::main();
@@ -47,7 +47,8 @@ TEST_F(RunLoopTest, RunUntilIdleRunsChainedBlocksInOrderButNotFutureTimers) {
     });
     main->async([&] { order.push_back(2); });
     bool timerFired = false;
-    auto timer = base::Timer::scheduledTimerWithTimeInterval(1, false, [&](base::Timer&) { timerFired = true; });
+    auto timer = base::Timer::scheduledTimerWithTimeInterval(
+        1, false, [&](base::Timer&) { timerFired = true; });
     loop_.runUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(timerFired);
@@ -70,7 +71,8 @@ TEST_F(RunLoopTest, WaitForWorkSeesPostedBlocksDueTimersAndWakeUps) {
     EXPECT_FALSE(loop_.runOnce());
 
     bool fired = false;
-    auto timer = base::Timer::scheduledTimerWithTimeInterval(0.5, false, [&](base::Timer&) { fired = true; });
+    auto timer = base::Timer::scheduledTimerWithTimeInterval(0.5, false,
+                                                             [&](base::Timer&) { fired = true; });
     EXPECT_EQ(loop_.timeUntilNextTimer(), 0.5);
     EXPECT_FALSE(loop_.waitForWork(0));
     // Moving the clock without its advance handler leaves the timer due for the loop.
@@ -136,9 +138,8 @@ TEST_F(RunLoopTest, AThrowingBlockKeepsTheBlocksAfterIt) {
 
 TEST_F(RunLoopTest, AdvancingFromAWorkerLeavesTimersToTheMainThread) {
     std::atomic<bool> firedOnMain{false};
-    auto timer = base::Timer::scheduledTimerWithTimeInterval(1, false, [&](base::Timer&) {
-        firedOnMain = RunLoop::isMainThread();
-    });
+    auto timer = base::Timer::scheduledTimerWithTimeInterval(
+        1, false, [&](base::Timer&) { firedOnMain = RunLoop::isMainThread(); });
     std::thread worker([&] { clock_->advance(2); });
     worker.join();
     EXPECT_TRUE(loop_.runUntil([&] { return !timer->isValid(); }, 10));

@@ -31,7 +31,8 @@ TEST(Semaphore, WaitTimesOutWhenTheManualClockPassesTheDeadline) {
     std::thread worker([&] { result = semaphore.wait(3) ? 1 : 0; });
     EXPECT_TRUE(base::RunLoop::main().runUntil(
         [&] {
-            if (result != -1) return true;
+            if (result != -1)
+                return true;
             clock->advance(0.5);
             return false;
         },

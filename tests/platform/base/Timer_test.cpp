@@ -16,9 +16,10 @@ using base::RunLoopMode;
 using base::Timer;
 
 class TimerTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
-        for (auto& timer : timers_) timer->invalidate();
+        for (auto& timer : timers_)
+            timer->invalidate();
         RunLoop::main().setCurrentMode(RunLoopMode::Default);
         RunLoop::main().runUntilIdle();
     }
@@ -26,9 +27,12 @@ protected:
     // Seconds since the test started, as the manual clock reads now.
     double elapsed() const { return base::Clock::current().uptime() - start_; }
 
-    std::shared_ptr<Timer> schedule(double interval, bool repeats, Timer::Block block,
+    std::shared_ptr<Timer> schedule(double interval,
+                                    bool repeats,
+                                    Timer::Block block,
                                     RunLoopMode mode = RunLoopMode::Default) {
-        auto timer = Timer::scheduledTimerWithTimeInterval(interval, repeats, std::move(block), mode);
+        auto timer =
+            Timer::scheduledTimerWithTimeInterval(interval, repeats, std::move(block), mode);
         timers_.push_back(timer);
         return timer;
     }
@@ -47,7 +51,8 @@ TEST_F(TimerTest, RepeatingTimerFiresAtEachPeriodWithTheClockAtItsDueTime) {
     });
     clock_->advance(3.5);
     EXPECT_EQ(firedAt, (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(wallAt, (std::vector<base::Date>{base::Date(1001), base::Date(1002), base::Date(1003)}));
+    EXPECT_EQ(wallAt,
+              (std::vector<base::Date>{base::Date(1001), base::Date(1002), base::Date(1003)}));
     EXPECT_DOUBLE_EQ(elapsed(), 3.5);
     EXPECT_EQ(timer->fireDate(), base::Date(1004));
     clock_->advance(0.5);
@@ -73,7 +78,8 @@ TEST_F(TimerTest, InvalidateStopsItBeforeAndFromInsideItsBlock) {
     never->invalidate();
     int fired = 0;
     schedule(1.0, true, [&](Timer& self) {
-        if (++fired == 2) self.invalidate();
+        if (++fired == 2)
+            self.invalidate();
     });
     clock_->advance(10);
     EXPECT_EQ(early, 0);
@@ -87,7 +93,8 @@ TEST_F(TimerTest, TimersAndDelayedMainBlocksRunInDueOrder) {
     schedule(1.0, false, [&](Timer&) { order.push_back("timer 1.0"); });
     schedule(0.5, true, [&](Timer& t) {
         order.push_back("repeat " + std::to_string(elapsed()).substr(0, 3));
-        if (elapsed() >= 1.5) t.invalidate();
+        if (elapsed() >= 1.5)
+            t.invalidate();
     });
     clock_->advance(2);
     // Same due time: the one scheduled first goes first.
@@ -115,8 +122,10 @@ TEST_F(TimerTest, WorkScheduledWhileAdvancingRunsAtItsOwnTimeInTheSameAdvance) {
 TEST_F(TimerTest, DefaultTimersWaitWhileTrackingAndCommonTimersKeepFiring) {
     int defaultFired = 0, commonFired = 0, trackingFired = 0;
     schedule(1.0, true, [&](Timer&) { ++defaultFired; });
-    schedule(1.0, true, [&](Timer&) { ++commonFired; }, RunLoopMode::Common);
-    schedule(1.0, true, [&](Timer&) { ++trackingFired; }, RunLoopMode::Tracking);
+    schedule(
+        1.0, true, [&](Timer&) { ++commonFired; }, RunLoopMode::Common);
+    schedule(
+        1.0, true, [&](Timer&) { ++trackingFired; }, RunLoopMode::Tracking);
 
     RunLoop::main().setCurrentMode(RunLoopMode::Tracking);
     clock_->advance(3);
@@ -178,9 +187,8 @@ TEST_F(TimerTest, FireRunsTheBlockNowAndEndsAOneShotTimer) {
 
 TEST_F(TimerTest, TimerScheduledFromAWorkerFiresOnTheMainThread) {
     std::shared_ptr<Timer> timer;
-    std::thread worker([&] {
-        timer = Timer::scheduledTimerWithTimeInterval(1, false, [](Timer&) {});
-    });
+    std::thread worker(
+        [&] { timer = Timer::scheduledTimerWithTimeInterval(1, false, [](Timer&) {}); });
     worker.join();
     timers_.push_back(timer);
     bool onMain = false;
