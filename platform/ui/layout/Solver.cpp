@@ -139,6 +139,10 @@ std::optional<Solver::Conflict> Solver::updateConstant(const Constraint& constra
     Conflict conflict = conflictFrom(constraint, rows_.at(failing.id).row);
     data.expression.setConstant(constant - delta);
     applyConstantShift(tag, -delta);
+    // The pivots made so far may have pushed any row out of range.
+    for (const auto& [id, basic] : rows_) {
+        if (basic.symbol.isRestricted()) infeasible_.push_back(basic.symbol);
+    }
     if (dualOptimize().isValid()) {
         logger().fault("tableau infeasible after restoring a constant");
     }
@@ -384,8 +388,10 @@ bool Solver::optimize(ObjectiveRow& objective) {
         for (const auto& [id, basic] : rows_) {
             if (!basic.symbol.isRestricted()) continue;
             double coefficient = basic.row.coefficientFor(entering);
-            if (coefficient >= 0.0) continue;
-            double ratio = basic.row.constant() / -coefficient;
+            // A basic dummy (an implied equality) must stay at zero, so it
+            // blocks at once whichever way the entering symbol pushes it.
+            if (coefficient == 0.0 || (coefficient > 0.0 && !basic.symbol.isDummy())) continue;
+            double ratio = basic.symbol.isDummy() ? 0.0 : basic.row.constant() / -coefficient;
             if (ratio < best - kEpsilon ||
                 (ratio <= best + kEpsilon && leaving.isValid() && id < leaving.id)) {
                 best = std::min(best, ratio);
@@ -434,10 +440,7 @@ Symbol Solver::dualOptimize() {
                 best = std::move(ratio);
             }
         }
-        if (!entering.isValid()) {
-            infeasible_.clear();
-            return leaving;
-        }
+        if (!entering.isValid()) return leaving;
         pivot(leaving, entering);
     }
 }
@@ -465,16 +468,19 @@ void Solver::removeColumn(Symbol symbol) {
 }
 
 std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const {
-    // Prefer the restricted row that first hits zero as the marker grows,
-    // then the one that first hits zero as it shrinks, then any other row:
-    // either way the remaining restricted rows stay feasible.
-    std::optional<Symbol> first, second, third;
+    // Prefer a basic dummy (its constant is zero, so pivoting on it moves
+    // nothing), then the restricted row that first hits zero as the marker
+    // grows, then the one that first hits zero as it shrinks, then any other
+    // row: either way the remaining restricted rows stay feasible.
+    std::optional<Symbol> dummy, first, second, third;
     double r1 = std::numeric_limits<double>::infinity();
     double r2 = r1;
     for (const auto& [id, basic] : rows_) {
         double c = basic.row.coefficientFor(marker);
         if (c == 0.0) continue;
-        if (basic.symbol.isExternal()) {
+        if (basic.symbol.isDummy()) {
+            if (!dummy || id < dummy->id) dummy = basic.symbol;
+        } else if (basic.symbol.isExternal()) {
             if (!third || id < third->id) third = basic.symbol;
         } else if (c < 0.0) {
             double ratio = -basic.row.constant() / c;
@@ -490,6 +496,7 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const {
             }
         }
     }
+    if (dummy) return dummy;
     if (first) return first;
     if (second) return second;
     return third;
