@@ -19,7 +19,8 @@ const AttributeValue* find(const Attributes& attributes, std::string_view name) 
 }
 
 bool sameAttribute(const AttributeValue* a, const AttributeValue* b) {
-    if (!a || !b) return a == b;
+    if (!a || !b)
+        return a == b;
     return *a == *b;
 }
 
@@ -27,10 +28,13 @@ bool sameAttribute(const AttributeValue* a, const AttributeValue* b) {
 
 AttributedString::AttributedString(std::string_view text, Attributes attributes)
     : text_(toUtf16(text)) {
-    if (!text_.empty()) runs_.push_back(Run{length(), std::move(attributes)});
+    if (!text_.empty())
+        runs_.push_back(Run{length(), std::move(attributes)});
 }
 
-std::string AttributedString::string() const { return toUtf8(text_); }
+std::string AttributedString::string() const {
+    return toUtf8(text_);
+}
 
 void AttributedString::checkRange(Range range) const {
     BASE_ASSERT(range.location >= 0 && range.length >= 0 && range.location <= length() &&
@@ -41,19 +45,22 @@ size_t AttributedString::runAt(int64_t index, int64_t* runStart) const {
     int64_t start = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {
         if (index < start + runs_[i].length) {
-            if (runStart) *runStart = start;
+            if (runStart)
+                *runStart = start;
             return i;
         }
         start += runs_[i].length;
     }
-    if (runStart) *runStart = start;
+    if (runStart)
+        *runStart = start;
     return runs_.size();
 }
 
 size_t AttributedString::splitAt(int64_t index) {
     int64_t start = 0;
     size_t i = runAt(index, &start);
-    if (i == runs_.size() || start == index) return i;
+    if (i == runs_.size() || start == index)
+        return i;
     Run tail{runs_[i].length - (index - start), runs_[i].attributes};
     runs_[i].length = index - start;
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
@@ -64,7 +71,8 @@ void AttributedString::normalize() {
     std::vector<Run> merged;
     merged.reserve(runs_.size());
     for (Run& run : runs_) {
-        if (run.length == 0) continue;
+        if (run.length == 0)
+            continue;
         if (!merged.empty() && merged.back().attributes == run.attributes) {
             merged.back().length += run.length;
         } else {
@@ -78,11 +86,13 @@ const Attributes& AttributedString::attributesAtIndex(int64_t index, Range* effe
     BASE_ASSERT(index >= 0 && index < length());
     int64_t start = 0;
     size_t i = runAt(index, &start);
-    if (effectiveRange) *effectiveRange = Range{start, runs_[i].length};
+    if (effectiveRange)
+        *effectiveRange = Range{start, runs_[i].length};
     return runs_[i].attributes;
 }
 
-const AttributeValue* AttributedString::attribute(std::string_view name, int64_t index,
+const AttributeValue* AttributedString::attribute(std::string_view name,
+                                                  int64_t index,
                                                   Range* effectiveRange) const {
     BASE_ASSERT(index >= 0 && index < length());
     int64_t start = 0;
@@ -91,11 +101,12 @@ const AttributeValue* AttributedString::attribute(std::string_view name, int64_t
     if (effectiveRange) {
         int64_t begin = start;
         int64_t end = start + runs_[i].length;
-        for (size_t j = i; j > 0 && sameAttribute(find(runs_[j - 1].attributes, name), value); --j) {
+        for (size_t j = i; j > 0 && sameAttribute(find(runs_[j - 1].attributes, name), value);
+             --j) {
             begin -= runs_[j - 1].length;
         }
-        for (size_t j = i + 1; j < runs_.size() && sameAttribute(find(runs_[j].attributes, name), value);
-             ++j) {
+        for (size_t j = i + 1;
+             j < runs_.size() && sameAttribute(find(runs_[j].attributes, name), value); ++j) {
             end += runs_[j].length;
         }
         *effectiveRange = Range{begin, end - begin};
@@ -104,7 +115,8 @@ const AttributeValue* AttributedString::attribute(std::string_view name, int64_t
 }
 
 void AttributedString::enumerateAttributes(
-    Range range, const std::function<void(const Attributes&, Range, bool& stop)>& block) const {
+    Range range,
+    const std::function<void(const Attributes&, Range, bool& stop)>& block) const {
     checkRange(range);
     int64_t start = 0;
     bool stop = false;
@@ -113,15 +125,18 @@ void AttributedString::enumerateAttributes(
         int64_t end = std::min(start + run.length, range.end());
         if (begin < end) {
             block(run.attributes, Range{begin, end - begin}, stop);
-            if (stop) return;
+            if (stop)
+                return;
         }
         start += run.length;
-        if (start >= range.end()) return;
+        if (start >= range.end())
+            return;
     }
 }
 
 void AttributedString::enumerateAttribute(
-    std::string_view name, Range range,
+    std::string_view name,
+    Range range,
     const std::function<void(const AttributeValue*, Range, bool& stop)>& block) const {
     checkRange(range);
     const AttributeValue* current = nullptr;
@@ -140,13 +155,15 @@ void AttributedString::enumerateAttribute(
         current = value;
         stretch.length += run.length;
     });
-    if (!stop && stretch.length > 0) block(current, stretch, stop);
+    if (!stop && stretch.length > 0)
+        block(current, stretch, stop);
 }
 
 AttributedString AttributedString::attributedSubstring(Range range) const {
     checkRange(range);
     AttributedString out;
-    out.text_ = text_.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
+    out.text_ =
+        text_.substr(static_cast<size_t>(range.location), static_cast<size_t>(range.length));
     enumerateAttributes(range, [&](const Attributes& attributes, Range run, bool&) {
         out.runs_.push_back(Run{run.length, attributes});
     });
@@ -155,10 +172,12 @@ AttributedString AttributedString::attributedSubstring(Range range) const {
 
 void AttributedString::editRuns(Range range, const std::function<void(Attributes&)>& edit) {
     checkRange(range);
-    if (range.length == 0) return;
+    if (range.length == 0)
+        return;
     size_t first = splitAt(range.location);
     size_t last = splitAt(range.end());
-    for (size_t i = first; i < last; ++i) edit(runs_[i].attributes);
+    for (size_t i = first; i < last; ++i)
+        edit(runs_[i].attributes);
     normalize();
 }
 
@@ -172,13 +191,15 @@ void AttributedString::addAttribute(const std::string& name, AttributeValue valu
 
 void AttributedString::addAttributes(const Attributes& attributes, Range range) {
     editRuns(range, [&](Attributes& run) {
-        for (const auto& [name, value] : attributes) run.insert_or_assign(name, value);
+        for (const auto& [name, value] : attributes)
+            run.insert_or_assign(name, value);
     });
 }
 
 void AttributedString::removeAttribute(std::string_view name, Range range) {
     editRuns(range, [&](Attributes& run) {
-        if (auto it = run.find(name); it != run.end()) run.erase(it);
+        if (auto it = run.find(name); it != run.end())
+            run.erase(it);
     });
 }
 
@@ -205,7 +226,8 @@ void AttributedString::replaceCharacters(Range range, std::string_view text) {
         inherited = &attributesAtIndex(0);
     }
     std::vector<Run> runs;
-    if (!units.empty()) runs.push_back(Run{static_cast<int64_t>(units.size()), *inherited});
+    if (!units.empty())
+        runs.push_back(Run{static_cast<int64_t>(units.size()), *inherited});
     replace(range, units, std::move(runs));
 }
 
@@ -229,7 +251,8 @@ void AttributedString::deleteCharacters(Range range) {
 }
 
 bool AttributedString::operator==(const AttributedString& other) const {
-    if (text_ != other.text_ || runs_.size() != other.runs_.size()) return false;
+    if (text_ != other.text_ || runs_.size() != other.runs_.size())
+        return false;
     for (size_t i = 0; i < runs_.size(); ++i) {
         if (runs_[i].length != other.runs_[i].length ||
             !(runs_[i].attributes == other.runs_[i].attributes)) {
@@ -244,14 +267,16 @@ std::string AttributedString::description() const {
     int64_t start = 0;
     for (const Run& run : runs_) {
         out += toUtf8(std::u16string_view(text_).substr(static_cast<size_t>(start),
-                                                       static_cast<size_t>(run.length)));
+                                                        static_cast<size_t>(run.length)));
         out += '{';
         bool first = true;
         for (const auto& [name, value] : run.attributes) {
-            if (!first) out += ',';
+            if (!first)
+                out += ',';
             first = false;
             out += name;
-            if (const Value* v = value.value()) out += "=" + v->description();
+            if (const Value* v = value.value())
+                out += "=" + v->description();
         }
         out += '}';
         start += run.length;

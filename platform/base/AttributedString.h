@@ -29,19 +29,19 @@
 namespace base {
 
 class AttributeValue {
-public:
+  public:
     // Anything a Value can be made of is kept as a Value.
     AttributeValue(Value value) : object_(std::move(value)), equals_(&equalValues) {}
     template <class T>
-        requires(std::is_constructible_v<Value, T> && !std::is_same_v<std::remove_cvref_t<T>, Value> &&
-                 !std::is_same_v<std::remove_cvref_t<T>, AttributeValue>)
-    AttributeValue(T&& value) : AttributeValue(Value(std::forward<T>(value))) {}
+    requires(std::is_constructible_v<Value, T> && !std::is_same_v<std::remove_cvref_t<T>, Value> &&
+             !std::is_same_v<std::remove_cvref_t<T>, AttributeValue>) AttributeValue(T&& value)
+        : AttributeValue(Value(std::forward<T>(value))) {}
     // Any other copyable object is kept as it is; explicit, so that only what
     // is meant to be an attribute becomes one: AttributeValue(font).
     template <class T>
-        requires(!std::is_constructible_v<Value, T> &&
-                 !std::is_same_v<std::remove_cvref_t<T>, AttributeValue>)
-    explicit AttributeValue(T&& object)
+    requires(
+        !std::is_constructible_v<Value, T> &&
+        !std::is_same_v<std::remove_cvref_t<T>, AttributeValue>) explicit AttributeValue(T&& object)
         : object_(std::forward<T>(object)), equals_(&equalObjects<std::remove_cvref_t<T>>) {}
 
     // The Value, when this holds one.
@@ -57,7 +57,7 @@ public:
         return object_.type() == other.object_.type() && equals_(object_, other.object_);
     }
 
-private:
+  private:
     static bool equalValues(const std::any& a, const std::any& b) {
         return *std::any_cast<Value>(&a) == *std::any_cast<Value>(&b);
     }
@@ -77,7 +77,7 @@ private:
 using Attributes = std::map<std::string, AttributeValue, std::less<>>;
 
 class AttributedString {
-public:
+  public:
     AttributedString() = default;
     explicit AttributedString(std::string_view text, Attributes attributes = {});
 
@@ -90,16 +90,19 @@ public:
     const Attributes& attributesAtIndex(int64_t index, Range* effectiveRange = nullptr) const;
     // One attribute at index, or nullptr; the effective range is the longest
     // range around index where that attribute is equal (or equally absent).
-    const AttributeValue* attribute(std::string_view name, int64_t index,
+    const AttributeValue* attribute(std::string_view name,
+                                    int64_t index,
                                     Range* effectiveRange = nullptr) const;
 
     // Calls block for each run inside range (clipped to it) until it sets stop.
     void enumerateAttributes(
-        Range range, const std::function<void(const Attributes&, Range, bool& stop)>& block) const;
+        Range range,
+        const std::function<void(const Attributes&, Range, bool& stop)>& block) const;
     // Calls block for each stretch of range over which one attribute is equal,
     // including stretches where it is absent (nullptr).
     void enumerateAttribute(
-        std::string_view name, Range range,
+        std::string_view name,
+        Range range,
         const std::function<void(const AttributeValue*, Range, bool& stop)>& block) const;
 
     AttributedString attributedSubstring(Range range) const;
@@ -126,7 +129,7 @@ public:
     // The text with its runs, for logs and test failures: "ab{bold}c{}".
     std::string description() const;
 
-private:
+  private:
     struct Run {
         int64_t length;
         Attributes attributes;

@@ -39,21 +39,26 @@ const Logger& logger() {
 
 // A relative path that stays inside the folder it is joined to.
 bool staysInside(std::string_view part) {
-    if (part.empty()) return true;
+    if (part.empty())
+        return true;
     fs::path path(part);
-    if (path.is_absolute()) return false;
+    if (path.is_absolute())
+        return false;
     for (const auto& component : path) {
-        if (component == "..") return false;
+        if (component == "..")
+            return false;
     }
     return true;
 }
 
 bool isLanguageFolderName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty())
+        return false;
     for (char c : name) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                   c == '-' || c == '_';
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
@@ -62,17 +67,21 @@ bool isLanguageFolderName(const std::string& name) {
 std::vector<std::string> candidatesFor(std::string tag) {
     std::vector<std::string> out;
     for (char& c : tag) {
-        if (c == '_') c = '-';
+        if (c == '_')
+            c = '-';
     }
     while (!tag.empty()) {
         out.push_back(tag);
         std::string underscored = tag;
         for (char& c : underscored) {
-            if (c == '-') c = '_';
+            if (c == '-')
+                c = '_';
         }
-        if (underscored != tag) out.push_back(underscored);
+        if (underscored != tag)
+            out.push_back(underscored);
         auto cut = tag.rfind('-');
-        if (cut == std::string::npos) break;
+        if (cut == std::string::npos)
+            break;
         tag.resize(cut);
     }
     return out;
@@ -83,7 +92,8 @@ std::shared_ptr<const Table> loadTable(const fs::path& file) {
     std::string key = file.string();
     {
         std::lock_guard lock(c.mutex);
-        if (auto it = c.tables.find(key); it != c.tables.end()) return it->second;
+        if (auto it = c.tables.find(key); it != c.tables.end())
+            return it->second;
     }
     auto table = std::make_shared<Table>();
     auto text = readFile(file, kMaxTableSize);
@@ -93,7 +103,8 @@ std::shared_ptr<const Table> loadTable(const fs::path& file) {
             logger().error("String table " + key + " is not a JSON object of strings");
         } else {
             for (const auto& [k, v] : parsed->asDictionary()) {
-                if (v.isString()) table->emplace(k, v.asString());
+                if (v.isString())
+                    table->emplace(k, v.asString());
             }
         }
     }
@@ -109,7 +120,8 @@ Bundle Bundle::main() {
     auto& c = caches();
     {
         std::lock_guard lock(c.mutex);
-        if (!c.mainPath.empty()) return Bundle(c.mainPath);
+        if (!c.mainPath.empty())
+            return Bundle(c.mainPath);
     }
     return Bundle(executableDirectory() / "Resources");
 }
@@ -130,11 +142,13 @@ void Bundle::clearStringTableCache() {
 std::string Bundle::localization() const {
     std::vector<std::string> preferred = Locale::preferredLanguages();
     std::string key = resourcePath_.string();
-    for (const auto& language : preferred) key += "\n" + language;
+    for (const auto& language : preferred)
+        key += "\n" + language;
     auto& c = caches();
     {
         std::lock_guard lock(c.mutex);
-        if (auto it = c.localizations.find(key); it != c.localizations.end()) return it->second;
+        if (auto it = c.localizations.find(key); it != c.localizations.end())
+            return it->second;
     }
     std::string found = kDevelopmentLanguage;
     for (const auto& language : preferred) {
@@ -146,14 +160,16 @@ std::string Bundle::localization() const {
                 break;
             }
         }
-        if (matched) break;
+        if (matched)
+            break;
     }
     std::lock_guard lock(c.mutex);
     c.localizations[key] = found;
     return found;
 }
 
-std::optional<fs::path> Bundle::pathForResource(std::string_view name, std::string_view extension,
+std::optional<fs::path> Bundle::pathForResource(std::string_view name,
+                                                std::string_view extension,
                                                 std::string_view subdirectory) const {
     if (name.empty() || !staysInside(name) || !staysInside(subdirectory) ||
         extension.find('/') != std::string_view::npos) {
@@ -161,33 +177,40 @@ std::optional<fs::path> Bundle::pathForResource(std::string_view name, std::stri
     }
     std::string file(name);
     if (!extension.empty()) {
-        if (extension.front() != '.') file += '.';
+        if (extension.front() != '.')
+            file += '.';
         file += extension;
     }
     fs::path relative = subdirectory.empty() ? fs::path(file) : fs::path(subdirectory) / file;
     std::vector<fs::path> folders = {resourcePath_, resourcePath_ / localization()};
-    if (localization() != kDevelopmentLanguage) folders.push_back(resourcePath_ / kDevelopmentLanguage);
+    if (localization() != kDevelopmentLanguage)
+        folders.push_back(resourcePath_ / kDevelopmentLanguage);
     for (const auto& folder : folders) {
         fs::path candidate = folder / relative;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (fs::is_regular_file(candidate, ec))
+            return candidate;
     }
     return std::nullopt;
 }
 
-std::string Bundle::localizedString(std::string_view key, std::optional<std::string> defaultValue,
+std::string Bundle::localizedString(std::string_view key,
+                                    std::optional<std::string> defaultValue,
                                     std::string_view table) const {
     if (!table.empty() && table.find('/') == std::string_view::npos && table != "..") {
         std::string file = std::string(table) + ".json";
         std::string language = localization();
         auto primary = loadTable(resourcePath_ / language / file);
-        if (auto it = primary->find(key); it != primary->end()) return it->second;
+        if (auto it = primary->find(key); it != primary->end())
+            return it->second;
         if (language != kDevelopmentLanguage) {
             auto fallback = loadTable(resourcePath_ / kDevelopmentLanguage / file);
-            if (auto it = fallback->find(key); it != fallback->end()) return it->second;
+            if (auto it = fallback->find(key); it != fallback->end())
+                return it->second;
         }
     }
-    if (defaultValue && !defaultValue->empty()) return *defaultValue;
+    if (defaultValue && !defaultValue->empty())
+        return *defaultValue;
     return std::string(key);
 }
 

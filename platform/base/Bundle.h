@@ -19,7 +19,7 @@
 namespace base {
 
 class Bundle {
-public:
+  public:
     explicit Bundle(std::filesystem::path resourcePath);
 
     static Bundle main();
@@ -42,13 +42,14 @@ public:
     // The text for key in <Resources>/<localization>/<table>.json (a JSON object
     // of strings), else in the "en" table, else defaultValue when it is not
     // empty, else the key itself. Tables are read once and cached.
-    std::string localizedString(std::string_view key, std::optional<std::string> defaultValue,
+    std::string localizedString(std::string_view key,
+                                std::optional<std::string> defaultValue,
                                 std::string_view table) const;
 
     // Forgets cached tables, for tools and tests that rewrite them.
     static void clearStringTableCache();
 
-private:
+  private:
     std::filesystem::path resourcePath_;
 };
 

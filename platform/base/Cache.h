@@ -21,7 +21,7 @@ namespace base {
 
 template <class K, class V, class Hash = std::hash<K>>
 class Cache {
-public:
+  public:
     explicit Cache(size_t countLimit = 0, size_t keptMinimum = 0)
         : countLimit_(countLimit), keptMinimum_(keptMinimum) {}
     Cache(const Cache&) = delete;
@@ -60,7 +60,8 @@ public:
     std::optional<V> objectForKey(const K& key) {
         std::lock_guard lock(mutex_);
         auto it = index_.find(key);
-        if (it == index_.end()) return std::nullopt;
+        if (it == index_.end())
+            return std::nullopt;
         order_.splice(order_.begin(), order_, it->second);
         return it->second->second;
     }
@@ -101,11 +102,12 @@ public:
         return order_.size();
     }
 
-private:
+  private:
     using Entry = std::pair<K, V>;
 
     void trimLocked() {
-        if (countLimit_ > 0) dropOldestLocked(countLimit_);
+        if (countLimit_ > 0)
+            dropOldestLocked(countLimit_);
     }
 
     void dropOldestLocked(size_t keep) {

@@ -33,7 +33,8 @@ Result<std::string> readFile(const std::filesystem::path& path,
 // never a part. The temporary file is hidden in the same folder and removed
 // on failure; the folder must exist. The new file gets `mode`.
 std::optional<Error> writeFileAtomically(const std::filesystem::path& path,
-                                         std::string_view contents, mode_t mode = 0644);
+                                         std::string_view contents,
+                                         mode_t mode = 0644);
 
 bool fileExists(const std::filesystem::path& path);  // anything, a dangling link aside
 bool isDirectory(const std::filesystem::path& path);

@@ -15,7 +15,7 @@ constexpr int64_t kJSONReadCorruptError = 3840;
 // Builds a Value straight from parser events, so deep input is refused before
 // anything deep is built.
 class ValueBuilder {
-public:
+  public:
     using json = nlohmann::json;
 
     Value root;
@@ -46,12 +46,13 @@ public:
         return fail(e.what());
     }
 
-private:
+  private:
     std::vector<Value> stack_;
     std::vector<std::string> keys_;
 
     bool fail(const std::string& why) {
-        if (!problem) problem = why;
+        if (!problem)
+            problem = why;
         return false;
     }
 
@@ -84,30 +85,39 @@ private:
 
 Value fromJSONObjectAt(const nlohmann::json& j, int depth) {
     switch (j.type()) {
-    case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-    case nlohmann::json::value_t::number_integer: return Value(j.get<int64_t>());
-    case nlohmann::json::value_t::number_unsigned: {
-        auto u = j.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return Value(static_cast<double>(u));
-        return Value(static_cast<int64_t>(u));
-    }
-    case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-    case nlohmann::json::value_t::string: return Value(j.get<std::string>());
-    case nlohmann::json::value_t::array: {
-        if (depth >= Value::kMaxNestingDepth) return Value();
-        Value::Array items;
-        items.reserve(j.size());
-        for (const auto& item : j) items.push_back(fromJSONObjectAt(item, depth + 1));
-        return Value(std::move(items));
-    }
-    case nlohmann::json::value_t::object: {
-        if (depth >= Value::kMaxNestingDepth) return Value();
-        Value::Dictionary entries;
-        for (const auto& [key, item] : j.items()) entries[key] = fromJSONObjectAt(item, depth + 1);
-        return Value(std::move(entries));
-    }
-    default: return Value();  // null, binary, discarded
+        case nlohmann::json::value_t::boolean:
+            return Value(j.get<bool>());
+        case nlohmann::json::value_t::number_integer:
+            return Value(j.get<int64_t>());
+        case nlohmann::json::value_t::number_unsigned: {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return Value(static_cast<double>(u));
+            return Value(static_cast<int64_t>(u));
+        }
+        case nlohmann::json::value_t::number_float:
+            return Value(j.get<double>());
+        case nlohmann::json::value_t::string:
+            return Value(j.get<std::string>());
+        case nlohmann::json::value_t::array: {
+            if (depth >= Value::kMaxNestingDepth)
+                return Value();
+            Value::Array items;
+            items.reserve(j.size());
+            for (const auto& item : j)
+                items.push_back(fromJSONObjectAt(item, depth + 1));
+            return Value(std::move(items));
+        }
+        case nlohmann::json::value_t::object: {
+            if (depth >= Value::kMaxNestingDepth)
+                return Value();
+            Value::Dictionary entries;
+            for (const auto& [key, item] : j.items())
+                entries[key] = fromJSONObjectAt(item, depth + 1);
+            return Value(std::move(entries));
+        }
+        default:
+            return Value();  // null, binary, discarded
     }
 }
 
@@ -118,8 +128,9 @@ Result<Value> parseJSON(std::string_view text) {
     bool ok = nlohmann::json::sax_parse(text, &builder);
     if (!ok) {
         return Error(kCocoaErrorDomain, kJSONReadCorruptError,
-                     {{Error::kDescriptionKey, "The data couldn\u2019t be read because it isn\u2019t "
-                                               "in the correct format."},
+                     {{Error::kDescriptionKey,
+                       "The data couldn\u2019t be read because it isn\u2019t "
+                       "in the correct format."},
                       {Error::kFailureReasonKey, builder.problem.value_or("invalid JSON")}});
     }
     return std::move(builder.root);
@@ -127,32 +138,43 @@ Result<Value> parseJSON(std::string_view text) {
 
 nlohmann::json toJSONObject(const Value& value) {
     switch (value.type()) {
-    case Value::Type::Null: return nullptr;
-    case Value::Type::Bool: return value.asBool();
-    case Value::Type::Integer: return value.asInt64();
-    case Value::Type::Real: {
-        double d = *value.getDouble();
-        if (!std::isfinite(d)) return nullptr;
-        return d;
-    }
-    case Value::Type::String: return value.asString();
-    case Value::Type::Data: return base64Encode(value.asData());
-    case Value::Type::Date: return value.asDate().iso8601();
-    case Value::Type::Array: {
-        nlohmann::json array = nlohmann::json::array();
-        for (const Value& item : value.asArray()) array.push_back(toJSONObject(item));
-        return array;
-    }
-    case Value::Type::Dictionary: {
-        nlohmann::json object = nlohmann::json::object();
-        for (const auto& [key, item] : value.asDictionary()) object[key] = toJSONObject(item);
-        return object;
-    }
+        case Value::Type::Null:
+            return nullptr;
+        case Value::Type::Bool:
+            return value.asBool();
+        case Value::Type::Integer:
+            return value.asInt64();
+        case Value::Type::Real: {
+            double d = *value.getDouble();
+            if (!std::isfinite(d))
+                return nullptr;
+            return d;
+        }
+        case Value::Type::String:
+            return value.asString();
+        case Value::Type::Data:
+            return base64Encode(value.asData());
+        case Value::Type::Date:
+            return value.asDate().iso8601();
+        case Value::Type::Array: {
+            nlohmann::json array = nlohmann::json::array();
+            for (const Value& item : value.asArray())
+                array.push_back(toJSONObject(item));
+            return array;
+        }
+        case Value::Type::Dictionary: {
+            nlohmann::json object = nlohmann::json::object();
+            for (const auto& [key, item] : value.asDictionary())
+                object[key] = toJSONObject(item);
+            return object;
+        }
     }
     return nullptr;
 }
 
-Value fromJSONObject(const nlohmann::json& json) { return fromJSONObjectAt(json, 0); }
+Value fromJSONObject(const nlohmann::json& json) {
+    return fromJSONObjectAt(json, 0);
+}
 
 std::string toJSON(const Value& value, bool prettyPrinted) {
     return toJSONObject(value).dump(prettyPrinted ? 2 : -1, ' ', false,
@@ -189,19 +211,26 @@ std::string base64Encode(std::span<const uint8_t> bytes) {
 
 std::optional<Value::Data> base64Decode(std::string_view text) {
     auto digit = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
         return -1;
     };
     size_t padding = 0;
     while (padding < 2 && text.size() > padding && text[text.size() - 1 - padding] == '=')
         ++padding;
-    if (padding && text.size() % 4 != 0) return std::nullopt;
+    if (padding && text.size() % 4 != 0)
+        return std::nullopt;
     text.remove_suffix(padding);
-    if (text.size() % 4 == 1) return std::nullopt;
+    if (text.size() % 4 == 1)
+        return std::nullopt;
 
     Value::Data out;
     out.reserve(text.size() * 3 / 4);
@@ -209,7 +238,8 @@ std::optional<Value::Data> base64Decode(std::string_view text) {
     int bits = 0;
     for (char c : text) {
         int d = digit(c);
-        if (d < 0) return std::nullopt;
+        if (d < 0)
+            return std::nullopt;
         accumulator = (accumulator << 6) | static_cast<uint32_t>(d);
         bits += 6;
         if (bits >= 8) {
@@ -218,7 +248,8 @@ std::optional<Value::Data> base64Decode(std::string_view text) {
             accumulator &= (1u << bits) - 1;
         }
     }
-    if (accumulator != 0) return std::nullopt;  // stray bits in the last digit
+    if (accumulator != 0)
+        return std::nullopt;  // stray bits in the last digit
     return out;
 }
 

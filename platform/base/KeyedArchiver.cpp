@@ -21,10 +21,18 @@ void KeyedArchiver::put(std::string_view key, Value value) {
     scopes_.back()[std::string(key)] = std::move(value);
 }
 
-void KeyedArchiver::encodeBool(bool value, std::string_view key) { put(key, Value(value)); }
-void KeyedArchiver::encodeInt64(int64_t value, std::string_view key) { put(key, Value(value)); }
-void KeyedArchiver::encodeDouble(double value, std::string_view key) { put(key, Value(value)); }
-void KeyedArchiver::encodeDate(Date value, std::string_view key) { put(key, Value(value)); }
+void KeyedArchiver::encodeBool(bool value, std::string_view key) {
+    put(key, Value(value));
+}
+void KeyedArchiver::encodeInt64(int64_t value, std::string_view key) {
+    put(key, Value(value));
+}
+void KeyedArchiver::encodeDouble(double value, std::string_view key) {
+    put(key, Value(value));
+}
+void KeyedArchiver::encodeDate(Date value, std::string_view key) {
+    put(key, Value(value));
+}
 void KeyedArchiver::encodeData(Value::Data value, std::string_view key) {
     put(key, Value(std::move(value)));
 }
@@ -79,15 +87,15 @@ void KeyedArchiver::encodeObjects(const std::vector<std::shared_ptr<const Coding
                                   std::string_view key) {
     Value::Array items;
     for (const auto& object : objects) {
-        if (object) items.push_back(encodeObjectValue(*object));
+        if (object)
+            items.push_back(encodeObjectValue(*object));
     }
     put(key, Value(std::move(items)));
 }
 
 Value KeyedArchiver::encodedValue() const {
-    return Value::dictionary({{"$archiver", kArchiverName},
-                              {"$version", kVersion},
-                              {"$top", Value(scopes_.front())}});
+    return Value::dictionary(
+        {{"$archiver", kArchiverName}, {"$version", kVersion}, {"$top", Value(scopes_.front())}});
 }
 
 Value::Data KeyedArchiver::encodedData() const {

@@ -24,7 +24,7 @@ class KeyedArchiver;
 // What an object implements to be archived. Decoding goes through the
 // factory registered for its class name (KeyedUnarchiver::registerClass).
 class Coding {
-public:
+  public:
     virtual ~Coding() = default;
     // The name the archive records for this object's class.
     virtual std::string codingClassName() const = 0;
@@ -32,7 +32,7 @@ public:
 };
 
 class KeyedArchiver {
-public:
+  public:
     static constexpr const char* kArchiverName = "KeyedArchiver";
     static constexpr int64_t kVersion = 1;
     // The key under which archivedValue()/archivedData() store their object.
@@ -67,7 +67,7 @@ public:
     static Value archivedValue(const Coding& root);
     static Value::Data archivedData(const Coding& root);
 
-private:
+  private:
     Value encodeObjectValue(const Coding& object);
     void put(std::string_view key, Value value);
 

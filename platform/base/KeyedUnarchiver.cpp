@@ -42,14 +42,16 @@ void KeyedUnarchiver::registerClass(const std::string& name, Factory factory) {
 KeyedUnarchiver::KeyedUnarchiver(Value archive) : archive_(std::move(archive)) {}
 
 Result<KeyedUnarchiver> KeyedUnarchiver::fromValue(Value archive) {
-    if (!archive.isDictionary()) return corrupt("the archive is not a dictionary");
+    if (!archive.isDictionary())
+        return corrupt("the archive is not a dictionary");
     if (archive["$archiver"] != Value(KeyedArchiver::kArchiverName)) {
         return corrupt("the archive was not written by the keyed archiver");
     }
     if (archive["$version"] != Value(KeyedArchiver::kVersion)) {
         return corrupt("unknown archive version " + archive["$version"].description());
     }
-    if (!archive["$top"].isDictionary()) return corrupt("the archive has no top level");
+    if (!archive["$top"].isDictionary())
+        return corrupt("the archive has no top level");
     return KeyedUnarchiver(std::move(archive));
 }
 
@@ -64,7 +66,8 @@ Result<KeyedUnarchiver> KeyedUnarchiver::fromData(std::span<const uint8_t> bytes
 }
 
 const Value& KeyedUnarchiver::valueForKey(std::string_view key) const {
-    const Value::Dictionary& scope = scopes_.empty() ? archive_["$top"].asDictionary() : *scopes_.back();
+    const Value::Dictionary& scope =
+        scopes_.empty() ? archive_["$top"].asDictionary() : *scopes_.back();
     auto it = scope.find(key);
     return it == scope.end() ? nullValue() : it->second;
 }
@@ -86,12 +89,14 @@ double KeyedUnarchiver::decodeDoubleForKey(std::string_view key) const {
 }
 
 std::optional<std::string> KeyedUnarchiver::decodeStringForKey(std::string_view key) const {
-    if (auto* s = valueForKey(key).getString()) return *s;
+    if (auto* s = valueForKey(key).getString())
+        return *s;
     return std::nullopt;
 }
 
 std::optional<Value::Data> KeyedUnarchiver::decodeDataForKey(std::string_view key) const {
-    if (auto* d = valueForKey(key).getData()) return *d;
+    if (auto* d = valueForKey(key).getData())
+        return *d;
     return std::nullopt;
 }
 
@@ -101,15 +106,18 @@ std::optional<Date> KeyedUnarchiver::decodeDateForKey(std::string_view key) cons
 
 std::optional<Value> KeyedUnarchiver::decodeValueForKey(std::string_view key) const {
     const Value& value = valueForKey(key);
-    if (value.isNull()) return std::nullopt;
+    if (value.isNull())
+        return std::nullopt;
     return value;
 }
 
 void KeyedUnarchiver::noteError(const std::string& reason) {
-    if (!error_) error_ = corrupt(reason);
+    if (!error_)
+        error_ = corrupt(reason);
 }
 
-std::shared_ptr<Coding> KeyedUnarchiver::decodeObjectValue(const Value& value, std::string_view key) {
+std::shared_ptr<Coding> KeyedUnarchiver::decodeObjectValue(const Value& value,
+                                                           std::string_view key) {
     const std::string* name = value["$class"].getString();
     const Value::Dictionary* values = value["$values"].getDictionary();
     if (!name || !values) {
@@ -120,7 +128,8 @@ std::shared_ptr<Coding> KeyedUnarchiver::decodeObjectValue(const Value& value, s
     {
         auto& r = registry();
         std::lock_guard lock(r.mutex);
-        if (auto it = r.factories.find(*name); it != r.factories.end()) factory = it->second;
+        if (auto it = r.factories.find(*name); it != r.factories.end())
+            factory = it->second;
     }
     if (!factory) {
         noteError("cannot decode an object of class \"" + *name + "\"");
@@ -132,13 +141,15 @@ std::shared_ptr<Coding> KeyedUnarchiver::decodeObjectValue(const Value& value, s
         ~Pop() { scopes.pop_back(); }
     } pop{scopes_};
     auto object = factory(*this);
-    if (!object) noteError("the object of class \"" + *name + "\" could not be decoded");
+    if (!object)
+        noteError("the object of class \"" + *name + "\" could not be decoded");
     return object;
 }
 
 std::shared_ptr<Coding> KeyedUnarchiver::decodeObjectForKey(std::string_view key) {
     const Value& value = valueForKey(key);
-    if (value.isNull()) return nullptr;
+    if (value.isNull())
+        return nullptr;
     return decodeObjectValue(value, key);
 }
 
@@ -146,11 +157,13 @@ std::vector<std::shared_ptr<Coding>> KeyedUnarchiver::decodeObjectsForKey(std::s
     std::vector<std::shared_ptr<Coding>> objects;
     const Value& value = valueForKey(key);
     if (!value.isArray()) {
-        if (!value.isNull()) noteError("the value for \"" + std::string(key) + "\" is not a list");
+        if (!value.isNull())
+            noteError("the value for \"" + std::string(key) + "\" is not a list");
         return objects;
     }
     for (const Value& item : value.asArray()) {
-        if (auto object = decodeObjectValue(item, key)) objects.push_back(std::move(object));
+        if (auto object = decodeObjectValue(item, key))
+            objects.push_back(std::move(object));
     }
     return objects;
 }

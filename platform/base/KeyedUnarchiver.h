@@ -34,7 +34,7 @@ inline constexpr int64_t kCoderReadCorruptError = 4864;
 inline constexpr int64_t kCoderValueNotFoundError = 4865;
 
 class KeyedUnarchiver {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Coding>(KeyedUnarchiver& coder)>;
 
     static void registerClass(const std::string& name, Factory factory);
@@ -55,8 +55,8 @@ public:
 
     bool containsValueForKey(std::string_view key) const;
     bool decodeBoolForKey(std::string_view key) const;
-    int64_t decodeInt64ForKey(std::string_view key) const;     // integers; reals truncated
-    double decodeDoubleForKey(std::string_view key) const;     // reals and integers
+    int64_t decodeInt64ForKey(std::string_view key) const;  // integers; reals truncated
+    double decodeDoubleForKey(std::string_view key) const;  // reals and integers
     std::optional<std::string> decodeStringForKey(std::string_view key) const;
     std::optional<Value::Data> decodeDataForKey(std::string_view key) const;
     std::optional<Date> decodeDateForKey(std::string_view key) const;
@@ -68,7 +68,8 @@ public:
     std::shared_ptr<T> decodeObjectOfClassForKey(std::string_view key) {
         auto object = decodeObjectForKey(key);
         auto typed = std::dynamic_pointer_cast<T>(object);
-        if (object && !typed) noteError("the object for \"" + std::string(key) + "\" has an unexpected class");
+        if (object && !typed)
+            noteError("the object for \"" + std::string(key) + "\" has an unexpected class");
         return typed;
     }
     // The objects that decode; the others are left out (and recorded in error()).
@@ -81,17 +82,19 @@ public:
     template <class T>
     static Result<std::shared_ptr<T>> unarchivedObjectOfClass(std::span<const uint8_t> bytes) {
         auto unarchiver = fromData(bytes);
-        if (!unarchiver.ok()) return unarchiver.error();
+        if (!unarchiver.ok())
+            return unarchiver.error();
         auto object = unarchiver->decodeObjectOfClassForKey<T>(KeyedArchiver::kRootKey);
         if (!object) {
-            if (unarchiver->error()) return *unarchiver->error();
+            if (unarchiver->error())
+                return *unarchiver->error();
             return Error(kCocoaErrorDomain, kCoderValueNotFoundError,
                          {{Error::kDescriptionKey, "The archive holds no root object."}});
         }
         return object;
     }
 
-private:
+  private:
     explicit KeyedUnarchiver(Value archive);
     const Value& valueForKey(std::string_view key) const;
     std::shared_ptr<Coding> decodeObjectValue(const Value& value, std::string_view key);

@@ -6,7 +6,8 @@
 
 namespace base {
 
-std::string localizedString(std::string_view key, std::string_view table,
+std::string localizedString(std::string_view key,
+                            std::string_view table,
                             std::optional<std::string> defaultValue) {
     return Bundle::main().localizedString(key, std::move(defaultValue), table);
 }

@@ -9,7 +9,8 @@
 
 namespace base {
 
-std::string localizedString(std::string_view key, std::string_view table = "Localizable",
+std::string localizedString(std::string_view key,
+                            std::string_view table = "Localizable",
                             std::optional<std::string> defaultValue = std::nullopt);
 
 }  // namespace base

@@ -13,10 +13,12 @@ UndoManager::~UndoManager() = default;
 
 void UndoManager::registerUndo(Action action, const std::string& actionName) {
     BASE_ASSERT(action != nullptr);
-    if (!isUndoRegistrationEnabled()) return;
+    if (!isUndoRegistrationEnabled())
+        return;
     if (undoing_ || redoing_) {
         collecting_.actions.push_back(std::move(action));
-        if (!actionName.empty()) collecting_.name = actionName;
+        if (!actionName.empty())
+            collecting_.name = actionName;
         return;
     }
     if (groupingLevel_ == 0) {
@@ -29,27 +31,34 @@ void UndoManager::registerUndo(Action action, const std::string& actionName) {
         eventGroupOpen_ = true;
         std::weak_ptr<bool> alive = alive_;
         RunLoop::main().post([alive, this] {
-            if (alive.lock()) closeEventGroup();
+            if (alive.lock())
+                closeEventGroup();
         });
     }
     open_.actions.push_back(std::move(action));
-    if (!actionName.empty()) open_.name = actionName;
+    if (!actionName.empty())
+        open_.name = actionName;
 }
 
-void UndoManager::beginUndoGrouping() { ++groupingLevel_; }
+void UndoManager::beginUndoGrouping() {
+    ++groupingLevel_;
+}
 
 void UndoManager::endUndoGrouping() {
     BASE_ASSERT(groupingLevel_ > 0);
-    if (--groupingLevel_ > 0) return;
+    if (--groupingLevel_ > 0)
+        return;
     eventGroupOpen_ = false;
     Group group = std::exchange(open_, Group{});
-    if (undoing_ || redoing_ || group.actions.empty()) return;
+    if (undoing_ || redoing_ || group.actions.empty())
+        return;
     push(undoStack_, std::move(group));
     redoStack_.clear();
 }
 
 void UndoManager::closeEventGroup() {
-    if (eventGroupOpen_ && groupingLevel_ == 1) endUndoGrouping();
+    if (eventGroupOpen_ && groupingLevel_ == 1)
+        endUndoGrouping();
 }
 
 void UndoManager::setLevelsOfUndo(size_t levels) {
@@ -62,7 +71,9 @@ bool UndoManager::canUndo() const {
     return !undoStack_.empty() || (eventGroupOpen_ && !open_.actions.empty());
 }
 
-bool UndoManager::canRedo() const { return !redoStack_.empty(); }
+bool UndoManager::canRedo() const {
+    return !redoStack_.empty();
+}
 
 void UndoManager::undo() {
     closeEventGroup();
@@ -79,7 +90,8 @@ void UndoManager::redo() {
 }
 
 void UndoManager::replay(std::vector<Group>& from, bool undoing) {
-    if (from.empty()) return;
+    if (from.empty())
+        return;
     Group group = std::move(from.back());
     from.pop_back();
     bool& flag = undoing ? undoing_ : redoing_;
@@ -89,10 +101,12 @@ void UndoManager::replay(std::vector<Group>& from, bool undoing) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{flag};
-    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it) (*it)();
+    for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it)
+        (*it)();
     flag = false;
     Group inverse = std::exchange(collecting_, Group{});
-    if (!inverse.actions.empty()) push(undoing ? redoStack_ : undoStack_, std::move(inverse));
+    if (!inverse.actions.empty())
+        push(undoing ? redoStack_ : undoStack_, std::move(inverse));
 }
 
 void UndoManager::setActionName(const std::string& name) {
@@ -106,7 +120,8 @@ void UndoManager::setActionName(const std::string& name) {
 }
 
 std::string UndoManager::undoActionName() const {
-    if (eventGroupOpen_ && groupingLevel_ == 1 && !open_.actions.empty()) return open_.name;
+    if (eventGroupOpen_ && groupingLevel_ == 1 && !open_.actions.empty())
+        return open_.name;
     return undoStack_.empty() ? std::string() : undoStack_.back().name;
 }
 
@@ -121,7 +136,9 @@ void UndoManager::removeAllActions() {
     disabledCount_ = 0;
 }
 
-void UndoManager::disableUndoRegistration() { ++disabledCount_; }
+void UndoManager::disableUndoRegistration() {
+    ++disabledCount_;
+}
 
 void UndoManager::enableUndoRegistration() {
     BASE_ASSERT(disabledCount_ > 0);
@@ -135,7 +152,8 @@ void UndoManager::push(std::vector<Group>& stack, Group group) {
 
 void UndoManager::trim(std::vector<Group>& stack) {
     if (levelsOfUndo_ > 0 && stack.size() > levelsOfUndo_) {
-        stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - levelsOfUndo_));
+        stack.erase(stack.begin(),
+                    stack.begin() + static_cast<std::ptrdiff_t>(stack.size() - levelsOfUndo_));
     }
 }
 

@@ -22,7 +22,7 @@
 namespace base {
 
 class UndoManager {
-public:
+  public:
     using Action = std::function<void()>;
 
     UndoManager();
@@ -65,7 +65,7 @@ public:
     void enableUndoRegistration();
     bool isUndoRegistrationEnabled() const { return disabledCount_ == 0; }
 
-private:
+  private:
     struct Group {
         std::vector<Action> actions;
         std::string name;

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kRecheckInterval = 1.0;         // seconds of Clock uptime between file checks
+constexpr double kRecheckInterval = 1.0;           // seconds of Clock uptime between file checks
 constexpr size_t kMaxFileSize = 64 * 1024 * 1024;  // past this a file is not a defaults file
 constexpr const char* kFileExtension = ".defaults";
 
@@ -50,17 +50,19 @@ struct Stamp {
 
 Stamp stampOf(const fs::path& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
     return {true, info.st_dev, info.st_ino, info.st_size,
             int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // An exclusive advisory lock on a file, held for the object's lifetime.
 class FileLock {
-public:
+  public:
     explicit FileLock(const fs::path& path) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
+        if (fd_ < 0)
+            return;
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
@@ -70,13 +72,14 @@ public:
         }
     }
     ~FileLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+        if (fd_ >= 0)
+            ::close(fd_);  // closing releases the lock
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -94,30 +97,36 @@ std::string timestampForFileName() {
     std::string iso = Date::now().iso8601();  // 2024-03-31T12:00:00.250Z
     std::string out;
     for (char c : iso) {
-        if (c == '.') break;
-        if (c != '-' && c != ':') out += c;
+        if (c == '.')
+            break;
+        if (c != '-' && c != ':')
+            out += c;
     }
-    if (out.empty() || out.back() != 'Z') out += 'Z';
+    if (out.empty() || out.back() != 'Z')
+        out += 'Z';
     return out;
 }
 
 std::optional<int64_t> parseInteger(const std::string& text) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
 std::optional<double> parseDouble(const std::string& text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
     return value;
 }
 
 std::string lowercased(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -134,12 +143,12 @@ struct UserDefaults::Domain {
     fs::path lockPath;
 
     std::mutex mutex;
-    Value::Dictionary values;    // the file's contents with pending changes applied
+    Value::Dictionary values;  // the file's contents with pending changes applied
     Value::Dictionary registered;
     std::map<std::string, std::optional<Value>> pending;  // not yet written (nullopt: removal)
-    Stamp stamp;                 // of the file last read or written
+    Stamp stamp;                                          // of the file last read or written
     bool loaded = false;
-    bool readOnly = false;       // an unreadable file could not be moved aside
+    bool readOnly = false;  // an unreadable file could not be moved aside
     double lastCheck = 0;
     std::vector<std::weak_ptr<UserDefaults>> instances;
 
@@ -149,26 +158,31 @@ struct UserDefaults::Domain {
     bool refreshLocked(bool haveFileLock) {
         lastCheck = Clock::current().uptime();
         Stamp now = stampOf(path);
-        if (loaded && now == stamp) return false;
+        if (loaded && now == stamp)
+            return false;
         readOnly = false;
-        if (!now.exists) return replaceLocked({}, now);
+        if (!now.exists)
+            return replaceLocked({}, now);
 
         std::optional<FileLock> lock;
         if (!haveFileLock) {
             lock.emplace(lockPath);
             now = stampOf(path);  // may have changed while we waited
-            if (!now.exists) return replaceLocked({}, now);
+            if (!now.exists)
+                return replaceLocked({}, now);
         }
         auto contents = readFile(path, kMaxFileSize);
         std::optional<std::string> problem;
         Value::Dictionary read;
         if (!contents.ok()) {
-            if (contents.error().code() == ENOENT) return replaceLocked({}, stampOf(path));
+            if (contents.error().code() == ENOENT)
+                return replaceLocked({}, stampOf(path));
             problem = contents.error().localizedDescription();
         } else {
             auto decoded = decodeBinaryValue(std::string_view(*contents));
             if (!decoded.ok()) {
-                problem = decoded.error().userInfoValue(Error::kFailureReasonKey).value_or("corrupt");
+                problem =
+                    decoded.error().userInfoValue(Error::kFailureReasonKey).value_or("corrupt");
             } else if (!decoded->isDictionary()) {
                 problem = "the file does not hold a dictionary";
             } else {
@@ -202,7 +216,8 @@ struct UserDefaults::Domain {
     void keepAsideLocked(const std::string& problem, bool lockHeld) {
         std::string base = path.string() + ".corrupt-" + timestampForFileName();
         std::string aside = base;
-        for (int n = 2; fileExists(aside); ++n) aside = base + "-" + std::to_string(n);
+        for (int n = 2; fileExists(aside); ++n)
+            aside = base + "-" + std::to_string(n);
         if (lockHeld && ::rename(path.c_str(), aside.c_str()) == 0) {
             logger().error("Unreadable defaults file " + path.string() + " (" + problem +
                            ") moved to " + aside);
@@ -218,7 +233,8 @@ struct UserDefaults::Domain {
     // whether the contents changed (through the write or a newer file). mutex held.
     bool flushLocked(bool& ok) {
         ok = true;
-        if (pending.empty()) return false;
+        if (pending.empty())
+            return false;
         if (auto error = createDirectories(path.parent_path())) {
             logger().error(error->localizedDescription());
             ok = false;
@@ -257,7 +273,8 @@ struct UserDefaults::Domain {
         std::vector<std::shared_ptr<UserDefaults>> live;
         std::erase_if(instances, [&](const std::weak_ptr<UserDefaults>& weak) {
             auto strong = weak.lock();
-            if (!strong) return true;
+            if (!strong)
+                return true;
             live.push_back(std::move(strong));
             return false;
         });
@@ -281,7 +298,8 @@ std::shared_ptr<UserDefaults::Domain> domainFor(const fs::path& file) {
     std::string key = file.lexically_normal().string();
     std::lock_guard lock(registryMutex());
     auto& slot = registry()[key];
-    if (auto existing = slot.lock()) return existing;
+    if (auto existing = slot.lock())
+        return existing;
     auto domain = std::make_shared<UserDefaults::Domain>(file.lexically_normal());
     slot = domain;
     return domain;
@@ -342,7 +360,8 @@ void UserDefaults::didCreate() {
 }
 
 bool UserDefaults::isValidSuiteName(const std::string& name) {
-    if (name.empty() || name.size() > 200 || name[0] == '.') return false;
+    if (name.empty() || name.size() > 200 || name[0] == '.')
+        return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                c == '.' || c == '-' || c == '_';
@@ -352,9 +371,11 @@ bool UserDefaults::isValidSuiteName(const std::string& name) {
 fs::path UserDefaults::sharedDefaultsDirectory() {
     {
         std::lock_guard lock(sharedDirectoryMutex());
-        if (!sharedDirectoryOverride().empty()) return sharedDirectoryOverride();
+        if (!sharedDirectoryOverride().empty())
+            return sharedDirectoryOverride();
     }
-    if (const char* dir = std::getenv("SUITE_SHARED_DEFAULTS_DIR"); dir && *dir) return dir;
+    if (const char* dir = std::getenv("SUITE_SHARED_DEFAULTS_DIR"); dir && *dir)
+        return dir;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         return fs::path(xdg) / "suite";
     }
@@ -367,14 +388,17 @@ void UserDefaults::setSharedDefaultsDirectory(fs::path path) {
     sharedDirectoryOverride() = std::move(path);
 }
 
-const fs::path& UserDefaults::filePath() const { return domain_->path; }
+const fs::path& UserDefaults::filePath() const {
+    return domain_->path;
+}
 
 void UserDefaults::registerDefaults(const Value::Dictionary& defaults) {
     for (const auto& [key, value] : defaults) {
         BASE_ASSERT(value.isPropertyList());
     }
     std::lock_guard lock(domain_->mutex);
-    for (const auto& [key, value] : defaults) domain_->registered[key] = value;
+    for (const auto& [key, value] : defaults)
+        domain_->registered[key] = value;
 }
 
 std::optional<Value> UserDefaults::lookup(const std::string& key) {
@@ -383,7 +407,8 @@ std::optional<Value> UserDefaults::lookup(const std::string& key) {
     std::vector<std::shared_ptr<UserDefaults>> notify;
     {
         std::lock_guard lock(domain_->mutex);
-        if (!domain_->loaded || Clock::current().uptime() - domain_->lastCheck >= kRecheckInterval ||
+        if (!domain_->loaded ||
+            Clock::current().uptime() - domain_->lastCheck >= kRecheckInterval ||
             Clock::current().uptime() < domain_->lastCheck) {
             changed = domain_->refreshLocked(false);
         }
@@ -392,76 +417,100 @@ std::optional<Value> UserDefaults::lookup(const std::string& key) {
         } else if (auto reg = domain_->registered.find(key); reg != domain_->registered.end()) {
             found = reg->second;
         }
-        if (changed) notify = domain_->liveInstancesLocked();
+        if (changed)
+            notify = domain_->liveInstancesLocked();
     }
     postChange(notify);
     return found;
 }
 
-std::optional<Value> UserDefaults::objectForKey(const std::string& key) { return lookup(key); }
+std::optional<Value> UserDefaults::objectForKey(const std::string& key) {
+    return lookup(key);
+}
 
 std::optional<std::string> UserDefaults::stringForKey(const std::string& key) {
     auto value = lookup(key);
-    if (!value) return std::nullopt;
-    if (auto* s = value->getString()) return *s;
-    if (auto i = value->getInt64()) return std::to_string(*i);
+    if (!value)
+        return std::nullopt;
+    if (auto* s = value->getString())
+        return *s;
+    if (auto i = value->getInt64())
+        return std::to_string(*i);
     if (auto d = value->getDouble()) {
         char buffer[64];
         auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *d);
-        if (error == std::errc()) return std::string(buffer, end);
+        if (error == std::errc())
+            return std::string(buffer, end);
     }
     return std::nullopt;
 }
 
 bool UserDefaults::boolForKey(const std::string& key) {
     auto value = lookup(key);
-    if (!value) return false;
-    if (auto b = value->getBool()) return *b;
-    if (value->isNumber()) return value->asDouble() != 0;
+    if (!value)
+        return false;
+    if (auto b = value->getBool())
+        return *b;
+    if (value->isNumber())
+        return value->asDouble() != 0;
     if (auto* s = value->getString()) {
         std::string text = lowercased(*s);
-        if (text == "yes" || text == "true") return true;
-        if (auto d = parseDouble(text)) return *d != 0;
+        if (text == "yes" || text == "true")
+            return true;
+        if (auto d = parseDouble(text))
+            return *d != 0;
     }
     return false;
 }
 
 int64_t UserDefaults::integerForKey(const std::string& key) {
     auto value = lookup(key);
-    if (!value) return 0;
-    if (value->isNumber()) return value->asInt64();
-    if (auto b = value->getBool()) return *b ? 1 : 0;
+    if (!value)
+        return 0;
+    if (value->isNumber())
+        return value->asInt64();
+    if (auto b = value->getBool())
+        return *b ? 1 : 0;
     if (auto* s = value->getString()) {
-        if (auto i = parseInteger(*s)) return *i;
-        if (auto d = parseDouble(*s)) return Value(*d).asInt64();
+        if (auto i = parseInteger(*s))
+            return *i;
+        if (auto d = parseDouble(*s))
+            return Value(*d).asInt64();
     }
     return 0;
 }
 
 double UserDefaults::doubleForKey(const std::string& key) {
     auto value = lookup(key);
-    if (!value) return 0;
-    if (value->isNumber()) return value->asDouble();
-    if (auto b = value->getBool()) return *b ? 1 : 0;
-    if (auto* s = value->getString()) return parseDouble(*s).value_or(0);
+    if (!value)
+        return 0;
+    if (value->isNumber())
+        return value->asDouble();
+    if (auto b = value->getBool())
+        return *b ? 1 : 0;
+    if (auto* s = value->getString())
+        return parseDouble(*s).value_or(0);
     return 0;
 }
 
 std::optional<Value::Data> UserDefaults::dataForKey(const std::string& key) {
     auto value = lookup(key);
-    if (value && value->isData()) return value->asData();
+    if (value && value->isData())
+        return value->asData();
     return std::nullopt;
 }
 
 std::optional<Value::Array> UserDefaults::arrayForKey(const std::string& key) {
     auto value = lookup(key);
-    if (value && value->isArray()) return value->asArray();
+    if (value && value->isArray())
+        return value->asArray();
     return std::nullopt;
 }
 
 std::optional<Value::Dictionary> UserDefaults::dictionaryForKey(const std::string& key) {
     auto value = lookup(key);
-    if (value && value->isDictionary()) return value->asDictionary();
+    if (value && value->isDictionary())
+        return value->asDictionary();
     return std::nullopt;
 }
 
@@ -469,7 +518,8 @@ Value::Dictionary UserDefaults::dictionaryRepresentation() {
     lookup("");  // refreshes when due
     std::lock_guard lock(domain_->mutex);
     Value::Dictionary all = domain_->registered;
-    for (const auto& [key, value] : domain_->values) all[key] = value;
+    for (const auto& [key, value] : domain_->values)
+        all[key] = value;
     return all;
 }
 
@@ -483,7 +533,9 @@ void UserDefaults::setObject(const Value& value, const std::string& key) {
     change(key, value);
 }
 
-void UserDefaults::removeObjectForKey(const std::string& key) { change(key, std::nullopt); }
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    change(key, std::nullopt);
+}
 
 void UserDefaults::change(const std::string& key, std::optional<Value> value) {
     std::vector<std::shared_ptr<UserDefaults>> notify;
@@ -507,7 +559,8 @@ void UserDefaults::change(const std::string& key, std::optional<Value> value) {
             domain_->flushLocked(ok);
             changed = changed || domain_->values != before;
         }
-        if (changed) notify = domain_->liveInstancesLocked();
+        if (changed)
+            notify = domain_->liveInstancesLocked();
     }
     postChange(notify);
 }
@@ -518,8 +571,10 @@ bool UserDefaults::synchronize() {
     {
         std::lock_guard lock(domain_->mutex);
         bool changed = domain_->flushLocked(ok);
-        if (ok) changed = domain_->refreshLocked(false) || changed;
-        if (changed) notify = domain_->liveInstancesLocked();
+        if (ok)
+            changed = domain_->refreshLocked(false) || changed;
+        if (changed)
+            notify = domain_->liveInstancesLocked();
         ok = ok && !domain_->readOnly;
     }
     postChange(notify);

@@ -39,7 +39,7 @@
 namespace base {
 
 class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
-public:
+  public:
     static constexpr const char* didChangeNotification = "UserDefaultsDidChangeNotification";
 
     // The app's own domain, one shared instance; a new one after the data
@@ -101,7 +101,7 @@ public:
 
     struct Domain;
 
-private:
+  private:
     UserDefaults(std::optional<std::string> suiteName, std::filesystem::path file);
     void change(const std::string& key, std::optional<Value> value);
     std::optional<Value> lookup(const std::string& key);

@@ -33,7 +33,7 @@
 namespace base {
 
 class Value {
-public:
+  public:
     enum class Type : uint8_t { Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary };
 
     using Data = std::vector<uint8_t>;
@@ -49,15 +49,14 @@ public:
     Value(std::nullptr_t) {}
     Value(bool b) : storage_(b) {}
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    Value(T i) : storage_(static_cast<int64_t>(i)) {}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Value(T i)
+        : storage_(static_cast<int64_t>(i)) {}
     template <class T>
-        requires std::is_floating_point_v<T>
-    Value(T d) : storage_(static_cast<double>(d)) {}
+    requires std::is_floating_point_v<T> Value(T d) : storage_(static_cast<double>(d)) {}
     // Plain enums would otherwise convert to bool.
     template <class T>
-        requires(std::is_enum_v<T> && std::is_convertible_v<T, int>)
-    Value(T e) : storage_(static_cast<int64_t>(e)) {}
+    requires(std::is_enum_v<T>&& std::is_convertible_v<T, int>) Value(T e)
+        : storage_(static_cast<int64_t>(e)) {}
     Value(const char* s) : storage_(std::string(s ? s : "")) {}
     Value(std::string s) : storage_(std::move(s)) {}
     Value(std::string_view s) : storage_(std::string(s)) {}
@@ -66,8 +65,8 @@ public:
     Value(Array a) : storage_(std::make_shared<Array>(std::move(a))) {}
     Value(Dictionary d) : storage_(std::make_shared<Dictionary>(std::move(d))) {}
     template <class T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    Value(T*) = delete;
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) Value(T*)
+    = delete;
 
     // Builders.
     static Value array(std::initializer_list<Value> items = {}) { return Value(Array(items)); }
@@ -145,15 +144,23 @@ public:
     bool isPropertyList() const { return !propertyListProblem().has_value(); }
     std::optional<std::string> propertyListProblem() const;
 
-    // Whether text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+    // Whether text is well-formed UTF-8 (no overlong forms, surrogates or code points past
+    // U+10FFFF).
     static bool isValidUTF8(std::string_view text);
 
     // A short readable rendering for logs and test failures (not a format to parse).
     std::string description() const;
 
-private:
-    using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, Data,
-                                 base::Date, std::shared_ptr<Array>, std::shared_ptr<Dictionary>>;
+  private:
+    using Storage = std::variant<std::monostate,
+                                 bool,
+                                 int64_t,
+                                 double,
+                                 std::string,
+                                 Data,
+                                 base::Date,
+                                 std::shared_ptr<Array>,
+                                 std::shared_ptr<Dictionary>>;
     Storage storage_;
 };
 

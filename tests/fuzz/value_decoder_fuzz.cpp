@@ -10,11 +10,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto decoded = base::decodeBinaryValue(std::span<const uint8_t>(data, size));
-    if (!decoded.ok()) return 0;
+    if (!decoded.ok())
+        return 0;
     auto encoded = base::encodeBinaryValue(*decoded);
-    if (!encoded.ok()) std::abort();
+    if (!encoded.ok())
+        std::abort();
     auto again = base::decodeBinaryValue(std::span<const uint8_t>(*encoded));
-    if (!again.ok() || !(*again == *decoded)) std::abort();
+    if (!again.ok() || !(*again == *decoded))
+        std::abort();
     (void)decoded->isPropertyList();
     (void)base::toJSON(*decoded);
     return 0;

@@ -25,7 +25,7 @@ enum Tag : uint8_t {
 };
 
 class Writer {
-public:
+  public:
     Value::Data out;
     std::optional<std::string> problem;
 
@@ -40,7 +40,8 @@ public:
     void real(double d) {
         uint64_t bits;
         std::memcpy(&bits, &d, sizeof bits);
-        for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+        for (int i = 0; i < 8; ++i)
+            out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
     }
 
     void bytes(std::string_view text) {
@@ -59,43 +60,56 @@ public:
 
     bool value(const Value& v, int depth) {
         switch (v.type()) {
-        case Value::Type::Null: out.push_back(kNull); return true;
-        case Value::Type::Bool: out.push_back(v.asBool() ? kTrue : kFalse); return true;
-        case Value::Type::Integer: {
-            int64_t i = v.asInt64();
-            out.push_back(kInteger);
-            varint((static_cast<uint64_t>(i) << 1) ^ static_cast<uint64_t>(i >> 63));
-            return true;
-        }
-        case Value::Type::Real: out.push_back(kReal); real(*v.getDouble()); return true;
-        case Value::Type::String: out.push_back(kString); return text(v.asString());
-        case Value::Type::Data: {
-            const auto& data = v.asData();
-            out.push_back(kData);
-            varint(data.size());
-            out.insert(out.end(), data.begin(), data.end());
-            return true;
-        }
-        case Value::Type::Date:
-            out.push_back(kDate);
-            real(v.asDate().timeIntervalSinceReferenceDate());
-            return true;
-        case Value::Type::Array:
-            if (depth >= Value::kMaxNestingDepth) return tooDeep();
-            out.push_back(kArray);
-            varint(v.size());
-            for (const Value& item : v.asArray()) {
-                if (!value(item, depth + 1)) return false;
+            case Value::Type::Null:
+                out.push_back(kNull);
+                return true;
+            case Value::Type::Bool:
+                out.push_back(v.asBool() ? kTrue : kFalse);
+                return true;
+            case Value::Type::Integer: {
+                int64_t i = v.asInt64();
+                out.push_back(kInteger);
+                varint((static_cast<uint64_t>(i) << 1) ^ static_cast<uint64_t>(i >> 63));
+                return true;
             }
-            return true;
-        case Value::Type::Dictionary:
-            if (depth >= Value::kMaxNestingDepth) return tooDeep();
-            out.push_back(kDictionary);
-            varint(v.size());
-            for (const auto& [key, item] : v.asDictionary()) {
-                if (!text(key) || !value(item, depth + 1)) return false;
+            case Value::Type::Real:
+                out.push_back(kReal);
+                real(*v.getDouble());
+                return true;
+            case Value::Type::String:
+                out.push_back(kString);
+                return text(v.asString());
+            case Value::Type::Data: {
+                const auto& data = v.asData();
+                out.push_back(kData);
+                varint(data.size());
+                out.insert(out.end(), data.begin(), data.end());
+                return true;
             }
-            return true;
+            case Value::Type::Date:
+                out.push_back(kDate);
+                real(v.asDate().timeIntervalSinceReferenceDate());
+                return true;
+            case Value::Type::Array:
+                if (depth >= Value::kMaxNestingDepth)
+                    return tooDeep();
+                out.push_back(kArray);
+                varint(v.size());
+                for (const Value& item : v.asArray()) {
+                    if (!value(item, depth + 1))
+                        return false;
+                }
+                return true;
+            case Value::Type::Dictionary:
+                if (depth >= Value::kMaxNestingDepth)
+                    return tooDeep();
+                out.push_back(kDictionary);
+                varint(v.size());
+                for (const auto& [key, item] : v.asDictionary()) {
+                    if (!text(key) || !value(item, depth + 1))
+                        return false;
+                }
+                return true;
         }
         return false;
     }
@@ -107,9 +121,9 @@ public:
 };
 
 class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> input) : p_(input.data()), end_(p_ + input.size()),
-                                                       start_(p_) {}
+  public:
+    explicit Reader(std::span<const uint8_t> input)
+        : p_(input.data()), end_(p_ + input.size()), start_(p_) {}
 
     std::optional<std::string> problem;
 
@@ -117,12 +131,14 @@ public:
     size_t offset() const { return static_cast<size_t>(p_ - start_); }
 
     bool fail(const std::string& why) {
-        if (!problem) problem = why + " at byte " + std::to_string(offset());
+        if (!problem)
+            problem = why + " at byte " + std::to_string(offset());
         return false;
     }
 
     bool byte(uint8_t& b) {
-        if (p_ == end_) return fail("unexpected end of data");
+        if (p_ == end_)
+            return fail("unexpected end of data");
         b = *p_++;
         return true;
     }
@@ -131,25 +147,32 @@ public:
         v = 0;
         for (int shift = 0; shift < 70; shift += 7) {
             uint8_t b = 0;
-            if (!byte(b)) return false;
-            if (shift == 63 && b > 1) return fail("varint overflows 64 bits");
+            if (!byte(b))
+                return false;
+            if (shift == 63 && b > 1)
+                return fail("varint overflows 64 bits");
             v |= static_cast<uint64_t>(b & 0x7F) << shift;
-            if (!(b & 0x80)) return true;
+            if (!(b & 0x80))
+                return true;
         }
         return fail("varint too long");
     }
 
     // A length that the rest of the input can hold, at unitSize bytes an element at least.
     bool length(uint64_t& n, size_t unitSize) {
-        if (!varint(n)) return false;
-        if (n > remaining() / unitSize) return fail("length runs past the end of data");
+        if (!varint(n))
+            return false;
+        if (n > remaining() / unitSize)
+            return fail("length runs past the end of data");
         return true;
     }
 
     bool real(double& d) {
-        if (remaining() < 8) return fail("unexpected end of data");
+        if (remaining() < 8)
+            return fail("unexpected end of data");
         uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(p_[i]) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<uint64_t>(p_[i]) << (8 * i);
         p_ += 8;
         std::memcpy(&d, &bits, sizeof d);
         return true;
@@ -157,88 +180,111 @@ public:
 
     bool text(std::string& s) {
         uint64_t n;
-        if (!length(n, 1)) return false;
+        if (!length(n, 1))
+            return false;
         s.assign(reinterpret_cast<const char*>(p_), static_cast<size_t>(n));
-        if (!Value::isValidUTF8(s)) return fail("string is not valid UTF-8");
+        if (!Value::isValidUTF8(s))
+            return fail("string is not valid UTF-8");
         p_ += n;
         return true;
     }
 
     bool value(Value& out, int depth) {
         uint8_t tag = 0;
-        if (!byte(tag)) return false;
+        if (!byte(tag))
+            return false;
         switch (tag) {
-        case kNull: out = Value(); return true;
-        case kFalse: out = Value(false); return true;
-        case kTrue: out = Value(true); return true;
-        case kInteger: {
-            uint64_t z;
-            if (!varint(z)) return false;
-            out = Value(static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1)));
-            return true;
-        }
-        case kReal: {
-            double d;
-            if (!real(d)) return false;
-            out = Value(d);
-            return true;
-        }
-        case kString: {
-            std::string s;
-            if (!text(s)) return false;
-            out = Value(std::move(s));
-            return true;
-        }
-        case kData: {
-            uint64_t n;
-            if (!length(n, 1)) return false;
-            out = Value(Value::Data(p_, p_ + n));
-            p_ += n;
-            return true;
-        }
-        case kDate: {
-            double d;
-            if (!real(d)) return false;
-            out = Value(Date(d));
-            return true;
-        }
-        case kArray: {
-            if (depth >= Value::kMaxNestingDepth) return fail("nesting too deep");
-            uint64_t n;
-            if (!length(n, 1)) return false;  // every element takes a byte at least
-            // Grown as elements arrive rather than sized from the count, so nested
-            // arrays that all claim the rest of the input cannot multiply allocation.
-            Value::Array items;
-            items.reserve(static_cast<size_t>(std::min<uint64_t>(n, 1024)));
-            for (uint64_t i = 0; i < n; ++i) {
-                if (!value(items.emplace_back(), depth + 1)) return false;
+            case kNull:
+                out = Value();
+                return true;
+            case kFalse:
+                out = Value(false);
+                return true;
+            case kTrue:
+                out = Value(true);
+                return true;
+            case kInteger: {
+                uint64_t z;
+                if (!varint(z))
+                    return false;
+                out = Value(static_cast<int64_t>((z >> 1) ^ (~(z & 1) + 1)));
+                return true;
             }
-            out = Value(std::move(items));
-            return true;
-        }
-        case kDictionary: {
-            if (depth >= Value::kMaxNestingDepth) return fail("nesting too deep");
-            uint64_t n;
-            if (!length(n, 2)) return false;  // a key length and a tag at least
-            Value::Dictionary entries;
-            const std::string* previous = nullptr;
-            for (uint64_t i = 0; i < n; ++i) {
-                std::string key;
-                if (!text(key)) return false;
-                if (previous && !(*previous < key)) return fail("dictionary keys out of order");
-                Value item;
-                if (!value(item, depth + 1)) return false;
-                auto it = entries.emplace_hint(entries.end(), std::move(key), std::move(item));
-                previous = &it->first;
+            case kReal: {
+                double d;
+                if (!real(d))
+                    return false;
+                out = Value(d);
+                return true;
             }
-            out = Value(std::move(entries));
-            return true;
-        }
-        default: return fail("unknown type tag " + std::to_string(tag));
+            case kString: {
+                std::string s;
+                if (!text(s))
+                    return false;
+                out = Value(std::move(s));
+                return true;
+            }
+            case kData: {
+                uint64_t n;
+                if (!length(n, 1))
+                    return false;
+                out = Value(Value::Data(p_, p_ + n));
+                p_ += n;
+                return true;
+            }
+            case kDate: {
+                double d;
+                if (!real(d))
+                    return false;
+                out = Value(Date(d));
+                return true;
+            }
+            case kArray: {
+                if (depth >= Value::kMaxNestingDepth)
+                    return fail("nesting too deep");
+                uint64_t n;
+                if (!length(n, 1))
+                    return false;  // every element takes a byte at least
+                // Grown as elements arrive rather than sized from the count, so nested
+                // arrays that all claim the rest of the input cannot multiply allocation.
+                Value::Array items;
+                items.reserve(static_cast<size_t>(std::min<uint64_t>(n, 1024)));
+                for (uint64_t i = 0; i < n; ++i) {
+                    if (!value(items.emplace_back(), depth + 1))
+                        return false;
+                }
+                out = Value(std::move(items));
+                return true;
+            }
+            case kDictionary: {
+                if (depth >= Value::kMaxNestingDepth)
+                    return fail("nesting too deep");
+                uint64_t n;
+                if (!length(n, 2))
+                    return false;  // a key length and a tag at least
+                Value::Dictionary entries;
+                const std::string* previous = nullptr;
+                for (uint64_t i = 0; i < n; ++i) {
+                    std::string key;
+                    if (!text(key))
+                        return false;
+                    if (previous && !(*previous < key))
+                        return fail("dictionary keys out of order");
+                    Value item;
+                    if (!value(item, depth + 1))
+                        return false;
+                    auto it = entries.emplace_hint(entries.end(), std::move(key), std::move(item));
+                    previous = &it->first;
+                }
+                out = Value(std::move(entries));
+                return true;
+            }
+            default:
+                return fail("unknown type tag " + std::to_string(tag));
         }
     }
 
-private:
+  private:
     const uint8_t* p_;
     const uint8_t* end_;
     const uint8_t* start_;
@@ -246,8 +292,9 @@ private:
 
 Error corrupt(int64_t code, const std::string& why) {
     return Error(kCocoaErrorDomain, code,
-                 {{Error::kDescriptionKey, "The data couldn\u2019t be read because it isn\u2019t in "
-                                           "the correct format."},
+                 {{Error::kDescriptionKey,
+                   "The data couldn\u2019t be read because it isn\u2019t in "
+                   "the correct format."},
                   {Error::kFailureReasonKey, why}});
 }
 
@@ -279,7 +326,8 @@ Result<Value> decodeBinaryValue(std::span<const uint8_t> bytes) {
     }
     Reader reader(bytes.subspan(5));
     Value value;
-    if (!reader.value(value, 0)) return corrupt(kPropertyListReadCorruptError, *reader.problem);
+    if (!reader.value(value, 0))
+        return corrupt(kPropertyListReadCorruptError, *reader.problem);
     if (reader.remaining() != 0) {
         return corrupt(kPropertyListReadCorruptError,
                        "trailing bytes after the value at byte " + std::to_string(reader.offset()));

@@ -90,14 +90,16 @@ TEST(AttributedString, EnumerationClipsToTheRangeAndStops) {
     text.addAttribute("other", true, Range{3, 1});  // splits the k=2 stretch into runs
 
     std::vector<Range> runs;
-    text.enumerateAttributes(Range{1, 4}, [&](const Attributes&, Range r, bool&) { runs.push_back(r); });
+    text.enumerateAttributes(Range{1, 4},
+                             [&](const Attributes&, Range r, bool&) { runs.push_back(r); });
     EXPECT_EQ(runs, (std::vector<Range>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
 
     std::vector<std::pair<int64_t, Range>> stretches;
     text.enumerateAttribute("k", Range{0, 6}, [&](const AttributeValue* v, Range r, bool&) {
         stretches.emplace_back(v ? v->value()->asInt64() : 0, r);
     });
-    EXPECT_EQ(stretches, (std::vector<std::pair<int64_t, Range>>{{1, {0, 2}}, {2, {2, 2}}, {0, {4, 2}}}));
+    EXPECT_EQ(stretches,
+              (std::vector<std::pair<int64_t, Range>>{{1, {0, 2}}, {2, {2, 2}}, {0, {4, 2}}}));
 
     int calls = 0;
     text.enumerateAttribute("k", Range{0, 6}, [&](const AttributeValue*, Range, bool& stop) {
@@ -172,10 +174,12 @@ TEST(AttributedString, AttributesMayBeAnyObject) {
     auto shared = std::make_shared<Font>(Font{"Inter", 17});
     AttributedString text("abcdef");
     text.addAttribute("font", AttributeValue(Font{"Inter", 17}), Range{0, 2});
-    text.addAttribute("font", AttributeValue(Font{"Inter", 17}), Range{2, 2});  // equal objects merge
+    text.addAttribute("font", AttributeValue(Font{"Inter", 17}),
+                      Range{2, 2});  // equal objects merge
     text.addAttribute("fontRef", AttributeValue(shared), Range{0, 6});
     text.addAttribute("opaque", AttributeValue(Opaque{1}), Range{0, 3});
-    text.addAttribute("opaque", AttributeValue(Opaque{1}), Range{3, 3});  // cannot compare: stays apart
+    text.addAttribute("opaque", AttributeValue(Opaque{1}),
+                      Range{3, 3});  // cannot compare: stays apart
 
     Range range;
     const AttributeValue* font = text.attribute("font", 1, &range);

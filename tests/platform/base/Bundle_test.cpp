@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "base/FileSystem.h"
-#include "base/LocalizedString.h"
 #include "base/Locale.h"
+#include "base/LocalizedString.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class BundleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         write("en/Localizable.json", R"({"HELLO": "Hello", "ONLY_EN": "English only", "N": 3})");
         write("de/Localizable.json", R"({"HELLO": "Hallo"})");
@@ -51,8 +51,8 @@ TEST_F(BundleTest, LocalizationIsTheFirstPreferredLanguageWithAFolder) {
         std::string localization;
     };
     const Row rows[] = {
-        {{"de-DE"}, "de"},           {{"pt-BR"}, "pt_BR"},     {{"zh-Hant-TW"}, "zh"},
-        {{"ja-JP", "de-AT"}, "de"},  {{"ja-JP"}, "en"},        {{"../etc"}, "en"},
+        {{"de-DE"}, "de"},          {{"pt-BR"}, "pt_BR"}, {{"zh-Hant-TW"}, "zh"},
+        {{"ja-JP", "de-AT"}, "de"}, {{"ja-JP"}, "en"},    {{"../etc"}, "en"},
     };
     for (const Row& row : rows) {
         base::Locale::setPreferredLanguages(row.preferred);

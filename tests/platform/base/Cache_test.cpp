@@ -14,7 +14,8 @@ using StringCache = base::Cache<std::string, int>;
 std::vector<std::string> keysIn(const StringCache& cache, const std::vector<std::string>& all) {
     std::vector<std::string> present;
     for (const auto& key : all) {
-        if (cache.contains(key)) present.push_back(key);
+        if (cache.contains(key))
+            present.push_back(key);
     }
     return present;
 }
@@ -36,7 +37,8 @@ TEST(Cache, EvictsLeastRecentlyUsedDownToTheLimit) {
     cache.setCountLimit(1);  // lowering the limit trims at once
     EXPECT_EQ(keysIn(cache, {"c", "d", "e"}), (std::vector<std::string>{"c"}));
     cache.setCountLimit(0);
-    for (int i = 0; i < 100; ++i) cache.setObject(std::to_string(i), i);
+    for (int i = 0; i < 100; ++i)
+        cache.setObject(std::to_string(i), i);
     EXPECT_EQ(cache.count(), 101u);
 }
 
@@ -51,7 +53,8 @@ TEST(Cache, ContainsDoesNotRefresh) {
 
 TEST(Cache, PurgeKeepsTheMostRecentMinimum) {
     StringCache cache(10, 2);
-    for (const char* key : {"a", "b", "c", "d"}) cache.setObject(key, 0);
+    for (const char* key : {"a", "b", "c", "d"})
+        cache.setObject(key, 0);
     cache.objectForKey("a");
     cache.purge();
     EXPECT_EQ(keysIn(cache, {"a", "b", "c", "d"}), (std::vector<std::string>{"a", "d"}));
@@ -64,7 +67,8 @@ TEST(Cache, PurgeKeepsTheMostRecentMinimum) {
 
     // The limit is hard: a kept minimum above it does not hold extra entries.
     StringCache small(2, 5);
-    for (const char* key : {"a", "b", "c"}) small.setObject(key, 0);
+    for (const char* key : {"a", "b", "c"})
+        small.setObject(key, 0);
     EXPECT_EQ(small.count(), 2u);
 }
 
@@ -76,11 +80,13 @@ TEST(Cache, SharedAcrossThreads) {
             for (int i = 0; i < 2000; ++i) {
                 cache.setObject(i % 97, std::make_shared<int>(t));
                 cache.objectForKey((i * 7) % 97);
-                if (i % 500 == 0) cache.purge();
+                if (i % 500 == 0)
+                    cache.purge();
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_LE(cache.count(), 50u);
 }
 

@@ -14,7 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-void put(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+void put(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 TEST(FileSystem, CreatesFoldersWithParents) {
     TempDir dir;
@@ -32,7 +34,8 @@ TEST(FileSystem, CreatesFoldersWithParents) {
 
 TEST(FileSystem, ListsSortedWithoutHiddenNames) {
     TempDir dir;
-    for (const char* name : {"b", "a", ".hidden", "C", "a2"}) put(dir / name, "");
+    for (const char* name : {"b", "a", ".hidden", "C", "a2"})
+        put(dir / name, "");
     base::createDirectories(dir / "folder");
     auto names = base::contentsOfDirectory(dir.path());
     ASSERT_TRUE(names.ok());

@@ -53,8 +53,8 @@ TEST(Json, RoundTripsWhatJSONCanSay) {
 }
 
 TEST(Json, MalformedTextIsAnError) {
-    const char* rows[] = {"", "{", "[1,]", "{\"a\" 1}", "tru", "1 2", "\"\xff\"", "{\"a\":1}x",
-                          "[01]", "/* comment */ 1"};
+    const char* rows[] = {"",    "{",        "[1,]",       "{\"a\" 1}", "tru",
+                          "1 2", "\"\xff\"", "{\"a\":1}x", "[01]",      "/* comment */ 1"};
     for (const char* text : rows) {
         auto parsed = base::parseJSON(text);
         ASSERT_FALSE(parsed.ok()) << text;
@@ -78,8 +78,9 @@ TEST(Json, Base64) {
         std::string bytes;
         std::string text;
     };
-    const Row rows[] = {{"", ""},       {"f", "Zg=="},     {"fo", "Zm8="},
-                        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\xfe", 3), "AP/+"}};
+    const Row rows[] = {
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\0\xff\xfe", 3), "AP/+"}};
     for (const Row& row : rows) {
         Value::Data bytes(row.bytes.begin(), row.bytes.end());
         EXPECT_EQ(base::base64Encode(bytes), row.text);

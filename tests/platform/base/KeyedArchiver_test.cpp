@@ -42,11 +42,13 @@ struct Shape : base::Coding {
 
     static std::shared_ptr<Shape> initWithCoder(KeyedUnarchiver& coder) {
         auto name = coder.decodeStringForKey("name");
-        if (!name) return nullptr;
+        if (!name)
+            return nullptr;
         auto shape = std::make_shared<Shape>();
         shape->name = *name;
         for (auto& object : coder.decodeObjectsForKey("points")) {
-            if (auto point = std::dynamic_pointer_cast<Point>(object)) shape->points.push_back(point);
+            if (auto point = std::dynamic_pointer_cast<Point>(object))
+                shape->points.push_back(point);
         }
         shape->child = coder.decodeObjectOfClassForKey<Shape>("child");
         shape->layer = coder.decodeInt64ForKey("layer");
@@ -76,7 +78,7 @@ struct Stranger : base::Coding {
 };
 
 class KeyedArchiverTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         KeyedUnarchiver::registerClass<Point>("Point");
         KeyedUnarchiver::registerClass<Shape>("Shape");
@@ -156,12 +158,14 @@ TEST_F(KeyedArchiverTest, MissingKeysAndWrongTypesGiveDefaults) {
 
 TEST_F(KeyedArchiverTest, UnknownOrUnexpectedClassesDecodeAsNothing) {
     Stranger stranger;
-    auto unknown = KeyedUnarchiver::unarchivedObjectOfClass<Shape>(KeyedArchiver::archivedData(stranger));
+    auto unknown =
+        KeyedUnarchiver::unarchivedObjectOfClass<Shape>(KeyedArchiver::archivedData(stranger));
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().code(), base::kCoderReadCorruptError);
 
     Point point(1, 1);
-    auto wrongClass = KeyedUnarchiver::unarchivedObjectOfClass<Shape>(KeyedArchiver::archivedData(point));
+    auto wrongClass =
+        KeyedUnarchiver::unarchivedObjectOfClass<Shape>(KeyedArchiver::archivedData(point));
     EXPECT_FALSE(wrongClass.ok());
 
     Shape nameless;  // its factory refuses an archive without a name
@@ -211,9 +215,10 @@ TEST_F(KeyedArchiverTest, MalformedArchivesAreRefused) {
         {"noClass", Value::dictionary({{"$values", Value::dictionary()}})},
         {"classNotText", Value::dictionary({{"$class", 5}, {"$values", Value::dictionary()}})},
         {"valuesNotDictionary", Value::dictionary({{"$class", "Point"}, {"$values", 1}})},
-        {"pointsNotObjects", Value::dictionary({{"$class", "Shape"},
-                                                {"$values", Value::dictionary({{"name", "s"},
-                                                                               {"points", Value::array({1, "x"})}})}})},
+        {"pointsNotObjects",
+         Value::dictionary({{"$class", "Shape"},
+                            {"$values", Value::dictionary({{"name", "s"},
+                                                           {"points", Value::array({1, "x"})}})}})},
     })));
     ASSERT_TRUE(hostile.ok());
     EXPECT_EQ(hostile->decodeObjectForKey("noClass"), nullptr);

@@ -23,7 +23,7 @@ struct Document {
 };
 
 class UndoManagerTest : public ::testing::Test {
-protected:
+  protected:
     base::UndoManager undo;
     Document doc{undo, ""};
 };

@@ -32,8 +32,10 @@ constexpr const char* kHelperEnv = "USER_DEFAULTS_TEST_HELPER";
 
 // Runs this test executable again as a second process that writes one key of a
 // shared domain (see UserDefaultsHelper below) and waits for it.
-void writeFromAnotherProcess(const fs::path& sharedDir, const std::string& suite,
-                             const std::string& key, const std::string& value) {
+void writeFromAnotherProcess(const fs::path& sharedDir,
+                             const std::string& suite,
+                             const std::string& key,
+                             const std::string& value) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=UserDefaultsHelper.WriteSharedKey";
     std::vector<std::string> env;
@@ -42,12 +44,12 @@ void writeFromAnotherProcess(const fs::path& sharedDir, const std::string& suite
         if (entry.rfind("SUITE_SHARED_DEFAULTS_DIR=", 0) != 0 && entry.rfind("GTEST_", 0) != 0)
             env.push_back(entry);
     }
-    env.insert(env.end(), {std::string(kHelperEnv) + "=1",
-                                    "SUITE_SHARED_DEFAULTS_DIR=" + sharedDir.string(),
-                                    "HELPER_SUITE=" + suite, "HELPER_KEY=" + key,
-                                    "HELPER_VALUE=" + value});
+    env.insert(env.end(),
+               {std::string(kHelperEnv) + "=1", "SUITE_SHARED_DEFAULTS_DIR=" + sharedDir.string(),
+                "HELPER_SUITE=" + suite, "HELPER_KEY=" + key, "HELPER_VALUE=" + value});
     std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
+    for (auto& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     char* argv[] = {exe.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -63,14 +65,15 @@ void writeFromAnotherProcess(const fs::path& sharedDir, const std::string& suite
 }
 
 TEST(UserDefaultsHelper, WriteSharedKey) {
-    if (!std::getenv(kHelperEnv)) GTEST_SKIP() << "only runs as the second process";
+    if (!std::getenv(kHelperEnv))
+        GTEST_SKIP() << "only runs as the second process";
     auto defaults = base::make<UserDefaults>(std::getenv("HELPER_SUITE"));
     defaults->setObject(std::string(std::getenv("HELPER_VALUE")), std::getenv("HELPER_KEY"));
     EXPECT_TRUE(defaults->synchronize());
 }
 
 class UserDefaultsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base::setApplicationDataDirectory(dir / "data");
         UserDefaults::setSharedDefaultsDirectory(dir / "shared");
@@ -166,7 +169,8 @@ TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform) {
         {"other text", "hello", "hello", false, 0, 0.0},
         {"array", Value::array({1}), std::nullopt, false, 0, 0.0},
     };
-    for (const Row& row : rows) defaults->setObject(row.value, row.key);
+    for (const Row& row : rows)
+        defaults->setObject(row.value, row.key);
     for (const Row& row : rows) {
         EXPECT_EQ(defaults->stringForKey(row.key), row.string) << row.key;
         EXPECT_EQ(defaults->boolForKey(row.key), row.boolean) << row.key;
@@ -209,10 +213,11 @@ TEST_F(UserDefaultsTest, RefusesWhatIsNotAPropertyList) {
         const char* name;
         bool valid;
     };
-    const Row rows[] = {{"group.example.shared", true}, {"A-b_c.9", true}, {"", false},
-                        {".hidden", false},             {"../escape", false}, {"a/b", false},
-                        {"sp ace", false},              {"..", false}};
-    for (const Row& row : rows) EXPECT_EQ(UserDefaults::isValidSuiteName(row.name), row.valid) << row.name;
+    const Row rows[] = {
+        {"group.example.shared", true}, {"A-b_c.9", true}, {"", false},       {".hidden", false},
+        {"../escape", false},           {"a/b", false},    {"sp ace", false}, {"..", false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(UserDefaults::isValidSuiteName(row.name), row.valid) << row.name;
     EXPECT_THROW(UserDefaults("../../etc"), base::AssertionFailure);
 }
 
@@ -243,7 +248,8 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
         auto names = base::contentsOfDirectory(file.parent_path());
         ASSERT_TRUE(names.ok());
         for (const auto& name : *names) {
-            if (name.rfind(suite + ".defaults.corrupt-", 0) == 0) aside.push_back(name);
+            if (name.rfind(suite + ".defaults.corrupt-", 0) == 0)
+                aside.push_back(name);
         }
         ASSERT_EQ(aside.size(), 1u);
         // The timestamp is the (manual) clock's UTC time.
@@ -317,14 +323,16 @@ TEST_F(UserDefaultsTest, ASecondProcessSeesAndMakesSharedChanges) {
 
 TEST_F(UserDefaultsTest, SharedFolderComesFromTheSetterThenTheEnvironment) {
     UserDefaults::setSharedDefaultsDirectory({});
-    std::string savedShared = std::getenv("SUITE_SHARED_DEFAULTS_DIR") ? std::getenv("SUITE_SHARED_DEFAULTS_DIR") : "";
+    std::string savedShared =
+        std::getenv("SUITE_SHARED_DEFAULTS_DIR") ? std::getenv("SUITE_SHARED_DEFAULTS_DIR") : "";
     std::string savedXDG = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     setenv("XDG_CONFIG_HOME", "/config", 1);
     unsetenv("SUITE_SHARED_DEFAULTS_DIR");
     EXPECT_EQ(UserDefaults::sharedDefaultsDirectory(), fs::path("/config/suite"));
     setenv("SUITE_SHARED_DEFAULTS_DIR", (dir / "env").c_str(), 1);
     EXPECT_EQ(UserDefaults::sharedDefaultsDirectory(), dir / "env");
-    EXPECT_EQ(base::make<UserDefaults>("group.env")->filePath(), dir / "env" / "group.env.defaults");
+    EXPECT_EQ(base::make<UserDefaults>("group.env")->filePath(),
+              dir / "env" / "group.env.defaults");
     UserDefaults::setSharedDefaultsDirectory(dir / "set");
     EXPECT_EQ(UserDefaults::sharedDefaultsDirectory(), dir / "set");
 

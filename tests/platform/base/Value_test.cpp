@@ -184,7 +184,8 @@ TEST(Value, PropertyListCheckNamesTheFault) {
     EXPECT_FALSE(badKey.isPropertyList());
 
     Value deep = 1;
-    for (int i = 0; i < Value::kMaxNestingDepth; ++i) deep = Value::array({deep});
+    for (int i = 0; i < Value::kMaxNestingDepth; ++i)
+        deep = Value::array({deep});
     EXPECT_TRUE(deep.isPropertyList());
     deep = Value::array({deep});
     EXPECT_FALSE(deep.isPropertyList());
@@ -210,7 +211,8 @@ TEST(Value, UTF8Validation) {
         {"truncated", "\xe2\x82", false},
         {"bad continuation", "\xe2\x28\xa1", false},
     };
-    for (const Row& row : rows) EXPECT_EQ(Value::isValidUTF8(row.text), row.valid) << row.name;
+    for (const Row& row : rows)
+        EXPECT_EQ(Value::isValidUTF8(row.text), row.valid) << row.name;
 }
 
 TEST(BinaryValue, RoundTripsEveryType) {
@@ -221,8 +223,8 @@ TEST(BinaryValue, RoundTripsEveryType) {
     EXPECT_EQ((*decoded)["ratio"].type(), Value::Type::Real);
     EXPECT_EQ((*decoded)["count"].type(), Value::Type::Integer);
 
-    for (const Value& scalar : {Value(), Value(0), Value(-1), Value(std::nan("")),
-                                Value(-0.0), Value(std::numeric_limits<double>::infinity())}) {
+    for (const Value& scalar : {Value(), Value(0), Value(-1), Value(std::nan("")), Value(-0.0),
+                                Value(std::numeric_limits<double>::infinity())}) {
         auto back = base::decodeBinaryValue(std::span<const uint8_t>(encode(scalar)));
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(*back, scalar);
@@ -231,8 +233,8 @@ TEST(BinaryValue, RoundTripsEveryType) {
 
 TEST(BinaryValue, LayoutIsStable) {
     // Pins the format: files written today must read tomorrow.
-    std::vector<uint8_t> expected = {'B', 'V', 'A', 'L', 1, 0x09, 2,     // dictionary of 2
-                                     1,   'a', 0x03, 0x03,                // "a": -2 zigzag
+    std::vector<uint8_t> expected = {'B', 'V', 'A',  'L',  1,    0x09, 2,        // dictionary of 2
+                                     1,   'a', 0x03, 0x03,                       // "a": -2 zigzag
                                      1,   'b', 0x08, 2,    0x02, 0x05, 1, 'x'};  // "b": [true, "x"]
     EXPECT_EQ(encode(Value::dictionary({{"b", Value::array({true, "x"})}, {"a", -2}})), expected);
 }
@@ -285,7 +287,8 @@ TEST(BinaryValue, MalformedInputIsRejected) {
         {"trailing bytes", with({0x00, 0x00})},
         {"string longer than input", with({0x05, 0x05, 'a'})},
         {"huge string length", with({0x05, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f})},
-        {"varint overflow", with({0x03, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02})},
+        {"varint overflow",
+         with({0x03, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02})},
         {"varint too long",
          with({0x03, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00})},
         {"huge array count", with({0x08, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00})},
@@ -309,18 +312,22 @@ TEST(BinaryValue, MalformedInputIsRejected) {
 TEST(BinaryValue, NestingBeyondTheLimitIsRejectedBothWays) {
     auto nested = [](int depth) {
         std::vector<uint8_t> b = {'B', 'V', 'A', 'L', 1};
-        for (int i = 0; i < depth; ++i) b.insert(b.end(), {0x08, 0x01});
+        for (int i = 0; i < depth; ++i)
+            b.insert(b.end(), {0x08, 0x01});
         b.push_back(0x00);
         return b;
     };
-    EXPECT_TRUE(base::decodeBinaryValue(std::span<const uint8_t>(nested(Value::kMaxNestingDepth))).ok());
+    EXPECT_TRUE(
+        base::decodeBinaryValue(std::span<const uint8_t>(nested(Value::kMaxNestingDepth))).ok());
     EXPECT_FALSE(
-        base::decodeBinaryValue(std::span<const uint8_t>(nested(Value::kMaxNestingDepth + 1))).ok());
+        base::decodeBinaryValue(std::span<const uint8_t>(nested(Value::kMaxNestingDepth + 1)))
+            .ok());
     // A hostile depth far past the limit fails quickly, without recursing that far.
     EXPECT_FALSE(base::decodeBinaryValue(std::span<const uint8_t>(nested(1000000))).ok());
 
     Value deep = 1;
-    for (int i = 0; i <= Value::kMaxNestingDepth; ++i) deep = Value::array({deep});
+    for (int i = 0; i <= Value::kMaxNestingDepth; ++i)
+        deep = Value::array({deep});
     auto encoded = base::encodeBinaryValue(deep);
     ASSERT_FALSE(encoded.ok());
     EXPECT_EQ(encoded.error().code(), base::kPropertyListWriteInvalidError);
