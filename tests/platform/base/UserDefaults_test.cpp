@@ -30,12 +30,13 @@ using base::Value;
 
 constexpr const char* kHelperEnv = "USER_DEFAULTS_TEST_HELPER";
 
-// Runs this test executable again as a second process that writes one key of a
-// shared domain (see UserDefaultsHelper below) and waits for it.
-void writeFromAnotherProcess(const fs::path& sharedDir,
-                             const std::string& suite,
-                             const std::string& key,
-                             const std::string& value) {
+// Starts this test executable again as a second process that writes a shared
+// domain (see UserDefaultsHelper below): key=value, or with count, key-0 ... key-<count-1>.
+pid_t startWriter(const fs::path& sharedDir,
+                  const std::string& suite,
+                  const std::string& key,
+                  const std::string& value,
+                  int count = 0) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=UserDefaultsHelper.WriteSharedKey";
     std::vector<std::string> env;
@@ -46,7 +47,8 @@ void writeFromAnotherProcess(const fs::path& sharedDir,
     }
     env.insert(env.end(),
                {std::string(kHelperEnv) + "=1", "SUITE_SHARED_DEFAULTS_DIR=" + sharedDir.string(),
-                "HELPER_SUITE=" + suite, "HELPER_KEY=" + key, "HELPER_VALUE=" + value});
+                "HELPER_SUITE=" + suite, "HELPER_KEY=" + key, "HELPER_VALUE=" + value,
+                "HELPER_COUNT=" + std::to_string(count)});
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());
@@ -58,17 +60,36 @@ void writeFromAnotherProcess(const fs::path& sharedDir,
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    EXPECT_EQ(spawned, 0);
+    return spawned == 0 ? pid : -1;
+}
+
+void waitForWriter(pid_t pid) {
+    ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "helper failed";
+}
+
+void writeFromAnotherProcess(const fs::path& sharedDir,
+                             const std::string& suite,
+                             const std::string& key,
+                             const std::string& value) {
+    waitForWriter(startWriter(sharedDir, suite, key, value));
 }
 
 TEST(UserDefaultsHelper, WriteSharedKey) {
     if (!std::getenv(kHelperEnv))
         GTEST_SKIP() << "only runs as the second process";
     auto defaults = base::make<UserDefaults>(std::getenv("HELPER_SUITE"));
-    defaults->setObject(std::string(std::getenv("HELPER_VALUE")), std::getenv("HELPER_KEY"));
+    std::string key = std::getenv("HELPER_KEY");
+    std::string value = std::getenv("HELPER_VALUE");
+    int count = std::atoi(std::getenv("HELPER_COUNT"));
+    if (count == 0) {
+        defaults->setObject(value, key);
+    }
+    for (int i = 0; i < count; ++i)
+        defaults->setObject(value, key + "-" + std::to_string(i));
     EXPECT_TRUE(defaults->synchronize());
 }
 
@@ -319,6 +340,18 @@ TEST_F(UserDefaultsTest, ASecondProcessSeesAndMakesSharedChanges) {
     defaults->setObject("second", "mine");
     EXPECT_EQ(fileContents(defaults->filePath()),
               Value::dictionary({{"mine", "second"}, {"theirs", "again"}}));
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNoKeys) {
+    std::vector<pid_t> writers;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        writers.push_back(startWriter(dir / "shared", "group.busy", name, name, 25));
+    }
+    for (pid_t pid : writers)
+        waitForWriter(pid);
+    auto defaults = base::make<UserDefaults>("group.busy");
+    EXPECT_EQ(defaults->dictionaryRepresentation().size(), 100u);
+    EXPECT_EQ(defaults->stringForKey("c-24"), "c");
 }
 
 TEST_F(UserDefaultsTest, SharedFolderComesFromTheSetterThenTheEnvironment) {
