@@ -23,7 +23,106 @@ std::string colorKey(const std::optional<Color>& c) {
     return c->resolved(false).hexString() + (c->isDynamic() ? "/" + c->resolved(true).hexString() : "");
 }
 
+std::optional<double> number(const base::AttributeValue& v) {
+    if (const base::Value* value = v.value(); value && value->isNumber()) return value->asDouble();
+    if (const double* d = v.get<double>()) return *d;
+    if (const int* i = v.get<int>()) return *i;
+    return std::nullopt;
+}
+
+std::optional<Color> color(const base::Attributes& a, const char* key) {
+    auto it = a.find(key);
+    if (it == a.end()) return std::nullopt;
+    if (const Color* c = it->second.get<Color>()) return *c;
+    return std::nullopt;
+}
+
 }  // namespace
+
+TextAttributes textAttributes(const base::Attributes& a) {
+    TextAttributes out;
+    if (auto it = a.find(kFontAttribute); it != a.end()) {
+        if (const Font* f = it->second.get<Font>()) out.font = *f;
+    }
+    out.color = color(a, kColorAttribute);
+    out.backgroundColor = color(a, kBackgroundColorAttribute);
+    out.underlineColor = color(a, kUnderlineColorAttribute);
+    if (auto it = a.find(kKernAttribute); it != a.end()) out.kern = number(it->second);
+    if (auto it = a.find(kBaselineOffsetAttribute); it != a.end()) {
+        out.baselineOffset = number(it->second).value_or(0);
+    }
+    if (auto it = a.find(kSuperscriptAttribute); it != a.end()) {
+        out.superscript = static_cast<int>(number(it->second).value_or(0));
+    }
+    if (auto it = a.find(kUnderlineAttribute); it != a.end()) {
+        int style = static_cast<int>(number(it->second).value_or(0));
+        out.underline = style == 0   ? UnderlineStyle::None
+                        : style == 2 ? UnderlineStyle::Thick
+                        : style == 9 ? UnderlineStyle::Double
+                                     : UnderlineStyle::Single;
+    }
+    if (auto it = a.find(kStrikethroughAttribute); it != a.end()) {
+        out.strikethrough = number(it->second).value_or(0) != 0;
+    }
+    if (auto it = a.find(kAttachmentAttribute); it != a.end()) {
+        const base::AttributeValue& v = it->second;
+        if (const auto* p = v.get<std::shared_ptr<TextAttachment>>()) {
+            out.attachment = *p;
+        } else if (const auto* t = v.get<TextAttachment>()) {
+            out.attachment = std::make_shared<TextAttachment>(*t);
+        } else if (const auto* image = v.get<std::shared_ptr<Image>>()) {
+            out.attachment = std::make_shared<TextAttachment>();
+            out.attachment->image = *image;
+        }
+    }
+    return out;
+}
+
+base::Attributes baseAttributes(const TextAttributes& a) {
+    base::Attributes out;
+    if (a.font) out.emplace(kFontAttribute, *a.font);
+    if (a.color) out.emplace(kColorAttribute, *a.color);
+    if (a.backgroundColor) out.emplace(kBackgroundColorAttribute, *a.backgroundColor);
+    if (a.underlineColor) out.emplace(kUnderlineColorAttribute, *a.underlineColor);
+    if (a.kern) out.emplace(kKernAttribute, base::Value(*a.kern));
+    if (a.baselineOffset != 0) out.emplace(kBaselineOffsetAttribute, base::Value(a.baselineOffset));
+    if (a.superscript != 0) {
+        out.emplace(kSuperscriptAttribute, base::Value(static_cast<int64_t>(a.superscript)));
+    }
+    if (a.underline != UnderlineStyle::None) {
+        int64_t style = a.underline == UnderlineStyle::Thick    ? 2
+                        : a.underline == UnderlineStyle::Double ? 9
+                                                                : 1;
+        out.emplace(kUnderlineAttribute, base::Value(style));
+    }
+    if (a.strikethrough) out.emplace(kStrikethroughAttribute, base::Value(int64_t{1}));
+    if (a.attachment) out.emplace(kAttachmentAttribute, a.attachment);
+    return out;
+}
+
+AttributedText AttributedText::fromAttributedString(const base::AttributedString& string) {
+    AttributedText out;
+    if (string.length() == 0) return AttributedText("", {});
+    const std::u16string& units = string.utf16();
+    string.enumerateAttributes({0, string.length()},
+                               [&](const base::Attributes& attributes, base::Range range, bool&) {
+                                   out.append(base::toUtf8(std::u16string_view(units).substr(
+                                                  static_cast<size_t>(range.location),
+                                                  static_cast<size_t>(range.length))),
+                                              textAttributes(attributes));
+                               });
+    return out;
+}
+
+base::AttributedString AttributedText::toAttributedString() const {
+    base::AttributedString out;
+    for (const Span& s : spans_) {
+        if (s.end <= s.start) continue;
+        out.append(base::AttributedString(std::string_view(text_).substr(s.start, s.end - s.start),
+                                          baseAttributes(s.attributes)));
+    }
+    return out;
+}
 
 Size TextAttachment::layoutSize() const {
     if (bounds.size.width > 0 && bounds.size.height > 0) return bounds.size;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Geometry.h"
@@ -44,6 +45,27 @@ struct TextAttributes {
     bool operator==(const TextAttributes& o) const;
 };
 
+// Attribute names in base::AttributedString and the values they carry:
+// font gfx::Font; color, backgroundColor, underlineColor gfx::Color; kern and
+// baselineOffset numbers (points); superscript an integer (1 up, -1 down);
+// underline an integer (0 none, 1 single, 2 thick, 9 double); strikethrough a
+// non-zero number; attachment a std::shared_ptr<gfx::TextAttachment> (or a
+// TextAttachment, or a std::shared_ptr<gfx::Image>).
+inline constexpr const char* kFontAttribute = "font";
+inline constexpr const char* kColorAttribute = "color";
+inline constexpr const char* kBackgroundColorAttribute = "backgroundColor";
+inline constexpr const char* kKernAttribute = "kern";
+inline constexpr const char* kBaselineOffsetAttribute = "baselineOffset";
+inline constexpr const char* kSuperscriptAttribute = "superscript";
+inline constexpr const char* kUnderlineAttribute = "underline";
+inline constexpr const char* kUnderlineColorAttribute = "underlineColor";
+inline constexpr const char* kStrikethroughAttribute = "strikethrough";
+inline constexpr const char* kAttachmentAttribute = "attachment";
+
+// The attributes a base::Attributes map names (others are ignored), and back.
+TextAttributes textAttributes(const base::Attributes& attributes);
+base::Attributes baseAttributes(const TextAttributes& attributes);
+
 // A range of UTF-16 units.
 struct TextRange {
     size_t location = 0;
@@ -70,6 +92,9 @@ public:
     AttributedText() = default;
     AttributedText(std::string text, TextAttributes attributes = {});
     explicit AttributedText(const std::vector<TextRun>& runs);
+    // From the platform's attributed string (see the attribute names above).
+    static AttributedText fromAttributedString(const base::AttributedString& string);
+    base::AttributedString toAttributedString() const;
 
     void append(const std::string& text, const TextAttributes& attributes = {});
     void append(const AttributedText& other);

@@ -113,7 +113,8 @@ public:
     Rect caretRect(size_t index) const;
     size_t characterIndexAt(Point p) const;
 
-    // Draws the kept lines with the layout origin at `origin`.
+    // Draws the kept lines with the layout origin at `origin`; runs without a
+    // colour draw in the context's fill colour.
     void draw(Context& context, Point origin) const;
     // Draws at the rectangle's origin, clipped to it.
     void draw(Context& context, const Rect& rect) const;

@@ -305,3 +305,29 @@ TEST(AttributedTextTest, SpansSplitAndMerge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AttributedTextTest, ConvertsFromAndToTheAttributedString) {
+    base::AttributedString source("Héllo 😀 world");
+    source.addAttribute(gfx::kFontAttribute, base::AttributeValue(Font::boldSystemFont(20)), {0, 5});
+    source.addAttribute(gfx::kColorAttribute, base::AttributeValue(Color::systemRed()), {6, 2});
+    source.addAttribute(gfx::kKernAttribute, base::Value(1.5), {9, 5});
+    source.addAttribute(gfx::kSuperscriptAttribute, base::Value(int64_t{1}), {9, 1});
+    AttributedText t = AttributedText::fromAttributedString(source);
+    EXPECT_EQ(t.string(), "Héllo 😀 world");
+    EXPECT_EQ(t.length(), 14u);
+    EXPECT_EQ(t.attributesAt(1).font, Font::boldSystemFont(20));
+    EXPECT_FALSE(t.attributesAt(5).font.has_value());
+    EXPECT_EQ(t.attributesAt(6).color, Color::systemRed());
+    EXPECT_EQ(t.attributesAt(9).superscript, 1);
+    EXPECT_EQ(t.attributesAt(12).kern, 1.5);
+    EXPECT_FALSE(t.attributesAt(12).color.has_value());
+    base::AttributedString back = t.toAttributedString();
+    EXPECT_EQ(back, source);
+    // Laid out, the bold run is measured with its font.
+    TextLayout layout(t);
+    EXPECT_NEAR(layout.firstBaseline(), Font::boldSystemFont(20).ascender(), 0.1);
+}
+
+}  // namespace
