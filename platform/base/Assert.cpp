@@ -8,7 +8,8 @@ AssertionFailure::AssertionFailure(const std::string& message, const char* file,
       line_(line) {}
 
 void assertionFailed(const char* condition, const char* file, int line) {
-    throw AssertionFailure(std::string("Invalid parameter not satisfying: ") + condition, file, line);
+    throw AssertionFailure(std::string("Invalid parameter not satisfying: ") + condition, file,
+                           line);
 }
 
 }  // namespace base

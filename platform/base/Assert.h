@@ -8,12 +8,12 @@
 namespace base {
 
 class AssertionFailure : public std::logic_error {
-public:
+  public:
     AssertionFailure(const std::string& message, const char* file, int line);
     const std::string& file() const { return file_; }
     int line() const { return line_; }
 
-private:
+  private:
     std::string file_;
     int line_;
 };
@@ -22,9 +22,9 @@ private:
 
 }  // namespace base
 
-#define BASE_ASSERT(condition)                                      \
-    do {                                                            \
-        if (!(condition)) {                                         \
+#define BASE_ASSERT(condition)                                       \
+    do {                                                             \
+        if (!(condition)) {                                          \
             ::base::assertionFailed(#condition, __FILE__, __LINE__); \
-        }                                                           \
+        }                                                            \
     } while (false)

@@ -8,9 +8,13 @@
 
 namespace base {
 
-Date Date::now() { return Clock::current().now(); }
+Date Date::now() {
+    return Clock::current().now();
+}
 
-double Date::timeIntervalSinceNow() const { return seconds_ - now().seconds_; }
+double Date::timeIntervalSinceNow() const {
+    return seconds_ - now().seconds_;
+}
 
 namespace {
 
@@ -29,15 +33,18 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
 std::optional<Date> Date::fromISO8601(const std::string& text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, consumed = 0;
     double s = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3)
+        return std::nullopt;
     size_t pos = static_cast<size_t>(consumed);
     double offset = 0;
     if (pos < text.size() && (text[pos] == 'T' || text[pos] == ' ')) {
         int n = 0;
-        if (std::sscanf(text.c_str() + pos + 1, "%2d:%2d%n", &h, &mi, &n) != 2) return std::nullopt;
+        if (std::sscanf(text.c_str() + pos + 1, "%2d:%2d%n", &h, &mi, &n) != 2)
+            return std::nullopt;
         pos += 1 + static_cast<size_t>(n);
         if (pos < text.size() && text[pos] == ':') {
-            if (std::sscanf(text.c_str() + pos + 1, "%lf%n", &s, &n) != 1) return std::nullopt;
+            if (std::sscanf(text.c_str() + pos + 1, "%lf%n", &s, &n) != 1)
+                return std::nullopt;
             pos += 1 + static_cast<size_t>(n);
         }
         if (pos < text.size()) {
@@ -57,10 +64,14 @@ std::optional<Date> Date::fromISO8601(const std::string& text) {
             }
         }
     }
-    if (pos != text.size()) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s < 0 || s >= 61) return std::nullopt;
-    double unix = static_cast<double>(daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d))) * 86400.0 +
-                  h * 3600 + mi * 60 + s - offset;
+    if (pos != text.size())
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s < 0 || s >= 61)
+        return std::nullopt;
+    double unix =
+        static_cast<double>(daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d))) *
+            86400.0 +
+        h * 3600 + mi * 60 + s - offset;
     return fromUnixTime(unix);
 }
 

@@ -10,12 +10,13 @@
 namespace base {
 
 class Date {
-public:
+  public:
     // Seconds between 1970-01-01 and 2001-01-01.
     static constexpr double kUnixEpochOffset = 978307200.0;
 
     constexpr Date() = default;
-    constexpr explicit Date(double secondsSinceReferenceDate) : seconds_(secondsSinceReferenceDate) {}
+    constexpr explicit Date(double secondsSinceReferenceDate)
+        : seconds_(secondsSinceReferenceDate) {}
 
     static Date now();  // reads Clock::current()
     static constexpr Date fromUnixTime(double seconds) { return Date(seconds - kUnixEpochOffset); }
@@ -36,7 +37,7 @@ public:
     constexpr auto operator<=>(const Date&) const = default;
     constexpr bool operator==(const Date&) const = default;
 
-private:
+  private:
     double seconds_ = 0;
 };
 

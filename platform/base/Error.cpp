@@ -13,7 +13,8 @@ Error Error::withDescription(std::string domain, int64_t code, std::string descr
 
 std::optional<std::string> Error::userInfoValue(const std::string& key) const {
     auto it = userInfo_.find(key);
-    if (it == userInfo_.end()) return std::nullopt;
+    if (it == userInfo_.end())
+        return std::nullopt;
     return it->second;
 }
 
@@ -23,10 +24,12 @@ Error& Error::setUnderlyingError(const Error& error) {
 }
 
 std::string Error::localizedDescription() const {
-    if (auto d = userInfoValue(kDescriptionKey)) return *d;
+    if (auto d = userInfoValue(kDescriptionKey))
+        return *d;
     std::string text = "The operation couldn\u2019t be completed. (" + domain_ + " error " +
                        std::to_string(code_) + ".)";
-    if (auto reason = userInfoValue(kFailureReasonKey)) text += " " + *reason;
+    if (auto reason = userInfoValue(kFailureReasonKey))
+        text += " " + *reason;
     return text;
 }
 

@@ -12,7 +12,7 @@
 namespace base {
 
 class Error {
-public:
+  public:
     // User-info keys.
     static constexpr const char* kDescriptionKey = "NSLocalizedDescription";
     static constexpr const char* kFailureReasonKey = "NSLocalizedFailureReason";
@@ -40,7 +40,7 @@ public:
         return domain_ == other.domain_ && code_ == other.code_;
     }
 
-private:
+  private:
     std::string domain_;
     int64_t code_ = 0;
     std::map<std::string, std::string> userInfo_;
@@ -50,7 +50,7 @@ private:
 // A value or an error.
 template <class T>
 class Result {
-public:
+  public:
     Result(T value) : storage_(std::move(value)) {}
     Result(Error error) : storage_(std::move(error)) {}
 
@@ -64,7 +64,7 @@ public:
     const T* operator->() const { return &value(); }
     const Error& error() const { return std::get<1>(storage_); }
 
-private:
+  private:
     std::variant<T, Error> storage_;
 };
 

@@ -11,7 +11,7 @@ namespace base {
 enum class LogLevel { Debug = 0, Info, Notice, Error, Fault, Off };
 
 class Logger {
-public:
+  public:
     Logger(std::string subsystem, std::string category);
 
     void log(LogLevel level, std::string_view message) const;
@@ -34,7 +34,7 @@ public:
     using Sink = void (*)(void* context, const std::string& line);
     static void setSink(Sink sink, void* context);
 
-private:
+  private:
     std::string subsystem_;
     std::string category_;
 };

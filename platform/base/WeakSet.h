@@ -12,9 +12,10 @@ namespace base {
 
 template <class T>
 class WeakSet {
-public:
+  public:
     void add(const std::shared_ptr<T>& object) {
-        if (!object || contains(object)) return;
+        if (!object || contains(object))
+            return;
         entries_.push_back(object);
     }
 
@@ -35,13 +36,15 @@ public:
         std::vector<std::shared_ptr<T>> result;
         result.reserve(entries_.size());
         for (auto& w : entries_) {
-            if (auto s = w.lock()) result.push_back(std::move(s));
+            if (auto s = w.lock())
+                result.push_back(std::move(s));
         }
         return result;
     }
 
     void forEach(const std::function<void(T&)>& body) {
-        for (auto& object : allObjects()) body(*object);
+        for (auto& object : allObjects())
+            body(*object);
     }
 
     size_t count() {
@@ -51,7 +54,7 @@ public:
     bool empty() { return count() == 0; }
     void clear() { entries_.clear(); }
 
-private:
+  private:
     void prune() {
         std::erase_if(entries_, [](const std::weak_ptr<T>& w) { return w.expired(); });
     }

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale("en_US"), status);
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
-    if (!std::getenv("LOG_LEVEL")) base::Logger::setThreshold(base::LogLevel::Error);
+    if (!std::getenv("LOG_LEVEL"))
+        base::Logger::setThreshold(base::LogLevel::Error);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

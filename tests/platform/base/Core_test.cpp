@@ -102,9 +102,11 @@ TEST(ManualClock, MovesOnlyWhenAdvanced) {
 
 TEST(Logger, FiltersByThresholdAndFormatsTheLine) {
     std::vector<std::string> lines;
-    base::Logger::setSink([](void* ctx, const std::string& line) {
-        static_cast<std::vector<std::string>*>(ctx)->push_back(line);
-    }, &lines);
+    base::Logger::setSink(
+        [](void* ctx, const std::string& line) {
+            static_cast<std::vector<std::string>*>(ctx)->push_back(line);
+        },
+        &lines);
     auto previous = base::Logger::threshold();
     base::Logger::setThreshold(base::LogLevel::Info);
     base::Logger logger("com.example.test", "unit");
