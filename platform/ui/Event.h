@@ -18,7 +18,7 @@ class View;
 class Window;
 
 class Event {
-public:
+  public:
     enum class Type { Touches, Presses };
 
     // A touch event: every touch currently down (or just lifted), each carrying
@@ -38,7 +38,7 @@ public:
 
     const std::vector<Press>& allPresses() const { return presses_; }
 
-private:
+  private:
     Type type_ = Type::Touches;
     double timestamp_ = 0;
     TouchSet touches_;

@@ -58,8 +58,8 @@ enum class KeyboardHIDUsage : int {
 
 struct Key {
     KeyboardHIDUsage keyCode = KeyboardHIDUsage::Unknown;
-    std::string characters;                  // what the key types with its modifiers
-    std::string charactersIgnoringModifiers; // what it types without them
+    std::string characters;                   // what the key types with its modifiers
+    std::string charactersIgnoringModifiers;  // what it types without them
     KeyModifierFlags modifierFlags = KeyModifierNone;
     bool operator==(const Key&) const = default;
 };

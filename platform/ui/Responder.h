@@ -28,7 +28,7 @@ inline constexpr const char* EditingActionSelectAll = "selectAll";
 inline constexpr const char* EditingActionDelete = "delete";
 
 class Responder : public std::enable_shared_from_this<Responder> {
-public:
+  public:
     Responder() = default;
     Responder(const Responder&) = delete;
     Responder& operator=(const Responder&) = delete;
@@ -74,11 +74,15 @@ public:
     virtual std::vector<KeyCommand> keyCommands() const { return {}; }
 
     // --- Editing actions -----------------------------------------------------------
-    // Whether this responder performs `action` (EditingAction… or any name an
-    // editing menu item uses). The default asks the next responder; responders
-    // that implement an action answer true for it.
-    virtual bool canPerformAction(const std::string& action, Responder* sender) const;
-    // The first responder from this one along the chain that can perform `action`.
+    // Whether this responder itself performs `action` (EditingAction… or any name
+    // an editing menu item uses); the default performs none.
+    virtual bool canPerformAction(const std::string& action, Responder* sender) const {
+        (void)action;
+        (void)sender;
+        return false;
+    }
+    // The first responder from this one along the chain that can perform `action`
+    // (where an editing menu sends it).
     std::shared_ptr<Responder> targetForAction(const std::string& action, Responder* sender);
     // Performs an action this responder said it can perform.
     virtual void performEditingAction(const std::string& action, Responder* sender) {

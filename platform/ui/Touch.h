@@ -18,7 +18,7 @@ class View;
 class Window;
 
 class Touch {
-public:
+  public:
     enum class Phase { Began, Moved, Stationary, Ended, Cancelled };
 
     // A touch that begins at `locationInWindow`, at `timestamp` (base::Clock
@@ -62,7 +62,7 @@ public:
     }
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
 
-private:
+  private:
     Phase phase_ = Phase::Began;
     gfx::Point location_;
     gfx::Point previousLocation_;

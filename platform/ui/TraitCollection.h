@@ -25,7 +25,7 @@ enum class TraitEnvironmentLayoutDirection { Unspecified, LeftToRight, RightToLe
 enum class LegibilityWeight { Unspecified, Regular, Bold };
 
 class TraitCollection {
-public:
+  public:
     // Every trait unspecified.
     TraitCollection() = default;
 
@@ -88,7 +88,7 @@ public:
     // "horizontal=compact vertical=regular scale=3 …", specified traits only.
     std::string description() const;
 
-private:
+  private:
     UserInterfaceSizeClass horizontalSizeClass_ = UserInterfaceSizeClass::Unspecified;
     UserInterfaceSizeClass verticalSizeClass_ = UserInterfaceSizeClass::Unspecified;
     double displayScale_ = 0;

@@ -9,7 +9,7 @@
 namespace ui {
 
 class TraitEnvironment {
-public:
+  public:
     virtual ~TraitEnvironment() = default;
     virtual TraitCollection traitCollection() const = 0;
     // Called after the collection changed; `previous` is absent the first time.

@@ -84,7 +84,7 @@ enum class UserInterfaceLayoutDirection { LeftToRight, RightToLeft };
 // layout of its subviews. The view controller also becomes the view's next
 // responder (responder()). Set with View::setOwner; held weakly.
 class ViewOwner {
-public:
+  public:
     virtual ~ViewOwner() = default;
     // The responder that follows the view in the chain (the view controller).
     virtual std::shared_ptr<Responder> ownerResponder() = 0;
@@ -100,7 +100,7 @@ public:
 };
 
 class View : public Responder, public TraitEnvironment {
-public:
+  public:
     // What intrinsicContentSize answers on an axis without an intrinsic size.
     static constexpr double NoIntrinsicMetric = -1;
 
@@ -213,8 +213,10 @@ public:
     // with another superview leaves that one first.
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubview(const std::shared_ptr<View>& view, size_t index);
-    void insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
-    void insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling);
+    void insertSubviewAbove(const std::shared_ptr<View>& view,
+                            const std::shared_ptr<View>& sibling);
+    void insertSubviewBelow(const std::shared_ptr<View>& view,
+                            const std::shared_ptr<View>& sibling);
     void removeFromSuperview();
     void bringSubviewToFront(const std::shared_ptr<View>& view);
     void sendSubviewToBack(const std::shared_ptr<View>& view);
@@ -296,7 +298,8 @@ public:
     // The direction this view lays out in: forced by its attribute, else its traits'.
     UserInterfaceLayoutDirection effectiveUserInterfaceLayoutDirection() const;
     static UserInterfaceLayoutDirection userInterfaceLayoutDirectionForSemanticContentAttribute(
-        SemanticContentAttribute attribute, UserInterfaceLayoutDirection traitsDirection);
+        SemanticContentAttribute attribute,
+        UserInterfaceLayoutDirection traitsDirection);
 
     // --- Drawing -------------------------------------------------------------------
     // Draws the view's own content in bounds coordinates, over its background
@@ -410,13 +413,20 @@ public:
     // values change at once. `completion` runs once every animation of the block
     // ended (finished = true) or was replaced or removed (false); it runs later
     // from the animator, never inside this call.
-    static void animate(double duration, double delay, ViewAnimationOptions options,
-                        const AnimationBlock& animations, CompletionBlock completion = nullptr);
-    static void animate(double duration, const AnimationBlock& animations,
+    static void animate(double duration,
+                        double delay,
+                        ViewAnimationOptions options,
+                        const AnimationBlock& animations,
+                        CompletionBlock completion = nullptr);
+    static void animate(double duration,
+                        const AnimationBlock& animations,
                         CompletionBlock completion = nullptr);
     // A spring that comes to rest by the end of `duration`.
-    static void animateWithSpring(double duration, double delay, double dampingRatio,
-                                  double initialVelocity, ViewAnimationOptions options,
+    static void animateWithSpring(double duration,
+                                  double delay,
+                                  double dampingRatio,
+                                  double initialVelocity,
+                                  ViewAnimationOptions options,
                                   const AnimationBlock& animations,
                                   CompletionBlock completion = nullptr);
     // Changes inside `actions` take effect without animating, even inside an
@@ -501,9 +511,7 @@ public:
     virtual double lastBaselineOffsetFromBottom() const;
 
     // Layout guides owned by this view.
-    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const {
-        return layoutGuides_;
-    }
+    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const { return layoutGuides_; }
     void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
     void removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
     // Guides that follow the layout margins and the safe area (made on first use).
@@ -535,7 +543,8 @@ public:
     // The smallest size (targetSize) that satisfies the constraints of this view
     // and its subviews, with the target pulled at the given priorities.
     gfx::Size systemLayoutSizeFittingSize(
-        gfx::Size targetSize, LayoutPriority horizontalFittingPriority = LayoutPriorityFittingSizeLevel,
+        gfx::Size targetSize,
+        LayoutPriority horizontalFittingPriority = LayoutPriorityFittingSizeLevel,
         LayoutPriority verticalFittingPriority = LayoutPriorityFittingSizeLevel);
     static constexpr gfx::Size LayoutFittingCompressedSize = {0, 0};
     static constexpr gfx::Size LayoutFittingExpandedSize = {1e6, 1e6};
@@ -578,15 +587,16 @@ public:
 
     // ================================ end of auto layout ================================
 
-protected:
+  protected:
     // For subclasses' own animatable values (keys from AnimatableProperty::Custom):
     // call from a setter with the old and new model values; inside an animation
     // block this starts an animation. presentationValue answers the value to draw.
-    void setAnimatableValue(AnimatableProperty key, const AnimatableValue& oldValue,
+    void setAnimatableValue(AnimatableProperty key,
+                            const AnimatableValue& oldValue,
                             const AnimatableValue& newValue);
     AnimatableValue presentationValue(AnimatableProperty key, const AnimatableValue& model) const;
 
-private:
+  private:
     friend class Window;
     friend class Animator;
     friend class ViewRenderer;
@@ -609,7 +619,8 @@ private:
     void propagateTintChange();
     bool tintInheritsFromAncestor() const { return !tintColor_.has_value(); }
     gfx::EdgeInsets computeSafeAreaInsets() const;
-    void animateProperty(AnimatableProperty key, const AnimatableValue& from,
+    void animateProperty(AnimatableProperty key,
+                         const AnimatableValue& from,
                          const AnimatableValue& to);
     const PropertyAnimation* animationFor(AnimatableProperty key) const;
     void cancelAnimation(AnimatableProperty key);

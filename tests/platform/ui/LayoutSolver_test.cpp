@@ -22,7 +22,7 @@ Constraint ge(Expression e, double priority = kRequiredPriority) {
 }
 
 class LayoutSolverTest : public ::testing::Test {
-protected:
+  protected:
     Variable x{"x"}, y{"y"}, z{"z"};
     Solver solver;
 
@@ -64,8 +64,8 @@ TEST_F(LayoutSolverTest, PrioritiesAreStrictLevels) {
 }
 
 TEST_F(LayoutSolverTest, NonRequiredInequalityGivesWayOnlyToStronger) {
-    add(le(Expression(x) - 50, 750));   // x <= 50 strongly wanted
-    add(eq(Expression(x) - 80, 250));   // x == 80 weakly wanted
+    add(le(Expression(x) - 50, 750));  // x <= 50 strongly wanted
+    add(eq(Expression(x) - 80, 250));  // x == 80 weakly wanted
     EXPECT_DOUBLE_EQ(solver.value(x), 50);
     add(eq(Expression(x) - 90, 1000));  // required wins over both
     EXPECT_DOUBLE_EQ(solver.value(x), 90);
@@ -205,7 +205,8 @@ TEST(LayoutSolverRandomTest, IncrementalAgreesWithFromScratch) {
     std::mt19937 random(7);
     constexpr int kVariables = 12;
     std::vector<Variable> vars;
-    for (int i = 0; i < kVariables; ++i) vars.emplace_back("v" + std::to_string(i));
+    for (int i = 0; i < kVariables; ++i)
+        vars.emplace_back("v" + std::to_string(i));
     std::uniform_int_distribution<int> pick(0, kVariables - 1);
     std::uniform_int_distribution<int> offset(-50, 50);
     std::uniform_int_distribution<int> kind(0, 5);
@@ -231,11 +232,13 @@ TEST(LayoutSolverRandomTest, IncrementalAgreesWithFromScratch) {
             if (k == 4 && held.size() > kVariables) {
                 std::uniform_int_distribution<size_t> which(kVariables, held.size() - 1);
                 Constraint c = held[which(random)];
-                if (incremental.updateConstant(c, offset(random))) ++conflicts;
+                if (incremental.updateConstant(c, offset(random)))
+                    ++conflicts;
                 continue;
             }
             int a = pick(random), b = pick(random);
-            if (a == b) continue;
+            if (a == b)
+                continue;
             Relation relation = k < 2 ? Relation::Equal
                                       : (k == 2 ? Relation::LessOrEqual : Relation::GreaterOrEqual);
             double priority = (k % 2 == 0) ? kRequiredPriority : 100 + 50 * k;
@@ -260,15 +263,22 @@ TEST(LayoutSolverRandomTest, IncrementalAgreesWithFromScratch) {
         EXPECT_TRUE(incremental.ambiguousVariables(vars).empty()) << "round " << round;
         // Required constraints hold.
         for (const auto& c : held) {
-            if (!c.isRequired()) continue;
+            if (!c.isRequired())
+                continue;
             double value = c.expression().constant();
             for (const auto& t : c.expression().terms()) {
                 value += t.coefficient * incremental.value(t.variable);
             }
             switch (c.relation()) {
-                case Relation::Equal: EXPECT_NEAR(value, 0, 1e-6); break;
-                case Relation::LessOrEqual: EXPECT_LE(value, 1e-6); break;
-                case Relation::GreaterOrEqual: EXPECT_GE(value, -1e-6); break;
+                case Relation::Equal:
+                    EXPECT_NEAR(value, 0, 1e-6);
+                    break;
+                case Relation::LessOrEqual:
+                    EXPECT_LE(value, 1e-6);
+                    break;
+                case Relation::GreaterOrEqual:
+                    EXPECT_GE(value, -1e-6);
+                    break;
             }
         }
     }

@@ -1,0 +1,174 @@
+#include "ui/ViewRenderer.h"
+
+#include <algorithm>
+
+#include "gfx/Path.h"
+#include "ui/View.h"
+
+namespace ui {
+
+namespace {
+
+gfx::Path layerShape(const gfx::Rect& rect, double radius) {
+    if (radius <= 0)
+        return gfx::Path::rect(rect);
+    double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    return gfx::Path::roundedRect(rect, r);
+}
+
+// Whether the dark variants of dynamic colours apply below `view`.
+struct AppearanceScope {
+    AppearanceScope(gfx::Context& context, bool dark)
+        : context_(context), previous_(context.isDark()) {
+        context_.setDark(dark);
+    }
+    ~AppearanceScope() { context_.setDark(previous_); }
+    gfx::Context& context_;
+    bool previous_;
+};
+
+}  // namespace
+
+void ViewRenderer::renderView(gfx::Context& context, const View& view) {
+    renderPlaced(context, view, 1,
+                 view.superview() ? view.superview()->tintColor() : gfx::Color::tintColor());
+}
+
+void ViewRenderer::renderRoot(gfx::Context& context, const View& view) {
+    context.save();
+    renderLayer(context, view, view.presentation(), 1, view.tintColor());
+    context.restore();
+}
+
+void ViewRenderer::renderPlaced(gfx::Context& context,
+                                const View& view,
+                                double inheritedAlpha,
+                                const gfx::Color& inheritedTint) {
+    if (view.hidden_)
+        return;
+    if (view.alpha_ <= 0 && view.animations_.empty())
+        return;
+    View::Presentation p = view.presentation();
+    if (p.alpha <= 0)
+        return;
+    context.save();
+    context.translateBy(p.center.x, p.center.y);
+    if (!p.transform.isIdentity())
+        context.concat(p.transform);
+    context.translateBy(-p.bounds.size.width / 2, -p.bounds.size.height / 2);
+    renderLayer(context, view, p, inheritedAlpha,
+                view.tintColor_ ? *view.tintColor_ : inheritedTint);
+    context.restore();
+}
+
+void ViewRenderer::renderLayer(gfx::Context& context,
+                               const View& view,
+                               const View::Presentation& p,
+                               double inheritedAlpha,
+                               const gfx::Color& tint) {
+    double alpha = std::clamp(p.alpha, 0.0, 1.0);
+    const gfx::Rect layer{{0, 0}, p.bounds.size};
+    AppearanceScope appearance(context, view.traitCollection_.isDark());
+
+    bool groupOpacity = view.allowsGroupOpacity_ && alpha < 1;
+    bool blend = view.compositingFilter_ && *view.compositingFilter_ != gfx::BlendMode::Normal;
+    bool shadow = p.shadowOpacity > 0;
+    bool mask = view.maskView_ != nullptr;
+    bool offscreen = groupOpacity || blend || shadow || mask;
+
+    // Without a group each drawing step carries the multiplied alpha; with one,
+    // the group is faded once as a whole.
+    double innerAlpha = offscreen && groupOpacity ? 1 : inheritedAlpha * alpha;
+    if (offscreen) {
+        context.save();
+        context.setAlpha(1);
+        if (blend)
+            context.setBlendMode(*view.compositingFilter_);
+        if (shadow && !view.shadowPath_) {
+            context.setShadow(p.shadowOffset, p.shadowRadius,
+                              p.shadowColor.multipliedAlpha(std::clamp(p.shadowOpacity, 0.0, 1.0)));
+        }
+        context.beginTransparencyLayer(groupOpacity ? inheritedAlpha * alpha : 1);
+        context.clearShadow();
+        context.setBlendMode(gfx::BlendMode::Normal);
+    }
+    context.save();
+    context.setAlpha(innerAlpha);
+    context.setTintColor(tint);
+
+    if (shadow && view.shadowPath_) {
+        // Only the shadow of the given shape: draw the shape far outside the
+        // clip and throw its shadow back into place.
+        constexpr double kAway = 100000;
+        gfx::AffineTransform toBase = context.userTransform();
+        gfx::Size away = toBase.apply(gfx::Size{kAway, 0});
+        context.save();
+        context.setShadow({p.shadowOffset.width - away.width, p.shadowOffset.height - away.height},
+                          p.shadowRadius,
+                          p.shadowColor.multipliedAlpha(std::clamp(p.shadowOpacity, 0.0, 1.0)));
+        context.setFillColor(gfx::Color::black());
+        context.fillPath(view.shadowPath_->applying(gfx::AffineTransform::translation(kAway, 0)));
+        context.restore();
+    }
+
+    if (view.clipsToBounds_)
+        context.clip(layerShape(layer, p.cornerRadius));
+
+    if (p.backgroundColor && p.backgroundColor->alphaComponent() > 0) {
+        context.setFillColor(*p.backgroundColor);
+        if (p.cornerRadius > 0) {
+            context.fillPath(layerShape(layer, p.cornerRadius));
+        } else {
+            context.fillRect(layer);
+        }
+    }
+
+    // The view's own drawing lands in a bounds-sized backing, so it never
+    // spills outside the bounds.
+    context.save();
+    context.clipToRect(layer);
+    context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
+    const_cast<View&>(view).draw(context, p.bounds);
+    context.restore();
+    const_cast<View&>(view).needsDisplay_ = false;
+
+    if (!view.subviews_.empty()) {
+        context.save();
+        context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
+        for (const auto& sub : view.subviews_)
+            renderPlaced(context, *sub, innerAlpha, tint);
+        context.restore();
+    }
+
+    if (p.borderWidth > 0 && p.borderColor.alphaComponent() > 0) {
+        double w = p.borderWidth;
+        gfx::Rect edge = layer.insetBy(w / 2, w / 2);
+        if (!edge.isNull()) {
+            gfx::StrokeStyle style;
+            style.lineWidth = w;
+            context.setStrokeColor(p.borderColor);
+            context.strokePath(layerShape(edge, std::max(0.0, p.cornerRadius - w / 2)), style);
+        }
+    }
+
+    if (mask) {
+        // Keep what lies under the mask's opaque parts.
+        context.save();
+        context.setAlpha(1);
+        context.setBlendMode(gfx::BlendMode::DestinationIn);
+        context.beginTransparencyLayer(1);
+        context.setBlendMode(gfx::BlendMode::Normal);
+        context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
+        renderPlaced(context, *view.maskView_, 1, tint);
+        context.endTransparencyLayer();
+        context.restore();
+    }
+
+    context.restore();
+    if (offscreen) {
+        context.endTransparencyLayer();
+        context.restore();
+    }
+}
+
+}  // namespace ui
