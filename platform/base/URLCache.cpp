@@ -105,6 +105,8 @@ URLCache::URLCache(size_t memoryCapacity,
                    size_t diskCapacity,
                    std::optional<std::filesystem::path> diskPath)
     : memoryCapacity_(memoryCapacity), diskCapacity_(diskCapacity), diskPath_(std::move(diskPath)) {
+    if (diskPath_ && diskPath_->is_relative())
+        diskPath_ = applicationDataDirectory() / "Caches" / *diskPath_;
     if (diskPath_) {
         std::lock_guard lock(mutex_);
         loadDiskIndexLocked();

@@ -39,7 +39,7 @@ class URLCache {
     };
 
     // Capacities in bytes; 0 turns that level off. Without a disk path the disk
-    // capacity is unused.
+    // capacity is unused; a relative one is a folder in <data dir>/Caches.
     URLCache(size_t memoryCapacity,
              size_t diskCapacity,
              std::optional<std::filesystem::path> diskPath = std::nullopt);

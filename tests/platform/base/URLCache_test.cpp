@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/FileSystem.h"
 #include "base/URLCache.h"
 #include "support/TempDir.h"
 
@@ -126,6 +127,16 @@ TEST(URLCache, DamagedDiskEntriesAreDroppedNotTrusted) {
     }
     EXPECT_TRUE(cacheFiles(dir.path()).empty());
     EXPECT_EQ(cache.currentDiskUsage(), 0u);
+}
+
+TEST(URLCache, ARelativeDiskPathIsUnderTheDataDirectory) {
+    testing_support::TempDir dir;
+    base::setApplicationDataDirectory(dir.path());
+    URLCache cache(0, 1 << 20, "quotes");
+    EXPECT_EQ(cache.diskPath(), dir.path() / "Caches" / "quotes");
+    cache.storeCachedResponse(entry("/a", 10));
+    EXPECT_EQ(cacheFiles(dir.path() / "Caches" / "quotes").size(), 1u);
+    base::setApplicationDataDirectory({});
 }
 
 TEST(URLCache, TheSharedCacheCanBeReplaced) {
