@@ -395,6 +395,15 @@ void Context::drawWithCairo(const std::function<void(cairo_t*)>& draw) {
          nullptr});
 }
 
+void Context::drawWithCairo(const std::function<void(cairo_t*)>& draw, const Rect& bounds) {
+    gfx::Color fill = state().fill.resolved(dark_);
+    run({[&](cairo_t* cr) {
+             setColor(cr, fill);
+             draw(cr);
+         },
+         [&](cairo_t* cr) { rectPath(cr, bounds); }});
+}
+
 void Context::fillPath(const Path& path) { fillPath(path, path.fillRule()); }
 
 void Context::fillPath(const Path& path, FillRule rule) {

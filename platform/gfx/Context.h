@@ -177,6 +177,9 @@ public:
     // Runs `draw` with cairo, honouring alpha, blend mode, shadow and mask clips.
     // The source is the fill colour when `draw` starts; it may set its own.
     void drawWithCairo(const std::function<void(cairo_t*)>& draw);
+    // The same, for drawing that stays inside `bounds` (user space): shadows and
+    // the modes that reach beyond the source are confined to it.
+    void drawWithCairo(const std::function<void(cairo_t*)>& draw, const Rect& bounds);
 
 private:
     struct State {

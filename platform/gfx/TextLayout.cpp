@@ -576,6 +576,11 @@ void TextLayout::draw(Context& context, Point origin) const {
     PangoLayout* layout = layoutFor(context.isDark());
     bool clip = static_cast<int>(lines_.size()) < totalLines_ && !pango_layout_is_ellipsized(layout);
     double bottom = lines_.back().rect.maxY();
+    // Glyphs may overhang their lines a little (italics, accents, attachments).
+    Rect bounds = boundingRect().offsetBy(origin.x, origin.y);
+    double overhang = std::max(firstMetrics_.lineHeight, 4.0);
+    bounds = Rect{bounds.minX() - overhang, bounds.minY() - overhang,
+                  bounds.width() + 2 * overhang, bounds.height() + 2 * overhang};
     context.drawWithCairo([&](cairo_t* cr) {
         if (clip) {
             cairo_new_path(cr);
@@ -585,7 +590,7 @@ void TextLayout::draw(Context& context, Point origin) const {
         cairo_move_to(cr, origin.x + indentOffset_, origin.y);
         pango_cairo_show_layout(cr, layout);
         cairo_new_path(cr);
-    });
+    }, bounds);
 }
 
 void TextLayout::draw(Context& context, const Rect& rect) const {

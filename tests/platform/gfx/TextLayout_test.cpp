@@ -106,6 +106,17 @@ TEST(TextLayoutTest, TruncationAddsAnEllipsis) {
     EXPECT_FALSE(pango_layout_is_ellipsized(clipped.pangoLayout()));
 }
 
+TEST(TextLayoutTest, HyphenationBreaksWordsWithAHyphen) {
+    AttributedText word = text("Donaudampfschifffahrtsgesellschaft");
+    TextLayoutOptions o = widthOptions(90);
+    TextLayout plain(word, o);
+    o.paragraph.hyphenationFactor = 1;
+    TextLayout hyphenated(word, o);
+    ASSERT_GT(plain.lineCount(), 1);
+    // The hyphen takes room at the end of the first line.
+    EXPECT_LT(hyphenated.lineRanges()[0].length, plain.lineRanges()[0].length);
+}
+
 TEST(TextLayoutTest, ShrinkToFitReportsTheScaleUsed) {
     TextLayoutOptions o = widthOptions(200, 1, LineBreakMode::TruncateTail);
     o.minimumScaleFactor = 0.5;
@@ -246,6 +257,22 @@ TEST(TextLayoutTest, DrawsInTheFillColourOrTheRunColour) {
     EXPECT_EQ(probe(false, Color::red()), (gfx::RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(probe(false, Color::label()), (gfx::RGBA8{0, 0, 0, 255}));
     EXPECT_EQ(probe(true, Color::label()), (gfx::RGBA8{255, 255, 255, 255}));
+}
+
+TEST(TextLayoutTest, TextCastsAShadow) {
+    AttributedText t("███", {.font = Font::named("DejaVu Sans", 30)});
+    TextLayout layout(t);
+    auto image = gfx::ImageContext::render({150, 60}, 1, false, [&](gfx::Context& c) {
+        c.setShadow({0, 8}, 0, Color::red());
+        c.setFillColor(Color::blue());
+        layout.draw(c, gfx::Point{10, 0});
+    });
+    int x = static_cast<int>(10 + layout.size().width / 2);
+    // The full block reaches from the ascender to the descender.
+    int glyphBottom = static_cast<int>(layout.firstBaseline() + layout.descender());
+    EXPECT_EQ(image->bitmap().rgba8(x, glyphBottom - 12), (gfx::RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(image->bitmap().rgba8(x, glyphBottom + 5), (gfx::RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(image->bitmap().rgba8(x, glyphBottom + 12).a, 0);
 }
 
 TEST(TextLayoutTest, RangesCountUTF16Units) {
