@@ -20,7 +20,8 @@ find_path(MPFR_INCLUDE_DIR mpfr.h REQUIRED)
 add_library(mpfr_lib INTERFACE)
 target_link_libraries(mpfr_lib INTERFACE ${MPFR_LIBRARY} ${GMP_LIBRARY})
 target_include_directories(mpfr_lib INTERFACE ${MPFR_INCLUDE_DIR})
-find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian builds cpp-httplib as a library with TLS and compression switched on;
+# its flags must match what the library was built with.
+pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(httplib_lib INTERFACE)
-target_include_directories(httplib_lib INTERFACE ${HTTPLIB_INCLUDE_DIR})
-target_link_libraries(httplib_lib INTERFACE Threads::Threads)
+target_link_libraries(httplib_lib INTERFACE PkgConfig::CPP_HTTPLIB Threads::Threads)
