@@ -27,7 +27,37 @@ struct AppearanceScope {
     bool previous_;
 };
 
+// While a backdrop is drawn: the view where drawing stops.
+struct BackdropStop {
+    const View* view = nullptr;
+    bool reached = false;
+};
+BackdropStop* gBackdrop = nullptr;
+
+bool backdropReached() {
+    return gBackdrop && gBackdrop->reached;
+}
+
 }  // namespace
+
+void ViewRenderer::renderBackdrop(gfx::Context& context, const View& view) {
+    const View* root = &view;
+    gfx::AffineTransform toRoot;
+    for (auto sup = view.superview(); sup; sup = sup->superview()) {
+        toRoot = toRoot.concatenating(root->transformToSuperview());
+        root = sup.get();
+    }
+    if (root == &view)
+        return;  // nothing lies behind a root
+    BackdropStop stop{&view, false};
+    BackdropStop* outer = gBackdrop;
+    gBackdrop = &stop;
+    context.save();
+    context.concat(toRoot.inverted());
+    renderRoot(context, *root);
+    context.restore();
+    gBackdrop = outer;
+}
 
 void ViewRenderer::renderView(gfx::Context& context, const View& view) {
     renderPlaced(context, view, 1,
@@ -44,6 +74,14 @@ void ViewRenderer::renderPlaced(gfx::Context& context,
                                 const View& view,
                                 double inheritedAlpha,
                                 const gfx::Color& inheritedTint) {
+    if (gBackdrop) {
+        if (gBackdrop->reached)
+            return;
+        if (&view == gBackdrop->view) {
+            gBackdrop->reached = true;
+            return;
+        }
+    }
     if (view.hidden_)
         return;
     if (view.alpha_ <= 0 && view.animations_.empty())
@@ -135,12 +173,15 @@ void ViewRenderer::renderLayer(gfx::Context& context,
     if (!view.subviews_.empty()) {
         context.save();
         context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
-        for (const auto& sub : view.subviews_)
+        for (const auto& sub : view.subviews_) {
+            if (backdropReached())
+                break;
             renderPlaced(context, *sub, innerAlpha, tint);
+        }
         context.restore();
     }
 
-    if (p.borderWidth > 0 && p.borderColor.alphaComponent() > 0) {
+    if (p.borderWidth > 0 && p.borderColor.alphaComponent() > 0 && !backdropReached()) {
         double w = p.borderWidth;
         gfx::Rect edge = layer.insetBy(w / 2, w / 2);
         if (!edge.isNull()) {

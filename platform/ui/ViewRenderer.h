@@ -19,6 +19,10 @@ class ViewRenderer {
     // Draws `view` with its layer's top-left corner at the origin, ignoring its
     // position, transform and hidden flag (snapshots, windows).
     static void renderRoot(gfx::Context& context, const View& view);
+    // Draws what lies behind `view` in its window (everything painted before
+    // it), in `view`'s bounds coordinates, without the view itself and what is
+    // above it: the backdrop a blurring effect view filters.
+    static void renderBackdrop(gfx::Context& context, const View& view);
 
   private:
     static void renderPlaced(gfx::Context& context,

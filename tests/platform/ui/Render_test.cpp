@@ -5,6 +5,7 @@
 #include "gfx/ImageContext.h"
 #include "support/UiTestSupport.h"
 #include "ui/View.h"
+#include "ui/ViewRenderer.h"
 #include "ui/Window.h"
 
 using namespace ui;
@@ -222,4 +223,24 @@ TEST(Render, AnimationMidFlightIsWhatAScreenshotShows) {
     clock->advance(0.5);
     image = root->snapshotImage(1);
     EXPECT_TRUE(isColor(pixelAt(*image, 55, 10), 0, 0, 255));
+}
+
+TEST(Render, BackdropIsWhatLiesBehindAView) {
+    auto root = canvas();
+    auto behind = base::make<View>(gfx::Rect{0, 0, 60, 30});
+    behind->setBackgroundColor(gfx::Color::green());
+    auto effect = base::make<View>(gfx::Rect{10, 10, 40, 40});
+    effect->setBackgroundColor(gfx::Color::black());
+    auto above = base::make<View>(gfx::Rect{0, 0, 20, 20});
+    above->setBackgroundColor(gfx::Color::red());
+    root->addSubview(behind);
+    root->addSubview(effect);
+    root->addSubview(above);
+
+    auto backdrop = gfx::ImageContext::render({40, 40}, 1, false, [&](gfx::Context& context) {
+        ViewRenderer::renderBackdrop(context, *effect);
+    });
+    EXPECT_TRUE(isColor(pixelAt(*backdrop, 5, 5), 0, 255, 0)) << "behind, not the view above";
+    EXPECT_TRUE(isColor(pixelAt(*backdrop, 5, 35), 255, 255, 255));
+    EXPECT_TRUE(isColor(pixelAt(*backdrop, 35, 15), 0, 255, 0));
 }
