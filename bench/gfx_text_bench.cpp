@@ -13,7 +13,7 @@ namespace {
 
 gfx::AttributedText label(int i) {
     return gfx::AttributedText("Label number " + std::to_string(i) + " with some text",
-                               {.font = gfx::Font::systemFont(17)});
+                               gfx::TextAttributes::of(gfx::Font::systemFont(17)));
 }
 
 void BM_CairoFillScreen(benchmark::State& state) {

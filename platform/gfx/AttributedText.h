@@ -39,6 +39,18 @@ struct TextAttributes {
     bool strikethrough = false;
     std::shared_ptr<TextAttachment> attachment;
 
+    // Shorthands: designated initialisers that leave members out warn under -Wextra.
+    static TextAttributes of(const Font& font) {
+        TextAttributes a;
+        a.font = font;
+        return a;
+    }
+    static TextAttributes of(const Font& font, const Color& color) {
+        TextAttributes a = of(font);
+        a.color = color;
+        return a;
+    }
+
     // Fills what this leaves unset from `defaults` (font, colours, kern).
     TextAttributes mergedOver(const TextAttributes& defaults) const;
     std::string key() const;

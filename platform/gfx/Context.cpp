@@ -308,8 +308,13 @@ void deviceBounds(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) {
 // appends the area it touches (for modes that would otherwise reach the whole
 // clip, and for the shadow's extent).
 struct Context::Op {
+    Op(std::function<void(cairo_t*)> d, std::function<void(cairo_t*)> c,
+       std::optional<Rect> bounds = std::nullopt)
+        : draw(std::move(d)), coverage(std::move(c)), deviceBounds(bounds) {}
     std::function<void(cairo_t*)> draw;
     std::function<void(cairo_t*)> coverage;
+    // Where the drawing lands in device space, when known without a coverage path.
+    std::optional<Rect> deviceBounds;
 };
 
 void Context::run(const Op& op) {
@@ -344,15 +349,23 @@ void Context::drawShadow(const Op& op, const Shadow& shadow) {
     double x0, y0, x1, y1;
     cairo_save(cr_);
     cairo_new_path(cr_);
-    if (op.coverage) {
-        op.coverage(cr_);
-        cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+    if (op.deviceBounds) {
+        x0 = op.deviceBounds->minX();
+        y0 = op.deviceBounds->minY();
+        x1 = op.deviceBounds->maxX();
+        y1 = op.deviceBounds->maxY();
     } else {
-        cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+        if (op.coverage) {
+            op.coverage(cr_);
+            cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+        } else {
+            cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+        }
+        cairo_new_path(cr_);
+        deviceBounds(cr_, x0, y0, x1, y1);
     }
-    cairo_new_path(cr_);
-    deviceBounds(cr_, x0, y0, x1, y1);
     cairo_restore(cr_);
+    if (x1 <= x0 || y1 <= y0) return;
     double dx = shadow.offset.width * baseScale_, dy = shadow.offset.height * baseScale_;
     int left = static_cast<int>(std::floor(x0 - margin));
     int top = static_cast<int>(std::floor(y0 - margin));
@@ -666,6 +679,49 @@ void Context::drawRadialGradient(const Gradient& g, Point startCenter, double st
          nullptr});
 }
 
+void Context::beginTransparencyLayer(const Rect& bounds, double opacity) {
+    // The clip goes on before the group so the group is no larger than bounds.
+    cairo_save(cr_);
+    clipToRect(bounds);
+    beginTransparencyLayer(opacity);
+    state().layerClipped = true;
+}
+
+namespace {
+
+// The device-space box of the pixels a group drew (nullopt when none, or when
+// the group is not pixels).
+std::optional<Rect> inkBounds(cairo_pattern_t* group) {
+    cairo_surface_t* surface = nullptr;
+    if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface);
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) return Rect{};
+    double ox, oy;
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    return Rect{x0 - ox, y0 - oy, static_cast<double>(x1 - x0 + 1), static_cast<double>(y1 - y0 + 1)};
+}
+
+}  // namespace
+
 void Context::beginTransparencyLayer(double opacity) {
     State s = state();
     State inner = s;
@@ -674,6 +730,7 @@ void Context::beginTransparencyLayer(double opacity) {
     inner.layerOpacity = std::clamp(opacity, 0.0, 1.0) * std::clamp(s.alpha, 0.0, 1.0);
     inner.layerBlend = s.blend;
     inner.layerShadow = s.shadow;
+    inner.layerClipped = false;
     // Inside the layer: full alpha, normal blending, no shadow.
     inner.alpha = 1;
     inner.blend = BlendMode::Normal;
@@ -695,15 +752,19 @@ void Context::endTransparencyLayer() {
     state().alpha = layer.layerOpacity;
     state().blend = layer.layerBlend;
     state().shadow = layer.layerShadow;
-    run({[&](cairo_t* cr) {
-             cairo_set_source(cr, group);
-             cairo_paint(cr);
-         },
-         nullptr});
+    Op op{[&](cairo_t* cr) {
+              cairo_set_source(cr, group);
+              cairo_paint(cr);
+          },
+          nullptr, std::nullopt};
+    // A shadow needs to know where the layer drew; looking beats blurring the clip.
+    if (layer.layerShadow) op.deviceBounds = inkBounds(group);
+    run(op);
     state().alpha = savedAlpha;
     state().blend = savedBlend;
     state().shadow = savedShadow;
     cairo_pattern_destroy(group);
+    if (layer.layerClipped) cairo_restore(cr_);
 }
 
 }  // namespace gfx

@@ -172,6 +172,8 @@ public:
     // offscreen group, then composites once with `opacity`, the blend mode and
     // shadow in force at begin (group opacity).
     void beginTransparencyLayer(double opacity = 1);
+    // The same, with the layer's drawing limited to `bounds` (user space).
+    void beginTransparencyLayer(const Rect& bounds, double opacity = 1);
     void endTransparencyLayer();
 
     // Runs `draw` with cairo, honouring alpha, blend mode, shadow and mask clips.
@@ -195,6 +197,7 @@ private:
         double layerOpacity = 1;
         BlendMode layerBlend = BlendMode::Normal;
         std::optional<Shadow> layerShadow;
+        bool layerClipped = false;  // a cairo save holds the layer's bounds clip
     };
     struct MaskClip;
     struct Op;

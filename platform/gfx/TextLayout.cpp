@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "base/Utf16.h"
 #include "gfx/FontSystem.h"
 
 namespace gfx {
@@ -317,8 +319,10 @@ void TextLayout::build() {
     case WritingDirection::LeftToRight: rtl_ = false; break;
     case WritingDirection::RightToLeft: rtl_ = true; break;
     case WritingDirection::Natural: {
-        PangoDirection d = pango_find_base_dir(s.data(), static_cast<int>(s.size()));
-        rtl_ = d == PANGO_DIRECTION_RTL ? true : d == PANGO_DIRECTION_LTR ? false : options_.rightToLeft;
+        // The first strong character decides.
+        std::u16string units = base::toUtf16(s);
+        UBiDiDirection d = ubidi_getBaseDirection(units.data(), static_cast<int32_t>(units.size()));
+        rtl_ = d == UBIDI_RTL ? true : d == UBIDI_LTR ? false : options_.rightToLeft;
         break;
     }
     }

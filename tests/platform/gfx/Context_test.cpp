@@ -276,6 +276,32 @@ TEST(ContextTest, ShadowsFallOffsetAndBlurred) {
     EXPECT_EQ(soft->bitmap().rgba8(1, 1).a, 0);
 }
 
+TEST(ContextTest, ShadowedLayersAndBoundedLayers) {
+    // A layer's shadow falls from what the layer drew.
+    auto image = render(60, 60, [](Context& ctx) {
+        ctx.setShadow({6, 6}, 0, Color::black());
+        ctx.beginTransparencyLayer(1);
+        ctx.setFillColor(Color::red());
+        ctx.fillRect({10, 10, 20, 20});
+        ctx.endTransparencyLayer();
+    });
+    expectPixel(image->bitmap(), 20, 20, {255, 0, 0, 255});
+    expectPixel(image->bitmap(), 33, 33, {0, 0, 0, 255});
+    expectPixel(image->bitmap(), 45, 45, {0, 0, 0, 0});
+    // A bounded layer drops what falls outside its bounds and then lets the clip go.
+    auto bounded = render(40, 20, [](Context& ctx) {
+        ctx.beginTransparencyLayer({0, 0, 20, 20}, 1);
+        ctx.setFillColor(Color::blue());
+        ctx.fillRect({0, 0, 40, 20});
+        ctx.endTransparencyLayer();
+        ctx.setFillColor(Color::green());
+        ctx.fillRect({30, 0, 5, 20});
+    });
+    expectPixel(bounded->bitmap(), 10, 10, {0, 0, 255, 255});
+    expectPixel(bounded->bitmap(), 25, 10, {0, 0, 0, 0});
+    expectPixel(bounded->bitmap(), 32, 10, {0, 255, 0, 255});
+}
+
 TEST(ContextTest, StrokesUseTheirStyle) {
     auto image = render(20, 20, [](Context& ctx) {
         ctx.setStrokeColor(Color::blue());
@@ -312,8 +338,11 @@ TEST(ContextTest, DrawImageWithAlphaAndBlend) {
     auto image = render(10, 10, [&](Context& ctx) {
         ctx.setFillColor(Color::white());
         ctx.fillRect({0, 0, 10, 10});
-        ctx.drawImage(*red, Rect{0, 0, 5, 10}, {.alpha = 0.5});
-        ctx.drawImage(*red, Rect{5, 0, 5, 10}, {.blendMode = BlendMode::Multiply});
+        gfx::ImageDrawOptions faded, multiplied;
+        faded.alpha = 0.5;
+        multiplied.blendMode = BlendMode::Multiply;
+        ctx.drawImage(*red, Rect{0, 0, 5, 10}, faded);
+        ctx.drawImage(*red, Rect{5, 0, 5, 10}, multiplied);
     });
     expectPixel(image->bitmap(), 2, 5, {255, 128, 128, 255});
     expectPixel(image->bitmap(), 7, 5, {255, 0, 0, 255});

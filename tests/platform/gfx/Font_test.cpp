@@ -15,7 +15,7 @@ using gfx::TextStyle;
 namespace {
 
 double widthOf(const std::string& text, const Font& font) {
-    return gfx::TextLayout(gfx::AttributedText(text, {.font = font})).size().width;
+    return gfx::TextLayout(gfx::AttributedText(text, gfx::TextAttributes::of(font))).size().width;
 }
 
 TEST(FontTest, ShippedFontsConfIsInForce) {

@@ -102,7 +102,9 @@ TEST(ImageTest, TemplateImagesDrawInTheTint) {
     auto drawn = ImageContext::render({10, 10}, 1, false, [&](gfx::Context& c) {
         c.setFillColor(Color::white());
         c.fillRect({0, 0, 10, 10});
-        c.drawImage(*tmpl, Rect{0, 0, 10, 10}, {.tintColor = Color::red()});
+        gfx::ImageDrawOptions red;
+        red.tintColor = Color::red();
+        c.drawImage(*tmpl, Rect{0, 0, 10, 10}, red);
     });
     expectPixel(drawn->bitmap(), 5, 5, {255, 0, 0, 255});
     expectPixel(drawn->bitmap(), 0, 0, {255, 255, 255, 255});

@@ -22,7 +22,7 @@ const char* kLong =
     "windowsill, unimpressed by the commotion below and the noise of the street.";
 
 AttributedText text(const std::string& s, double size = 17) {
-    return AttributedText(s, {.font = Font::systemFont(size)});
+    return AttributedText(s, gfx::TextAttributes::of(Font::systemFont(size)));
 }
 
 TextLayoutOptions widthOptions(double width, int lines = 0,
@@ -197,22 +197,28 @@ TEST(TextLayoutTest, RunAttributesChangeTheLayout) {
     AttributedText plain = text("Hello world");
     double width = TextLayout(plain).size().width;
 
-    AttributedText kerned("Hello world", {.font = Font::systemFont(17), .kern = 2.0});
+    gfx::TextAttributes kern = gfx::TextAttributes::of(Font::systemFont(17));
+    kern.kern = 2.0;
+    AttributedText kerned("Hello world", kern);
     EXPECT_NEAR(TextLayout(kerned).size().width, width + 2 * 11, 2.5);
 
     AttributedText raised = text("Hello ");
-    raised.append("up", {.font = Font::systemFont(17), .baselineOffset = 10});
+    gfx::TextAttributes up = gfx::TextAttributes::of(Font::systemFont(17));
+    up.baselineOffset = 10;
+    raised.append("up", up);
     TextLayout raisedLayout(raised);
     EXPECT_NEAR(raisedLayout.firstBaseline(), Font::systemFont(17).ascender() + 10, 0.1);
 
     AttributedText superscript = text("E = mc");
-    superscript.append("2", {.font = Font::systemFont(17), .superscript = 1});
+    gfx::TextAttributes sup = gfx::TextAttributes::of(Font::systemFont(17));
+    sup.superscript = 1;
+    superscript.append("2", sup);
     AttributedText flat = text("E = mc2");
     EXPECT_LT(TextLayout(superscript).size().width, TextLayout(flat).size().width);
 
     // Mixed fonts: the line is as tall as its largest font.
     AttributedText mixed = text("small ", 12);
-    mixed.append("BIG", {.font = Font::systemFont(30)});
+    mixed.append("BIG", gfx::TextAttributes::of(Font::systemFont(30)));
     EXPECT_NEAR(TextLayout(mixed).firstBaseline(), Font::systemFont(30).ascender(), 0.1);
 }
 
@@ -224,8 +230,8 @@ TEST(TextLayoutTest, AttachmentsTakeTheImageSizeAndDrawIt) {
     auto attachment = std::make_shared<gfx::TextAttachment>();
     attachment->image = red;
     AttributedText withImage = text("A");
-    withImage.appendAttachment(attachment, {.font = Font::systemFont(17)});
-    withImage.append("B", {.font = Font::systemFont(17)});
+    withImage.appendAttachment(attachment, gfx::TextAttributes::of(Font::systemFont(17)));
+    withImage.append("B", gfx::TextAttributes::of(Font::systemFont(17)));
     double without = TextLayout(text("AB")).size().width;
     TextLayout layout(withImage);
     EXPECT_NEAR(layout.size().width, without + 20, 0.5);
@@ -242,9 +248,11 @@ TEST(TextLayoutTest, AttachmentsTakeTheImageSizeAndDrawIt) {
 }
 
 TEST(TextLayoutTest, DrawsInTheFillColourOrTheRunColour) {
-    TextLayout layout(AttributedText("■■■", {.font = Font::systemFont(30)}));
+    TextLayout layout(AttributedText("■■■", gfx::TextAttributes::of(Font::systemFont(30))));
     auto probe = [&](bool dark, const std::optional<Color>& runColour) {
-        AttributedText t("███", {.font = Font::named("DejaVu Sans", 30), .color = runColour});
+        gfx::TextAttributes a = gfx::TextAttributes::of(Font::named("DejaVu Sans", 30));
+        a.color = runColour;
+        AttributedText t("███", a);
         TextLayout l(t);
         auto image = gfx::ImageContext::render({120, 50}, 1, false, [&](gfx::Context& c) {
             c.setDark(dark);
@@ -260,7 +268,7 @@ TEST(TextLayoutTest, DrawsInTheFillColourOrTheRunColour) {
 }
 
 TEST(TextLayoutTest, TextCastsAShadow) {
-    AttributedText t("███", {.font = Font::named("DejaVu Sans", 30)});
+    AttributedText t("███", gfx::TextAttributes::of(Font::named("DejaVu Sans", 30)));
     TextLayout layout(t);
     auto image = gfx::ImageContext::render({150, 60}, 1, false, [&](gfx::Context& c) {
         c.setShadow({0, 8}, 0, Color::red());
@@ -295,7 +303,7 @@ TEST(TextLayoutTest, CacheSharesLayouts) {
     auto a = TextLayout::cached(text("Cached"), widthOptions(100));
     auto b = TextLayout::cached(text("Cached"), widthOptions(100));
     auto c = TextLayout::cached(text("Cached"), widthOptions(101));
-    auto d = TextLayout::cached(AttributedText("Cached", {.font = Font::systemFont(18)}), widthOptions(100));
+    auto d = TextLayout::cached(AttributedText("Cached", gfx::TextAttributes::of(Font::systemFont(18))), widthOptions(100));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_NE(a, d);
@@ -308,7 +316,7 @@ TEST(TextLayoutTest, CacheSharesLayouts) {
 }
 
 TEST(TextLayoutTest, EmptyTextHasTheFontsMetrics) {
-    TextLayout empty(AttributedText("", {.font = Font::systemFont(20)}));
+    TextLayout empty(AttributedText("", gfx::TextAttributes::of(Font::systemFont(20))));
     EXPECT_EQ(empty.lineCount(), 0);
     EXPECT_EQ(empty.size(), (Size{0, 0}));
     EXPECT_NEAR(empty.firstBaseline(), Font::systemFont(20).ascender(), 1e-9);
@@ -316,17 +324,19 @@ TEST(TextLayoutTest, EmptyTextHasTheFontsMetrics) {
 }
 
 TEST(AttributedTextTest, SpansSplitAndMerge) {
-    AttributedText t("Hello world", {.font = Font::systemFont(17)});
-    t.setAttributes({6, 5}, {.font = Font::boldSystemFont(17)});
+    AttributedText t("Hello world", gfx::TextAttributes::of(Font::systemFont(17)));
+    t.setAttributes({6, 5}, gfx::TextAttributes::of(Font::boldSystemFont(17)));
     ASSERT_EQ(t.spans().size(), 2u);
     EXPECT_EQ(t.runs()[1].text, "world");
     EXPECT_EQ(t.attributesAt(7).font, Font::boldSystemFont(17));
-    t.setAttributes({6, 5}, {.font = Font::systemFont(17)});
+    t.setAttributes({6, 5}, gfx::TextAttributes::of(Font::systemFont(17)));
     EXPECT_EQ(t.spans().size(), 1u);
-    AttributedText defaults = AttributedText("x").withDefaults({.font = Font::systemFont(9), .color = Color::red()});
+    AttributedText defaults = AttributedText("x").withDefaults(gfx::TextAttributes::of(Font::systemFont(9), Color::red()));
     EXPECT_EQ(defaults.attributesAt(0).font->pointSize(), 9);
     EXPECT_EQ(defaults.attributesAt(0).color, Color::red());
-    AttributedText runs(std::vector<gfx::TextRun>{{"ab", {}}, {"cd", {.kern = 1.0}}});
+    gfx::TextAttributes kerned;
+    kerned.kern = 1.0;
+    AttributedText runs(std::vector<gfx::TextRun>{{"ab", {}}, {"cd", kerned}});
     EXPECT_EQ(runs.string(), "abcd");
     EXPECT_EQ(runs.spans().size(), 2u);
 }
