@@ -44,7 +44,8 @@ void BM_LayoutCached(benchmark::State& state) {
     gfx::TextLayoutOptions options;
     options.width = 300;
     gfx::AttributedText text = label(1);
-    for (auto _ : state) benchmark::DoNotOptimize(gfx::TextLayout::cached(text, options)->size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gfx::TextLayout::cached(text, options)->size());
 }
 BENCHMARK(BM_LayoutCached)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +54,8 @@ void BM_DrawSixtyLabels(benchmark::State& state) {
     gfx::TextLayoutOptions options;
     options.width = 350;
     std::vector<gfx::AttributedText> texts;
-    for (int i = 0; i < 60; ++i) texts.push_back(label(i));
+    for (int i = 0; i < 60; ++i)
+        texts.push_back(label(i));
     for (auto _ : state) {
         gfx::Context& c = screen.context();
         c.setFillColor(gfx::Color::white());

@@ -9,31 +9,42 @@ namespace {
 
 // Bytes of the UTF-8 sequence a lead byte starts.
 size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xe) return 3;
-    if ((lead >> 3) == 0x1e) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead >> 5) == 0x6)
+        return 2;
+    if ((lead >> 4) == 0xe)
+        return 3;
+    if ((lead >> 3) == 0x1e)
+        return 4;
     return 1;  // a stray continuation byte counts alone
 }
 
 constexpr const char* kObjectReplacement = "\xEF\xBF\xBC";  // U+FFFC
 
 std::string colorKey(const std::optional<Color>& c) {
-    if (!c) return "-";
-    return c->resolved(false).hexString() + (c->isDynamic() ? "/" + c->resolved(true).hexString() : "");
+    if (!c)
+        return "-";
+    return c->resolved(false).hexString() +
+           (c->isDynamic() ? "/" + c->resolved(true).hexString() : "");
 }
 
 std::optional<double> number(const base::AttributeValue& v) {
-    if (const base::Value* value = v.value(); value && value->isNumber()) return value->asDouble();
-    if (const double* d = v.get<double>()) return *d;
-    if (const int* i = v.get<int>()) return *i;
+    if (const base::Value* value = v.value(); value && value->isNumber())
+        return value->asDouble();
+    if (const double* d = v.get<double>())
+        return *d;
+    if (const int* i = v.get<int>())
+        return *i;
     return std::nullopt;
 }
 
 std::optional<Color> color(const base::Attributes& a, const char* key) {
     auto it = a.find(key);
-    if (it == a.end()) return std::nullopt;
-    if (const Color* c = it->second.get<Color>()) return *c;
+    if (it == a.end())
+        return std::nullopt;
+    if (const Color* c = it->second.get<Color>())
+        return *c;
     return std::nullopt;
 }
 
@@ -42,12 +53,14 @@ std::optional<Color> color(const base::Attributes& a, const char* key) {
 TextAttributes textAttributes(const base::Attributes& a) {
     TextAttributes out;
     if (auto it = a.find(kFontAttribute); it != a.end()) {
-        if (const Font* f = it->second.get<Font>()) out.font = *f;
+        if (const Font* f = it->second.get<Font>())
+            out.font = *f;
     }
     out.color = color(a, kColorAttribute);
     out.backgroundColor = color(a, kBackgroundColorAttribute);
     out.underlineColor = color(a, kUnderlineColorAttribute);
-    if (auto it = a.find(kKernAttribute); it != a.end()) out.kern = number(it->second);
+    if (auto it = a.find(kKernAttribute); it != a.end())
+        out.kern = number(it->second);
     if (auto it = a.find(kBaselineOffsetAttribute); it != a.end()) {
         out.baselineOffset = number(it->second).value_or(0);
     }
@@ -80,12 +93,18 @@ TextAttributes textAttributes(const base::Attributes& a) {
 
 base::Attributes baseAttributes(const TextAttributes& a) {
     base::Attributes out;
-    if (a.font) out.emplace(kFontAttribute, *a.font);
-    if (a.color) out.emplace(kColorAttribute, *a.color);
-    if (a.backgroundColor) out.emplace(kBackgroundColorAttribute, *a.backgroundColor);
-    if (a.underlineColor) out.emplace(kUnderlineColorAttribute, *a.underlineColor);
-    if (a.kern) out.emplace(kKernAttribute, base::Value(*a.kern));
-    if (a.baselineOffset != 0) out.emplace(kBaselineOffsetAttribute, base::Value(a.baselineOffset));
+    if (a.font)
+        out.emplace(kFontAttribute, *a.font);
+    if (a.color)
+        out.emplace(kColorAttribute, *a.color);
+    if (a.backgroundColor)
+        out.emplace(kBackgroundColorAttribute, *a.backgroundColor);
+    if (a.underlineColor)
+        out.emplace(kUnderlineColorAttribute, *a.underlineColor);
+    if (a.kern)
+        out.emplace(kKernAttribute, base::Value(*a.kern));
+    if (a.baselineOffset != 0)
+        out.emplace(kBaselineOffsetAttribute, base::Value(a.baselineOffset));
     if (a.superscript != 0) {
         out.emplace(kSuperscriptAttribute, base::Value(static_cast<int64_t>(a.superscript)));
     }
@@ -95,29 +114,32 @@ base::Attributes baseAttributes(const TextAttributes& a) {
                                                                 : 1;
         out.emplace(kUnderlineAttribute, base::Value(style));
     }
-    if (a.strikethrough) out.emplace(kStrikethroughAttribute, base::Value(int64_t{1}));
-    if (a.attachment) out.emplace(kAttachmentAttribute, a.attachment);
+    if (a.strikethrough)
+        out.emplace(kStrikethroughAttribute, base::Value(int64_t{1}));
+    if (a.attachment)
+        out.emplace(kAttachmentAttribute, a.attachment);
     return out;
 }
 
 AttributedText AttributedText::fromAttributedString(const base::AttributedString& string) {
     AttributedText out;
-    if (string.length() == 0) return AttributedText("", {});
+    if (string.length() == 0)
+        return AttributedText("", {});
     const std::u16string& units = string.utf16();
-    string.enumerateAttributes({0, string.length()},
-                               [&](const base::Attributes& attributes, base::Range range, bool&) {
-                                   out.append(base::toUtf8(std::u16string_view(units).substr(
-                                                  static_cast<size_t>(range.location),
-                                                  static_cast<size_t>(range.length))),
-                                              textAttributes(attributes));
-                               });
+    string.enumerateAttributes(
+        {0, string.length()}, [&](const base::Attributes& attributes, base::Range range, bool&) {
+            out.append(base::toUtf8(std::u16string_view(units).substr(
+                           static_cast<size_t>(range.location), static_cast<size_t>(range.length))),
+                       textAttributes(attributes));
+        });
     return out;
 }
 
 base::AttributedString AttributedText::toAttributedString() const {
     base::AttributedString out;
     for (const Span& s : spans_) {
-        if (s.end <= s.start) continue;
+        if (s.end <= s.start)
+            continue;
         out.append(base::AttributedString(std::string_view(text_).substr(s.start, s.end - s.start),
                                           baseAttributes(s.attributes)));
     }
@@ -125,35 +147,44 @@ base::AttributedString AttributedText::toAttributedString() const {
 }
 
 Size TextAttachment::layoutSize() const {
-    if (bounds.size.width > 0 && bounds.size.height > 0) return bounds.size;
+    if (bounds.size.width > 0 && bounds.size.height > 0)
+        return bounds.size;
     return image ? image->size() : Size{};
 }
 
 TextAttributes TextAttributes::mergedOver(const TextAttributes& defaults) const {
     TextAttributes out = *this;
-    if (!out.font) out.font = defaults.font;
-    if (!out.color) out.color = defaults.color;
-    if (!out.backgroundColor) out.backgroundColor = defaults.backgroundColor;
-    if (!out.kern) out.kern = defaults.kern;
-    if (!out.underlineColor) out.underlineColor = defaults.underlineColor;
-    if (out.underline == UnderlineStyle::None) out.underline = defaults.underline;
-    if (!out.strikethrough) out.strikethrough = defaults.strikethrough;
+    if (!out.font)
+        out.font = defaults.font;
+    if (!out.color)
+        out.color = defaults.color;
+    if (!out.backgroundColor)
+        out.backgroundColor = defaults.backgroundColor;
+    if (!out.kern)
+        out.kern = defaults.kern;
+    if (!out.underlineColor)
+        out.underlineColor = defaults.underlineColor;
+    if (out.underline == UnderlineStyle::None)
+        out.underline = defaults.underline;
+    if (!out.strikethrough)
+        out.strikethrough = defaults.strikethrough;
     return out;
 }
 
 std::string TextAttributes::key() const {
     char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "|%s|%s|%.4f|%d|%d|%s|%d|%p|%.3f,%.3f,%.3f,%.3f",
-                  colorKey(color).c_str(), colorKey(backgroundColor).c_str(), baselineOffset,
-                  superscript, static_cast<int>(underline), colorKey(underlineColor).c_str(),
-                  strikethrough ? 1 : 0,
-                  attachment ? static_cast<const void*>(attachment->image.get()) : nullptr,
-                  attachment ? attachment->bounds.x() : 0.0, attachment ? attachment->bounds.y() : 0.0,
-                  attachment ? attachment->bounds.width() : 0.0,
-                  attachment ? attachment->bounds.height() : 0.0);
+    std::snprintf(
+        buffer, sizeof buffer, "|%s|%s|%.4f|%d|%d|%s|%d|%p|%.3f,%.3f,%.3f,%.3f",
+        colorKey(color).c_str(), colorKey(backgroundColor).c_str(), baselineOffset, superscript,
+        static_cast<int>(underline), colorKey(underlineColor).c_str(), strikethrough ? 1 : 0,
+        attachment ? static_cast<const void*>(attachment->image.get()) : nullptr,
+        attachment ? attachment->bounds.x() : 0.0, attachment ? attachment->bounds.y() : 0.0,
+        attachment ? attachment->bounds.width() : 0.0,
+        attachment ? attachment->bounds.height() : 0.0);
     std::string out = font ? font->key() : "-";
     out += buffer;
-    if (kern) out += "|k" + std::to_string(*kern);
+    if (kern)
+        out += "|k" + std::to_string(*kern);
     return out;
 }
 
@@ -167,7 +198,8 @@ AttributedText::AttributedText(std::string text, TextAttributes attributes)
 }
 
 AttributedText::AttributedText(const std::vector<TextRun>& runs) {
-    for (const TextRun& run : runs) append(run.text, run.attributes);
+    for (const TextRun& run : runs)
+        append(run.text, run.attributes);
 }
 
 void AttributedText::normalize() {
@@ -179,7 +211,8 @@ void AttributedText::normalize() {
     // Join neighbours with equal attributes.
     std::vector<Span> merged;
     for (Span& s : spans_) {
-        if (!merged.empty() && merged.back().end == s.start && merged.back().attributes == s.attributes) {
+        if (!merged.empty() && merged.back().end == s.start &&
+            merged.back().attributes == s.attributes) {
             merged.back().end = s.end;
         } else {
             merged.push_back(std::move(s));
@@ -189,7 +222,8 @@ void AttributedText::normalize() {
 }
 
 void AttributedText::append(const std::string& text, const TextAttributes& attributes) {
-    if (text_.empty()) spans_.clear();
+    if (text_.empty())
+        spans_.clear();
     size_t start = text_.size();
     text_ += text;
     spans_.push_back({start, text_.size(), attributes});
@@ -197,11 +231,14 @@ void AttributedText::append(const std::string& text, const TextAttributes& attri
 }
 
 void AttributedText::append(const AttributedText& other) {
-    if (other.text_.empty()) return;
-    if (text_.empty()) spans_.clear();
+    if (other.text_.empty())
+        return;
+    if (text_.empty())
+        spans_.clear();
     size_t base = text_.size();
     text_ += other.text_;
-    for (const Span& s : other.spans_) spans_.push_back({s.start + base, s.end + base, s.attributes});
+    for (const Span& s : other.spans_)
+        spans_.push_back({s.start + base, s.end + base, s.attributes});
     normalize();
 }
 
@@ -218,43 +255,54 @@ void AttributedText::setAttributes(TextRange range, const TextAttributes& attrib
         spans_ = {{0, 0, attributes}};
         return;
     }
-    if (end <= start) return;
+    if (end <= start)
+        return;
     std::vector<Span> out;
     for (const Span& s : spans_) {
         if (s.end <= start || s.start >= end) {
             out.push_back(s);
             continue;
         }
-        if (s.start < start) out.push_back({s.start, start, s.attributes});
-        if (s.end > end) out.push_back({end, s.end, s.attributes});
+        if (s.start < start)
+            out.push_back({s.start, start, s.attributes});
+        if (s.end > end)
+            out.push_back({end, s.end, s.attributes});
     }
     out.push_back({start, end, attributes});
-    std::sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    std::sort(out.begin(), out.end(),
+              [](const Span& a, const Span& b) { return a.start < b.start; });
     spans_ = std::move(out);
     normalize();
 }
 
 AttributedText AttributedText::withDefaults(const TextAttributes& defaults) const {
     AttributedText out = *this;
-    if (out.spans_.empty()) out.spans_.push_back({0, out.text_.size(), {}});
-    for (Span& s : out.spans_) s.attributes = s.attributes.mergedOver(defaults);
+    if (out.spans_.empty())
+        out.spans_.push_back({0, out.text_.size(), {}});
+    for (Span& s : out.spans_)
+        s.attributes = s.attributes.mergedOver(defaults);
     out.normalize();
     return out;
 }
 
 std::vector<TextRun> AttributedText::runs() const {
     std::vector<TextRun> out;
-    for (const Span& s : spans_) out.push_back({text_.substr(s.start, s.end - s.start), s.attributes});
+    for (const Span& s : spans_)
+        out.push_back({text_.substr(s.start, s.end - s.start), s.attributes});
     return out;
 }
 
-size_t AttributedText::length() const { return utf16Offset(text_.size()); }
+size_t AttributedText::length() const {
+    return utf16Offset(text_.size());
+}
 
 TextAttributes AttributedText::attributesAt(size_t utf16Index) const {
-    if (spans_.empty()) return {};
+    if (spans_.empty())
+        return {};
     size_t byte = byteOffset(utf16Index);
     for (const Span& s : spans_) {
-        if (byte >= s.start && byte < s.end) return s.attributes;
+        if (byte >= s.start && byte < s.end)
+            return s.attributes;
     }
     return spans_.back().attributes;
 }
@@ -270,13 +318,15 @@ AttributedText AttributedText::substringBytes(size_t start, size_t end) const {
     out.text_ = text_.substr(start, end - start);
     for (const Span& s : spans_) {
         size_t a = std::max(s.start, start), b = std::min(s.end, end);
-        if (a < b) out.spans_.push_back({a - start, b - start, s.attributes});
+        if (a < b)
+            out.spans_.push_back({a - start, b - start, s.attributes});
     }
     if (out.text_.empty()) {
         // Keep the attributes in force there, for the metrics of empty text.
         TextAttributes at = spans_.empty() ? TextAttributes{} : spans_.back().attributes;
         for (const Span& s : spans_) {
-            if (start >= s.start && start < s.end) at = s.attributes;
+            if (start >= s.start && start < s.end)
+                at = s.attributes;
         }
         out.spans_ = {{0, 0, at}};
     }
@@ -291,8 +341,10 @@ bool AttributedText::hasAttachments() const {
 AttributedText AttributedText::scaled(double factor) const {
     AttributedText out = *this;
     for (Span& s : out.spans_) {
-        if (s.attributes.font) s.attributes.font = s.attributes.font->scaled(factor);
-        if (s.attributes.kern) s.attributes.kern = *s.attributes.kern * factor;
+        if (s.attributes.font)
+            s.attributes.font = s.attributes.font->scaled(factor);
+        if (s.attributes.kern)
+            s.attributes.kern = *s.attributes.kern * factor;
         s.attributes.baselineOffset *= factor;
     }
     return out;
@@ -329,7 +381,8 @@ std::string AttributedText::key() const {
 }
 
 bool AttributedText::operator==(const AttributedText& o) const {
-    if (text_ != o.text_ || spans_.size() != o.spans_.size()) return false;
+    if (text_ != o.text_ || spans_.size() != o.spans_.size())
+        return false;
     for (size_t i = 0; i < spans_.size(); ++i) {
         if (spans_[i].start != o.spans_[i].start || spans_[i].end != o.spans_[i].end ||
             !(spans_[i].attributes == o.spans_[i].attributes)) {

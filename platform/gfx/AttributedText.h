@@ -93,7 +93,7 @@ struct TextRun {
 };
 
 class AttributedText {
-public:
+  public:
     // One attributed span of the UTF-8 text, by byte offsets.
     struct Span {
         size_t start = 0;
@@ -138,7 +138,7 @@ public:
     std::string key() const;
     bool operator==(const AttributedText& o) const;
 
-private:
+  private:
     void normalize();
 
     std::string text_;

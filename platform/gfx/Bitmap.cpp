@@ -10,7 +10,8 @@
 namespace gfx {
 
 Bitmap::Bitmap(int width, int height)
-    : Bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1),
+    : Bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                        std::max(width, 1),
                                         std::max(height, 1))) {
     // The constructor above took its own reference.
     cairo_surface_destroy(surface_);
@@ -25,7 +26,9 @@ Bitmap::Bitmap(cairo_surface_t* imageSurface) : surface_(cairo_surface_reference
     stride_ = cairo_image_surface_get_stride(surface_);
 }
 
-Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
+Bitmap::~Bitmap() {
+    cairo_surface_destroy(surface_);
+}
 
 uint8_t* Bitmap::data() {
     cairo_surface_flush(surface_);
@@ -37,19 +40,24 @@ const uint8_t* Bitmap::data() const {
     return cairo_image_surface_get_data(surface_);
 }
 
-void Bitmap::markDirty() { cairo_surface_mark_dirty(surface_); }
+void Bitmap::markDirty() {
+    cairo_surface_mark_dirty(surface_);
+}
 
 uint32_t Bitmap::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
     const uint8_t* row = data() + static_cast<size_t>(y) * stride_;
     uint32_t word;
     std::memcpy(&word, row + static_cast<size_t>(x) * 4, 4);
-    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24) word |= 0xff000000u;
+    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24)
+        word |= 0xff000000u;
     return word;
 }
 
 void Bitmap::setPixel(int x, int y, uint32_t argb) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     uint8_t* row = data() + static_cast<size_t>(y) * stride_;
     std::memcpy(row + static_cast<size_t>(x) * 4, &argb, 4);
     markDirty();
@@ -58,7 +66,8 @@ void Bitmap::setPixel(int x, int y, uint32_t argb) {
 RGBA8 Bitmap::rgba8(int x, int y) const {
     uint32_t w = pixel(x, y);
     uint8_t a = w >> 24;
-    if (a == 0) return {};
+    if (a == 0)
+        return {};
     auto un = [a](uint32_t c) {
         return static_cast<uint8_t>(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
     };
@@ -71,10 +80,12 @@ Color Bitmap::colorAt(int x, int y) const {
 }
 
 bool Bitmap::isOpaque() const {
-    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24) return true;
+    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24)
+        return true;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            if ((pixel(x, y) >> 24) != 0xff) return false;
+            if ((pixel(x, y) >> 24) != 0xff)
+                return false;
         }
     }
     return true;

@@ -20,7 +20,7 @@ struct RGBA8 {
 };
 
 class Bitmap {
-public:
+  public:
     // A cleared (transparent) bitmap; sizes below 1 become 1.
     Bitmap(int width, int height);
     // Adopts a cairo image surface of format ARGB32 or RGB24 (takes a reference).
@@ -49,7 +49,7 @@ public:
     std::shared_ptr<Bitmap> copy() const;
     cairo_surface_t* surface() const { return surface_; }
 
-private:
+  private:
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -18,15 +18,22 @@ struct HSBA {
 };
 
 class Color {
-public:
+  public:
     // Clear (transparent black).
     constexpr Color() = default;
     constexpr Color(double r, double g, double b, double a = 1)
         : r_(r), g_(g), b_(b), a_(a), dr_(r), dg_(g), db_(b), da_(a) {}
     // A dynamic colour: `light` in the light appearance, `dark` in the dark one.
     constexpr Color(const Color& light, const Color& dark, bool)
-        : r_(light.r_), g_(light.g_), b_(light.b_), a_(light.a_), dr_(dark.r_), dg_(dark.g_),
-          db_(dark.b_), da_(dark.a_), dynamic_(true) {}
+        : r_(light.r_),
+          g_(light.g_),
+          b_(light.b_),
+          a_(light.a_),
+          dr_(dark.r_),
+          dg_(dark.g_),
+          db_(dark.b_),
+          da_(dark.a_),
+          dynamic_(true) {}
     static constexpr Color dynamic(const Color& light, const Color& dark) {
         return Color(light.resolved(false), dark.resolved(true), true);
     }
@@ -34,12 +41,13 @@ public:
     static constexpr Color fromRGB(double r, double g, double b, double a = 1) {
         return {r, g, b, a};
     }
-    static constexpr Color fromWhite(double white, double a = 1) { return {white, white, white, a}; }
+    static constexpr Color fromWhite(double white, double a = 1) {
+        return {white, white, white, a};
+    }
     static Color fromHSB(double hue, double saturation, double brightness, double a = 1);
     // 0xRRGGBB.
     static constexpr Color fromHex(uint32_t rgb, double a = 1) {
-        return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
-                a};
+        return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, a};
     }
     // "#RGB", "#RRGGBB" or "#RRGGBBAA" (the '#' optional); nullopt when malformed.
     static std::optional<Color> fromHexString(std::string_view text);
@@ -154,7 +162,7 @@ public:
     // A named colour by its method name ("systemBlue", "label", "clear", …).
     static std::optional<Color> named(std::string_view name);
 
-private:
+  private:
     double r_ = 0, g_ = 0, b_ = 0, a_ = 0;
     double dr_ = 0, dg_ = 0, db_ = 0, da_ = 0;
     bool dynamic_ = false;

@@ -22,33 +22,60 @@ namespace {
 
 cairo_operator_t cairoOperator(BlendMode m) {
     switch (m) {
-    case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case BlendMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case BlendMode::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-    case BlendMode::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-    case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
-    case BlendMode::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
-    case BlendMode::Hue: return CAIRO_OPERATOR_HSL_HUE;
-    case BlendMode::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-    case BlendMode::Color: return CAIRO_OPERATOR_HSL_COLOR;
-    case BlendMode::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::SourceIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
-    case BlendMode::XOR: return CAIRO_OPERATOR_XOR;
-    case BlendMode::PlusLighter: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Normal:
+            return CAIRO_OPERATOR_OVER;
+        case BlendMode::Multiply:
+            return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Screen:
+            return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Overlay:
+            return CAIRO_OPERATOR_OVERLAY;
+        case BlendMode::Darken:
+            return CAIRO_OPERATOR_DARKEN;
+        case BlendMode::Lighten:
+            return CAIRO_OPERATOR_LIGHTEN;
+        case BlendMode::ColorDodge:
+            return CAIRO_OPERATOR_COLOR_DODGE;
+        case BlendMode::ColorBurn:
+            return CAIRO_OPERATOR_COLOR_BURN;
+        case BlendMode::SoftLight:
+            return CAIRO_OPERATOR_SOFT_LIGHT;
+        case BlendMode::HardLight:
+            return CAIRO_OPERATOR_HARD_LIGHT;
+        case BlendMode::Difference:
+            return CAIRO_OPERATOR_DIFFERENCE;
+        case BlendMode::Exclusion:
+            return CAIRO_OPERATOR_EXCLUSION;
+        case BlendMode::Hue:
+            return CAIRO_OPERATOR_HSL_HUE;
+        case BlendMode::Saturation:
+            return CAIRO_OPERATOR_HSL_SATURATION;
+        case BlendMode::Color:
+            return CAIRO_OPERATOR_HSL_COLOR;
+        case BlendMode::Luminosity:
+            return CAIRO_OPERATOR_HSL_LUMINOSITY;
+        case BlendMode::Clear:
+            return CAIRO_OPERATOR_CLEAR;
+        case BlendMode::Copy:
+            return CAIRO_OPERATOR_SOURCE;
+        case BlendMode::SourceIn:
+            return CAIRO_OPERATOR_IN;
+        case BlendMode::SourceOut:
+            return CAIRO_OPERATOR_OUT;
+        case BlendMode::SourceAtop:
+            return CAIRO_OPERATOR_ATOP;
+        case BlendMode::DestinationOver:
+            return CAIRO_OPERATOR_DEST_OVER;
+        case BlendMode::DestinationIn:
+            return CAIRO_OPERATOR_DEST_IN;
+        case BlendMode::DestinationOut:
+            return CAIRO_OPERATOR_DEST_OUT;
+        case BlendMode::DestinationAtop:
+            return CAIRO_OPERATOR_DEST_ATOP;
+        case BlendMode::XOR:
+            return CAIRO_OPERATOR_XOR;
+        case BlendMode::PlusLighter:
+            return CAIRO_OPERATOR_ADD;
     }
     return CAIRO_OPERATOR_OVER;
 }
@@ -57,13 +84,15 @@ cairo_operator_t cairoOperator(BlendMode m) {
 // would touch the whole clip and are confined to what the operation covers.
 bool isSourceBounded(BlendMode m) {
     switch (m) {
-    case BlendMode::Clear:
-    case BlendMode::Copy:
-    case BlendMode::SourceIn:
-    case BlendMode::SourceOut:
-    case BlendMode::DestinationIn:
-    case BlendMode::DestinationAtop: return false;
-    default: return true;
+        case BlendMode::Clear:
+        case BlendMode::Copy:
+        case BlendMode::SourceIn:
+        case BlendMode::SourceOut:
+        case BlendMode::DestinationIn:
+        case BlendMode::DestinationAtop:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -106,12 +135,14 @@ void blurAlpha(cairo_surface_t* surface, double radius) {
         int window = 2 * box + 1;
         for (int l = 0; l < lines; ++l) {
             auto at = [&](int i) -> int {
-                if (i < 0 || i >= n) return 0;
+                if (i < 0 || i >= n)
+                    return 0;
                 return horizontal ? src[static_cast<size_t>(l) * w + i]
                                   : src[static_cast<size_t>(i) * w + l];
             };
             int sum = 0;
-            for (int i = -box; i <= box; ++i) sum += at(i);
+            for (int i = -box; i <= box; ++i)
+                sum += at(i);
             for (int i = 0; i < n; ++i) {
                 int& out = horizontal ? dst[static_cast<size_t>(l) * w + i]
                                       : dst[static_cast<size_t>(i) * w + l];
@@ -149,7 +180,8 @@ Context::~Context() {
             restore();
         }
     }
-    while (state().maskGroups > 0) popState();
+    while (state().maskGroups > 0)
+        popState();
     cairo_destroy(cr_);
 }
 
@@ -191,16 +223,23 @@ void Context::popState() {
 }
 
 void Context::restore() {
-    if (stack_.size() <= 1) return;  // unbalanced: nothing to restore
+    if (stack_.size() <= 1)
+        return;  // unbalanced: nothing to restore
     BASE_ASSERT(!state().layer);
     popState();
     stack_.pop_back();
     cairo_restore(cr_);
 }
 
-void Context::translateBy(double tx, double ty) { cairo_translate(cr_, tx, ty); }
-void Context::scaleBy(double sx, double sy) { cairo_scale(cr_, sx, sy); }
-void Context::rotateBy(double angle) { cairo_rotate(cr_, angle); }
+void Context::translateBy(double tx, double ty) {
+    cairo_translate(cr_, tx, ty);
+}
+void Context::scaleBy(double sx, double sy) {
+    cairo_scale(cr_, sx, sy);
+}
+void Context::rotateBy(double angle) {
+    cairo_rotate(cr_, angle);
+}
 
 void Context::concat(const AffineTransform& t) {
     cairo_matrix_t m = toCairo(t);
@@ -214,8 +253,7 @@ AffineTransform Context::currentTransform() const {
 }
 
 AffineTransform Context::userTransform() const {
-    return currentTransform().concatenating(
-        AffineTransform::scale(1 / baseScale_, 1 / baseScale_));
+    return currentTransform().concatenating(AffineTransform::scale(1 / baseScale_, 1 / baseScale_));
 }
 
 void Context::setUserTransform(const AffineTransform& t) {
@@ -223,12 +261,14 @@ void Context::setUserTransform(const AffineTransform& t) {
     cairo_set_matrix(cr_, &m);
 }
 
-void Context::clip(const Path& path) { clip(path, path.fillRule()); }
+void Context::clip(const Path& path) {
+    clip(path, path.fillRule());
+}
 
 void Context::clip(const Path& path, FillRule rule) {
     path.appendTo(cr_);
-    cairo_set_fill_rule(cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                       : CAIRO_FILL_RULE_WINDING);
+    cairo_set_fill_rule(
+        cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
 }
 
@@ -241,7 +281,8 @@ void Context::clipToRect(const Rect& r) {
 
 void Context::clipToRects(const std::vector<Rect>& rects) {
     cairo_new_path(cr_);
-    for (const Rect& r : rects) rectPath(cr_, r);
+    for (const Rect& r : rects)
+        rectPath(cr_, r);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);
 }
@@ -295,7 +336,8 @@ void applyStrokeStyle(cairo_t* cr_, const StrokeStyle& s) {
 // The device-space bounds of a user-space box.
 void deviceBounds(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) {
     double xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+    for (int i = 0; i < 4; ++i)
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
     x0 = *std::min_element(xs, xs + 4);
     x1 = *std::max_element(xs, xs + 4);
     y0 = *std::min_element(ys, ys + 4);
@@ -308,7 +350,8 @@ void deviceBounds(cairo_t* cr, double& x0, double& y0, double& x1, double& y1) {
 // appends the area it touches (for modes that would otherwise reach the whole
 // clip, and for the shadow's extent).
 struct Context::Op {
-    Op(std::function<void(cairo_t*)> d, std::function<void(cairo_t*)> c,
+    Op(std::function<void(cairo_t*)> d,
+       std::function<void(cairo_t*)> c,
        std::optional<Rect> bounds = std::nullopt)
         : draw(std::move(d)), coverage(std::move(c)), deviceBounds(bounds) {}
     std::function<void(cairo_t*)> draw;
@@ -319,7 +362,8 @@ struct Context::Op {
 
 void Context::run(const Op& op) {
     const State& s = state();
-    if (s.shadow && s.shadow->color.resolved(dark_).alpha() > 0) drawShadow(op, *s.shadow);
+    if (s.shadow && s.shadow->color.resolved(dark_).alpha() > 0)
+        drawShadow(op, *s.shadow);
     BlendMode mode = s.blend;
     double alpha = std::clamp(s.alpha, 0.0, 1.0);
     cairo_save(cr_);
@@ -365,13 +409,15 @@ void Context::drawShadow(const Op& op, const Shadow& shadow) {
         deviceBounds(cr_, x0, y0, x1, y1);
     }
     cairo_restore(cr_);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0)
+        return;
     double dx = shadow.offset.width * baseScale_, dy = shadow.offset.height * baseScale_;
     int left = static_cast<int>(std::floor(x0 - margin));
     int top = static_cast<int>(std::floor(y0 - margin));
     int w = static_cast<int>(std::ceil(x1 + margin)) - left;
     int h = static_cast<int>(std::ceil(y1 + margin)) - top;
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return;
 
     cairo_surface_t* content = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(content);
@@ -384,7 +430,8 @@ void Context::drawShadow(const Op& op, const Shadow& shadow) {
     cairo_set_line_width(cr, cairo_get_line_width(cr_));
     op.draw(cr);
     cairo_destroy(cr);
-    if (blur > 0) blurAlpha(content, blur);
+    if (blur > 0)
+        blurAlpha(content, blur);
 
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -417,7 +464,9 @@ void Context::drawWithCairo(const std::function<void(cairo_t*)>& draw, const Rec
          [&](cairo_t* cr) { rectPath(cr, bounds); }});
 }
 
-void Context::fillPath(const Path& path) { fillPath(path, path.fillRule()); }
+void Context::fillPath(const Path& path) {
+    fillPath(path, path.fillRule());
+}
 
 void Context::fillPath(const Path& path, FillRule rule) {
     gfx::Color fill = state().fill.resolved(dark_);
@@ -445,15 +494,20 @@ void Context::fillPath(const Path& path, FillRule rule) {
          }});
 }
 
-void Context::fillRect(const Rect& r) { fillPath(Path::rect(r)); }
+void Context::fillRect(const Rect& r) {
+    fillPath(Path::rect(r));
+}
 
 void Context::fillRects(const std::vector<Rect>& rects) {
     Path p;
-    for (const Rect& r : rects) p.addRect(r);
+    for (const Rect& r : rects)
+        p.addRect(r);
     fillPath(p);
 }
 
-void Context::fillEllipse(const Rect& r) { fillPath(Path::oval(r)); }
+void Context::fillEllipse(const Rect& r) {
+    fillPath(Path::oval(r));
+}
 
 void Context::clearRect(const Rect& r) {
     cairo_save(cr_);
@@ -464,7 +518,9 @@ void Context::clearRect(const Rect& r) {
     cairo_restore(cr_);
 }
 
-void Context::strokePath(const Path& path) { strokePath(path, path.strokeStyle()); }
+void Context::strokePath(const Path& path) {
+    strokePath(path, path.strokeStyle());
+}
 
 void Context::strokePath(const Path& path, const StrokeStyle& style) {
     gfx::Color stroke = state().stroke.resolved(dark_);
@@ -478,9 +534,13 @@ void Context::strokePath(const Path& path, const StrokeStyle& style) {
          [&](cairo_t* cr) { path.strokedOutline(style).appendTo(cr); }});
 }
 
-void Context::strokeRect(const Rect& r) { strokePath(Path::rect(r), state().strokeStyle); }
+void Context::strokeRect(const Rect& r) {
+    strokePath(Path::rect(r), state().strokeStyle);
+}
 
-void Context::strokeEllipse(const Rect& r) { strokePath(Path::oval(r), state().strokeStyle); }
+void Context::strokeEllipse(const Rect& r) {
+    strokePath(Path::oval(r), state().strokeStyle);
+}
 
 void Context::strokeLine(Point from, Point to) {
     strokePath(Path::line(from, to), state().strokeStyle);
@@ -490,11 +550,17 @@ namespace {
 
 // Paints the source pixels `src` (pixel rectangle) into `dst` (points):
 // stretched, or tiled at the image's scale.
-void paintSlice(cairo_t* cr, cairo_surface_t* surface, const Rect& src, const Rect& dst,
-                double imageScale, bool tile, const std::optional<Color>& tint) {
-    if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0) return;
-    cairo_surface_t* part =
-        cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(), src.width(), src.height());
+void paintSlice(cairo_t* cr,
+                cairo_surface_t* surface,
+                const Rect& src,
+                const Rect& dst,
+                double imageScale,
+                bool tile,
+                const std::optional<Color>& tint) {
+    if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0)
+        return;
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(),
+                                                               src.width(), src.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t m;
     if (tile) {
@@ -560,7 +626,9 @@ void paintImage(cairo_t* cr, const Image& image, const Rect& r0, const std::opti
 
 }  // namespace
 
-void Context::drawImage(const Image& image, const Rect& r) { drawImage(image, r, {}); }
+void Context::drawImage(const Image& image, const Rect& r) {
+    drawImage(image, r, {});
+}
 
 void Context::drawImage(const Image& image, Point origin) {
     drawImage(image, Rect{origin, image.size()}, {});
@@ -569,7 +637,7 @@ void Context::drawImage(const Image& image, Point origin) {
 void Context::drawImage(const Image& image, const Rect& r, const ImageDrawOptions& options) {
     std::optional<gfx::Color> tint;
     if (image.isTemplate()) {
-        tint = (options.tintColor ? *options.tintColor
+        tint = (options.tintColor   ? *options.tintColor
                 : image.tintColor() ? *image.tintColor()
                                     : state().tint)
                    .resolved(dark_);
@@ -577,7 +645,8 @@ void Context::drawImage(const Image& image, const Rect& r, const ImageDrawOption
     double savedAlpha = state().alpha;
     BlendMode savedBlend = state().blend;
     state().alpha = savedAlpha * options.alpha;
-    if (options.blendMode) state().blend = *options.blendMode;
+    if (options.blendMode)
+        state().blend = *options.blendMode;
     run({[&](cairo_t* cr) { paintImage(cr, image, r, tint); },
          [&](cairo_t* cr) { rectPath(cr, r); }});
     state().alpha = savedAlpha;
@@ -597,7 +666,8 @@ void addStops(cairo_pattern_t* pattern, const Gradient& g, bool dark) {
 }  // namespace
 
 void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options) {
-    if (g.colors().empty()) return;
+    if (g.colors().empty())
+        return;
     bool before = options & GradientDrawsBeforeStartLocation;
     bool after = options & GradientDrawsAfterEndLocation;
     Point axis = end - start;
@@ -607,8 +677,8 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsi
     auto band = [&](cairo_t* cr) {
         double x0, y0, x1, y1;
         cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-        double big = std::hypot(x1 - x0, y1 - y0) + std::hypot(start.x - x0, start.y - y0) +
-                     len + 1;
+        double big =
+            std::hypot(x1 - x0, y1 - y0) + std::hypot(start.x - x0, start.y - y0) + len + 1;
         Point u = len > 0 ? Point{axis.x / len, axis.y / len} : Point{1, 0};
         Point v{-u.y, u.x};
         double a = before ? -big : 0, b = after ? len + big : len;
@@ -620,7 +690,8 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsi
         cairo_line_to(cr, p3.x, p3.y);
         cairo_close_path(cr);
     };
-    if (len == 0 && !(before && after)) return;
+    if (len == 0 && !(before && after))
+        return;
     bool dark = dark_;
     run({[&](cairo_t* cr) {
              cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
@@ -640,16 +711,21 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, unsi
          (before && after) ? std::function<void(cairo_t*)>() : band});
 }
 
-void Context::drawRadialGradient(const Gradient& g, Point startCenter, double startRadius,
-                                 Point endCenter, double endRadius, unsigned options) {
-    if (g.colors().empty()) return;
+void Context::drawRadialGradient(const Gradient& g,
+                                 Point startCenter,
+                                 double startRadius,
+                                 Point endCenter,
+                                 double endRadius,
+                                 unsigned options) {
+    if (g.colors().empty())
+        return;
     bool before = options & GradientDrawsBeforeStartLocation;
     bool after = options & GradientDrawsAfterEndLocation;
     bool dark = dark_;
     run({[&](cairo_t* cr) {
              cairo_pattern_t* p = cairo_pattern_create_radial(
-                 startCenter.x, startCenter.y, std::max(0.0, startRadius), endCenter.x,
-                 endCenter.y, std::max(0.0, endRadius));
+                 startCenter.x, startCenter.y, std::max(0.0, startRadius), endCenter.x, endCenter.y,
+                 std::max(0.0, endRadius));
              addStops(p, g, dark);
              cairo_pattern_set_extend(p, before && after ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
              cairo_set_source(cr, p);
@@ -693,7 +769,8 @@ namespace {
 // the group is not pixels).
 std::optional<Rect> inkBounds(cairo_pattern_t* group) {
     cairo_surface_t* surface = nullptr;
-    if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    if (cairo_pattern_get_surface(group, &surface) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
         return std::nullopt;
@@ -704,7 +781,8 @@ std::optional<Rect> inkBounds(cairo_pattern_t* group) {
     const uint8_t* data = cairo_image_surface_get_data(surface);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             if (row[x] >> 24) {
                 x0 = std::min(x0, x);
@@ -714,10 +792,12 @@ std::optional<Rect> inkBounds(cairo_pattern_t* group) {
             }
         }
     }
-    if (x1 < 0) return Rect{};
+    if (x1 < 0)
+        return Rect{};
     double ox, oy;
     cairo_surface_get_device_offset(surface, &ox, &oy);
-    return Rect{x0 - ox, y0 - oy, static_cast<double>(x1 - x0 + 1), static_cast<double>(y1 - y0 + 1)};
+    return Rect{x0 - ox, y0 - oy, static_cast<double>(x1 - x0 + 1),
+                static_cast<double>(y1 - y0 + 1)};
 }
 
 }  // namespace
@@ -758,13 +838,15 @@ void Context::endTransparencyLayer() {
           },
           nullptr, std::nullopt};
     // A shadow needs to know where the layer drew; looking beats blurring the clip.
-    if (layer.layerShadow) op.deviceBounds = inkBounds(group);
+    if (layer.layerShadow)
+        op.deviceBounds = inkBounds(group);
     run(op);
     state().alpha = savedAlpha;
     state().blend = savedBlend;
     state().shadow = savedShadow;
     cairo_pattern_destroy(group);
-    if (layer.layerClipped) cairo_restore(cr_);
+    if (layer.layerClipped)
+        cairo_restore(cr_);
 }
 
 }  // namespace gfx

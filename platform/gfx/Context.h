@@ -52,7 +52,7 @@ enum class BlendMode {
 };
 
 struct Shadow {
-    Size offset;     // in the context's base space (unaffected by the current transform)
+    Size offset;      // in the context's base space (unaffected by the current transform)
     double blur = 0;  // blur radius in points
     gfx::Color color = gfx::Color(0, 0, 0, 1.0 / 3);
     bool operator==(const Shadow&) const = default;
@@ -67,7 +67,7 @@ struct ImageDrawOptions {
 };
 
 class Context {
-public:
+  public:
     // Wraps a cairo context (takes a reference). `baseScale` is the device
     // pixels per point already applied to cr's matrix; `size` the target in points.
     Context(cairo_t* cr, Size size, double baseScale = 1);
@@ -165,8 +165,12 @@ public:
 
     // Gradients fill the clip (clip first to fill a shape).
     void drawLinearGradient(const Gradient& g, Point start, Point end, unsigned options = 0);
-    void drawRadialGradient(const Gradient& g, Point startCenter, double startRadius,
-                            Point endCenter, double endRadius, unsigned options = 0);
+    void drawRadialGradient(const Gradient& g,
+                            Point startCenter,
+                            double startRadius,
+                            Point endCenter,
+                            double endRadius,
+                            unsigned options = 0);
 
     // A transparency layer: drawing until endTransparencyLayer goes into an
     // offscreen group, then composites once with `opacity`, the blend mode and
@@ -183,7 +187,7 @@ public:
     // the modes that reach beyond the source are confined to it.
     void drawWithCairo(const std::function<void(cairo_t*)>& draw, const Rect& bounds);
 
-private:
+  private:
     struct State {
         gfx::Color fill = gfx::Color::black();
         gfx::Color stroke = gfx::Color::black();

@@ -17,7 +17,7 @@ namespace gfx {
 // Weights by name; Font keeps the numeric weight (100…1000, 400 regular) so a
 // grade can move it in between.
 enum class FontWeight { UltraLight, Thin, Light, Regular, Medium, Semibold, Bold, Heavy, Black };
-int numericWeight(FontWeight w);          // UltraLight 100 … Black 900
+int numericWeight(FontWeight w);  // UltraLight 100 … Black 900
 FontWeight nearestFontWeight(int weight);
 
 enum class FontDesign { Default, Rounded, Monospaced, Serif };
@@ -77,9 +77,9 @@ struct FontFeature {
 
 // What pango and fontconfig answer for a font, in points.
 struct FontMetrics {
-    double ascender = 0;   // above the baseline
-    double descender = 0;  // below the baseline, positive
-    double leading = 0;    // line gap
+    double ascender = 0;    // above the baseline
+    double descender = 0;   // below the baseline, positive
+    double leading = 0;     // line gap
     double lineHeight = 0;  // ascender + descender + leading
     double capHeight = 0;
     double xHeight = 0;
@@ -89,7 +89,7 @@ struct FontMetrics {
 };
 
 class Font {
-public:
+  public:
     // The regular system font at 17 points.
     Font();
 
@@ -123,7 +123,8 @@ public:
     Font withGrade(int grade) const;
     Font withItalic(bool italic) const;
     Font withDesign(FontDesign design) const;
-    Font withFeature(const FontFeature& feature) const;  // replaces the same tag and its alternatives (tnum/pnum…)
+    Font withFeature(const FontFeature& feature)
+        const;  // replaces the same tag and its alternatives (tnum/pnum…)
     Font withFeatures(std::vector<FontFeature> features) const;
     Font withFeature(int type, int selector) const;  // through fromTypeSelector
     Font scaled(double factor) const { return withSize(pointSize_ * factor); }
@@ -159,7 +160,7 @@ public:
 
     bool operator==(const Font& o) const;
 
-private:
+  private:
     Font(std::string family, double size, int weight, bool italic, FontDesign design);
 
     std::string family_;

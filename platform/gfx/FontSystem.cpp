@@ -57,13 +57,15 @@ PangoContext* makeContext(PangoFontMap* map, bool rtl) {
 void initializeFonts() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (const char* own = std::getenv("FONTCONFIG_FILE"); own && *own) return;
+        if (const char* own = std::getenv("FONTCONFIG_FILE"); own && *own)
+            return;
         std::vector<std::string> candidates;
         if (const char* override = std::getenv("SUITE_FONTS_CONF"); override && *override) {
             candidates.push_back(override);
         }
         std::string dir = executableDir();
-        if (!dir.empty()) candidates.push_back(dir + "/fonts/fonts.conf");
+        if (!dir.empty())
+            candidates.push_back(dir + "/fonts/fonts.conf");
         candidates.push_back(SUITE_FONTS_CONF);
         for (const std::string& path : candidates) {
             std::error_code ec;
@@ -95,7 +97,8 @@ FontSystem::FontSystem() {
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(fontMap_, &families, &count);
-    for (int i = 0; i < count; ++i) families_.insert(lower(pango_font_family_get_name(families[i])));
+    for (int i = 0; i < count; ++i)
+        families_.insert(lower(pango_font_family_get_name(families[i])));
     g_free(families);
     for (const char* generic : {"system", "system-ui", "sans", "sans-serif", "serif", "monospace",
                                 "ui-rounded", "ui-monospace", "ui-serif"}) {
@@ -103,7 +106,9 @@ FontSystem::FontSystem() {
     }
 }
 
-PangoContext* FontSystem::context(bool rightToLeft) { return rightToLeft ? rtl_ : ltr_; }
+PangoContext* FontSystem::context(bool rightToLeft) {
+    return rightToLeft ? rtl_ : ltr_;
+}
 
 bool FontSystem::hasFamily(const std::string& family) {
     std::lock_guard lock(mutex_);
@@ -114,15 +119,23 @@ const FontSystem::Entry& FontSystem::entry(const Font& font) {
     std::lock_guard lock(mutex_);
     std::string key = font.key();
     auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end())
+        return it->second;
 
     Entry e;
     std::string family = font.familyName();
     switch (font.design()) {
-    case FontDesign::Rounded: family = "ui-rounded"; break;
-    case FontDesign::Monospaced: family = "monospace"; break;
-    case FontDesign::Serif: family = "serif"; break;
-    case FontDesign::Default: break;
+        case FontDesign::Rounded:
+            family = "ui-rounded";
+            break;
+        case FontDesign::Monospaced:
+            family = "monospace";
+            break;
+        case FontDesign::Serif:
+            family = "serif";
+            break;
+        case FontDesign::Default:
+            break;
     }
     e.description = pango_font_description_new();
     pango_font_description_set_family(e.description, family.c_str());
@@ -144,7 +157,8 @@ const FontSystem::Entry& FontSystem::entry(const Font& font) {
         double height = pango_font_metrics_get_height(m) / double(PANGO_SCALE);
         fm.leading = std::max(0.0, height - fm.ascender - fm.descender);
         fm.lineHeight = fm.ascender + fm.descender + fm.leading;
-        fm.averageCharWidth = pango_font_metrics_get_approximate_char_width(m) / double(PANGO_SCALE);
+        fm.averageCharWidth =
+            pango_font_metrics_get_approximate_char_width(m) / double(PANGO_SCALE);
         fm.underlinePosition = -pango_font_metrics_get_underline_position(m) / double(PANGO_SCALE);
         fm.underlineThickness = pango_font_metrics_get_underline_thickness(m) / double(PANGO_SCALE);
         pango_font_metrics_unref(m);
@@ -161,8 +175,10 @@ const FontSystem::Entry& FontSystem::entry(const Font& font) {
                 fm.xHeight = x / double(yScale) * font.pointSize();
             }
         }
-        if (fm.capHeight <= 0) fm.capHeight = fm.ascender * 0.7;
-        if (fm.xHeight <= 0) fm.xHeight = fm.capHeight * 0.7;
+        if (fm.capHeight <= 0)
+            fm.capHeight = fm.ascender * 0.7;
+        if (fm.xHeight <= 0)
+            fm.xHeight = fm.capHeight * 0.7;
     }
     return entries_.emplace(key, e).first->second;
 }

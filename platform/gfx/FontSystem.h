@@ -17,7 +17,7 @@ typedef struct _PangoFontMap PangoFontMap;
 namespace gfx {
 
 class FontSystem {
-public:
+  public:
     static FontSystem& shared();
 
     // Held while pango objects are made, measured or drawn.
@@ -38,7 +38,7 @@ public:
     // Whether fontconfig knows a family of this name (case-insensitive).
     bool hasFamily(const std::string& family);
 
-private:
+  private:
     FontSystem();
 
     std::recursive_mutex mutex_;

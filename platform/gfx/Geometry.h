@@ -119,43 +119,52 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 
     constexpr Rect standardized() const {
-        if (isNull()) return *this;
+        if (isNull())
+            return *this;
         return {minX(), minY(), width(), height()};
     }
     // The smallest rectangle with integral edges that contains this one.
     Rect integral() const {
-        if (isNull()) return *this;
+        if (isNull())
+            return *this;
         double x0 = std::floor(minX()), y0 = std::floor(minY());
         double x1 = std::ceil(maxX()), y1 = std::ceil(maxY());
         return {x0, y0, x1 - x0, y1 - y0};
     }
     constexpr Rect insetBy(double dx, double dy) const {
-        if (isNull()) return *this;
+        if (isNull())
+            return *this;
         Rect r{minX() + dx, minY() + dy, width() - 2 * dx, height() - 2 * dy};
         return (r.size.width < 0 || r.size.height < 0) ? null() : r;
     }
     constexpr Rect insetBy(const EdgeInsets& e) const {
-        if (isNull()) return *this;
+        if (isNull())
+            return *this;
         return {minX() + e.left, minY() + e.top, width() - e.left - e.right,
                 height() - e.top - e.bottom};
     }
     constexpr Rect offsetBy(double dx, double dy) const {
-        if (isNull()) return *this;
+        if (isNull())
+            return *this;
         return {origin.x + dx, origin.y + dy, size.width, size.height};
     }
     Rect unionWith(const Rect& o) const {
-        if (isNull()) return o.standardized();
-        if (o.isNull()) return standardized();
+        if (isNull())
+            return o.standardized();
+        if (o.isNull())
+            return standardized();
         double x0 = std::min(minX(), o.minX()), y0 = std::min(minY(), o.minY());
         double x1 = std::max(maxX(), o.maxX()), y1 = std::max(maxY(), o.maxY());
         return {x0, y0, x1 - x0, y1 - y0};
     }
     // The common part, or the null rectangle when they do not overlap.
     Rect intersection(const Rect& o) const {
-        if (isNull() || o.isNull()) return null();
+        if (isNull() || o.isNull())
+            return null();
         double x0 = std::max(minX(), o.minX()), y0 = std::max(minY(), o.minY());
         double x1 = std::min(maxX(), o.maxX()), y1 = std::min(maxY(), o.maxY());
-        if (x1 < x0 || y1 < y0) return null();
+        if (x1 < x0 || y1 < y0)
+            return null();
         return {x0, y0, x1 - x0, y1 - y0};
     }
     bool intersects(const Rect& o) const {
@@ -167,30 +176,31 @@ struct Rect {
         return !isNull() && p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
     }
     bool contains(const Rect& o) const {
-        if (isNull() || o.isNull()) return false;
-        return o.minX() >= minX() && o.maxX() <= maxX() && o.minY() >= minY() &&
-               o.maxY() <= maxY();
+        if (isNull() || o.isNull())
+            return false;
+        return o.minX() >= minX() && o.maxX() <= maxX() && o.minY() >= minY() && o.maxY() <= maxY();
     }
     // Cuts `amount` off the given edge: {slice, remainder}.
     std::pair<Rect, Rect> divide(double amount, RectEdge edge) const {
         Rect r = standardized();
-        if (r.isNull()) return {null(), null()};
-        amount = std::clamp(amount, 0.0, (edge == RectEdge::MinX || edge == RectEdge::MaxX)
-                                             ? r.width()
-                                             : r.height());
+        if (r.isNull())
+            return {null(), null()};
+        amount =
+            std::clamp(amount, 0.0,
+                       (edge == RectEdge::MinX || edge == RectEdge::MaxX) ? r.width() : r.height());
         switch (edge) {
-        case RectEdge::MinX:
-            return {{r.minX(), r.minY(), amount, r.height()},
-                    {r.minX() + amount, r.minY(), r.width() - amount, r.height()}};
-        case RectEdge::MaxX:
-            return {{r.maxX() - amount, r.minY(), amount, r.height()},
-                    {r.minX(), r.minY(), r.width() - amount, r.height()}};
-        case RectEdge::MinY:
-            return {{r.minX(), r.minY(), r.width(), amount},
-                    {r.minX(), r.minY() + amount, r.width(), r.height() - amount}};
-        case RectEdge::MaxY:
-            return {{r.minX(), r.maxY() - amount, r.width(), amount},
-                    {r.minX(), r.minY(), r.width(), r.height() - amount}};
+            case RectEdge::MinX:
+                return {{r.minX(), r.minY(), amount, r.height()},
+                        {r.minX() + amount, r.minY(), r.width() - amount, r.height()}};
+            case RectEdge::MaxX:
+                return {{r.maxX() - amount, r.minY(), amount, r.height()},
+                        {r.minX(), r.minY(), r.width() - amount, r.height()}};
+            case RectEdge::MinY:
+                return {{r.minX(), r.minY(), r.width(), amount},
+                        {r.minX(), r.minY() + amount, r.width(), r.height() - amount}};
+            case RectEdge::MaxY:
+                return {{r.minX(), r.maxY() - amount, r.width(), amount},
+                        {r.minX(), r.minY(), r.width(), r.height() - amount}};
         }
         return {r, null()};
     }
@@ -218,8 +228,8 @@ struct AffineTransform {
     constexpr bool operator==(const AffineTransform&) const = default;
 
     constexpr AffineTransform concatenating(const AffineTransform& t) const {
-        return {a * t.a + b * t.c,         a * t.b + b * t.d,         c * t.a + d * t.c,
-                c * t.b + d * t.d,         tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     constexpr AffineTransform translatedBy(double x, double y) const {
         return translation(x, y).concatenating(*this);
@@ -234,19 +244,23 @@ struct AffineTransform {
     // The inverse; a singular transform answers itself unchanged.
     constexpr AffineTransform inverted() const {
         double det = determinant();
-        if (det == 0) return *this;
-        return {d / det,  -b / det, -c / det, a / det, (c * ty - d * tx) / det,
-                (b * tx - a * ty) / det};
+        if (det == 0)
+            return *this;
+        return {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
 
-    constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // Sizes are vectors: no translation.
     constexpr Size apply(Size s) const {
         return {a * s.width + c * s.height, b * s.width + d * s.height};
     }
     // The bounding box of the transformed rectangle.
     Rect apply(const Rect& r) const {
-        if (r.isNull()) return r;
+        if (r.isNull())
+            return r;
         Point p[4] = {apply(Point{r.minX(), r.minY()}), apply(Point{r.maxX(), r.minY()}),
                       apply(Point{r.minX(), r.maxY()}), apply(Point{r.maxX(), r.maxY()})};
         double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;

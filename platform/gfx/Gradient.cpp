@@ -18,9 +18,11 @@ Gradient::Gradient(std::vector<Color> colors, std::vector<double> locations)
 }
 
 Color Gradient::colorAt(double t, bool dark) const {
-    if (colors_.empty()) return Color::clear();
+    if (colors_.empty())
+        return Color::clear();
     t = std::clamp(t, 0.0, 1.0);
-    if (t <= locations_.front()) return colors_.front().resolved(dark);
+    if (t <= locations_.front())
+        return colors_.front().resolved(dark);
     for (size_t i = 1; i < colors_.size(); ++i) {
         if (t <= locations_[i]) {
             double span = locations_[i] - locations_[i - 1];

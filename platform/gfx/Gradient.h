@@ -16,7 +16,7 @@ enum GradientDrawingOptions : unsigned {
 };
 
 class Gradient {
-public:
+  public:
     Gradient() = default;
     // `locations` must be empty or as many as `colors`, each in 0…1, ascending.
     Gradient(std::vector<Color> colors, std::vector<double> locations = {});
@@ -27,7 +27,7 @@ public:
     Color colorAt(double t, bool dark = false) const;
     bool operator==(const Gradient&) const = default;
 
-private:
+  private:
     std::vector<Color> colors_;
     std::vector<double> locations_;
 };

@@ -17,7 +17,8 @@ constexpr const char* kImageErrorDomain = "gfx.image";
 base::Error imageError(cairo_status_t status, const std::string& what, const std::string& path) {
     std::map<std::string, std::string> info{
         {base::Error::kDescriptionKey, what + ": " + cairo_status_to_string(status)}};
-    if (!path.empty()) info[base::Error::kFilePathKey] = path;
+    if (!path.empty())
+        info[base::Error::kFilePathKey] = path;
     return base::Error(kImageErrorDomain, static_cast<int64_t>(status), info);
 }
 
@@ -46,7 +47,8 @@ struct ByteReader {
 
 cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
     auto* r = static_cast<ByteReader*>(closure);
-    if (r->offset + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+    if (r->offset + length > r->bytes->size())
+        return CAIRO_STATUS_READ_ERROR;
     std::memcpy(data, r->bytes->data() + r->offset, length);
     r->offset += length;
     return CAIRO_STATUS_SUCCESS;
@@ -61,7 +63,8 @@ cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int
 }  // namespace
 
 Image::Image(std::shared_ptr<const Bitmap> bitmap, double scale)
-    : bitmap_(std::move(bitmap)), opaque_(std::make_shared<std::atomic<int>>(-1)),
+    : bitmap_(std::move(bitmap)),
+      opaque_(std::make_shared<std::atomic<int>>(-1)),
       scale_(scale > 0 ? scale : 1) {
     BASE_ASSERT(bitmap_ != nullptr);
 }
@@ -92,13 +95,15 @@ base::Result<std::shared_ptr<Image>> Image::named(const std::string& path) {
     static const std::regex suffix(R"(@([0-9]+)x\.png$)", std::regex::icase);
     std::smatch match;
     double scale = 1;
-    if (std::regex_search(path, match, suffix)) scale = std::stod(match[1].str());
+    if (std::regex_search(path, match, suffix))
+        scale = std::stod(match[1].str());
     return readPNG(path, scale);
 }
 
 std::optional<base::Error> Image::writePNG(const std::string& path) const {
     cairo_status_t status = cairo_surface_write_to_png(bitmap_->surface(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) return imageError(status, "Cannot write the PNG file", path);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return imageError(status, "Cannot write the PNG file", path);
     return std::nullopt;
 }
 
@@ -108,7 +113,9 @@ std::vector<uint8_t> Image::encodePNG() const {
     return out;
 }
 
-Size Image::size() const { return {bitmap_->width() / scale_, bitmap_->height() / scale_}; }
+Size Image::size() const {
+    return {bitmap_->width() / scale_, bitmap_->height() / scale_};
+}
 
 bool Image::isOpaque() const {
     int known = opaque_->load();
@@ -122,7 +129,8 @@ bool Image::isOpaque() const {
 std::shared_ptr<Image> Image::withRenderingMode(ImageRenderingMode mode) const {
     auto copy = std::make_shared<Image>(*this);
     copy->renderingMode_ = mode;
-    if (mode != ImageRenderingMode::AlwaysTemplate) copy->tint_.reset();
+    if (mode != ImageRenderingMode::AlwaysTemplate)
+        copy->tint_.reset();
     return copy;
 }
 
@@ -133,8 +141,7 @@ std::shared_ptr<Image> Image::withTintColor(const Color& tint) const {
     return copy;
 }
 
-std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets,
-                                        ImageResizingMode mode) const {
+std::shared_ptr<Image> Image::resizable(const EdgeInsets& capInsets, ImageResizingMode mode) const {
     auto copy = std::make_shared<Image>(*this);
     copy->resizable_ = true;
     copy->capInsets_ = capInsets;
@@ -163,7 +170,8 @@ std::shared_ptr<Image> Image::withScale(double scale) const {
 }
 
 std::shared_ptr<Image> Image::resized(Size size, double scale) const {
-    if (scale <= 0) scale = 1;
+    if (scale <= 0)
+        scale = 1;
     int w = std::max(1, static_cast<int>(std::lround(size.width * scale)));
     int h = std::max(1, static_cast<int>(std::lround(size.height * scale)));
     auto bitmap = std::make_shared<Bitmap>(w, h);

@@ -21,7 +21,7 @@ enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 enum class ImageResizingMode { Tile, Stretch };
 
 class Image {
-public:
+  public:
     // Wraps pixels at a scale (pixels per point).
     explicit Image(std::shared_ptr<const Bitmap> bitmap, double scale = 1);
 
@@ -66,7 +66,7 @@ public:
     // A copy resampled to `size` points at `scale`.
     std::shared_ptr<Image> resized(Size size, double scale) const;
 
-private:
+  private:
     std::shared_ptr<const Bitmap> bitmap_;
     std::shared_ptr<std::atomic<int>> opaque_;  // -1 unknown, shared by the variants
     double scale_ = 1;

@@ -27,7 +27,9 @@ std::shared_ptr<Image> ImageContext::makeImage() const {
     return std::make_shared<Image>(bitmap_->copy(), scale_);
 }
 
-std::shared_ptr<Image> ImageContext::render(Size size, double scale, bool opaque,
+std::shared_ptr<Image> ImageContext::render(Size size,
+                                            double scale,
+                                            bool opaque,
                                             const std::function<void(Context&)>& draw) {
     ImageContext context(size, scale, opaque);
     draw(context.context());

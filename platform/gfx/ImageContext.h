@@ -12,7 +12,7 @@
 namespace gfx {
 
 class ImageContext {
-public:
+  public:
     // An opaque context starts black and has no alpha; otherwise it starts clear.
     explicit ImageContext(Size size, double scale = 1, bool opaque = false);
     ~ImageContext();
@@ -30,10 +30,12 @@ public:
     std::shared_ptr<Image> makeImage() const;
 
     // Renders once: a fresh context, `draw`, and its image.
-    static std::shared_ptr<Image> render(Size size, double scale, bool opaque,
+    static std::shared_ptr<Image> render(Size size,
+                                         double scale,
+                                         bool opaque,
                                          const std::function<void(Context&)>& draw);
 
-private:
+  private:
     Size size_;
     double scale_;
     bool opaque_;

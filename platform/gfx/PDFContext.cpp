@@ -11,8 +11,8 @@ namespace {
 
 base::Error pdfError(cairo_status_t status, const std::string& path) {
     return base::Error("gfx.pdf", static_cast<int64_t>(status),
-                       {{base::Error::kDescriptionKey,
-                         std::string("Cannot write the PDF file: ") + cairo_status_to_string(status)},
+                       {{base::Error::kDescriptionKey, std::string("Cannot write the PDF file: ") +
+                                                           cairo_status_to_string(status)},
                         {base::Error::kFilePathKey, path}});
 }
 
@@ -22,16 +22,22 @@ PDFContext::PDFContext(std::string path, Size pageSize)
     : path_(std::move(path)), pageSize_(pageSize) {
     surface_ = cairo_pdf_surface_create(path_.c_str(), pageSize_.width, pageSize_.height);
     cairo_status_t status = cairo_surface_status(surface_);
-    if (status != CAIRO_STATUS_SUCCESS) error_ = pdfError(status, path_);
+    if (status != CAIRO_STATUS_SUCCESS)
+        error_ = pdfError(status, path_);
 }
 
-PDFContext::~PDFContext() { close(); }
+PDFContext::~PDFContext() {
+    close();
+}
 
-void PDFContext::beginPage() { beginPage(pageSize_); }
+void PDFContext::beginPage() {
+    beginPage(pageSize_);
+}
 
 void PDFContext::beginPage(Size size) {
     BASE_ASSERT(!closed_);
-    if (context_) endPage();
+    if (context_)
+        endPage();
     cairo_pdf_surface_set_size(surface_, size.width, size.height);
     cairo_t* cr = cairo_create(surface_);
     context_ = std::make_unique<Context>(cr, size, 1);
@@ -44,7 +50,8 @@ Context& PDFContext::context() {
 }
 
 void PDFContext::endPage() {
-    if (!context_) return;
+    if (!context_)
+        return;
     cairo_t* cr = cairo_reference(context_->native());
     context_.reset();
     cairo_show_page(cr);
@@ -53,12 +60,14 @@ void PDFContext::endPage() {
 }
 
 std::optional<base::Error> PDFContext::close() {
-    if (closed_) return error_;
+    if (closed_)
+        return error_;
     endPage();
     closed_ = true;
     cairo_surface_finish(surface_);
     cairo_status_t status = cairo_surface_status(surface_);
-    if (status != CAIRO_STATUS_SUCCESS && !error_) error_ = pdfError(status, path_);
+    if (status != CAIRO_STATUS_SUCCESS && !error_)
+        error_ = pdfError(status, path_);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
     return error_;

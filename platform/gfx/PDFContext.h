@@ -12,7 +12,7 @@
 namespace gfx {
 
 class PDFContext {
-public:
+  public:
     // Pages default to `pageSize` points (US Letter unless given).
     explicit PDFContext(std::string path, Size pageSize = {612, 792});
     ~PDFContext();
@@ -33,7 +33,7 @@ public:
     // Ends an open page and finishes the file.
     std::optional<base::Error> close();
 
-private:
+  private:
     std::string path_;
     Size pageSize_;
     cairo_surface_t* surface_ = nullptr;

@@ -13,10 +13,18 @@ constexpr double kPi = 3.14159265358979323846;
 // Control distance of a quarter circle drawn as one cubic.
 constexpr double kQuarterArc = 0.5522847498307936;
 
-Point lerp(Point a, Point b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
-double cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
-double dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-double length(Point a) { return std::hypot(a.x, a.y); }
+Point lerp(Point a, Point b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+double cross(Point a, Point b) {
+    return a.x * b.y - a.y * b.x;
+}
+double dot(Point a, Point b) {
+    return a.x * b.x + a.y * b.y;
+}
+double length(Point a) {
+    return std::hypot(a.x, a.y);
+}
 Point normalized(Point a) {
     double l = length(a);
     return l > 0 ? Point{a.x / l, a.y / l} : Point{};
@@ -39,18 +47,24 @@ cairo_t* scratchContext() {
 
 cairo_line_cap_t cairoCap(LineCap c) {
     switch (c) {
-    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
-    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
+        case LineCap::Butt:
+            return CAIRO_LINE_CAP_BUTT;
+        case LineCap::Round:
+            return CAIRO_LINE_CAP_ROUND;
+        case LineCap::Square:
+            return CAIRO_LINE_CAP_SQUARE;
     }
     return CAIRO_LINE_CAP_BUTT;
 }
 
 cairo_line_join_t cairoJoin(LineJoin j) {
     switch (j) {
-    case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
-    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
-    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+        case LineJoin::Miter:
+            return CAIRO_LINE_JOIN_MITER;
+        case LineJoin::Round:
+            return CAIRO_LINE_JOIN_ROUND;
+        case LineJoin::Bevel:
+            return CAIRO_LINE_JOIN_BEVEL;
     }
     return CAIRO_LINE_JOIN_MITER;
 }
@@ -70,11 +84,13 @@ void cubicExtrema(double p0, double p1, double p2, double p3, std::vector<double
     double b = 2 * (p0 - 2 * p1 + p2);
     double c = p1 - p0;
     if (std::abs(a) < 1e-12) {
-        if (std::abs(b) > 1e-12) ts.push_back(-c / b);
+        if (std::abs(b) > 1e-12)
+            ts.push_back(-c / b);
         return;
     }
     double disc = b * b - 4 * a * c;
-    if (disc < 0) return;
+    if (disc < 0)
+        return;
     double sq = std::sqrt(disc);
     ts.push_back((-b + sq) / (2 * a));
     ts.push_back((-b - sq) / (2 * a));
@@ -97,27 +113,30 @@ std::vector<Polyline> flatPolylines(const Path& flat) {
     Point restart;
     for (const PathElement& e : flat.elements()) {
         switch (e.type) {
-        case PathElement::Type::MoveTo:
-            out.push_back({{e.points[0]}, false, false});
-            restart = e.points[0];
-            break;
-        case PathElement::Type::LineTo:
-            // A segment after a close starts again at the subpath's start.
-            if (out.empty() || out.back().closed) out.push_back({{restart}, false, false});
-            out.back().hasSegment = true;
-            if (out.back().points.back() != e.points[0]) out.back().points.push_back(e.points[0]);
-            break;
-        case PathElement::Type::Close:
-            if (!out.empty() && !out.back().closed) {
-                Polyline& p = out.back();
-                if (p.points.size() > 1 && p.points.back() == p.points.front()) p.points.pop_back();
-                p.closed = true;
-                p.hasSegment = true;
-                restart = p.points.front();
-            }
-            break;
-        default:
-            break;
+            case PathElement::Type::MoveTo:
+                out.push_back({{e.points[0]}, false, false});
+                restart = e.points[0];
+                break;
+            case PathElement::Type::LineTo:
+                // A segment after a close starts again at the subpath's start.
+                if (out.empty() || out.back().closed)
+                    out.push_back({{restart}, false, false});
+                out.back().hasSegment = true;
+                if (out.back().points.back() != e.points[0])
+                    out.back().points.push_back(e.points[0]);
+                break;
+            case PathElement::Type::Close:
+                if (!out.empty() && !out.back().closed) {
+                    Polyline& p = out.back();
+                    if (p.points.size() > 1 && p.points.back() == p.points.front())
+                        p.points.pop_back();
+                    p.closed = true;
+                    p.hasSegment = true;
+                    restart = p.points.front();
+                }
+                break;
+            default:
+                break;
         }
     }
     std::erase_if(out, [](const Polyline& p) { return !p.hasSegment; });
@@ -125,19 +144,24 @@ std::vector<Polyline> flatPolylines(const Path& flat) {
 }
 
 // Cuts polylines into dashes (all open).
-std::vector<Polyline> dash(const std::vector<Polyline>& lines, const std::vector<double>& pattern,
+std::vector<Polyline> dash(const std::vector<Polyline>& lines,
+                           const std::vector<double>& pattern,
                            double phase) {
     double total = 0;
-    for (double d : pattern) total += std::max(0.0, d);
-    if (total <= 0) return lines;
+    for (double d : pattern)
+        total += std::max(0.0, d);
+    if (total <= 0)
+        return lines;
     std::vector<Polyline> out;
     for (const Polyline& line : lines) {
         std::vector<Point> pts = line.points;
-        if (line.closed && pts.size() > 1) pts.push_back(pts.front());
+        if (line.closed && pts.size() > 1)
+            pts.push_back(pts.front());
         // Position in the pattern.
         size_t index = 0;
         double offset = std::fmod(phase, total);
-        if (offset < 0) offset += total;
+        if (offset < 0)
+            offset += total;
         while (offset >= pattern[index] && offset > 0) {
             offset -= pattern[index];
             index = (index + 1) % pattern.size();
@@ -145,7 +169,8 @@ std::vector<Polyline> dash(const std::vector<Polyline>& lines, const std::vector
         double remaining = pattern[index] - offset;
         bool on = index % 2 == 0;
         Polyline current;
-        if (on) current.points.push_back(pts.front());
+        if (on)
+            current.points.push_back(pts.front());
         for (size_t i = 1; i < pts.size(); ++i) {
             Point a = pts[i - 1], b = pts[i];
             double segment = a.distanceTo(b);
@@ -166,7 +191,8 @@ std::vector<Polyline> dash(const std::vector<Polyline>& lines, const std::vector
                 remaining = pattern[index];
             }
             remaining -= segment - done;
-            if (on) current.points.push_back(b);
+            if (on)
+                current.points.push_back(b);
         }
         if (on && current.points.size() > 1) {
             current.hasSegment = true;
@@ -178,22 +204,30 @@ std::vector<Polyline> dash(const std::vector<Polyline>& lines, const std::vector
 
 // Adds a closed polygon with positive (screen-clockwise) orientation.
 void addPolygon(Path& out, std::vector<Point> pts) {
-    if (pts.size() < 3) return;
+    if (pts.size() < 3)
+        return;
     double area = 0;
-    for (size_t i = 0; i < pts.size(); ++i) area += cross(pts[i], pts[(i + 1) % pts.size()]);
-    if (std::abs(area) < 1e-12) return;
-    if (area < 0) std::reverse(pts.begin(), pts.end());
+    for (size_t i = 0; i < pts.size(); ++i)
+        area += cross(pts[i], pts[(i + 1) % pts.size()]);
+    if (std::abs(area) < 1e-12)
+        return;
+    if (area < 0)
+        std::reverse(pts.begin(), pts.end());
     out.moveTo(pts[0]);
-    for (size_t i = 1; i < pts.size(); ++i) out.lineTo(pts[i]);
+    for (size_t i = 1; i < pts.size(); ++i)
+        out.lineTo(pts[i]);
     out.close();
 }
 
-void addDisc(Path& out, Point c, double r) { out.addOval({c.x - r, c.y - r, 2 * r, 2 * r}); }
+void addDisc(Path& out, Point c, double r) {
+    out.addOval({c.x - r, c.y - r, 2 * r, 2 * r});
+}
 
 void addJoin(Path& out, Point prev, Point v, Point next, double h, const StrokeStyle& s) {
     Point d1 = normalized(v - prev), d2 = normalized(next - v);
     double turn = cross(d1, d2);
-    if (std::abs(turn) < 1e-9 && dot(d1, d2) > 0) return;  // straight on
+    if (std::abs(turn) < 1e-9 && dot(d1, d2) > 0)
+        return;  // straight on
     if (s.lineJoin == LineJoin::Round) {
         addDisc(out, v, h);
         return;
@@ -229,10 +263,15 @@ void addCap(Path& out, Point end, Point direction, double h, LineCap cap) {
 }  // namespace
 
 bool PathElement::operator==(const PathElement& o) const {
-    if (type != o.type) return false;
-    int count = type == Type::Close ? 0 : type == Type::QuadCurveTo ? 2 : type == Type::CurveTo ? 3 : 1;
+    if (type != o.type)
+        return false;
+    int count = type == Type::Close         ? 0
+                : type == Type::QuadCurveTo ? 2
+                : type == Type::CurveTo     ? 3
+                                            : 1;
     for (int i = 0; i < count; ++i) {
-        if (points[i] != o.points[i]) return false;
+        if (points[i] != o.points[i])
+            return false;
     }
     return true;
 }
@@ -263,7 +302,8 @@ Path Path::roundedRect(const Rect& r, const CornerRadii& radii) {
 
 Path Path::roundedRect(const Rect& r, unsigned corners, Size radii) {
     double radius = std::max(radii.width, radii.height);
-    CornerRadii c((corners & RectCornerTopLeft) ? radius : 0, (corners & RectCornerTopRight) ? radius : 0,
+    CornerRadii c((corners & RectCornerTopLeft) ? radius : 0,
+                  (corners & RectCornerTopRight) ? radius : 0,
                   (corners & RectCornerBottomRight) ? radius : 0,
                   (corners & RectCornerBottomLeft) ? radius : 0);
     return roundedRect(r, c);
@@ -283,7 +323,8 @@ Path Path::line(Point from, Point to) {
 }
 
 void Path::ensureCurrent(Point p) {
-    if (!hasCurrent_) moveTo(p);
+    if (!hasCurrent_)
+        moveTo(p);
 }
 
 void Path::moveTo(Point p) {
@@ -334,11 +375,14 @@ void Path::addArc(Point center, double radius, double startAngle, double endAngl
     }
     double sweep = endAngle - startAngle;
     if (clockwise) {
-        while (sweep < 0) sweep += 2 * kPi;
+        while (sweep < 0)
+            sweep += 2 * kPi;
     } else {
-        while (sweep > 0) sweep -= 2 * kPi;
+        while (sweep > 0)
+            sweep -= 2 * kPi;
     }
-    if (sweep == 0 || radius <= 0) return;
+    if (sweep == 0 || radius <= 0)
+        return;
     int segments = static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 2) - 1e-9));
     segments = std::max(segments, 1);
     double step = sweep / segments;
@@ -378,7 +422,8 @@ void Path::addArcTo(Point p1, Point p2, double radius) {
 }
 
 void Path::close() {
-    if (!hasCurrent_) return;
+    if (!hasCurrent_)
+        return;
     PathElement e;
     e.type = PathElement::Type::Close;
     elements_.push_back(e);
@@ -387,7 +432,8 @@ void Path::close() {
 
 void Path::addRect(const Rect& r0) {
     Rect r = r0.standardized();
-    if (r.isNull()) return;
+    if (r.isNull())
+        return;
     moveTo({r.minX(), r.minY()});
     lineTo({r.maxX(), r.minY()});
     lineTo({r.maxX(), r.maxY()});
@@ -397,7 +443,8 @@ void Path::addRect(const Rect& r0) {
 
 void Path::addOval(const Rect& r0) {
     Rect r = r0.standardized();
-    if (r.isNull()) return;
+    if (r.isNull())
+        return;
     double rx = r.width() / 2, ry = r.height() / 2;
     double cx = r.midX(), cy = r.midY();
     double kx = rx * kQuarterArc, ky = ry * kQuarterArc;
@@ -411,16 +458,21 @@ void Path::addOval(const Rect& r0) {
 
 void Path::addRoundedRect(const Rect& r0, const CornerRadii& radii) {
     Rect r = r0.standardized();
-    if (r.isNull()) return;
+    if (r.isNull())
+        return;
     double tl = std::max(0.0, radii.topLeft), tr = std::max(0.0, radii.topRight);
     double br = std::max(0.0, radii.bottomRight), bl = std::max(0.0, radii.bottomLeft);
     // Radii that do not fit shrink together.
     double f = 1;
     double w = r.width(), h = r.height();
-    if (tl + tr > w) f = std::min(f, w / (tl + tr));
-    if (bl + br > w) f = std::min(f, w / (bl + br));
-    if (tl + bl > h) f = std::min(f, h / (tl + bl));
-    if (tr + br > h) f = std::min(f, h / (tr + br));
+    if (tl + tr > w)
+        f = std::min(f, w / (tl + tr));
+    if (bl + br > w)
+        f = std::min(f, w / (bl + br));
+    if (tl + bl > h)
+        f = std::min(f, h / (tl + bl));
+    if (tr + br > h)
+        f = std::min(f, h / (tr + br));
     tl *= f;
     tr *= f;
     br *= f;
@@ -429,30 +481,42 @@ void Path::addRoundedRect(const Rect& r0, const CornerRadii& radii) {
     double k = kQuarterArc;
     moveTo({x0 + tl, y0});
     lineTo({x1 - tr, y0});
-    if (tr > 0) curveTo({x1 - tr + tr * k, y0}, {x1, y0 + tr - tr * k}, {x1, y0 + tr});
+    if (tr > 0)
+        curveTo({x1 - tr + tr * k, y0}, {x1, y0 + tr - tr * k}, {x1, y0 + tr});
     lineTo({x1, y1 - br});
-    if (br > 0) curveTo({x1, y1 - br + br * k}, {x1 - br + br * k, y1}, {x1 - br, y1});
+    if (br > 0)
+        curveTo({x1, y1 - br + br * k}, {x1 - br + br * k, y1}, {x1 - br, y1});
     lineTo({x0 + bl, y1});
-    if (bl > 0) curveTo({x0 + bl - bl * k, y1}, {x0, y1 - bl + bl * k}, {x0, y1 - bl});
+    if (bl > 0)
+        curveTo({x0 + bl - bl * k, y1}, {x0, y1 - bl + bl * k}, {x0, y1 - bl});
     lineTo({x0, y0 + tl});
-    if (tl > 0) curveTo({x0, y0 + tl - tl * k}, {x0 + tl - tl * k, y0}, {x0 + tl, y0});
+    if (tl > 0)
+        curveTo({x0, y0 + tl - tl * k}, {x0 + tl - tl * k, y0}, {x0 + tl, y0});
     close();
 }
 
-void Path::addPath(const Path& other) { addPath(other, AffineTransform::identity()); }
+void Path::addPath(const Path& other) {
+    addPath(other, AffineTransform::identity());
+}
 
 void Path::addPath(const Path& other, const AffineTransform& t) {
     for (const PathElement& e : other.elements_) {
         switch (e.type) {
-        case PathElement::Type::MoveTo: moveTo(t.apply(e.points[0])); break;
-        case PathElement::Type::LineTo: lineTo(t.apply(e.points[0])); break;
-        case PathElement::Type::QuadCurveTo:
-            quadCurveTo(t.apply(e.points[0]), t.apply(e.points[1]));
-            break;
-        case PathElement::Type::CurveTo:
-            curveTo(t.apply(e.points[0]), t.apply(e.points[1]), t.apply(e.points[2]));
-            break;
-        case PathElement::Type::Close: close(); break;
+            case PathElement::Type::MoveTo:
+                moveTo(t.apply(e.points[0]));
+                break;
+            case PathElement::Type::LineTo:
+                lineTo(t.apply(e.points[0]));
+                break;
+            case PathElement::Type::QuadCurveTo:
+                quadCurveTo(t.apply(e.points[0]), t.apply(e.points[1]));
+                break;
+            case PathElement::Type::CurveTo:
+                curveTo(t.apply(e.points[0]), t.apply(e.points[1]), t.apply(e.points[2]));
+                break;
+            case PathElement::Type::Close:
+                close();
+                break;
         }
     }
 }
@@ -470,7 +534,8 @@ Rect Path::controlPointBounds() const {
                     : e.type == PathElement::Type::QuadCurveTo ? 2
                     : e.type == PathElement::Type::CurveTo     ? 3
                                                                : 1;
-        for (int i = 0; i < count; ++i) out = out.unionWith({e.points[i], Size{}});
+        for (int i = 0; i < count; ++i)
+            out = out.unionWith({e.points[i], Size{}});
     }
     return out;
 }
@@ -481,57 +546,64 @@ Rect Path::bounds() const {
     Point current, start;
     for (const PathElement& e : elements_) {
         switch (e.type) {
-        case PathElement::Type::MoveTo:
-            current = start = e.points[0];
-            add(current);
-            break;
-        case PathElement::Type::LineTo:
-            current = e.points[0];
-            add(current);
-            break;
-        case PathElement::Type::QuadCurveTo:
-        case PathElement::Type::CurveTo: {
-            Point p0 = current, p1, p2, p3;
-            if (e.type == PathElement::Type::QuadCurveTo) {
-                p1 = p0 + (e.points[0] - p0) * (2.0 / 3);
-                p3 = e.points[1];
-                p2 = p3 + (e.points[0] - p3) * (2.0 / 3);
-            } else {
-                p1 = e.points[0];
-                p2 = e.points[1];
-                p3 = e.points[2];
+            case PathElement::Type::MoveTo:
+                current = start = e.points[0];
+                add(current);
+                break;
+            case PathElement::Type::LineTo:
+                current = e.points[0];
+                add(current);
+                break;
+            case PathElement::Type::QuadCurveTo:
+            case PathElement::Type::CurveTo: {
+                Point p0 = current, p1, p2, p3;
+                if (e.type == PathElement::Type::QuadCurveTo) {
+                    p1 = p0 + (e.points[0] - p0) * (2.0 / 3);
+                    p3 = e.points[1];
+                    p2 = p3 + (e.points[0] - p3) * (2.0 / 3);
+                } else {
+                    p1 = e.points[0];
+                    p2 = e.points[1];
+                    p3 = e.points[2];
+                }
+                std::vector<double> ts;
+                cubicExtrema(p0.x, p1.x, p2.x, p3.x, ts);
+                cubicExtrema(p0.y, p1.y, p2.y, p3.y, ts);
+                for (double t : ts) {
+                    if (t > 0 && t < 1)
+                        add(cubicAt(p0, p1, p2, p3, t));
+                }
+                add(p3);
+                current = p3;
+                break;
             }
-            std::vector<double> ts;
-            cubicExtrema(p0.x, p1.x, p2.x, p3.x, ts);
-            cubicExtrema(p0.y, p1.y, p2.y, p3.y, ts);
-            for (double t : ts) {
-                if (t > 0 && t < 1) add(cubicAt(p0, p1, p2, p3, t));
-            }
-            add(p3);
-            current = p3;
-            break;
-        }
-        case PathElement::Type::Close: current = start; break;
+            case PathElement::Type::Close:
+                current = start;
+                break;
         }
     }
     return out;
 }
 
-bool Path::contains(Point p) const { return contains(p, fillRule_); }
+bool Path::contains(Point p) const {
+    return contains(p, fillRule_);
+}
 
 bool Path::contains(Point p, FillRule rule) const {
-    if (elements_.empty()) return false;
+    if (elements_.empty())
+        return false;
     cairo_t* cr = scratchContext();
     appendTo(cr);
-    cairo_set_fill_rule(cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                      : CAIRO_FILL_RULE_WINDING);
+    cairo_set_fill_rule(
+        cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     bool inside = cairo_in_fill(cr, p.x, p.y);
     cairo_new_path(cr);
     return inside;
 }
 
 bool Path::strokeContains(Point p) const {
-    if (elements_.empty()) return false;
+    if (elements_.empty())
+        return false;
     cairo_t* cr = scratchContext();
     appendTo(cr);
     applyStroke(cr, stroke_);
@@ -543,7 +615,8 @@ bool Path::strokeContains(Point p) const {
 
 void Path::apply(const AffineTransform& t) {
     for (PathElement& e : elements_) {
-        for (Point& q : e.points) q = t.apply(q);
+        for (Point& q : e.points)
+            q = t.apply(q);
     }
     current_ = t.apply(current_);
     subpathStart_ = t.apply(subpathStart_);
@@ -577,7 +650,8 @@ Path Path::reversed() const {
             current = e.points[0];
             continue;
         }
-        if (subpaths.empty() || subpaths.back().closed) subpaths.push_back({current, {}, false});
+        if (subpaths.empty() || subpaths.back().closed)
+            subpaths.push_back({current, {}, false});
         if (e.type == PathElement::Type::Close) {
             subpaths.back().closed = true;
             current = subpaths.back().start;
@@ -599,13 +673,21 @@ Path Path::reversed() const {
         for (auto it = s.segments.rbegin(); it != s.segments.rend(); ++it) {
             const PathElement& e = it->element;
             switch (e.type) {
-            case PathElement::Type::LineTo: out.lineTo(it->from); break;
-            case PathElement::Type::QuadCurveTo: out.quadCurveTo(e.points[0], it->from); break;
-            case PathElement::Type::CurveTo: out.curveTo(e.points[1], e.points[0], it->from); break;
-            default: break;
+                case PathElement::Type::LineTo:
+                    out.lineTo(it->from);
+                    break;
+                case PathElement::Type::QuadCurveTo:
+                    out.quadCurveTo(e.points[0], it->from);
+                    break;
+                case PathElement::Type::CurveTo:
+                    out.curveTo(e.points[1], e.points[0], it->from);
+                    break;
+                default:
+                    break;
             }
         }
-        if (s.closed) out.close();
+        if (s.closed)
+            out.close();
     }
     return out;
 }
@@ -614,7 +696,8 @@ Path Path::flattened(double tolerance) const {
     Path out;
     out.fillRule_ = fillRule_;
     out.stroke_ = stroke_;
-    if (elements_.empty()) return out;
+    if (elements_.empty())
+        return out;
     cairo_t* cr = scratchContext();
     cairo_set_tolerance(cr, std::max(tolerance, 1e-4));
     appendTo(cr);
@@ -624,36 +707,50 @@ Path Path::flattened(double tolerance) const {
     for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
         const cairo_path_data_t* d = &flat->data[i];
         switch (d->header.type) {
-        case CAIRO_PATH_MOVE_TO: out.moveTo({d[1].point.x, d[1].point.y}); break;
-        case CAIRO_PATH_LINE_TO: out.lineTo({d[1].point.x, d[1].point.y}); break;
-        case CAIRO_PATH_CLOSE_PATH: out.close(); break;
-        default: break;
+            case CAIRO_PATH_MOVE_TO:
+                out.moveTo({d[1].point.x, d[1].point.y});
+                break;
+            case CAIRO_PATH_LINE_TO:
+                out.lineTo({d[1].point.x, d[1].point.y});
+                break;
+            case CAIRO_PATH_CLOSE_PATH:
+                out.close();
+                break;
+            default:
+                break;
         }
     }
     cairo_path_destroy(flat);
     return out;
 }
 
-Path Path::strokedOutline() const { return strokedOutline(stroke_); }
+Path Path::strokedOutline() const {
+    return strokedOutline(stroke_);
+}
 
 Path Path::strokedOutline(const StrokeStyle& style) const {
     Path out;
     double h = style.lineWidth / 2;
-    if (h <= 0 || elements_.empty()) return out;
+    if (h <= 0 || elements_.empty())
+        return out;
     std::vector<Polyline> lines = flatPolylines(flattened(std::min(0.05, h / 8)));
-    if (!style.dashes.empty()) lines = dash(lines, style.dashes, style.dashPhase);
+    if (!style.dashes.empty())
+        lines = dash(lines, style.dashes, style.dashPhase);
     for (const Polyline& line : lines) {
         std::vector<Point> pts;
         for (Point q : line.points) {
-            if (pts.empty() || pts.back().distanceTo(q) > 1e-9) pts.push_back(q);
+            if (pts.empty() || pts.back().distanceTo(q) > 1e-9)
+                pts.push_back(q);
         }
         if (line.closed && pts.size() > 1 && pts.back().distanceTo(pts.front()) <= 1e-9) {
             pts.pop_back();
         }
         if (pts.size() == 1) {
             // A zero-length subpath shows only as a round or square cap.
-            if (line.closed) continue;
-            if (style.lineCap == LineCap::Round) addDisc(out, pts[0], h);
+            if (line.closed)
+                continue;
+            if (style.lineCap == LineCap::Round)
+                addDisc(out, pts[0], h);
             if (style.lineCap == LineCap::Square) {
                 out.addRect({pts[0].x - h, pts[0].y - h, 2 * h, 2 * h});
             }
@@ -672,7 +769,8 @@ Path Path::strokedOutline(const StrokeStyle& style) const {
                 addJoin(out, pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], h, style);
             }
         } else {
-            for (size_t i = 1; i + 1 < n; ++i) addJoin(out, pts[i - 1], pts[i], pts[i + 1], h, style);
+            for (size_t i = 1; i + 1 < n; ++i)
+                addJoin(out, pts[i - 1], pts[i], pts[i + 1], h, style);
             addCap(out, pts.front(), normalized(pts.front() - pts[1]), h, style.lineCap);
             addCap(out, pts.back(), normalized(pts.back() - pts[n - 2]), h, style.lineCap);
         }
@@ -686,31 +784,31 @@ void Path::appendTo(cairo_t* cr) const {
     Point current, start;
     for (const PathElement& e : elements_) {
         switch (e.type) {
-        case PathElement::Type::MoveTo:
-            cairo_move_to(cr, e.points[0].x, e.points[0].y);
-            current = start = e.points[0];
-            break;
-        case PathElement::Type::LineTo:
-            cairo_line_to(cr, e.points[0].x, e.points[0].y);
-            current = e.points[0];
-            break;
-        case PathElement::Type::QuadCurveTo: {
-            Point c = e.points[0], end = e.points[1];
-            Point c1 = current + (c - current) * (2.0 / 3);
-            Point c2 = end + (c - end) * (2.0 / 3);
-            cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
-            current = end;
-            break;
-        }
-        case PathElement::Type::CurveTo:
-            cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
-                           e.points[2].x, e.points[2].y);
-            current = e.points[2];
-            break;
-        case PathElement::Type::Close:
-            cairo_close_path(cr);
-            current = start;
-            break;
+            case PathElement::Type::MoveTo:
+                cairo_move_to(cr, e.points[0].x, e.points[0].y);
+                current = start = e.points[0];
+                break;
+            case PathElement::Type::LineTo:
+                cairo_line_to(cr, e.points[0].x, e.points[0].y);
+                current = e.points[0];
+                break;
+            case PathElement::Type::QuadCurveTo: {
+                Point c = e.points[0], end = e.points[1];
+                Point c1 = current + (c - current) * (2.0 / 3);
+                Point c2 = end + (c - end) * (2.0 / 3);
+                cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+                current = end;
+                break;
+            }
+            case PathElement::Type::CurveTo:
+                cairo_curve_to(cr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
+                               e.points[2].x, e.points[2].y);
+                current = e.points[2];
+                break;
+            case PathElement::Type::Close:
+                cairo_close_path(cr);
+                current = start;
+                break;
         }
     }
 }

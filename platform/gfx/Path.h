@@ -57,7 +57,7 @@ struct PathElement {
 };
 
 class Path {
-public:
+  public:
     Path() = default;
 
     // Shapes.
@@ -66,7 +66,10 @@ public:
     static Path roundedRect(const Rect& r, double cornerRadius);
     static Path roundedRect(const Rect& r, const CornerRadii& radii);
     static Path roundedRect(const Rect& r, unsigned corners, Size radii);
-    static Path arc(Point center, double radius, double startAngle, double endAngle,
+    static Path arc(Point center,
+                    double radius,
+                    double startAngle,
+                    double endAngle,
                     bool clockwise);
     static Path line(Point from, Point to);
 
@@ -141,7 +144,7 @@ public:
         return elements_ == o.elements_ && fillRule_ == o.fillRule_ && stroke_ == o.stroke_;
     }
 
-private:
+  private:
     void ensureCurrent(Point p);
 
     std::vector<PathElement> elements_;

@@ -20,7 +20,9 @@ namespace {
 
 constexpr double kPango = PANGO_SCALE;
 
-int pangoUnits(double points) { return static_cast<int>(std::lround(points * kPango)); }
+int pangoUnits(double points) {
+    return static_cast<int>(std::lround(points * kPango));
+}
 
 guint16 channel(double v) {
     return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
@@ -32,20 +34,25 @@ gpointer copyAttachment(gconstpointer data) {
         *static_cast<const std::shared_ptr<TextAttachment>*>(data));
 }
 
-void destroyAttachment(gpointer data) { delete static_cast<std::shared_ptr<TextAttachment>*>(data); }
+void destroyAttachment(gpointer data) {
+    delete static_cast<std::shared_ptr<TextAttachment>*>(data);
+}
 
 // Draws an attachment's image where pango placed its shape; template images
 // take the text colour (the current source).
 void renderAttachment(cairo_t* cr, PangoAttrShape* shape, gboolean doPath, gpointer) {
-    if (doPath || !shape->data) return;
+    if (doPath || !shape->data)
+        return;
     const auto& attachment = *static_cast<const std::shared_ptr<TextAttachment>*>(shape->data);
-    if (!attachment || !attachment->image) return;
+    if (!attachment || !attachment->image)
+        return;
     const Image& image = *attachment->image;
     double x, y;
     cairo_get_current_point(cr, &x, &y);
     Rect r{x + shape->logical_rect.x / kPango, y + shape->logical_rect.y / kPango,
            shape->logical_rect.width / kPango, shape->logical_rect.height / kPango};
-    if (r.width() <= 0 || r.height() <= 0) return;
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
     cairo_save(cr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.bitmap().surface());
     cairo_matrix_t m;
@@ -96,8 +103,8 @@ std::string optionsKey(const TextLayoutOptions& o) {
     const ParagraphStyle& p = o.paragraph;
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
-                  "%.4f|%.4f|%d|%d|%d|%d|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%d",
-                  o.width, o.height, o.numberOfLines, static_cast<int>(p.alignment),
+                  "%.4f|%.4f|%d|%d|%d|%d|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%.4f|%d", o.width,
+                  o.height, o.numberOfLines, static_cast<int>(p.alignment),
                   static_cast<int>(p.lineBreakMode), static_cast<int>(p.baseWritingDirection),
                   p.lineSpacing, p.lineHeightMultiple, p.minimumLineHeight, p.maximumLineHeight,
                   p.paragraphSpacing, p.firstLineHeadIndent, p.headIndent, p.hyphenationFactor,
@@ -107,7 +114,8 @@ std::string optionsKey(const TextLayoutOptions& o) {
 
 Font defaultFont(const AttributedText& text) {
     for (const AttributedText::Span& s : text.spans()) {
-        if (s.attributes.font) return *s.attributes.font;
+        if (s.attributes.font)
+            return *s.attributes.font;
     }
     return Font();
 }
@@ -143,13 +151,16 @@ TextLayout::TextLayout(AttributedText text, TextLayoutOptions options)
 
 TextLayout::~TextLayout() {
     std::lock_guard lock(FontSystem::shared().mutex());
-    if (layout_) g_object_unref(layout_);
-    if (darkLayout_) g_object_unref(darkLayout_);
+    if (layout_)
+        g_object_unref(layout_);
+    if (darkLayout_)
+        g_object_unref(darkLayout_);
 }
 
 PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* cutShort) const {
     bool ignored = false;
-    if (!cutShort) cutShort = &ignored;
+    if (!cutShort)
+        cutShort = &ignored;
     const ParagraphStyle& para = options_.paragraph;
     PangoLayout* layout = pango_layout_new(FontSystem::shared().context(rtl_));
     pango_layout_set_auto_dir(layout, FALSE);
@@ -165,12 +176,14 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
         pango_attr_list_insert(attrs, a);
     };
     for (const AttributedText::Span& span : text_.spans()) {
-        if (span.end <= span.start) continue;
+        if (span.end <= span.start)
+            continue;
         const TextAttributes& a = span.attributes;
         size_t b = span.start, e = span.end;
         Font f = a.font.value_or(base).scaled(scale);
         add(pango_attr_font_desc_new(f.pangoDescription()), b, e);
-        if (!f.features().empty()) add(pango_attr_font_features_new(f.featureString().c_str()), b, e);
+        if (!f.features().empty())
+            add(pango_attr_font_features_new(f.featureString().c_str()), b, e);
         if (a.color) {
             Color c = a.color->resolved(dark);
             add(pango_attr_foreground_new(channel(c.redComponent()), channel(c.greenComponent()),
@@ -186,8 +199,10 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
                 b, e);
             add(pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.alpha()))), b, e);
         }
-        if (a.kern) add(pango_attr_letter_spacing_new(pangoUnits(*a.kern * scale)), b, e);
-        if (a.baselineOffset != 0) add(pango_attr_rise_new(pangoUnits(a.baselineOffset * scale)), b, e);
+        if (a.kern)
+            add(pango_attr_letter_spacing_new(pangoUnits(*a.kern * scale)), b, e);
+        if (a.baselineOffset != 0)
+            add(pango_attr_rise_new(pangoUnits(a.baselineOffset * scale)), b, e);
         if (a.superscript != 0) {
             bool up = a.superscript > 0;
             add(pango_attr_baseline_shift_new(up ? PANGO_BASELINE_SHIFT_SUPERSCRIPT
@@ -198,8 +213,9 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
                 b, e);
         }
         if (a.underline != UnderlineStyle::None) {
-            add(pango_attr_underline_new(a.underline == UnderlineStyle::Double ? PANGO_UNDERLINE_DOUBLE
-                                                                               : PANGO_UNDERLINE_SINGLE),
+            add(pango_attr_underline_new(a.underline == UnderlineStyle::Double
+                                             ? PANGO_UNDERLINE_DOUBLE
+                                             : PANGO_UNDERLINE_SINGLE),
                 b, e);
             if (a.underlineColor) {
                 Color c = a.underlineColor->resolved(dark);
@@ -209,7 +225,8 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
                     b, e);
             }
         }
-        if (a.strikethrough) add(pango_attr_strikethrough_new(TRUE), b, e);
+        if (a.strikethrough)
+            add(pango_attr_strikethrough_new(TRUE), b, e);
         if (a.attachment) {
             Size size = a.attachment->layoutSize();
             double y = a.attachment->bounds.y();
@@ -227,8 +244,10 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
     if (para.minimumLineHeight > 0 || para.maximumLineHeight > 0) {
         double natural = base.scaled(scale).lineHeight();
         double clamped = std::max(natural, para.minimumLineHeight);
-        if (para.maximumLineHeight > 0) clamped = std::min(clamped, para.maximumLineHeight);
-        if (clamped != natural) add(pango_attr_line_height_new_absolute(pangoUnits(clamped)), 0, s.size());
+        if (para.maximumLineHeight > 0)
+            clamped = std::min(clamped, para.maximumLineHeight);
+        if (clamped != natural)
+            add(pango_attr_line_height_new_absolute(pangoUnits(clamped)), 0, s.size());
     }
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
@@ -236,15 +255,20 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
     LineBreakMode mode = para.lineBreakMode;
     double width = options_.width - indentOffset_;
     bool singleLineClip = options_.numberOfLines == 1 && mode == LineBreakMode::Clip && !probe;
-    if (options_.width > 0 && !singleLineClip) pango_layout_set_width(layout, pangoUnits(std::max(width, 0.0)));
-    pango_layout_set_wrap(layout, mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    if (para.lineSpacing != 0) pango_layout_set_spacing(layout, pangoUnits(para.lineSpacing));
-    if (para.lineHeightMultiple > 0) pango_layout_set_line_spacing(layout, static_cast<float>(para.lineHeightMultiple));
+    if (options_.width > 0 && !singleLineClip)
+        pango_layout_set_width(layout, pangoUnits(std::max(width, 0.0)));
+    pango_layout_set_wrap(layout,
+                          mode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    if (para.lineSpacing != 0)
+        pango_layout_set_spacing(layout, pangoUnits(para.lineSpacing));
+    if (para.lineHeightMultiple > 0)
+        pango_layout_set_line_spacing(layout, static_cast<float>(para.lineHeightMultiple));
     double indent = para.firstLineHeadIndent - para.headIndent;
-    if (indent != 0) pango_layout_set_indent(layout, pangoUnits(indent));
+    if (indent != 0)
+        pango_layout_set_indent(layout, pangoUnits(indent));
 
     TextAlignment align = resolvedAlignment();
-    pango_layout_set_alignment(layout, align == TextAlignment::Center ? PANGO_ALIGN_CENTER
+    pango_layout_set_alignment(layout, align == TextAlignment::Center  ? PANGO_ALIGN_CENTER
                                        : align == TextAlignment::Right ? PANGO_ALIGN_RIGHT
                                        : align == TextAlignment::Justified
                                            ? (rtl_ ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT)
@@ -268,14 +292,17 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
                     PangoRectangle logical;
                     pango_layout_iter_get_line_extents(it, nullptr, &logical);
                     bottom = logical.y + logical.height;
-                    if (!pango_layout_iter_next_line(it)) break;
+                    if (!pango_layout_iter_next_line(it))
+                        break;
                 }
                 pango_layout_iter_free(it);
                 std::string cut = s.substr(0, end);
-                if (mode == LineBreakMode::TruncateTail) cut += "\xE2\x80\xA6";
+                if (mode == LineBreakMode::TruncateTail)
+                    cut += "\xE2\x80\xA6";
                 pango_layout_set_text(layout, cut.data(), static_cast<int>(cut.size()));
                 int height = bottom;
-                if (options_.height > 0) height = std::min(height, pangoUnits(options_.height));
+                if (options_.height > 0)
+                    height = std::min(height, pangoUnits(options_.height));
                 pango_layout_set_height(layout, height);
                 bounded = true;
                 *cutShort = true;
@@ -290,10 +317,10 @@ PangoLayout* TextLayout::makeLayout(double scale, bool probe, bool dark, bool* c
             bounded = true;
         }
         if (bounded) {
-            pango_layout_set_ellipsize(layout, mode == LineBreakMode::TruncateHead ? PANGO_ELLIPSIZE_START
-                                               : mode == LineBreakMode::TruncateMiddle
-                                                   ? PANGO_ELLIPSIZE_MIDDLE
-                                                   : PANGO_ELLIPSIZE_END);
+            pango_layout_set_ellipsize(
+                layout, mode == LineBreakMode::TruncateHead     ? PANGO_ELLIPSIZE_START
+                        : mode == LineBreakMode::TruncateMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                : PANGO_ELLIPSIZE_END);
         }
     }
     return layout;
@@ -303,12 +330,15 @@ bool TextLayout::fits(double scale) const {
     PangoLayout* probe = makeLayout(scale, true, false);
     bool ok = true;
     int lines = pango_layout_get_line_count(probe);
-    if (options_.numberOfLines > 0 && lines > options_.numberOfLines) ok = false;
+    if (options_.numberOfLines > 0 && lines > options_.numberOfLines)
+        ok = false;
     PangoRectangle logical;
     pango_layout_get_extents(probe, nullptr, &logical);
-    if (options_.height > 0 && logical.height > pangoUnits(options_.height) + 1) ok = false;
+    if (options_.height > 0 && logical.height > pangoUnits(options_.height) + 1)
+        ok = false;
     // An unbreakable run wider than the line.
-    if (options_.width > 0 && logical.width > pangoUnits(options_.width - indentOffset_) + 1) ok = false;
+    if (options_.width > 0 && logical.width > pangoUnits(options_.width - indentOffset_) + 1)
+        ok = false;
     g_object_unref(probe);
     return ok;
 }
@@ -316,20 +346,26 @@ bool TextLayout::fits(double scale) const {
 void TextLayout::build() {
     const std::string& s = text_.string();
     switch (options_.paragraph.baseWritingDirection) {
-    case WritingDirection::LeftToRight: rtl_ = false; break;
-    case WritingDirection::RightToLeft: rtl_ = true; break;
-    case WritingDirection::Natural: {
-        // The first strong character decides.
-        std::u16string units = base::toUtf16(s);
-        UBiDiDirection d = ubidi_getBaseDirection(units.data(), static_cast<int32_t>(units.size()));
-        rtl_ = d == UBIDI_RTL ? true : d == UBIDI_LTR ? false : options_.rightToLeft;
-        break;
-    }
+        case WritingDirection::LeftToRight:
+            rtl_ = false;
+            break;
+        case WritingDirection::RightToLeft:
+            rtl_ = true;
+            break;
+        case WritingDirection::Natural: {
+            // The first strong character decides.
+            std::u16string units = base::toUtf16(s);
+            UBiDiDirection d =
+                ubidi_getBaseDirection(units.data(), static_cast<int32_t>(units.size()));
+            rtl_ = d == UBIDI_RTL ? true : d == UBIDI_LTR ? false : options_.rightToLeft;
+            break;
+        }
     }
     indentOffset_ = std::min(options_.paragraph.firstLineHeadIndent, options_.paragraph.headIndent);
     for (const AttributedText::Span& span : text_.spans()) {
         const TextAttributes& a = span.attributes;
-        if ((a.color && a.color->isDynamic()) || (a.backgroundColor && a.backgroundColor->isDynamic()) ||
+        if ((a.color && a.color->isDynamic()) ||
+            (a.backgroundColor && a.backgroundColor->isDynamic()) ||
             (a.underlineColor && a.underlineColor->isDynamic())) {
             hasDynamicColors_ = true;
         }
@@ -380,10 +416,12 @@ void TextLayout::build() {
     totalLines_ = static_cast<int>(all.size());
 
     size_t keep = all.size();
-    if (options_.numberOfLines > 0) keep = std::min(keep, static_cast<size_t>(options_.numberOfLines));
+    if (options_.numberOfLines > 0)
+        keep = std::min(keep, static_cast<size_t>(options_.numberOfLines));
     if (options_.height > 0) {
         size_t fitting = 0;
-        while (fitting < keep && all[fitting].rect.maxY() <= options_.height + 1e-6) ++fitting;
+        while (fitting < keep && all[fitting].rect.maxY() <= options_.height + 1e-6)
+            ++fitting;
         keep = std::max<size_t>(1, fitting);
     }
     lines_.assign(all.begin(), all.begin() + static_cast<long>(keep));
@@ -396,8 +434,10 @@ void TextLayout::build() {
 }
 
 PangoLayout* TextLayout::layoutFor(bool dark) const {
-    if (!dark || !hasDynamicColors_) return layout_;
-    if (!darkLayout_) darkLayout_ = makeLayout(scale_, false, true);
+    if (!dark || !hasDynamicColors_)
+        return layout_;
+    if (!darkLayout_)
+        darkLayout_ = makeLayout(scale_, false, true);
     return darkLayout_;
 }
 
@@ -416,7 +456,8 @@ std::shared_ptr<const TextLayout> TextLayout::cached(const AttributedText& text,
     auto layout = std::make_shared<const TextLayout>(text, options);
     std::lock_guard lock(cache.mutex);
     auto it = cache.index.find(key);
-    if (it != cache.index.end()) return it->second->second;
+    if (it != cache.index.end())
+        return it->second->second;
     cache.entries.emplace_front(key, layout);
     cache.index[key] = cache.entries.begin();
     cache.trim();
@@ -443,7 +484,8 @@ void TextLayout::clearCache() {
     cache.index.clear();
 }
 
-Size TextLayout::sizeThatFits(const AttributedText& text, Size proposed,
+Size TextLayout::sizeThatFits(const AttributedText& text,
+                              Size proposed,
                               const TextLayoutOptions& options) {
     TextLayoutOptions o = options;
     o.width = proposed.width;
@@ -453,7 +495,9 @@ Size TextLayout::sizeThatFits(const AttributedText& text, Size proposed,
 }
 
 std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
-    const AttributedText& text, const std::vector<Size>& containers, const TextLayoutOptions& options) {
+    const AttributedText& text,
+    const std::vector<Size>& containers,
+    const TextLayoutOptions& options) {
     std::vector<ContainerFragment> out;
     size_t start = 0;
     const size_t total = text.string().size();
@@ -465,7 +509,8 @@ std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
         o.minimumScaleFactor = 0;
         // Text flows on rather than being cut, except in the last container.
         bool last = c + 1 == containers.size();
-        if (!last && isTruncating(o.paragraph.lineBreakMode)) o.paragraph.lineBreakMode = LineBreakMode::WordWrap;
+        if (!last && isTruncating(o.paragraph.lineBreakMode))
+            o.paragraph.lineBreakMode = LineBreakMode::WordWrap;
         AttributedText rest = text.substringBytes(start, total);
         size_t end = total;
         if (start < total) {
@@ -473,8 +518,10 @@ std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
             double height = containers[c].height;
             size_t fitting = 0;
             std::vector<Line> lines = probe->lines_;
-            while (fitting < lines.size() && lines[fitting].rect.maxY() <= height + 1e-6) ++fitting;
-            if (fitting < lines.size()) end = start + lines[fitting].startByte;
+            while (fitting < lines.size() && lines[fitting].rect.maxY() <= height + 1e-6)
+                ++fitting;
+            if (fitting < lines.size())
+                end = start + lines[fitting].startByte;
         }
         if (last) {
             o.height = containers[c].height;
@@ -482,8 +529,8 @@ std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
         }
         ContainerFragment fragment;
         fragment.range = {text.utf16Offset(start), text.utf16Offset(end) - text.utf16Offset(start)};
-        fragment.layout = std::make_shared<const TextLayout>(
-            last ? rest : text.substringBytes(start, end), o);
+        fragment.layout =
+            std::make_shared<const TextLayout>(last ? rest : text.substringBytes(start, end), o);
         out.push_back(std::move(fragment));
         start = end;
     }
@@ -491,10 +538,13 @@ std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
 }
 
 Size TextLayout::size() const {
-    if (lines_.empty()) return {};
+    if (lines_.empty())
+        return {};
     double width = 0;
-    for (const Line& l : lines_) width = std::max(width, l.rect.width());
-    if (resolvedAlignment() == TextAlignment::Justified && lines_.size() > 1 && options_.width > 0) {
+    for (const Line& l : lines_)
+        width = std::max(width, l.rect.width());
+    if (resolvedAlignment() == TextAlignment::Justified && lines_.size() > 1 &&
+        options_.width > 0) {
         width = std::max(width, options_.width);
     }
     return {width, lines_.back().rect.maxY()};
@@ -502,22 +552,27 @@ Size TextLayout::size() const {
 
 Rect TextLayout::boundingRect() const {
     Rect r = Rect::null();
-    for (const Line& l : lines_) r = r.unionWith(l.rect);
+    for (const Line& l : lines_)
+        r = r.unionWith(l.rect);
     return r.isNull() ? Rect{} : r;
 }
 
-int TextLayout::lineCount() const { return static_cast<int>(lines_.size()); }
+int TextLayout::lineCount() const {
+    return static_cast<int>(lines_.size());
+}
 
 std::vector<Rect> TextLayout::lineRects() const {
     std::vector<Rect> out;
-    for (const Line& l : lines_) out.push_back(l.rect);
+    for (const Line& l : lines_)
+        out.push_back(l.rect);
     return out;
 }
 
 std::vector<TextRange> TextLayout::lineRanges() const {
     std::vector<TextRange> out;
     for (const Line& l : lines_) {
-        size_t a = text_.utf16Offset(l.startByte), b = text_.utf16Offset(l.startByte + l.lengthBytes);
+        size_t a = text_.utf16Offset(l.startByte),
+               b = text_.utf16Offset(l.startByte + l.lengthBytes);
         out.push_back({a, b - a});
     }
     return out;
@@ -531,32 +586,44 @@ double TextLayout::lastBaseline() const {
     return lines_.empty() ? firstMetrics_.ascender : lines_.back().baseline;
 }
 
-double TextLayout::ascender() const { return firstMetrics_.ascender; }
-double TextLayout::descender() const { return firstMetrics_.descender; }
+double TextLayout::ascender() const {
+    return firstMetrics_.ascender;
+}
+double TextLayout::descender() const {
+    return firstMetrics_.descender;
+}
 double TextLayout::lineHeight() const {
     return lines_.empty() ? firstMetrics_.lineHeight : lines_.front().rect.height();
 }
-double TextLayout::capHeight() const { return firstMetrics_.capHeight; }
+double TextLayout::capHeight() const {
+    return firstMetrics_.capHeight;
+}
 
-bool TextLayout::isTruncated() const { return truncated_; }
+bool TextLayout::isTruncated() const {
+    return truncated_;
+}
 
 TextRange TextLayout::visibleRange() const {
-    if (lines_.empty()) return {};
-    if (static_cast<int>(lines_.size()) == totalLines_) return {0, text_.length()};
+    if (lines_.empty())
+        return {};
+    if (static_cast<int>(lines_.size()) == totalLines_)
+        return {0, text_.length()};
     const Line& last = lines_.back();
     return {0, text_.utf16Offset(last.startByte + last.lengthBytes)};
 }
 
 TextAlignment TextLayout::resolvedAlignment() const {
     TextAlignment a = options_.paragraph.alignment;
-    if (a == TextAlignment::Natural) return rtl_ ? TextAlignment::Right : TextAlignment::Left;
+    if (a == TextAlignment::Natural)
+        return rtl_ ? TextAlignment::Right : TextAlignment::Left;
     return a;
 }
 
 Rect TextLayout::caretRect(size_t index) const {
     std::lock_guard lock(FontSystem::shared().mutex());
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout_, static_cast<int>(text_.byteOffset(index)), &strong, nullptr);
+    pango_layout_get_cursor_pos(layout_, static_cast<int>(text_.byteOffset(index)), &strong,
+                                nullptr);
     return {strong.x / kPango + indentOffset_, strong.y / kPango, 2,
             strong.height > 0 ? strong.height / kPango : firstMetrics_.lineHeight};
 }
@@ -564,7 +631,8 @@ Rect TextLayout::caretRect(size_t index) const {
 size_t TextLayout::characterIndexAt(Point p) const {
     std::lock_guard lock(FontSystem::shared().mutex());
     int index = 0, trailing = 0;
-    pango_layout_xy_to_index(layout_, pangoUnits(p.x - indentOffset_), pangoUnits(p.y), &index, &trailing);
+    pango_layout_xy_to_index(layout_, pangoUnits(p.x - indentOffset_), pangoUnits(p.y), &index,
+                             &trailing);
     const std::string& s = text_.string();
     size_t byte = std::min(static_cast<size_t>(std::max(index, 0)), s.size());
     if (trailing > 0 && byte < s.size()) {
@@ -575,26 +643,30 @@ size_t TextLayout::characterIndexAt(Point p) const {
 }
 
 void TextLayout::draw(Context& context, Point origin) const {
-    if (lines_.empty()) return;
+    if (lines_.empty())
+        return;
     std::lock_guard lock(FontSystem::shared().mutex());
     PangoLayout* layout = layoutFor(context.isDark());
-    bool clip = static_cast<int>(lines_.size()) < totalLines_ && !pango_layout_is_ellipsized(layout);
+    bool clip =
+        static_cast<int>(lines_.size()) < totalLines_ && !pango_layout_is_ellipsized(layout);
     double bottom = lines_.back().rect.maxY();
     // Glyphs may overhang their lines a little (italics, accents, attachments).
     Rect bounds = boundingRect().offsetBy(origin.x, origin.y);
     double overhang = std::max(firstMetrics_.lineHeight, 4.0);
-    bounds = Rect{bounds.minX() - overhang, bounds.minY() - overhang,
-                  bounds.width() + 2 * overhang, bounds.height() + 2 * overhang};
-    context.drawWithCairo([&](cairo_t* cr) {
-        if (clip) {
+    bounds = Rect{bounds.minX() - overhang, bounds.minY() - overhang, bounds.width() + 2 * overhang,
+                  bounds.height() + 2 * overhang};
+    context.drawWithCairo(
+        [&](cairo_t* cr) {
+            if (clip) {
+                cairo_new_path(cr);
+                cairo_rectangle(cr, origin.x - 1e5, origin.y - 1e5, 2e5, 1e5 + bottom);
+                cairo_clip(cr);
+            }
+            cairo_move_to(cr, origin.x + indentOffset_, origin.y);
+            pango_cairo_show_layout(cr, layout);
             cairo_new_path(cr);
-            cairo_rectangle(cr, origin.x - 1e5, origin.y - 1e5, 2e5, 1e5 + bottom);
-            cairo_clip(cr);
-        }
-        cairo_move_to(cr, origin.x + indentOffset_, origin.y);
-        pango_cairo_show_layout(cr, layout);
-        cairo_new_path(cr);
-    }, bounds);
+        },
+        bounds);
 }
 
 void TextLayout::draw(Context& context, const Rect& rect) const {

@@ -32,14 +32,14 @@ struct ParagraphStyle {
     double paragraphSpacing = 0;    // not applied yet (pango has no paragraph spacing)
     double firstLineHeadIndent = 0;
     double headIndent = 0;
-    double hyphenationFactor = 0;   // > 0 hyphenates words broken at the line end
+    double hyphenationFactor = 0;  // > 0 hyphenates words broken at the line end
     bool operator==(const ParagraphStyle&) const = default;
 };
 
 struct TextLayoutOptions {
-    double width = 0;        // wrap width in points; <= 0 is unlimited
-    double height = 0;       // <= 0 is unlimited; else lines that do not fit are left out
-    int numberOfLines = 0;   // 0 is unlimited
+    double width = 0;       // wrap width in points; <= 0 is unlimited
+    double height = 0;      // <= 0 is unlimited; else lines that do not fit are left out
+    int numberOfLines = 0;  // 0 is unlimited
     ParagraphStyle paragraph;
     // Shrink-to-fit: when in (0, 1), fonts shrink down to this factor until the
     // text fits the width within the line limit.
@@ -50,7 +50,7 @@ struct TextLayoutOptions {
 };
 
 class TextLayout {
-public:
+  public:
     // One container's share of flowing text.
     struct ContainerFragment {
         TextRange range;  // UTF-16 units of the whole text
@@ -71,7 +71,8 @@ public:
 
     // The size the text needs for a proposed size (width/height 0 = unlimited),
     // rounded up to whole points.
-    static Size sizeThatFits(const AttributedText& text, Size proposed,
+    static Size sizeThatFits(const AttributedText& text,
+                             Size proposed,
                              const TextLayoutOptions& options = {});
 
     // Text flowing across containers of the given sizes, one fragment for each
@@ -121,7 +122,7 @@ public:
 
     PangoLayout* pangoLayout() const { return layout_; }
 
-private:
+  private:
     struct Line {
         Rect rect;        // logical extents, points, from the layout origin
         double baseline;  // from the top

@@ -11,9 +11,9 @@ TEST(ColorTest, HSBRoundTrip) {
         const char* name;
         double r, g, b;
     } cases[] = {
-        {"red", 1, 0, 0},       {"green", 0, 1, 0},        {"blue", 0, 0, 1},
-        {"orange", 1, 0.5, 0},  {"teal", 0.19, 0.69, 0.78}, {"magenta", 0.8, 0.1, 0.7},
-        {"grey", 0.4, 0.4, 0.4}, {"black", 0, 0, 0},        {"white", 1, 1, 1},
+        {"red", 1, 0, 0},        {"green", 0, 1, 0},         {"blue", 0, 0, 1},
+        {"orange", 1, 0.5, 0},   {"teal", 0.19, 0.69, 0.78}, {"magenta", 0.8, 0.1, 0.7},
+        {"grey", 0.4, 0.4, 0.4}, {"black", 0, 0, 0},         {"white", 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,7 +48,9 @@ TEST(ColorTest, InterpolationAndCompositing) {
     Color over = Color::blue().compositing(Color::red().withAlpha(0.5));
     EXPECT_TRUE(over.isApproximately(Color(0.5, 0, 0.5, 1)));
     // Over a clear backdrop the source stays as it is.
-    EXPECT_TRUE(Color::clear().compositing(Color(0.2, 0.4, 0.6, 0.5)).isApproximately(Color(0.2, 0.4, 0.6, 0.5)));
+    EXPECT_TRUE(Color::clear()
+                    .compositing(Color(0.2, 0.4, 0.6, 0.5))
+                    .isApproximately(Color(0.2, 0.4, 0.6, 0.5)));
     EXPECT_NE(Color::red(), Color::red().withAlpha(0.99));
     EXPECT_EQ(Color::red(), Color(1, 0, 0, 1));
 }

@@ -20,7 +20,9 @@ using gfx::RGBA8;
 namespace {
 
 RGBA8 rgba(const Color& c) {
-    auto q = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    auto q = [](double v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
     return {q(c.redComponent()), q(c.greenComponent()), q(c.blueComponent()), q(c.alpha())};
 }
 
@@ -34,18 +36,23 @@ void expectPixel(const gfx::Bitmap& b, int x, int y, RGBA8 e, int tolerance = 2)
     EXPECT_NEAR(p.a, e.a, tolerance);
 }
 
-std::shared_ptr<gfx::Image> render(double w, double h, const std::function<void(Context&)>& draw,
+std::shared_ptr<gfx::Image> render(double w,
+                                   double h,
+                                   const std::function<void(Context&)>& draw,
                                    double scale = 1) {
     return ImageContext::render({w, h}, scale, false, draw);
 }
 
 // Separable blend functions of an opaque source over an opaque backdrop.
 double softLight(double b, double s) {
-    if (s <= 0.5) return b - (1 - 2 * s) * b * (1 - b);
+    if (s <= 0.5)
+        return b - (1 - 2 * s) * b * (1 - b);
     double d = b <= 0.25 ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
     return b + (2 * s - 1) * (d - b);
 }
-double hardLight(double b, double s) { return s <= 0.5 ? 2 * s * b : 1 - 2 * (1 - s) * (1 - b); }
+double hardLight(double b, double s) {
+    return s <= 0.5 ? 2 * s * b : 1 - 2 * (1 - s) * (1 - b);
+}
 
 TEST(ContextTest, BlendModesAtProbePixels) {
     const Color backdrop = Color::fromRGBA8(64, 128, 192);
@@ -65,16 +72,23 @@ TEST(ContextTest, BlendModesAtProbePixels) {
         {"normal", BlendMode::Normal, source, source},
         {"normal half", BlendMode::Normal, halfSource, backdrop.compositing(halfSource)},
         {"multiply", BlendMode::Multiply, source, each([](double b, double s) { return b * s; })},
-        {"screen", BlendMode::Screen, source, each([](double b, double s) { return b + s - b * s; })},
-        {"overlay", BlendMode::Overlay, source, each([](double b, double s) { return hardLight(s, b); })},
-        {"darken", BlendMode::Darken, source, each([](double b, double s) { return std::min(b, s); })},
-        {"lighten", BlendMode::Lighten, source, each([](double b, double s) { return std::max(b, s); })},
-        {"colour dodge", BlendMode::ColorDodge, source,
-         each([](double b, double s) { return b == 0 ? 0 : s >= 1 ? 1 : std::min(1.0, b / (1 - s)); })},
-        {"colour burn", BlendMode::ColorBurn, source,
-         each([](double b, double s) { return b >= 1 ? 1 : s <= 0 ? 0 : 1 - std::min(1.0, (1 - b) / s); })},
+        {"screen", BlendMode::Screen, source,
+         each([](double b, double s) { return b + s - b * s; })},
+        {"overlay", BlendMode::Overlay, source,
+         each([](double b, double s) { return hardLight(s, b); })},
+        {"darken", BlendMode::Darken, source,
+         each([](double b, double s) { return std::min(b, s); })},
+        {"lighten", BlendMode::Lighten, source,
+         each([](double b, double s) { return std::max(b, s); })},
+        {"colour dodge", BlendMode::ColorDodge, source, each([](double b, double s) {
+             return b == 0 ? 0 : s >= 1 ? 1 : std::min(1.0, b / (1 - s));
+         })},
+        {"colour burn", BlendMode::ColorBurn, source, each([](double b, double s) {
+             return b >= 1 ? 1 : s <= 0 ? 0 : 1 - std::min(1.0, (1 - b) / s);
+         })},
         {"soft light", BlendMode::SoftLight, source, each(softLight)},
-        {"plus lighter", BlendMode::PlusLighter, source, each([](double b, double s) { return std::min(1.0, b + s); })},
+        {"plus lighter", BlendMode::PlusLighter, source,
+         each([](double b, double s) { return std::min(1.0, b + s); })},
         {"copy", BlendMode::Copy, halfSource, halfSource},
         {"clear", BlendMode::Clear, source, Color::clear()},
         {"source in", BlendMode::SourceIn, halfSource, halfSource},
@@ -115,14 +129,17 @@ TEST(ContextTest, AlphaAndSaveRestore) {
 }
 
 TEST(ContextTest, TransformsMoveUserSpace) {
-    auto image = render(20, 20, [](Context& ctx) {
-        ctx.translateBy(10, 10);
-        ctx.scaleBy(2, 2);
-        ctx.setFillColor(Color::red());
-        ctx.fillRect({0, 0, 2, 2});  // covers 10…14
-        gfx::AffineTransform t = ctx.userTransform();
-        EXPECT_EQ(t.apply(gfx::Point{1, 1}), (gfx::Point{12, 12}));
-    }, 2);
+    auto image = render(
+        20, 20,
+        [](Context& ctx) {
+            ctx.translateBy(10, 10);
+            ctx.scaleBy(2, 2);
+            ctx.setFillColor(Color::red());
+            ctx.fillRect({0, 0, 2, 2});  // covers 10…14
+            gfx::AffineTransform t = ctx.userTransform();
+            EXPECT_EQ(t.apply(gfx::Point{1, 1}), (gfx::Point{12, 12}));
+        },
+        2);
     // At scale 2 the device transform doubles again.
     expectPixel(image->bitmap(), 2 * 12, 2 * 12, {255, 0, 0, 255});
     expectPixel(image->bitmap(), 2 * 9, 2 * 12, {0, 0, 0, 0});
@@ -211,7 +228,9 @@ TEST(ContextTest, LinearGradientWithoutExtensionLeavesOutsideAlone) {
 
     // Locations place the colours.
     gfx::Gradient stops({Color::red(), Color::green(), Color::blue()}, {0, 0.2, 1});
-    auto located = render(100, 2, [&](Context& ctx) { ctx.drawLinearGradient(stops, {0, 0}, {100, 0}); });
+    auto located = render(100, 2, [&](Context& ctx) {
+        ctx.drawLinearGradient(stops, {0, 0}, {100, 0});
+    });
     expectPixel(located->bitmap(), 20, 1, {0, 255, 0, 255}, 8);
 }
 
@@ -243,7 +262,8 @@ TEST(ContextTest, TransparencyLayerAppliesOpacityOnce) {
             }
             ctx.fillRect({0, 0, 20, 10});
             ctx.fillRect({10, 0, 20, 10});
-            if (layer) ctx.endTransparencyLayer();
+            if (layer)
+                ctx.endTransparencyLayer();
         });
     };
     auto grouped = draw(true);

@@ -107,7 +107,10 @@ TEST(FontTest, FeaturesByTypeAndSelector) {
         EXPECT_EQ(FontFeature::fromTypeSelector(c.type, c.selector), c.feature)
             << c.type << "/" << c.selector;
     }
-    Font f = Font::systemFont(17).withFeature(6, 0).withFeature(FontFeature{"case", 1}).withFeature(6, 1);
+    Font f = Font::systemFont(17)
+                 .withFeature(6, 0)
+                 .withFeature(FontFeature{"case", 1})
+                 .withFeature(6, 1);
     // A later setting of the same tag replaces the earlier one.
     EXPECT_EQ(f.featureString(), "case=1, pnum=1");
     EXPECT_EQ(Font::systemFont(17).withFeature(999, 0), Font::systemFont(17));
@@ -133,7 +136,8 @@ TEST(FontTest, PreferredFontsFollowTheContentSizeCategory) {
     }
     EXPECT_EQ(Font::preferred(TextStyle::Headline).weight(), 600);
     EXPECT_EQ(Font::preferred(TextStyle::Body).weight(), 400);
-    EXPECT_EQ(gfx::contentSizeCategoryFromName("accessibilityLarge"), ContentSizeCategory::AccessibilityLarge);
+    EXPECT_EQ(gfx::contentSizeCategoryFromName("accessibilityLarge"),
+              ContentSizeCategory::AccessibilityLarge);
     EXPECT_EQ(gfx::contentSizeCategoryFromName("XXXL"), ContentSizeCategory::ExtraExtraExtraLarge);
     EXPECT_FALSE(gfx::contentSizeCategoryFromName("huge").has_value());
     EXPECT_TRUE(gfx::isAccessibilityCategory(ContentSizeCategory::AccessibilityMedium));

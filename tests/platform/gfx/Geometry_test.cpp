@@ -118,8 +118,14 @@ TEST(AffineTransformTest, ComposesLikeADrawingContext) {
         {"scale", AffineTransform::scale(2, 3), {1, 1}, {2, 3}},
         {"rotate quarter", AffineTransform::rotation(pi / 2), {1, 0}, {0, 1}},
         // Translated then scaled: the scale applies first to the point.
-        {"scaledBy after translation", AffineTransform::translation(10, 0).scaledBy(2, 2), {1, 1}, {12, 2}},
-        {"concatenating applies left first", AffineTransform::scale(2, 2).concatenating(AffineTransform::translation(10, 0)), {1, 1}, {12, 2}},
+        {"scaledBy after translation",
+         AffineTransform::translation(10, 0).scaledBy(2, 2),
+         {1, 1},
+         {12, 2}},
+        {"concatenating applies left first",
+         AffineTransform::scale(2, 2).concatenating(AffineTransform::translation(10, 0)),
+         {1, 1},
+         {12, 2}},
         {"rotatedBy", AffineTransform::translation(5, 5).rotatedBy(pi), {1, 0}, {4, 5}},
     };
     for (const Case& c : cases) {

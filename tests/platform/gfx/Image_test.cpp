@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "support/TempDir.h"
 #include "gfx/Context.h"
 #include "gfx/ImageContext.h"
 #include "gfx/PDFContext.h"
+#include "support/TempDir.h"
 
 using gfx::Color;
 using gfx::Image;
@@ -128,7 +128,8 @@ TEST(ImageTest, ResizableImagesKeepTheirCaps) {
         c.fillRect({0, 0, 9, 9});
         c.setFillColor(Color::red());
         for (double x : {0.0, 6.0}) {
-            for (double y : {0.0, 6.0}) c.fillRect({x, y, 3, 3});
+            for (double y : {0.0, 6.0})
+                c.fillRect({x, y, 3, 3});
         }
         c.setFillColor(Color::blue());
         c.fillRect({3, 3, 3, 3});
@@ -143,7 +144,7 @@ TEST(ImageTest, ResizableImagesKeepTheirCaps) {
         const gfx::Bitmap& b = drawn->bitmap();
         expectPixel(b, 1, 1, {255, 0, 0, 255});
         expectPixel(b, 38, 28, {255, 0, 0, 255});
-        expectPixel(b, 4, 1, {0, 255, 0, 255});    // just past the corner: edge
+        expectPixel(b, 4, 1, {0, 255, 0, 255});  // just past the corner: edge
         expectPixel(b, 20, 28, {0, 255, 0, 255});
         expectPixel(b, 1, 15, {0, 255, 0, 255});
         expectPixel(b, 20, 15, {0, 0, 255, 255});

@@ -147,7 +147,8 @@ TEST(PathTest, StrokedOutlineAgreesWithCairoStroke) {
     for (double y = 0; y < 100; y += 1.37) {
         for (double x = 0; x < 110; x += 1.37) {
             ++samples;
-            if (outline.contains({x, y}) != p.strokeContains({x, y})) ++disagreements;
+            if (outline.contains({x, y}) != p.strokeContains({x, y}))
+                ++disagreements;
         }
     }
     // Only points on the very edge may differ.

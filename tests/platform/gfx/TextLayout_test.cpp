@@ -25,7 +25,8 @@ AttributedText text(const std::string& s, double size = 17) {
     return AttributedText(s, gfx::TextAttributes::of(Font::systemFont(size)));
 }
 
-TextLayoutOptions widthOptions(double width, int lines = 0,
+TextLayoutOptions widthOptions(double width,
+                               int lines = 0,
                                LineBreakMode mode = LineBreakMode::WordWrap) {
     TextLayoutOptions o;
     o.width = width;
@@ -83,7 +84,8 @@ TEST(TextLayoutTest, WrapsAndLimitsLines) {
 }
 
 TEST(TextLayoutTest, TruncationAddsAnEllipsis) {
-    for (auto mode : {LineBreakMode::TruncateTail, LineBreakMode::TruncateHead, LineBreakMode::TruncateMiddle}) {
+    for (auto mode : {LineBreakMode::TruncateTail, LineBreakMode::TruncateHead,
+                      LineBreakMode::TruncateMiddle}) {
         SCOPED_TRACE(static_cast<int>(mode));
         TextLayout layout(text(kLong), widthOptions(150, 1, mode));
         EXPECT_EQ(layout.lineCount(), 1);
@@ -96,7 +98,8 @@ TEST(TextLayoutTest, TruncationAddsAnEllipsis) {
                      widthOptions(300, 2, LineBreakMode::TruncateTail));
     EXPECT_EQ(multi.lineCount(), 2);
     EXPECT_TRUE(multi.isTruncated());
-    EXPECT_EQ(std::string(pango_layout_get_text(multi.pangoLayout())), "First paragraph\nSecond paragraph…");
+    EXPECT_EQ(std::string(pango_layout_get_text(multi.pangoLayout())),
+              "First paragraph\nSecond paragraph…");
     TextLayout fits(text("Short"), widthOptions(150, 1, LineBreakMode::TruncateTail));
     EXPECT_FALSE(fits.isTruncated());
     EXPECT_FALSE(pango_layout_is_ellipsized(fits.pangoLayout()));
@@ -140,7 +143,8 @@ TEST(TextLayoutTest, ShrinkToFitReportsTheScaleUsed) {
 TEST(TextLayoutTest, TextFlowsAcrossContainers) {
     AttributedText body = text(std::string(kLong) + " " + kLong);
     double lineHeight = Font::systemFont(17).lineHeight();
-    std::vector<Size> containers = {{200, 2 * lineHeight + 1}, {200, 3 * lineHeight + 1}, {200, 1000}, {200, 100}};
+    std::vector<Size> containers = {
+        {200, 2 * lineHeight + 1}, {200, 3 * lineHeight + 1}, {200, 1000}, {200, 100}};
     auto fragments = TextLayout::layoutInContainers(body, containers);
     ASSERT_EQ(fragments.size(), 4u);
     EXPECT_EQ(fragments[0].range.location, 0u);
@@ -153,7 +157,8 @@ TEST(TextLayoutTest, TextFlowsAcrossContainers) {
     EXPECT_EQ(fragments[3].range.length, 0u);
     // The pieces are the text itself, in order.
     std::string joined;
-    for (const auto& f : fragments) joined += body.substring(f.range).string();
+    for (const auto& f : fragments)
+        joined += body.substring(f.range).string();
     EXPECT_EQ(joined, body.string());
     EXPECT_EQ(fragments[1].layout->text().string(), body.substring(fragments[1].range).string());
 }
@@ -167,12 +172,16 @@ TEST(TextLayoutTest, NaturalAlignmentFollowsTheWritingDirection) {
         bool rtl;
         TextAlignment resolved;
     } cases[] = {
-        {"english natural", "Hello world", TextAlignment::Natural, false, false, TextAlignment::Left},
+        {"english natural", "Hello world", TextAlignment::Natural, false, false,
+         TextAlignment::Left},
         {"hebrew natural", "שלום עולם", TextAlignment::Natural, false, true, TextAlignment::Right},
-        {"arabic natural", "مرحبا بالعالم", TextAlignment::Natural, false, true, TextAlignment::Right},
+        {"arabic natural", "مرحبا بالعالم", TextAlignment::Natural, false, true,
+         TextAlignment::Right},
         {"hebrew forced left", "שלום עולם", TextAlignment::Left, false, true, TextAlignment::Left},
-        {"digits in a right-to-left UI", "12345", TextAlignment::Natural, true, true, TextAlignment::Right},
-        {"english in a right-to-left UI", "Hello", TextAlignment::Natural, true, false, TextAlignment::Left},
+        {"digits in a right-to-left UI", "12345", TextAlignment::Natural, true, true,
+         TextAlignment::Right},
+        {"english in a right-to-left UI", "Hello", TextAlignment::Natural, true, false,
+         TextAlignment::Left},
         {"centred", "Hello", TextAlignment::Center, false, false, TextAlignment::Center},
     };
     for (const Case& c : cases) {
@@ -185,10 +194,17 @@ TEST(TextLayoutTest, NaturalAlignmentFollowsTheWritingDirection) {
         EXPECT_EQ(layout.resolvedAlignment(), c.resolved);
         Rect line = layout.lineRects()[0];
         switch (c.resolved) {
-        case TextAlignment::Left: EXPECT_NEAR(line.minX(), 0, 0.01); break;
-        case TextAlignment::Right: EXPECT_NEAR(line.maxX(), 300, 0.01); break;
-        case TextAlignment::Center: EXPECT_NEAR(line.midX(), 150, 0.01); break;
-        default: break;
+            case TextAlignment::Left:
+                EXPECT_NEAR(line.minX(), 0, 0.01);
+                break;
+            case TextAlignment::Right:
+                EXPECT_NEAR(line.maxX(), 300, 0.01);
+                break;
+            case TextAlignment::Center:
+                EXPECT_NEAR(line.midX(), 150, 0.01);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -259,7 +275,8 @@ TEST(TextLayoutTest, DrawsInTheFillColourOrTheRunColour) {
             c.setFillColor(Color::blue());
             l.draw(c, gfx::Point{0, 0});
         });
-        return image->bitmap().rgba8(static_cast<int>(l.size().width / 2), static_cast<int>(l.firstBaseline() - 8));
+        return image->bitmap().rgba8(static_cast<int>(l.size().width / 2),
+                                     static_cast<int>(l.firstBaseline() - 8));
     };
     EXPECT_EQ(probe(false, std::nullopt), (gfx::RGBA8{0, 0, 255, 255}));
     EXPECT_EQ(probe(false, Color::red()), (gfx::RGBA8{255, 0, 0, 255}));
@@ -303,7 +320,8 @@ TEST(TextLayoutTest, CacheSharesLayouts) {
     auto a = TextLayout::cached(text("Cached"), widthOptions(100));
     auto b = TextLayout::cached(text("Cached"), widthOptions(100));
     auto c = TextLayout::cached(text("Cached"), widthOptions(101));
-    auto d = TextLayout::cached(AttributedText("Cached", gfx::TextAttributes::of(Font::systemFont(18))), widthOptions(100));
+    auto d = TextLayout::cached(
+        AttributedText("Cached", gfx::TextAttributes::of(Font::systemFont(18))), widthOptions(100));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_NE(a, d);
@@ -331,7 +349,8 @@ TEST(AttributedTextTest, SpansSplitAndMerge) {
     EXPECT_EQ(t.attributesAt(7).font, Font::boldSystemFont(17));
     t.setAttributes({6, 5}, gfx::TextAttributes::of(Font::systemFont(17)));
     EXPECT_EQ(t.spans().size(), 1u);
-    AttributedText defaults = AttributedText("x").withDefaults(gfx::TextAttributes::of(Font::systemFont(9), Color::red()));
+    AttributedText defaults = AttributedText("x").withDefaults(
+        gfx::TextAttributes::of(Font::systemFont(9), Color::red()));
     EXPECT_EQ(defaults.attributesAt(0).font->pointSize(), 9);
     EXPECT_EQ(defaults.attributesAt(0).color, Color::red());
     gfx::TextAttributes kerned;
@@ -347,7 +366,8 @@ namespace {
 
 TEST(AttributedTextTest, ConvertsFromAndToTheAttributedString) {
     base::AttributedString source("Héllo 😀 world");
-    source.addAttribute(gfx::kFontAttribute, base::AttributeValue(Font::boldSystemFont(20)), {0, 5});
+    source.addAttribute(gfx::kFontAttribute, base::AttributeValue(Font::boldSystemFont(20)),
+                        {0, 5});
     source.addAttribute(gfx::kColorAttribute, base::AttributeValue(Color::systemRed()), {6, 2});
     source.addAttribute(gfx::kKernAttribute, base::Value(1.5), {9, 5});
     source.addAttribute(gfx::kSuperscriptAttribute, base::Value(int64_t{1}), {9, 1});
