@@ -192,8 +192,65 @@ bool TextAttributes::operator==(const TextAttributes& o) const {
     return key() == o.key() && attachment == o.attachment;
 }
 
+namespace {
+
+// Text from outside may be malformed: invalid sequences and NULs become
+// U+FFFD, so that layout, offsets and drawing agree on every byte.
+std::string validUtf8(std::string text) {
+    auto valid = [&](size_t i, size_t& length) {
+        auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        unsigned char lead = byte(i);
+        if (lead == 0)
+            return false;
+        if (lead < 0x80) {
+            length = 1;
+            return true;
+        }
+        uint32_t cp;
+        if ((lead >> 5) == 0x6) {
+            length = 2;
+            cp = lead & 0x1f;
+        } else if ((lead >> 4) == 0xe) {
+            length = 3;
+            cp = lead & 0x0f;
+        } else if ((lead >> 3) == 0x1e) {
+            length = 4;
+            cp = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) >> 6) != 0x2)
+                return false;
+            cp = (cp << 6) | (byte(i + k) & 0x3f);
+        }
+        static constexpr uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        return cp >= kMinimum[length] && cp <= 0x10ffff && !(cp >= 0xd800 && cp <= 0xdfff);
+    };
+    size_t i = 0, length = 0;
+    while (i < text.size() && valid(i, length))
+        i += length;
+    if (i == text.size())
+        return text;
+    std::string out = text.substr(0, i);
+    while (i < text.size()) {
+        if (valid(i, length)) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 AttributedText::AttributedText(std::string text, TextAttributes attributes)
-    : text_(std::move(text)) {
+    : text_(validUtf8(std::move(text))) {
     spans_.push_back({0, text_.size(), std::move(attributes)});
 }
 
@@ -225,7 +282,7 @@ void AttributedText::append(const std::string& text, const TextAttributes& attri
     if (text_.empty())
         spans_.clear();
     size_t start = text_.size();
-    text_ += text;
+    text_ += validUtf8(text);
     spans_.push_back({start, text_.size(), attributes});
     normalize();
 }

@@ -341,6 +341,16 @@ TEST(TextLayoutTest, EmptyTextHasTheFontsMetrics) {
     EXPECT_NEAR(empty.lineHeight(), Font::systemFont(20).lineHeight(), 1e-9);
 }
 
+TEST(AttributedTextTest, MalformedUtf8BecomesReplacementCharacters) {
+    AttributedText t(std::string("ok\xff\xc3(x\0y", 8));
+    EXPECT_EQ(t.string(), "ok\uFFFD\uFFFD(x\uFFFDy");
+    t.append("\xe2\x82");  // a truncated sequence
+    EXPECT_EQ(t.length(), 10u);
+    TextLayout layout(t);
+    EXPECT_EQ(layout.lineCount(), 1);
+    EXPECT_EQ(layout.lineRanges()[0].length, 10u);
+}
+
 TEST(AttributedTextTest, SpansSplitAndMerge) {
     AttributedText t("Hello world", gfx::TextAttributes::of(Font::systemFont(17)));
     t.setAttributes({6, 5}, gfx::TextAttributes::of(Font::boldSystemFont(17)));
