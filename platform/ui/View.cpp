@@ -539,8 +539,20 @@ void View::markSafeAreaDirty() {
 }
 
 void View::layoutIfNeeded() {
-    updateConstraintsIfNeeded();
-    layoutPass();
+    // Pending layout above this view may move it: start at the topmost
+    // ancestor that needs layout.
+    View* top = this;
+    for (View* v = superview_.lock().get(); v; v = v->superview_.lock().get()) {
+        if (v->needsLayout_ || v->safeAreaDirty_)
+            top = v;
+    }
+    std::shared_ptr<View> keep = top->shared_from_this();
+    top->updateConstraintsIfNeeded();
+    top->layoutPass();
+    if (top != this) {
+        updateConstraintsIfNeeded();
+        layoutPass();
+    }
 }
 
 void View::layoutPass() {

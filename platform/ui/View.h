@@ -246,10 +246,10 @@ class View : public Responder, public TraitEnvironment {
     virtual void layoutSubviews() {}
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
-    // Runs the layout pass over this subtree now: updates constraints, then for
-    // each view that needs it (parents before children) the safe area, the
-    // constraint frames and layoutSubviews. Inside an animation block the frames
-    // it sets animate.
+    // Runs the layout pass now, from the topmost ancestor that needs layout
+    // (else from this view) down: updates constraints, then for each view that
+    // needs it (parents before children) the safe area, the constraint frames
+    // and layoutSubviews. Inside an animation block the frames it sets animate.
     void layoutIfNeeded();
 
     // The size that best fits `size`; the default answers the current size.

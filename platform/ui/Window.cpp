@@ -14,6 +14,7 @@ namespace {
 struct WindowRegistry {
     std::vector<std::weak_ptr<Window>> windows;
     std::weak_ptr<Window> key;
+    std::weak_ptr<Responder> next;
     uint64_t nextOrder = 1;
 };
 
@@ -98,6 +99,14 @@ void Window::makeKeyWindow() {
         old->resignKeyWindow();
     r.key = std::static_pointer_cast<Window>(shared_from_this());
     becomeKeyWindow();
+}
+
+std::shared_ptr<Responder> Window::nextResponder() const {
+    return registry().next.lock();
+}
+
+void Window::setNextResponderForWindows(std::weak_ptr<Responder> responder) {
+    registry().next = std::move(responder);
 }
 
 bool Window::isKeyWindow() const {

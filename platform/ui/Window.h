@@ -99,7 +99,9 @@ class Window : public View {
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
     // --- View ---------------------------------------------------------------------------
-    std::shared_ptr<Responder> nextResponder() const override { return nullptr; }
+    // The responder after every window (the application), set by the app layer.
+    std::shared_ptr<Responder> nextResponder() const override;
+    static void setNextResponderForWindows(std::weak_ptr<Responder> responder);
 
     // Re-reads the screen's bounds, traits and safe area (after a rotation or a
     // system trait change).

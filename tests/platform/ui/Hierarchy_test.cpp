@@ -201,6 +201,10 @@ TEST(Hierarchy, ResponderChainRunsThroughOwnerSuperviewsAndWindow) {
     EXPECT_EQ(root->nextResponder(), owner);
     EXPECT_EQ(owner->nextResponder(), window);
     EXPECT_EQ(window->nextResponder(), nullptr);
+    auto app = std::make_shared<Owner>();
+    Window::setNextResponderForWindows(app);
+    EXPECT_EQ(window->nextResponder(), app);
+    Window::setNextResponderForWindows({});
 }
 
 TEST(Hierarchy, WindowsAreListedByLevelAndOneIsKey) {

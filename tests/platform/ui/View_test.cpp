@@ -142,6 +142,13 @@ TEST(View, LayoutPassRunsOnlyWhereNeededParentsFirst) {
     root->layoutIfNeeded();
     expectRect(leaf->frame(), 0, 0, 75, 10);
     EXPECT_EQ(order, (std::vector<std::string>{"root", "mid", "leaf"}));
+
+    // Asking a descendant lays out from the topmost ancestor that needs it.
+    order.clear();
+    root->setFrame({0, 0, 400, 100});
+    leaf->layoutIfNeeded();
+    EXPECT_EQ(order, (std::vector<std::string>{"root", "mid", "leaf"}));
+    expectRect(leaf->frame(), 0, 0, 100, 10);
 }
 
 namespace {
