@@ -8,6 +8,7 @@
 #include "gfx/Context.h"
 #include "gfx/ImageContext.h"
 #include "gfx/PDFContext.h"
+#include "gfx/TextLayout.h"
 #include "support/TempDir.h"
 
 using gfx::Color;
@@ -175,6 +176,7 @@ TEST(PDFContextTest, WritesPages) {
         pdf.endPage();
         pdf.beginPage({300, 300});
         pdf.context().drawImage(*makeQuadrants(), Rect{0, 0, 80, 60});
+        gfx::TextLayout(gfx::AttributedText("Page two")).draw(pdf.context(), gfx::Point{10, 100});
         EXPECT_EQ(pdf.context().size(), (Size{300, 300}));
         pdf.endPage();
         EXPECT_EQ(pdf.pageCount(), 2);
@@ -184,6 +186,7 @@ TEST(PDFContextTest, WritesPages) {
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content.substr(0, 5), "%PDF-");
     EXPECT_NE(content.find("/Count 2"), std::string::npos);
+    EXPECT_NE(content.find("Inter"), std::string::npos);  // the text's font is embedded
     gfx::PDFContext bad((dir / "missing" / "doc.pdf").string());
     bad.beginPage();
     bad.endPage();
