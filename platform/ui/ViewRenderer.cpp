@@ -1,6 +1,7 @@
 #include "ui/ViewRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gfx/Path.h"
 #include "ui/View.h"
@@ -99,6 +100,26 @@ void ViewRenderer::renderPlaced(gfx::Context& context,
     context.restore();
 }
 
+gfx::Rect ViewRenderer::extent(const View& view, const View::Presentation& p) {
+    gfx::Rect area{{0, 0}, p.bounds.size};
+    if (view.clipsToBounds_)
+        return area;
+    for (const auto& sub : view.subviews_) {
+        if (sub->hidden_)
+            continue;
+        View::Presentation sp = sub->presentation();
+        if (sp.alpha <= 0)
+            continue;
+        gfx::AffineTransform place =
+            gfx::AffineTransform::translation(-sp.bounds.size.width / 2, -sp.bounds.size.height / 2)
+                .concatenating(sp.transform)
+                .concatenating(gfx::AffineTransform::translation(sp.center.x - p.bounds.origin.x,
+                                                                 sp.center.y - p.bounds.origin.y));
+        area = area.unionWith(place.apply(extent(*sub, sp)));
+    }
+    return area;
+}
+
 void ViewRenderer::renderLayer(gfx::Context& context,
                                const View& view,
                                const View::Presentation& p,
@@ -126,7 +147,18 @@ void ViewRenderer::renderLayer(gfx::Context& context,
             context.setShadow(p.shadowOffset, p.shadowRadius,
                               p.shadowColor.multipliedAlpha(std::clamp(p.shadowOpacity, 0.0, 1.0)));
         }
-        context.beginTransparencyLayer(groupOpacity ? inheritedAlpha * alpha : 1);
+        // The group covers only what the subtree can paint, not the whole target.
+        gfx::Rect area = extent(view, p);
+        if (shadow) {
+            gfx::AffineTransform toBase = context.userTransform();
+            double scale = std::sqrt(std::abs(toBase.determinant()));
+            double reach =
+                2 * std::max(0.0, p.shadowRadius) +
+                std::max(std::abs(p.shadowOffset.width), std::abs(p.shadowOffset.height));
+            area = area.insetBy(-reach / (scale > 0 ? scale : 1) - 1,
+                                -reach / (scale > 0 ? scale : 1) - 1);
+        }
+        context.beginTransparencyLayer(area, groupOpacity ? inheritedAlpha * alpha : 1);
         context.clearShadow();
         context.setBlendMode(gfx::BlendMode::Normal);
     }
@@ -197,7 +229,7 @@ void ViewRenderer::renderLayer(gfx::Context& context,
         context.save();
         context.setAlpha(1);
         context.setBlendMode(gfx::BlendMode::DestinationIn);
-        context.beginTransparencyLayer(1);
+        context.beginTransparencyLayer(extent(view, p), 1);
         context.setBlendMode(gfx::BlendMode::Normal);
         context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
         renderPlaced(context, *view.maskView_, 1, tint);

@@ -25,6 +25,8 @@ class ViewRenderer {
     static void renderBackdrop(gfx::Context& context, const View& view);
 
   private:
+    // The area (layer coordinates) that a view and its subtree may paint.
+    static gfx::Rect extent(const View& view, const View::Presentation& presentation);
     static void renderPlaced(gfx::Context& context,
                              const View& view,
                              double inheritedAlpha,
