@@ -481,9 +481,8 @@ class View : public Responder, public TraitEnvironment {
 
     // Constraints held by this view (the nearest common ancestor of their items
     // holds a constraint once activated).
-    const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const {
-        return constraints_;
-    }
+    // A copy: deactivating constraints while walking it is safe.
+    std::vector<std::shared_ptr<LayoutConstraint>> constraints() const { return constraints_; }
     void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
     void addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
     void removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
@@ -511,7 +510,7 @@ class View : public Responder, public TraitEnvironment {
     virtual double lastBaselineOffsetFromBottom() const;
 
     // Layout guides owned by this view.
-    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const { return layoutGuides_; }
+    std::vector<std::shared_ptr<LayoutGuide>> layoutGuides() const { return layoutGuides_; }
     void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
     void removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
     // Guides that follow the layout margins and the safe area (made on first use).
