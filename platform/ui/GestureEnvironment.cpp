@@ -53,6 +53,10 @@ void GestureEnvironment::handleTouchEvent(const Event& event) {
     ++eventSerial_;
 
     for (const auto& t : event.allTouches()) {
+        // A touch already given to another window is that window's.
+        auto owner = t->window();
+        if (owner && owner.get() != &window_)
+            continue;
         if (t->phase() == Touch::Phase::Began && !find(t.get()))
             bind(t, event);
     }

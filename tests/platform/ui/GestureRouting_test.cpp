@@ -306,6 +306,15 @@ TEST_F(GestureRoutingTest, TouchesOutsideAreIgnoredAndTapsCount) {
     third.lift();
 }
 
+TEST_F(GestureRoutingTest, TouchesOfAnotherWindowAreLeftAlone) {
+    auto other = makeWindow();
+    auto t = std::make_shared<Touch>(gfx::Point{100, 100});
+    t->setWindow(other);
+    window->sendEvent(Event::touches({t}));
+    EXPECT_TRUE(viewLog().empty());
+    EXPECT_EQ(window->gestureEnvironment().trackedTouchCount(), 0u);
+}
+
 TEST_F(GestureRoutingTest, ASecondFingerOnASingleTouchViewIsNotDelivered) {
     auto a = std::make_shared<Touch>(gfx::Point{100, 100});
     window->sendEvent(Event::touches({a}));
