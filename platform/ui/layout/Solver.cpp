@@ -136,7 +136,7 @@ std::optional<Solver::Conflict> Solver::updateConstant(const Constraint& constra
     // Only a required constraint can get here. Put the old constant back: the
     // tableau is then a valid form of a feasible system again, and the dual
     // method finds its optimum from where it stopped.
-    Conflict conflict = conflictFrom(constraint, rows_.at(failing.id).row);
+    Conflict conflict = conflictFrom(constraint, rows_.at(failing.id).row, failing);
     data.expression.setConstant(constant - delta);
     applyConstantShift(tag, -delta);
     // The pivots made so far may have pushed any row out of range.
@@ -502,11 +502,15 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const {
     return third;
 }
 
-Solver::Conflict Solver::conflictFrom(const Constraint& constraint, const Row& row) const {
+Solver::Conflict Solver::conflictFrom(const Constraint& constraint, const Row& row,
+                                      Symbol basic) const {
     Conflict conflict;
     conflict.constraints.push_back(constraint);
-    for (const Row::Cell& cell : row.cells()) {
-        auto owner = markerOwners_.find(cell.symbol.id);
+    std::vector<Symbol> symbols{basic};
+    for (const Row::Cell& cell : row.cells()) symbols.push_back(cell.symbol);
+    for (Symbol symbol : symbols) {
+        if (!symbol.isValid()) continue;
+        auto owner = markerOwners_.find(symbol.id);
         if (owner == markerOwners_.end() || owner->second == constraint.id()) continue;
         const Constraint& other = constraints_.at(owner->second).constraint;
         if (!other.isRequired()) continue;

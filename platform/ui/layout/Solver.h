@@ -115,7 +115,9 @@ private:
     void applyConstantShift(const Tag& tag, double delta);
     void removeColumn(Symbol symbol);
     std::optional<Symbol> markerLeavingRow(Symbol marker) const;
-    Conflict conflictFrom(const Constraint& constraint, const Row& row) const;
+    // The constraint, then the required constraints whose markers stand in the
+    // failing row (its basic symbol too, when given).
+    Conflict conflictFrom(const Constraint& constraint, const Row& row, Symbol basic = {}) const;
     SymbolicWeight errorWeight(const Constraint& constraint) const;
 
     std::unordered_map<const void*, ConstraintInfo> constraints_;
