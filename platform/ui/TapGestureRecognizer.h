@@ -59,7 +59,7 @@ class TapGestureRecognizer : public GestureRecognizer {
 
     size_t tapsDone_ = 0;
     size_t fingersDown_ = 0;
-    size_t fingersInTap_ = 0;  // the most fingers down at once in this tap
+    size_t fingersInTap_ = 0;   // the most fingers down at once in this tap
     bool recognizing_ = false;  // asked to recognise, waiting for a required failure
     gfx::Point firstTapLocation_;
     std::vector<std::pair<const Touch*, gfx::Point>> starts_;  // where each finger went down
