@@ -1,0 +1,14 @@
+#include "ui/host/Driver.h"
+
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace ui::host {
+
+void layoutWindows(const std::shared_ptr<Screen>& screen) {
+    for (const auto& window : Window::windows()) {
+        if (window->screen() == screen) window->layoutIfNeeded();
+    }
+}
+
+}  // namespace ui::host
