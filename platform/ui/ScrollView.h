@@ -22,6 +22,7 @@
 namespace ui {
 
 class DisplayLink;
+class GestureRecognizerDelegate;
 class PanGestureRecognizer;
 class PinchGestureRecognizer;
 class ScrollView;
@@ -299,8 +300,6 @@ class ScrollView : public View {
   private:
     friend class ScrollViewPanGestureRecognizer;
 
-    struct Indicator;
-
     void commonInit();
     // The pan's hooks.
     void panTouchDown();
@@ -314,7 +313,6 @@ class ScrollView : public View {
     // Moves the bounds origin; callbacks when it changed.
     void applyContentOffset(gfx::Point offset);
     void scrollOffsetChanged();
-    void startDeceleration(gfx::Point velocity, gfx::Point target, bool naturalTarget);
     void settleIfNeeded();
     void stopDeceleration();
     void stopScrollAnimation();
@@ -369,6 +367,7 @@ class ScrollView : public View {
     bool lockX_ = false;  // directional lock: only horizontal motion
     bool lockY_ = false;  // only vertical motion
     gfx::Point dragStartRaw_;  // the un-rubber-banded offset at translation zero
+    gfx::Point dragStartTranslation_;  // the pan's translation when the drag began
     gfx::Point dragStartOffset_;
     std::shared_ptr<ScrollViewPanGestureRecognizer> pan_;
 
@@ -406,7 +405,13 @@ class ScrollView : public View {
     bool zooming_ = false;
     bool zoomBouncing_ = false;
     double pinchStartScale_ = 1;
+    bool zoomAnimating_ = false;
+    double zoomAnimationFrom_ = 1;
+    double zoomAnimationTo_ = 1;
+    double zoomAnimationStart_ = 0;
+    gfx::Point zoomAnimationAnchor_;
     std::shared_ptr<PinchGestureRecognizer> pinch_;
+    std::shared_ptr<GestureRecognizerDelegate> zoomGestureDelegate_;
 };
 
 }  // namespace ui
