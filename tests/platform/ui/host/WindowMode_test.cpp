@@ -1,0 +1,95 @@
+// --window under a virtual X server: the test runs itself again under
+// `xvfb-run -a`, where WindowModeChild opens the window, takes a scripted tap
+// and writes a screenshot. Skipped where xvfb-run is not installed.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "gfx/Image.h"
+#include "host/HostTestApp.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kChildDirectory = "HOST_WINDOW_TEST_DIR";
+
+std::optional<std::filesystem::path> findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The half that runs inside the virtual display.
+TEST(WindowModeChild, OpensTapsAndShoots) {
+    const char* dir = std::getenv(kChildDirectory);
+    if (!dir) GTEST_SKIP() << "runs only under WindowMode.OpensRendersAndTakesATap";
+    std::filesystem::path folder(dir);
+    host_test::TestDelegate* delegate = nullptr;
+    auto owned = std::make_shared<host_test::TestDelegate>();
+    delegate = owned.get();
+    host_test::writeText(folder / "script.txt", "wait 100\ntap 70 122\nwait 100\n");
+    ui::host::HostOptionsError error;
+    auto options = ui::host::parseHostOptions(
+        {"--window", "--device", "390x844", "--data-dir", (folder / "data").string(), "--script",
+         (folder / "script.txt").string(), "--screenshot", (folder / "shot.png").string()},
+        error);
+    ASSERT_TRUE(options) << error.message;
+    int code = ui::host::run(*options, [owned] { return owned; });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(delegate->tapView->taps, 1);
+    EXPECT_FALSE(ui::Screen::main()->isLandscape());
+}
+
+TEST(WindowMode, OpensRendersAndTakesATap) {
+    if (std::getenv(kChildDirectory)) GTEST_SKIP() << "the child half runs on its own";
+    auto xvfb = findProgram("xvfb-run");
+    if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed";
+
+    testing_support::TempDir dir;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> words = {xvfb->string(), "-a", "-s", "-screen 0 1280x1024x24", self,
+                                      "--gtest_filter=WindowModeChild.*"};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0) environment.push_back(entry);
+    }
+    environment.push_back(std::string(kChildDirectory) + "=" + dir.str());
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child under xvfb-run failed";
+
+    auto image = gfx::Image::readPNG((dir / "shot.png").string());
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ((*image)->pixelWidth(), 1170);
+    EXPECT_EQ((*image)->pixelHeight(), 2532);
+    EXPECT_EQ((*image)->bitmap().rgba8(70 * 3, 122 * 3), (gfx::RGBA8{255, 0, 0, 255}));
+}
+
+}  // namespace

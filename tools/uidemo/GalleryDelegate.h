@@ -1,0 +1,25 @@
+#pragma once
+// The gallery's application delegate: one window whose root is the gallery.
+// Nothing else: the gallery is about the controls, not about the app.
+
+#include <memory>
+
+#include "ui/ApplicationDelegate.h"
+#include "ui/Window.h"
+
+namespace uidemo {
+
+class GalleryView;
+
+class GalleryDelegate : public ui::ApplicationDelegate {
+public:
+    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+
+    const std::shared_ptr<ui::Window>& window() const { return window_; }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<GalleryView> gallery_;
+};
+
+}  // namespace uidemo

@@ -1,0 +1,194 @@
+#include "GalleryView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Make.h"
+#include "gfx/Gradient.h"
+#include "gfx/ImageContext.h"
+#include "gfx/Path.h"
+#include "ui/ImageView.h"
+
+namespace uidemo {
+
+namespace {
+
+constexpr double kMargin = 16;
+constexpr double kRowGap = 10;
+constexpr double kSectionGap = 18;
+constexpr double kUnbounded = 1e6;
+
+std::shared_ptr<ui::Label> label(const std::string& text, gfx::TextStyle style) {
+    auto l = base::make<ui::Label>();
+    l->setText(text);
+    l->setPreferredFont(style);
+    l->setAdjustsFontForContentSizeCategory(true);
+    return l;
+}
+
+std::shared_ptr<ui::Button> systemButton(const std::string& title) {
+    auto b = ui::Button::buttonWithType(ui::ButtonType::System);
+    b->setTitle(title, ui::ControlStateNormal);
+    return b;
+}
+
+// A sphere lit from the top left: an image drawn by hand, for the image view.
+std::shared_ptr<gfx::Image> sphereImage() {
+    return gfx::ImageContext::render({56, 56}, 3, false, [](gfx::Context& c) {
+        gfx::Path circle = gfx::Path::oval({{2, 2}, {52, 52}});
+        c.save();
+        c.clip(circle);
+        gfx::Gradient gradient({gfx::Color::systemTeal(), gfx::Color::systemIndigo()});
+        c.drawLinearGradient(gradient, {8, 4}, {48, 52});
+        c.restore();
+    });
+}
+
+// A star in black, drawn in the tint wherever it is shown.
+std::shared_ptr<gfx::Image> starTemplate() {
+    auto image = gfx::ImageContext::render({44, 44}, 3, false, [](gfx::Context& c) {
+        gfx::Path star;
+        for (int i = 0; i < 10; ++i) {
+            double radius = i % 2 == 0 ? 20 : 8;
+            double angle = -M_PI / 2 + i * M_PI / 5;
+            gfx::Point p{22 + radius * std::cos(angle), 22 + radius * std::sin(angle)};
+            if (i == 0) {
+                star.moveTo(p);
+            } else {
+                star.lineTo(p);
+            }
+        }
+        star.close();
+        c.setFillColor(gfx::Color::black());
+        c.fillPath(star);
+    });
+    return image->withRenderingMode(gfx::ImageRenderingMode::AlwaysTemplate);
+}
+
+}  // namespace
+
+void GalleryView::addCaption(const std::string& text) {
+    auto l = label(text, gfx::TextStyle::Footnote);
+    l->setTextColor(gfx::Color::secondaryLabel());
+    addRow({l});
+    rows_.back().isCaption = true;
+}
+
+void GalleryView::addRow(std::vector<std::shared_ptr<ui::View>> views) {
+    for (const auto& v : views) addSubview(v);
+    rows_.push_back({std::move(views)});
+}
+
+void GalleryView::updateCounter() {
+    counter_->setText("Tapped " + std::to_string(taps_) + (taps_ == 1 ? " time" : " times"));
+    setNeedsLayout();
+}
+
+void GalleryView::didCreate() {
+    View::didCreate();
+    setBackgroundColor(gfx::Color::systemBackground());
+
+    auto title = label("Gallery", gfx::TextStyle::LargeTitle);
+    title->setFont(gfx::Font::boldSystemFont(34));
+    addRow({title});
+
+    addCaption("LABELS");
+    addRow({label("Body text in the system font.", gfx::TextStyle::Body)});
+    auto headline = label("A headline in semibold", gfx::TextStyle::Headline);
+    addRow({headline});
+    auto wrapped = label(
+        "A label of several lines wraps its words at the width it is given and grows as tall as "
+        "its text needs.",
+        gfx::TextStyle::Subheadline);
+    wrapped->setNumberOfLines(0);
+    addRow({wrapped});
+    auto truncated = label("A single line that is far too long to fit, so it ends in an ellipsis",
+                           gfx::TextStyle::Body);
+    truncated->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    addRow({truncated});
+    auto trailing = label("Aligned to the trailing edge", gfx::TextStyle::Callout);
+    trailing->setTextAlignment(gfx::TextAlignment::Right);
+    trailing->setTextColor(gfx::Color::secondaryLabel());
+    addRow({trailing});
+
+    addCaption("BUTTONS");
+    auto tap = systemButton("Tap me");
+    tap->setAccessibilityLabel("Tap me");
+    counter_ = label("", gfx::TextStyle::Body);
+    updateCounter();
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    tap->addTarget(
+        [weakSelf](ui::Control&) {
+            auto self = std::static_pointer_cast<GalleryView>(weakSelf.lock());
+            if (!self) return;
+            ++self->taps_;
+            self->updateCounter();
+        },
+        ui::ControlEventTouchUpInside);
+    addRow({tap, counter_});
+
+    auto filled = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    filled->setTitle("Filled", ui::ControlStateNormal);
+    filled->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
+    filled->setBackgroundColor(gfx::Color::systemBlue());
+    filled->setCornerRadius(8);
+    filled->setContentEdgeInsets({8, 16, 8, 16});
+    auto disabled = systemButton("Disabled");
+    disabled->setEnabled(false);
+    auto close = ui::Button::buttonWithType(ui::ButtonType::Close);
+    close->setAccessibilityLabel("Close");
+    addRow({filled, disabled, close});
+
+    addCaption("IMAGES");
+    auto sphere = base::make<ui::ImageView>(sphereImage());
+    auto star = base::make<ui::ImageView>(starTemplate());
+    star->setTintColor(gfx::Color::systemOrange());
+    addRow({sphere, star});
+
+    addCaption("COLOURS");
+    std::vector<std::shared_ptr<View>> swatches;
+    for (const gfx::Color& colour :
+         {gfx::Color::systemRed(), gfx::Color::systemOrange(), gfx::Color::systemYellow(),
+          gfx::Color::systemGreen(), gfx::Color::systemTeal(), gfx::Color::systemBlue(),
+          gfx::Color::systemPurple()}) {
+        auto swatch = base::make<View>();
+        swatch->setFrame({{0, 0}, {36, 36}});
+        swatch->setBackgroundColor(colour);
+        swatch->setCornerRadius(8);
+        swatches.push_back(swatch);
+    }
+    addRow(std::move(swatches));
+}
+
+void GalleryView::layoutSubviews() {
+    gfx::EdgeInsets safe = safeAreaInsets();
+    double left = safe.left + kMargin;
+    double width = std::max(0.0, bounds().size.width - left - safe.right - kMargin);
+    double y = safe.top + 8;
+    for (const Row& row : rows_) {
+        if (row.isCaption) y += kSectionGap - kRowGap;
+        if (row.views.size() == 1) {
+            const auto& v = row.views[0];
+            gfx::Size fit = v->sizeThatFits({width, kUnbounded});
+            v->setFrame({{left, y}, {width, fit.height}});
+            y += fit.height + kRowGap;
+            continue;
+        }
+        double x = left;
+        double height = 0;
+        std::vector<gfx::Size> sizes;
+        for (const auto& v : row.views) {
+            gfx::Size fit = v->sizeThatFits({width, kUnbounded});
+            sizes.push_back(fit);
+            height = std::max(height, fit.height);
+        }
+        for (size_t i = 0; i < row.views.size(); ++i) {
+            double w = std::min(sizes[i].width, std::max(0.0, left + width - x));
+            row.views[i]->setFrame({{x, y + (height - sizes[i].height) / 2}, {w, sizes[i].height}});
+            x += w + row.spacing;
+        }
+        y += height + kRowGap;
+    }
+}
+
+}  // namespace uidemo
