@@ -544,7 +544,8 @@ void ScrollView::settleIfNeeded() {
     if (decelerating_ || animating_)
         return;
     gfx::Point offset = contentOffset();
-    gfx::Point target = pagingEnabled_ ? pagingTarget(offset, {0, 0}) : clampedContentOffset(offset);
+    gfx::Point target =
+        pagingEnabled_ ? pagingTarget(offset, {0, 0}) : clampedContentOffset(offset);
     if (nearlyEqual(offset, target)) {
         if (indicatorsShown_)
             hideIndicatorsSoon(kIndicatorFadeDelay);
@@ -627,8 +628,8 @@ void ScrollView::tick() {
         double p = AnimationTiming::withCurve(ViewAnimationCurve::EaseInOut)
                        .progress(elapsed, kZoomAnimationDuration);
         bool done = elapsed >= kZoomAnimationDuration;
-        double scale = done ? zoomAnimationTo_ : zoomAnimationFrom_ +
-                                                     (zoomAnimationTo_ - zoomAnimationFrom_) * p;
+        double scale = done ? zoomAnimationTo_
+                            : zoomAnimationFrom_ + (zoomAnimationTo_ - zoomAnimationFrom_) * p;
         applyZoomScale(scale, zoomAnimationAnchor_);
         if (done) {
             zoomAnimating_ = false;
@@ -647,8 +648,8 @@ void ScrollView::tick() {
         double p = AnimationTiming::withCurve(ViewAnimationCurve::EaseInOut)
                        .progress(elapsed, ScrollAnimationDuration);
         bool done = elapsed >= ScrollAnimationDuration;
-        gfx::Point offset = done ? animationTo_
-                                 : animationFrom_ + (animationTo_ - animationFrom_) * p;
+        gfx::Point offset =
+            done ? animationTo_ : animationFrom_ + (animationTo_ - animationFrom_) * p;
         applyContentOffset(offset);
         if (done && animating_)
             finishScrollAnimation();
@@ -720,7 +721,8 @@ bool ScrollView::scrollToTopInWindow(Window& window) {
     std::function<void(View&)> walk = [&](View& view) {
         if (view.isHidden() || view.alpha() < 0.01)
             return;
-        if (auto* scrollView = dynamic_cast<ScrollView*>(&view); scrollView && scrollView->scrollsToTop())
+        if (auto* scrollView = dynamic_cast<ScrollView*>(&view);
+            scrollView && scrollView->scrollsToTop())
             found.push_back(scrollView);
         for (const auto& sub : view.subviews())
             walk(*sub);
@@ -809,13 +811,13 @@ void ScrollView::hideIndicatorsSoon(double delay) {
     indicatorsShown_ = false;
     std::shared_ptr<View> vertical = verticalIndicator_;
     std::shared_ptr<View> horizontal = horizontalIndicator_;
-    View::animate(kIndicatorFadeDuration, delay,
-                  ViewAnimationOptionOverrideInheritedDuration |
-                      ViewAnimationOptionOverrideInheritedCurve,
-                  [&] {
-                      vertical->setAlpha(0);
-                      horizontal->setAlpha(0);
-                  });
+    View::animate(
+        kIndicatorFadeDuration, delay,
+        ViewAnimationOptionOverrideInheritedDuration | ViewAnimationOptionOverrideInheritedCurve,
+        [&] {
+            vertical->setAlpha(0);
+            horizontal->setAlpha(0);
+        });
 }
 
 void ScrollView::flashScrollIndicators() {
@@ -871,9 +873,9 @@ void ScrollView::updateIndicators() {
             place(top, std::max(0.0, bottom - top), b.height(),
                   contentSize_.height + inset.vertical(), offset.y, minimum.y, maximum.y, start,
                   length);
-            verticalIndicator_->setFrame({b.maxX() - vi.right - kIndicatorMargin -
-                                              kIndicatorThickness,
-                                          start, kIndicatorThickness, length});
+            verticalIndicator_->setFrame(
+                {b.maxX() - vi.right - kIndicatorMargin - kIndicatorThickness, start,
+                 kIndicatorThickness, length});
         }
         horizontalIndicator_->setHidden(!showH);
         if (showH) {
@@ -885,10 +887,9 @@ void ScrollView::updateIndicators() {
             place(left, std::max(0.0, right - left), b.width(),
                   contentSize_.width + inset.horizontal(), offset.x, minimum.x, maximum.x, start,
                   length);
-            horizontalIndicator_->setFrame({start,
-                                            b.maxY() - hi.bottom - kIndicatorMargin -
-                                                kIndicatorThickness,
-                                            length, kIndicatorThickness});
+            horizontalIndicator_->setFrame(
+                {start, b.maxY() - hi.bottom - kIndicatorMargin - kIndicatorThickness, length,
+                 kIndicatorThickness});
         }
     });
 }
@@ -1001,8 +1002,8 @@ void ScrollView::zoomToRect(const gfx::Rect& rect, bool animated) {
     double from = zoomScale_;
     applyZoomScale(scale, {0, 0});
     gfx::Rect zoomed = view->convertRectToView(rect, this);
-    gfx::Point centered = clampedContentOffset(
-        {zoomed.midX() - size.width / 2, zoomed.midY() - size.height / 2});
+    gfx::Point centered =
+        clampedContentOffset({zoomed.midX() - size.width / 2, zoomed.midY() - size.height / 2});
     if (!animated) {
         applyContentOffset(centered);
         return;

@@ -128,7 +128,9 @@ class ScrollView : public View {
     std::string className() const override { return "ScrollView"; }
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // --- Content --------------------------------------------------------------------
     gfx::Size contentSize() const { return contentSize_; }
@@ -248,7 +250,9 @@ class ScrollView : public View {
     // Insets of the indicator tracks from the bounds (on top of the adjusted
     // content inset's top/bottom for the vertical one and left/right for the
     // horizontal one).
-    const gfx::EdgeInsets& verticalScrollIndicatorInsets() const { return verticalIndicatorInsets_; }
+    const gfx::EdgeInsets& verticalScrollIndicatorInsets() const {
+        return verticalIndicatorInsets_;
+    }
     void setVerticalScrollIndicatorInsets(const gfx::EdgeInsets& insets);
     const gfx::EdgeInsets& horizontalScrollIndicatorInsets() const {
         return horizontalIndicatorInsets_;
@@ -364,9 +368,9 @@ class ScrollView : public View {
     bool tracking_ = false;
     bool dragging_ = false;
     bool inTrackingMode_ = false;
-    bool lockX_ = false;  // directional lock: only horizontal motion
-    bool lockY_ = false;  // only vertical motion
-    gfx::Point dragStartRaw_;  // the un-rubber-banded offset at translation zero
+    bool lockX_ = false;               // directional lock: only horizontal motion
+    bool lockY_ = false;               // only vertical motion
+    gfx::Point dragStartRaw_;          // the un-rubber-banded offset at translation zero
     gfx::Point dragStartTranslation_;  // the pan's translation when the drag began
     gfx::Point dragStartOffset_;
     std::shared_ptr<ScrollViewPanGestureRecognizer> pan_;

@@ -61,8 +61,8 @@ TEST(ScrollPhysicsTest, ProjectedOffsetIsTheSumOfTheMillisecondSteps) {
             sum += step;
         }
         EXPECT_NEAR(ScrollPhysics::projectedOffset(100, v, rate), 100 + sum, 1e-6);
-        EXPECT_NEAR(ScrollPhysics::projectedOffset(100, v, rate), 100 + v / 1000 * rate / (1 - rate),
-                    1e-9);
+        EXPECT_NEAR(ScrollPhysics::projectedOffset(100, v, rate),
+                    100 + v / 1000 * rate / (1 - rate), 1e-9);
     }
 }
 

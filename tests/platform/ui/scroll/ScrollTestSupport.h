@@ -78,9 +78,7 @@ class RecordingDelegate : public ui::ScrollViewDelegate {
     void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
         add(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
     }
-    void scrollViewWillBeginDecelerating(ui::ScrollView&) override {
-        add("willBeginDecelerating");
-    }
+    void scrollViewWillBeginDecelerating(ui::ScrollView&) override { add("willBeginDecelerating"); }
     void scrollViewDidEndDecelerating(ui::ScrollView&) override { add("didEndDecelerating"); }
     void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override {
         add("didEndScrollingAnimation");
@@ -129,7 +127,8 @@ class ScrollFixture : public ::testing::Test {
 
     base::ScopedManualClock clock;
     std::shared_ptr<ui::Window> window = ui_test::makeWindow();
-    std::shared_ptr<ui::ScrollView> scroll = base::make<ui::ScrollView>(gfx::Rect{0, 100, 390, 600});
+    std::shared_ptr<ui::ScrollView> scroll =
+        base::make<ui::ScrollView>(gfx::Rect{0, 100, 390, 600});
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
 };
 

@@ -248,8 +248,8 @@ TEST_F(VerticalTest, DefaultModeTimersWaitWhileDragging) {
     f.moveBy(0, -50, 3);
     ASSERT_TRUE(scroll->isDragging());
     EXPECT_EQ(base::RunLoop::main().currentMode(), base::RunLoopMode::Tracking);
-    auto plain = base::Timer::scheduledTimerWithTimeInterval(
-        0.05, false, [&](base::Timer&) { ++defaultFired; });
+    auto plain = base::Timer::scheduledTimerWithTimeInterval(0.05, false,
+                                                             [&](base::Timer&) { ++defaultFired; });
     auto common = base::Timer::scheduledTimerWithTimeInterval(
         0.05, false, [&](base::Timer&) { ++commonFired; }, base::RunLoopMode::Common);
     f.moveBy(0, -100, 10);  // 0.1 s of dragging
