@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Clock.h"
 #include "gfx/Geometry.h"
 #include "ui/Event.h"
 #include "ui/GestureRecognizer.h"
+#include "ui/Press.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
 
@@ -91,6 +93,53 @@ inline std::shared_ptr<std::vector<std::string>> logStates(ui::GestureRecognizer
         log->push_back(ui::GestureRecognizer::stateName(r.state()));
     });
     return log;
+}
+
+// A key as the host's keyboard makes it.
+inline ui::Key key(ui::KeyboardHIDUsage code,
+                   std::string characters,
+                   ui::KeyModifierFlags modifiers = ui::KeyModifierNone) {
+    ui::Key k;
+    k.keyCode = code;
+    k.characters = characters;
+    k.charactersIgnoringModifiers = std::move(characters);
+    k.modifierFlags = modifiers;
+    return k;
+}
+inline ui::Key returnKey() {
+    return key(ui::KeyboardHIDUsage::ReturnOrEnter, "\r");
+}
+inline ui::Key backspaceKey() {
+    return key(ui::KeyboardHIDUsage::DeleteOrBackspace, "\b");
+}
+inline ui::Key leftKey(ui::KeyModifierFlags modifiers = ui::KeyModifierNone) {
+    return key(ui::KeyboardHIDUsage::LeftArrow, ui::KeyInputLeftArrow, modifiers);
+}
+inline ui::Key rightKey(ui::KeyModifierFlags modifiers = ui::KeyModifierNone) {
+    return key(ui::KeyboardHIDUsage::RightArrow, ui::KeyInputRightArrow, modifiers);
+}
+inline ui::Key commandKey(const std::string& letter) {
+    return key(ui::KeyboardHIDUsage::Unknown, letter, ui::KeyModifierCommand);
+}
+
+// Presses and releases a key on the window (to its first responder).
+inline void press(ui::Window& window, const ui::Key& key) {
+    ui::Press p;
+    p.key = key;
+    p.phase = ui::Press::Phase::Began;
+    window.sendEvent(ui::Event::presses({p}));
+    p.phase = ui::Press::Phase::Ended;
+    window.sendEvent(ui::Event::presses({p}));
+}
+
+// Types a text one key per code point, as the host's `type` does.
+inline void type(ui::Window& window, std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        press(window, key(ui::KeyboardHIDUsage::Unknown, std::string(text.substr(i, n))));
+        i += n;
+    }
 }
 
 }  // namespace input_test
