@@ -60,7 +60,8 @@ bool ensureDataDirectory() {
 }
 
 bool writeDataFile(const char* name, std::string_view contents) {
-    if (!ensureDataDirectory()) return false;
+    if (!ensureDataDirectory())
+        return false;
     if (auto error = base::writeFileAtomically(dataFile(name), contents)) {
         logger().error(std::string("cannot write ") + name + ": " + error->localizedDescription());
         return false;
@@ -69,7 +70,8 @@ bool writeDataFile(const char* name, std::string_view contents) {
 }
 
 bool appendDataLine(const char* name, const std::string& line) {
-    if (!ensureDataDirectory()) return false;
+    if (!ensureDataDirectory())
+        return false;
     std::ofstream out(dataFile(name), std::ios::app);
     out << line << '\n';
     out.flush();
@@ -93,9 +95,12 @@ std::string formatSeconds(double seconds) {
 
 const char* stateName(ApplicationState state) {
     switch (state) {
-    case ApplicationState::Active: return "active";
-    case ApplicationState::Inactive: return "inactive";
-    case ApplicationState::Background: return "background";
+        case ApplicationState::Active:
+            return "active";
+        case ApplicationState::Inactive:
+            return "inactive";
+        case ApplicationState::Background:
+            return "background";
     }
     return "?";
 }
@@ -104,9 +109,12 @@ const char* stateName(ApplicationState state) {
 
 const char* backgroundFetchResultName(BackgroundFetchResult result) {
     switch (result) {
-    case BackgroundFetchResult::NewData: return "newData";
-    case BackgroundFetchResult::NoData: return "noData";
-    case BackgroundFetchResult::Failed: return "failed";
+        case BackgroundFetchResult::NewData:
+            return "newData";
+        case BackgroundFetchResult::NoData:
+            return "noData";
+        case BackgroundFetchResult::Failed:
+            return "failed";
     }
     return "?";
 }
@@ -114,12 +122,14 @@ const char* backgroundFetchResultName(BackgroundFetchResult result) {
 Application::Application() = default;
 
 Application::~Application() {
-    if (allowanceTimer_) allowanceTimer_->invalidate();
+    if (allowanceTimer_)
+        allowanceTimer_->invalidate();
 }
 
 std::shared_ptr<Application> Application::shared() {
     auto& application = sharedStorage();
-    if (!application) setShared(std::make_shared<Application>());
+    if (!application)
+        setShared(std::make_shared<Application>());
     return application;
 }
 
@@ -131,7 +141,8 @@ void Application::setShared(std::shared_ptr<Application> application) {
 // --- State -------------------------------------------------------------------------
 
 void Application::setState(ApplicationState state) {
-    if (state == state_) return;
+    if (state == state_)
+        return;
     logger().info(std::string("state ") + stateName(state_) + " -> " + stateName(state));
     state_ = state;
 }
@@ -142,12 +153,14 @@ void Application::post(const char* name) {
 
 void Application::becomeActive() {
     setState(ApplicationState::Active);
-    if (auto d = delegate()) d->didBecomeActive(*this);
+    if (auto d = delegate())
+        d->didBecomeActive(*this);
     post(DidBecomeActiveNotification);
 }
 
 void Application::resignActive() {
-    if (auto d = delegate()) d->willResignActive(*this);
+    if (auto d = delegate())
+        d->willResignActive(*this);
     post(WillResignActiveNotification);
     setState(ApplicationState::Inactive);
 }
@@ -163,14 +176,16 @@ void Application::launch(const LaunchOptions& options,
     loadShortcutItems();
     bool background = options.launchedIntoBackground || options.launchedForBackgroundFetch;
     state_ = background ? ApplicationState::Background : ApplicationState::Inactive;
-    if (background) startBackgroundAllowance();
+    if (background)
+        startBackgroundAllowance();
     if (launchTestName_ && extendedLaunchTestName() == launchTestName_) {
         startedTest(*launchTestName_);
     }
 
     auto d = delegate();
     bool proceed = d ? d->willFinishLaunching(*this, options) : true;
-    if (proceed && restorationArchive) restoreApplicationState(*restorationArchive);
+    if (proceed && restorationArchive)
+        restoreApplicationState(*restorationArchive);
     bool finished = d ? d->didFinishLaunching(*this, options) : true;
     proceed = proceed && finished;
     post(DidFinishLaunchingNotification);
@@ -183,25 +198,32 @@ void Application::launch(const LaunchOptions& options,
             logger().info("launch URL " + options.url->absoluteString() +
                           (handled ? " handled" : " not handled"));
         }
-        if (userActivity) continueUserActivity(userActivity);
-        if (options.shortcutItem) performShortcutItem(*options.shortcutItem);
+        if (userActivity)
+            continueUserActivity(userActivity);
+        if (options.shortcutItem)
+            performShortcutItem(*options.shortcutItem);
     }
-    if (!background) becomeActive();
+    if (!background)
+        becomeActive();
 }
 
 void Application::enterBackground() {
-    if (state_ == ApplicationState::Background || terminated_) return;
-    if (state_ == ApplicationState::Active) resignActive();
+    if (state_ == ApplicationState::Background || terminated_)
+        return;
+    if (state_ == ApplicationState::Active)
+        resignActive();
     setState(ApplicationState::Background);
     // The allowance runs from here: didEnterBackground already sees it.
     startBackgroundAllowance();
-    if (auto d = delegate()) d->didEnterBackground(*this);
+    if (auto d = delegate())
+        d->didEnterBackground(*this);
     post(DidEnterBackgroundNotification);
     preserveApplicationState();
 }
 
 void Application::enterForeground() {
-    if (terminated_) return;
+    if (terminated_)
+        return;
     if (state_ == ApplicationState::Background) {
         comeForwardIfNeeded();
         becomeActive();
@@ -211,18 +233,23 @@ void Application::enterForeground() {
 }
 
 void Application::comeForwardIfNeeded() {
-    if (state_ != ApplicationState::Background) return;
+    if (state_ != ApplicationState::Background)
+        return;
     setState(ApplicationState::Inactive);
     stopBackgroundAllowance();
-    if (auto d = delegate()) d->willEnterForeground(*this);
+    if (auto d = delegate())
+        d->willEnterForeground(*this);
     post(WillEnterForegroundNotification);
 }
 
 void Application::terminate() {
-    if (terminated_) return;
+    if (terminated_)
+        return;
     terminated_ = true;
-    if (state_ == ApplicationState::Active) resignActive();
-    if (auto d = delegate()) d->willTerminate(*this);
+    if (state_ == ApplicationState::Active)
+        resignActive();
+    if (auto d = delegate())
+        d->willTerminate(*this);
     post(WillTerminateNotification);
     stopBackgroundAllowance();
     for (const auto& task : backgroundTasks_) {
@@ -239,7 +266,8 @@ bool Application::openIncomingURL(const base::URL& url, const OpenURLOptions& op
     auto d = delegate();
     bool handled = d ? d->openURL(*this, url, options) : false;
     logger().info("URL " + url.absoluteString() + (handled ? " handled" : " not handled"));
-    if (wasBackground) becomeActive();
+    if (wasBackground)
+        becomeActive();
     return handled;
 }
 
@@ -256,18 +284,21 @@ void Application::performShortcutItem(const ShortcutItem& item,
         }
         *called = true;
         logger().info("quick action " + type + (handled ? " handled" : " not handled"));
-        if (completion) completion(handled);
+        if (completion)
+            completion(handled);
     };
     if (auto d = delegate()) {
         d->performActionForShortcutItem(*this, item, once);
     } else {
         once(false);
     }
-    if (wasBackground) becomeActive();
+    if (wasBackground)
+        becomeActive();
 }
 
 bool Application::continueUserActivity(const std::shared_ptr<UserActivity>& activity) {
-    if (!activity) return false;
+    if (!activity)
+        return false;
     bool wasBackground = state_ == ApplicationState::Background;
     comeForwardIfNeeded();
     bool continued = false;
@@ -285,7 +316,8 @@ bool Application::continueUserActivity(const std::shared_ptr<UserActivity>& acti
     }
     logger().info("user activity " + activity->activityType() +
                   (continued ? " continued" : " not continued"));
-    if (wasBackground) becomeActive();
+    if (wasBackground)
+        becomeActive();
     return continued;
 }
 
@@ -298,14 +330,15 @@ void Application::performBackgroundFetch(std::function<void(BackgroundFetchResul
             return;
         }
         *called = true;
-        std::string line = std::to_string(static_cast<int>(result)) + " " +
-                           backgroundFetchResultName(result);
+        std::string line =
+            std::to_string(static_cast<int>(result)) + " " + backgroundFetchResultName(result);
         logger().notice("background fetch: " + line);
         appendDataLine(kFetchLogFile, line);
         if (auto self = std::static_pointer_cast<Application>(weak.lock())) {
             self->lastFetchResult_ = result;
         }
-        if (completion) completion(result);
+        if (completion)
+            completion(result);
     };
     if (auto d = delegate()) {
         d->performFetch(*this, once);
@@ -318,28 +351,33 @@ void Application::performBackgroundFetch(std::function<void(BackgroundFetchResul
 
 bool Application::preserveApplicationState() {
     auto d = delegate();
-    if (!d) return false;
+    if (!d)
+        return false;
     base::KeyedArchiver coder;
-    if (!d->shouldSaveApplicationState(*this, coder)) return false;
+    if (!d->shouldSaveApplicationState(*this, coder))
+        return false;
     d->willEncodeRestorableState(*this, coder);
     RestorationCoordinator::shared().preserve(coder);
     auto bytes = coder.encodedData();
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!writeDataFile(kRestorationFile, text)) return false;
+    if (!writeDataFile(kRestorationFile, text))
+        return false;
     logger().info("state preserved to " + dataFile(kRestorationFile).string());
     return true;
 }
 
 bool Application::restoreApplicationState(const std::vector<uint8_t>& archive) {
     auto d = delegate();
-    if (!d) return false;
+    if (!d)
+        return false;
     auto coder = base::KeyedUnarchiver::fromData(archive);
     if (!coder.ok()) {
         logger().error("the restoration archive cannot be read: " +
                        coder.error().localizedDescription());
         return false;
     }
-    if (!d->shouldRestoreApplicationState(*this, *coder)) return false;
+    if (!d->shouldRestoreApplicationState(*this, *coder))
+        return false;
     RestorationCoordinator::shared().restore(*coder);
     d->didDecodeRestorableState(*this, *coder);
     return true;
@@ -347,13 +385,18 @@ bool Application::restoreApplicationState(const std::vector<uint8_t>& archive) {
 
 // --- Windows and events ------------------------------------------------------------------
 
-std::vector<std::shared_ptr<Window>> Application::windows() const { return Window::windows(); }
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    return Window::windows();
+}
 
-std::shared_ptr<Window> Application::keyWindow() const { return Window::keyWindow(); }
+std::shared_ptr<Window> Application::keyWindow() const {
+    return Window::keyWindow();
+}
 
 void Application::sendEvent(const Event& event) {
     if (event.type() == Event::Type::Presses) {
-        if (auto window = keyWindow()) window->sendEvent(event);
+        if (auto window = keyWindow())
+            window->sendEvent(event);
         return;
     }
     std::erase_if(droppedTouches_, [](const auto& t) { return t.expired(); });
@@ -364,7 +407,8 @@ void Application::sendEvent(const Event& event) {
     TouchSet delivered;
     std::vector<std::shared_ptr<Window>> targets;
     for (const auto& touch : event.allTouches()) {
-        if (isDropped(touch)) continue;
+        if (isDropped(touch))
+            continue;
         if (touch->phase() == Touch::Phase::Began && isIgnoringInteractionEvents()) {
             droppedTouches_.push_back(touch);
             continue;
@@ -379,18 +423,23 @@ void Application::sendEvent(const Event& event) {
             }
             touch->setWindow(window);
         }
-        if (!window) continue;
+        if (!window)
+            continue;
         delivered.push_back(touch);
         if (std::find(targets.begin(), targets.end(), window) == targets.end()) {
             targets.push_back(window);
         }
     }
-    if (delivered.empty()) return;
+    if (delivered.empty())
+        return;
     Event filtered = Event::touches(std::move(delivered), event.timestamp());
-    for (const auto& window : targets) window->sendEvent(filtered);
+    for (const auto& window : targets)
+        window->sendEvent(filtered);
 }
 
-void Application::beginIgnoringInteractionEvents() { ++ignoringInteraction_; }
+void Application::beginIgnoringInteractionEvents() {
+    ++ignoringInteraction_;
+}
 
 void Application::endIgnoringInteractionEvents() {
     if (ignoringInteraction_ == 0) {
@@ -435,7 +484,8 @@ BackgroundTaskIdentifier Application::beginBackgroundTask(const std::string& nam
 }
 
 void Application::endBackgroundTask(BackgroundTaskIdentifier identifier) {
-    std::erase_if(backgroundTasks_, [&](const BackgroundTask& t) { return t.identifier == identifier; });
+    std::erase_if(backgroundTasks_,
+                  [&](const BackgroundTask& t) { return t.identifier == identifier; });
 }
 
 double Application::backgroundTimeRemaining() const {
@@ -448,7 +498,8 @@ double Application::backgroundTimeRemaining() const {
 
 std::vector<std::string> Application::backgroundTaskNames() const {
     std::vector<std::string> names;
-    for (const auto& task : backgroundTasks_) names.push_back(task.name);
+    for (const auto& task : backgroundTasks_)
+        names.push_back(task.name);
     return names;
 }
 
@@ -468,7 +519,8 @@ void Application::startBackgroundAllowance() {
 }
 
 void Application::stopBackgroundAllowance() {
-    if (allowanceTimer_) allowanceTimer_->invalidate();
+    if (allowanceTimer_)
+        allowanceTimer_->invalidate();
     allowanceTimer_ = nullptr;
     backgroundEnteredUptime_.reset();
     backgroundAllowanceExpired_ = false;
@@ -479,19 +531,21 @@ void Application::backgroundAllowanceExpired() {
     backgroundAllowanceExpired_ = true;
     // Handlers usually end their own task, so walk a copy of the identifiers.
     std::vector<BackgroundTaskIdentifier> identifiers;
-    for (const auto& task : backgroundTasks_) identifiers.push_back(task.identifier);
+    for (const auto& task : backgroundTasks_)
+        identifiers.push_back(task.identifier);
     for (BackgroundTaskIdentifier identifier : identifiers) {
         auto it = std::find_if(backgroundTasks_.begin(), backgroundTasks_.end(),
                                [&](const BackgroundTask& t) { return t.identifier == identifier; });
-        if (it == backgroundTasks_.end() || it->expired) continue;
+        if (it == backgroundTasks_.end() || it->expired)
+            continue;
         it->expired = true;
         logger().notice("background task \"" + it->name + "\" ran out of time");
         auto handler = it->expirationHandler;
-        if (handler) handler();
+        if (handler)
+            handler();
     }
     for (const auto& task : backgroundTasks_) {
-        logger().error("background task \"" + task.name +
-                       "\" did not end when its time ran out");
+        logger().error("background task \"" + task.name + "\" did not end when its time ran out");
     }
 }
 
@@ -508,7 +562,8 @@ void Application::setStatusBarHidden(bool hidden, bool animated) {
 }
 
 gfx::Rect Application::statusBarFrame() const {
-    if (statusBarHidden_) return {};
+    if (statusBarHidden_)
+        return {};
     auto screen = Screen::main();
     double top = screen->safeAreaInsets().top;
     double height = top;
@@ -517,7 +572,8 @@ gfx::Rect Application::statusBarFrame() const {
             screen->device().idiom == UserInterfaceIdiom::Phone && screen->isLandscape();
         height = phoneLandscape ? 0 : 20;
     }
-    if (height <= 0) return {};
+    if (height <= 0)
+        return {};
     return {{0, 0}, {screen->bounds().size.width, height}};
 }
 
@@ -530,7 +586,8 @@ InterfaceOrientationMask Application::supportedInterfaceOrientationsForWindow(
     const Window* window) const {
     if (auto d = delegate()) {
         auto& self = const_cast<Application&>(*this);
-        if (auto mask = d->supportedInterfaceOrientations(self, window)) return *mask;
+        if (auto mask = d->supportedInterfaceOrientations(self, window))
+            return *mask;
     }
     auto screen = window && window->screen() ? window->screen() : Screen::main();
     return screen->device().idiom == UserInterfaceIdiom::Pad
@@ -549,12 +606,14 @@ bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
                                        orientation == InterfaceOrientation::LandscapeRight
                                    ? ScreenOrientation::Landscape
                                    : ScreenOrientation::Portrait;
-    if (target == screen->orientation()) return true;
+    if (target == screen->orientation())
+        return true;
     gfx::Size newSize = screen->bounds().size;
     std::swap(newSize.width, newSize.height);
     std::vector<std::shared_ptr<Window>> onScreen;
     for (const auto& window : windows()) {
-        if (window->screen() == screen) onScreen.push_back(window);
+        if (window->screen() == screen)
+            onScreen.push_back(window);
     }
     auto turn = [screen, target] { screen->setOrientation(target); };
     if (auto& runner = sizeTransitionRunner()) {
@@ -563,7 +622,8 @@ bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
         turn();
     }
     // A runner that forgot to turn the screen still leaves it turned.
-    if (screen->orientation() != target) turn();
+    if (screen->orientation() != target)
+        turn();
     return true;
 }
 
@@ -580,9 +640,11 @@ void Application::setShortcutItems(std::vector<ShortcutItem> items) {
 
 void Application::loadShortcutItems() {
     auto path = dataFile(kShortcutItemsFile);
-    if (!base::fileExists(path)) return;
+    if (!base::fileExists(path))
+        return;
     auto text = base::readFile(path, 1 << 20);
-    if (!text.ok()) return;
+    if (!text.ok())
+        return;
     auto items = ShortcutItem::itemsFromJSON(*text);
     if (!items.ok()) {
         logger().error("the quick-action file cannot be read: " +
@@ -595,14 +657,16 @@ void Application::loadShortcutItems() {
 // --- Performance tests ---------------------------------------------------------------------
 
 bool Application::runTest(const std::string& name, const base::Value& options) {
-    if (extendedLaunchTestName() == name) return true;
+    if (extendedLaunchTestName() == name)
+        return true;
     auto d = delegate();
     return d ? d->runTest(*this, name, options) : false;
 }
 
 const Application::TestResult* Application::testResult(const std::string& name) const {
     for (auto it = testResults_.rbegin(); it != testResults_.rend(); ++it) {
-        if (it->name == name) return &*it;
+        if (it->name == name)
+            return &*it;
     }
     return nullptr;
 }
@@ -652,9 +716,12 @@ void Application::writeTestResults() const {
                              : r.status == TestResult::Status::Finished ? "finished"
                                                                         : "failed";
         entry.set("status", status);
-        if (r.duration) entry.set("duration", *r.duration);
-        if (!r.extraResults.isNull()) entry.set("extraResults", r.extraResults);
-        if (r.failure) entry.set("failure", *r.failure);
+        if (r.duration)
+            entry.set("duration", *r.duration);
+        if (!r.extraResults.isNull())
+            entry.set("extraResults", r.extraResults);
+        if (r.failure)
+            entry.set("failure", *r.failure);
         tests.append(entry);
     }
     base::Value root = base::Value::dictionary({{"tests", tests}});

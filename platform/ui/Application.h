@@ -69,8 +69,7 @@ enum : InterfaceOrientationMask {
         InterfaceOrientationMaskPortrait | InterfaceOrientationMaskLandscape,
 };
 inline InterfaceOrientationMask maskForInterfaceOrientation(InterfaceOrientation orientation) {
-    return orientation == InterfaceOrientation::Unknown ? 0u
-                                                        : 1u << static_cast<int>(orientation);
+    return orientation == InterfaceOrientation::Unknown ? 0u : 1u << static_cast<int>(orientation);
 }
 
 enum class StatusBarStyle { Default, LightContent, DarkContent };
@@ -86,7 +85,7 @@ inline constexpr double BackgroundFetchIntervalMinimum = 0;
 inline constexpr double BackgroundFetchIntervalNever = std::numeric_limits<double>::infinity();
 
 class Application : public Responder {
-public:
+  public:
     // Posted on NotificationCenter::defaultCenter() with the application as sender,
     // right after the delegate heard the same.
     static constexpr const char* DidFinishLaunchingNotification =
@@ -99,8 +98,7 @@ public:
         "ApplicationDidEnterBackgroundNotification";
     static constexpr const char* WillEnterForegroundNotification =
         "ApplicationWillEnterForegroundNotification";
-    static constexpr const char* WillTerminateNotification =
-        "ApplicationWillTerminateNotification";
+    static constexpr const char* WillTerminateNotification = "ApplicationWillTerminateNotification";
 
     // Seconds a backgrounded app may keep running its background tasks.
     static constexpr double BackgroundTaskAllowance = 30;
@@ -189,7 +187,8 @@ public:
     // runs the alongside animations. Without a runner the screen just turns.
     using SizeTransitionRunner =
         std::function<void(const std::vector<std::shared_ptr<Window>>& windows,
-                           gfx::Size newSize, const std::function<void()>& turn)>;
+                           gfx::Size newSize,
+                           const std::function<void()>& turn)>;
     static void setSizeTransitionRunner(SizeTransitionRunner runner);
 
     // --- Quick actions --------------------------------------------------------------
@@ -281,7 +280,7 @@ public:
     // delegate agreed and the archive was read.
     bool restoreApplicationState(const std::vector<uint8_t>& archive);
 
-private:
+  private:
     struct BackgroundTask {
         BackgroundTaskIdentifier identifier;
         std::string name;

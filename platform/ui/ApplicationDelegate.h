@@ -29,7 +29,7 @@ class UserActivity;
 class Window;
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
 
     // Hands the continued activity to objects that restore their part of it
@@ -54,7 +54,8 @@ public:
 
     // --- Requests from outside -----------------------------------------------------------
     // Whether the app handled the URL. Default false.
-    virtual bool openURL(Application& application, const base::URL& url,
+    virtual bool openURL(Application& application,
+                         const base::URL& url,
                          const OpenURLOptions& options) {
         (void)application;
         (void)url;
@@ -63,7 +64,8 @@ public:
     }
     // The completion must be called once with whether the action was handled.
     // Default: not handled.
-    virtual void performActionForShortcutItem(Application& application, const ShortcutItem& item,
+    virtual void performActionForShortcutItem(Application& application,
+                                              const ShortcutItem& item,
                                               std::function<void(bool handled)> completion) {
         (void)application;
         (void)item;
@@ -104,8 +106,7 @@ public:
 
     // --- State preservation and restoration ----------------------------------------------
     // Defaults false: an app opts in.
-    virtual bool shouldSaveApplicationState(Application& application,
-                                            base::KeyedArchiver& coder) {
+    virtual bool shouldSaveApplicationState(Application& application, base::KeyedArchiver& coder) {
         (void)application;
         (void)coder;
         return false;
@@ -122,8 +123,7 @@ public:
         (void)coder;
     }
     // Read after the restorable objects decoded theirs.
-    virtual void didDecodeRestorableState(Application& application,
-                                          base::KeyedUnarchiver& coder) {
+    virtual void didDecodeRestorableState(Application& application, base::KeyedUnarchiver& coder) {
         (void)application;
         (void)coder;
     }
@@ -131,7 +131,8 @@ public:
     // --- Interface -----------------------------------------------------------------------
     // Absent: the platform's default for the device.
     virtual std::optional<InterfaceOrientationMask> supportedInterfaceOrientations(
-        Application& application, const Window* window) {
+        Application& application,
+        const Window* window) {
         (void)application;
         (void)window;
         return std::nullopt;
@@ -140,7 +141,8 @@ public:
     // --- Performance tests ---------------------------------------------------------------
     // Starts the named test; true when it started. The app reports through
     // Application::startedTest / finishedTest / failedTest. Default false.
-    virtual bool runTest(Application& application, const std::string& name,
+    virtual bool runTest(Application& application,
+                         const std::string& name,
                          const base::Value& options) {
         (void)application;
         (void)name;

@@ -8,7 +8,9 @@ int ApplicationMain(int argc, char** argv, ApplicationDelegateFactory makeDelega
     return host::main(argc, argv, std::move(makeDelegate));
 }
 
-int ApplicationMain(int argc, char** argv, ApplicationFactory makeApplication,
+int ApplicationMain(int argc,
+                    char** argv,
+                    ApplicationFactory makeApplication,
                     ApplicationDelegateFactory makeDelegate) {
     return host::main(argc, argv, std::move(makeDelegate), std::move(makeApplication));
 }

@@ -21,7 +21,9 @@ using ApplicationFactory = std::function<std::shared_ptr<Application>()>;
 int ApplicationMain(int argc, char** argv, ApplicationDelegateFactory makeDelegate);
 // An application of the app's own class; without a delegate factory an
 // application that is also an ApplicationDelegate is its own delegate.
-int ApplicationMain(int argc, char** argv, ApplicationFactory makeApplication,
+int ApplicationMain(int argc,
+                    char** argv,
+                    ApplicationFactory makeApplication,
                     ApplicationDelegateFactory makeDelegate = nullptr);
 
 }  // namespace ui

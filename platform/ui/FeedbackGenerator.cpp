@@ -14,20 +14,28 @@ namespace {
 
 const char* impactStyleName(ImpactFeedbackGenerator::Style style) {
     switch (style) {
-    case ImpactFeedbackGenerator::Style::Light: return "light";
-    case ImpactFeedbackGenerator::Style::Medium: return "medium";
-    case ImpactFeedbackGenerator::Style::Heavy: return "heavy";
-    case ImpactFeedbackGenerator::Style::Soft: return "soft";
-    case ImpactFeedbackGenerator::Style::Rigid: return "rigid";
+        case ImpactFeedbackGenerator::Style::Light:
+            return "light";
+        case ImpactFeedbackGenerator::Style::Medium:
+            return "medium";
+        case ImpactFeedbackGenerator::Style::Heavy:
+            return "heavy";
+        case ImpactFeedbackGenerator::Style::Soft:
+            return "soft";
+        case ImpactFeedbackGenerator::Style::Rigid:
+            return "rigid";
     }
     return "medium";
 }
 
 const char* notificationTypeName(NotificationFeedbackGenerator::FeedbackType type) {
     switch (type) {
-    case NotificationFeedbackGenerator::FeedbackType::Success: return "success";
-    case NotificationFeedbackGenerator::FeedbackType::Warning: return "warning";
-    case NotificationFeedbackGenerator::FeedbackType::Error: return "error";
+        case NotificationFeedbackGenerator::FeedbackType::Success:
+            return "success";
+        case NotificationFeedbackGenerator::FeedbackType::Warning:
+            return "warning";
+        case NotificationFeedbackGenerator::FeedbackType::Error:
+            return "error";
     }
     return "success";
 }
@@ -43,7 +51,8 @@ void FeedbackGenerator::record(const std::string& event) {
     }
     std::ofstream out(directory / logFileName(), std::ios::app);
     out << base::Date::now().iso8601() << ' ' << event << '\n';
-    if (!out) log.error("cannot record haptics in " + (directory / logFileName()).string());
+    if (!out)
+        log.error("cannot record haptics in " + (directory / logFileName()).string());
     log.debug(event);
 }
 
@@ -54,7 +63,9 @@ void ImpactFeedbackGenerator::impactOccurred(double intensity) {
     record(std::string("impact ") + impactStyleName(style_) + ' ' + number);
 }
 
-void SelectionFeedbackGenerator::selectionChanged() { record("selection"); }
+void SelectionFeedbackGenerator::selectionChanged() {
+    record("selection");
+}
 
 void NotificationFeedbackGenerator::notificationOccurred(FeedbackType type) {
     record(std::string("notification ") + notificationTypeName(type));

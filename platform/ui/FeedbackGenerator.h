@@ -11,7 +11,7 @@
 namespace ui {
 
 class FeedbackGenerator {
-public:
+  public:
     virtual ~FeedbackGenerator() = default;
 
     void prepare() { prepared_ = true; }
@@ -20,17 +20,17 @@ public:
     // The log file of this process's data directory.
     static std::string logFileName() { return "haptics.log"; }
 
-protected:
+  protected:
     FeedbackGenerator() = default;
     // Appends "<time> <event>" to the log.
     void record(const std::string& event);
 
-private:
+  private:
     bool prepared_ = false;
 };
 
 class ImpactFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     enum class Style { Light = 0, Medium = 1, Heavy = 2, Soft = 3, Rigid = 4 };
 
     explicit ImpactFeedbackGenerator(Style style = Style::Medium) : style_(style) {}
@@ -40,18 +40,18 @@ public:
     // Intensity from 0 to 1 (clamped).
     void impactOccurred(double intensity);
 
-private:
+  private:
     Style style_;
 };
 
 class SelectionFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     SelectionFeedbackGenerator() = default;
     void selectionChanged();
 };
 
 class NotificationFeedbackGenerator : public FeedbackGenerator {
-public:
+  public:
     enum class FeedbackType { Success = 0, Warning = 1, Error = 2 };
 
     NotificationFeedbackGenerator() = default;

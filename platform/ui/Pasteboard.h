@@ -27,7 +27,7 @@
 namespace ui {
 
 class Pasteboard {
-public:
+  public:
     using Item = base::Value::Dictionary;
 
     static constexpr const char* TypeText = "text/plain;charset=utf-8";
@@ -72,7 +72,7 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     struct Contents {
         int64_t changeCount = 0;
         std::vector<Item> items;

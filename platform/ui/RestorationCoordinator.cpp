@@ -39,7 +39,8 @@ std::vector<RestorationCoordinator::Entry> RestorationCoordinator::entries() con
     std::vector<Entry> all;
     auto providers = providers_;  // a provider may add or remove providers
     for (const auto& [id, provider] : providers) {
-        if (!provider) continue;
+        if (!provider)
+            continue;
         for (Entry& entry : provider()) {
             if (!entry.identifierPath.empty() && !entry.object.expired()) {
                 all.push_back(std::move(entry));
@@ -58,7 +59,8 @@ void RestorationCoordinator::preserve(base::KeyedArchiver& coder) const {
     std::set<std::string> written;
     for (const Entry& entry : entries()) {
         auto object = entry.object.lock();
-        if (!object) continue;
+        if (!object)
+            continue;
         if (!written.insert(entry.identifierPath).second) {
             logger().error("two objects share the restoration path " + entry.identifierPath +
                            "; only the first is preserved");
@@ -85,10 +87,12 @@ std::vector<std::string> RestorationCoordinator::restore(base::KeyedUnarchiver& 
     for (int round = 0; round < kMaxRounds; ++round) {
         bool progressed = false;
         for (const Entry& entry : entries()) {
-            if (done.count(entry.identifierPath)) continue;
+            if (done.count(entry.identifierPath))
+                continue;
             auto object = entry.object.lock();
             std::string key = StateKeyPrefix + entry.identifierPath;
-            if (!object || !coder.containsValueForKey(key)) continue;
+            if (!object || !coder.containsValueForKey(key))
+                continue;
             done.insert(entry.identifierPath);
             progressed = true;
             auto data = coder.decodeDataForKey(key);
@@ -103,19 +107,24 @@ std::vector<std::string> RestorationCoordinator::restore(base::KeyedUnarchiver& 
             restored.push_back(object);
             restoredPaths.push_back(entry.identifierPath);
         }
-        if (!progressed) break;
+        if (!progressed)
+            break;
     }
-    for (const auto& object : restored) object->applicationFinishedRestoringState();
+    for (const auto& object : restored)
+        object->applicationFinishedRestoringState();
     return restoredPaths;
 }
 
 std::optional<base::KeyedUnarchiver> RestorationCoordinator::stateForIdentifierPath(
     const std::string& path) const {
-    if (!restoring_) return std::nullopt;
+    if (!restoring_)
+        return std::nullopt;
     auto data = restoring_->decodeDataForKey(StateKeyPrefix + path);
-    if (!data) return std::nullopt;
+    if (!data)
+        return std::nullopt;
     auto own = base::KeyedUnarchiver::fromData(*data);
-    if (!own.ok()) return std::nullopt;
+    if (!own.ok())
+        return std::nullopt;
     return std::move(*own);
 }
 

@@ -32,7 +32,7 @@ namespace ui {
 
 // An object with restorable state.
 class StateRestoring {
-public:
+  public:
     virtual ~StateRestoring() = default;
     virtual void encodeRestorableState(base::KeyedArchiver& coder) const = 0;
     virtual void decodeRestorableState(base::KeyedUnarchiver& coder) = 0;
@@ -41,7 +41,7 @@ public:
 };
 
 class RestorationCoordinator {
-public:
+  public:
     static constexpr const char* PathsKey = "RestorationIdentifierPaths";
     static constexpr const char* StateKeyPrefix = "RestorableState:";
 
@@ -68,7 +68,7 @@ public:
     bool isRestoring() const { return restoring_ != nullptr; }
     std::optional<base::KeyedUnarchiver> stateForIdentifierPath(const std::string& path) const;
 
-private:
+  private:
     std::vector<Entry> entries() const;
 
     std::vector<std::pair<int, Provider>> providers_;

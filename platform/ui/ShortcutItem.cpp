@@ -38,10 +38,12 @@ base::Value ShortcutIcon::toValue() const {
     base::Value value = base::Value::dictionary();
     if (type_) {
         for (const auto& [type, name] : kIconTypeNames) {
-            if (type == *type_) value.set("type", name);
+            if (type == *type_)
+                value.set("type", name);
         }
     }
-    if (templateImageName_) value.set("templateImageName", *templateImageName_);
+    if (templateImageName_)
+        value.set("templateImageName", *templateImageName_);
     return value;
 }
 
@@ -51,15 +53,18 @@ std::optional<ShortcutIcon> ShortcutIcon::fromValue(const base::Value& value) {
     }
     if (const std::string* typeName = value["type"].getString()) {
         for (const auto& [type, name] : kIconTypeNames) {
-            if (*typeName == name) return iconWithType(type);
+            if (*typeName == name)
+                return iconWithType(type);
         }
     }
     return std::nullopt;
 }
 
-ShortcutItem::ShortcutItem(std::string type, std::string localizedTitle,
+ShortcutItem::ShortcutItem(std::string type,
+                           std::string localizedTitle,
                            std::optional<std::string> localizedSubtitle,
-                           std::optional<ShortcutIcon> icon, base::Value userInfo)
+                           std::optional<ShortcutIcon> icon,
+                           base::Value userInfo)
     : type_(std::move(type)),
       localizedTitle_(std::move(localizedTitle)),
       localizedSubtitle_(std::move(localizedSubtitle)),
@@ -76,22 +81,29 @@ base::Value ShortcutItem::toValue() const {
     base::Value value = base::Value::dictionary();
     value.set("type", type_);
     value.set("localizedTitle", localizedTitle_);
-    if (localizedSubtitle_) value.set("localizedSubtitle", *localizedSubtitle_);
-    if (icon_) value.set("icon", icon_->toValue());
-    if (!userInfo_.isNull()) value.set("userInfo", userInfo_);
+    if (localizedSubtitle_)
+        value.set("localizedSubtitle", *localizedSubtitle_);
+    if (icon_)
+        value.set("icon", icon_->toValue());
+    if (!userInfo_.isNull())
+        value.set("userInfo", userInfo_);
     return value;
 }
 
 std::optional<ShortcutItem> ShortcutItem::fromValue(const base::Value& value) {
     const std::string* type = value["type"].getString();
     const std::string* title = value["localizedTitle"].getString();
-    if (!type || !title) return std::nullopt;
+    if (!type || !title)
+        return std::nullopt;
     std::optional<std::string> subtitle;
-    if (const std::string* s = value["localizedSubtitle"].getString()) subtitle = *s;
+    if (const std::string* s = value["localizedSubtitle"].getString())
+        subtitle = *s;
     std::optional<ShortcutIcon> icon;
-    if (const base::Value* v = value.find("icon")) icon = ShortcutIcon::fromValue(*v);
+    if (const base::Value* v = value.find("icon"))
+        icon = ShortcutIcon::fromValue(*v);
     base::Value userInfo;
-    if (const base::Value* v = value.find("userInfo"); v && v->isDictionary() && v->isPropertyList()) {
+    if (const base::Value* v = value.find("userInfo");
+        v && v->isDictionary() && v->isPropertyList()) {
         userInfo = *v;
     }
     return ShortcutItem(*type, *title, std::move(subtitle), std::move(icon), std::move(userInfo));
@@ -99,20 +111,23 @@ std::optional<ShortcutItem> ShortcutItem::fromValue(const base::Value& value) {
 
 std::string ShortcutItem::jsonFromItems(const std::vector<ShortcutItem>& items) {
     base::Value array = base::Value::array();
-    for (const ShortcutItem& item : items) array.append(item.toValue());
+    for (const ShortcutItem& item : items)
+        array.append(item.toValue());
     return base::toJSON(array, true) + "\n";
 }
 
 base::Result<std::vector<ShortcutItem>> ShortcutItem::itemsFromJSON(std::string_view text) {
     auto parsed = base::parseJSON(text);
-    if (!parsed.ok()) return parsed.error();
+    if (!parsed.ok())
+        return parsed.error();
     if (!parsed->isArray()) {
         return base::Error::withDescription(base::kCocoaErrorDomain, 3840,
                                             "The quick-action list is not a JSON array.");
     }
     std::vector<ShortcutItem> items;
     for (const base::Value& entry : parsed->asArray()) {
-        if (auto item = fromValue(entry)) items.push_back(std::move(*item));
+        if (auto item = fromValue(entry))
+            items.push_back(std::move(*item));
     }
     return items;
 }

@@ -17,7 +17,7 @@ namespace ui {
 // The icon beside a quick action: one of the system's glyphs or a template
 // image of the app's own (drawn in the system's tint).
 class ShortcutIcon {
-public:
+  public:
     enum class Type { Compose, Play, Pause, Add, Location, Search, Share };
 
     static ShortcutIcon iconWithType(Type type);
@@ -32,18 +32,20 @@ public:
 
     bool operator==(const ShortcutIcon&) const = default;
 
-private:
+  private:
     ShortcutIcon() = default;
     std::optional<Type> type_;
     std::optional<std::string> templateImageName_;
 };
 
 class ShortcutItem {
-public:
+  public:
     // userInfo is a dictionary of property-list values, or null for none.
-    ShortcutItem(std::string type, std::string localizedTitle,
+    ShortcutItem(std::string type,
+                 std::string localizedTitle,
                  std::optional<std::string> localizedSubtitle = std::nullopt,
-                 std::optional<ShortcutIcon> icon = std::nullopt, base::Value userInfo = {});
+                 std::optional<ShortcutIcon> icon = std::nullopt,
+                 base::Value userInfo = {});
 
     const std::string& type() const { return type_; }
     void setType(std::string type) { type_ = std::move(type); }
@@ -70,7 +72,7 @@ public:
     static std::string jsonFromItems(const std::vector<ShortcutItem>& items);
     static base::Result<std::vector<ShortcutItem>> itemsFromJSON(std::string_view text);
 
-private:
+  private:
     std::string type_;
     std::string localizedTitle_;
     std::optional<std::string> localizedSubtitle_;

@@ -37,26 +37,31 @@ UserActivity::UserActivity(std::string activityType)
 UserActivity::~UserActivity() = default;
 
 void UserActivity::setUserInfo(base::Value userInfo) {
-    if (userInfo.isNull()) userInfo = base::Value::dictionary();
+    if (userInfo.isNull())
+        userInfo = base::Value::dictionary();
     BASE_ASSERT(userInfo.isDictionary() && userInfo.isPropertyList());
     userInfo_ = std::move(userInfo);
 }
 
 void UserActivity::addUserInfoEntries(const base::Value& entries) {
     BASE_ASSERT(entries.isDictionary() && entries.isPropertyList());
-    for (const auto& [key, value] : entries.asDictionary()) userInfo_.set(key, value);
+    for (const auto& [key, value] : entries.asDictionary())
+        userInfo_.set(key, value);
 }
 
 void UserActivity::setNeedsSave(bool needsSave) {
     needsSave_ = needsSave;
-    if (!needsSave || !isCurrent() || saveScheduled_) return;
+    if (!needsSave || !isCurrent() || saveScheduled_)
+        return;
     saveScheduled_ = true;
     std::weak_ptr<UserActivity> weak = weak_from_this();
     base::DispatchQueue::main()->async([weak] {
         auto self = weak.lock();
-        if (!self) return;
+        if (!self)
+            return;
         self->saveScheduled_ = false;
-        if (self->needsSave_ && self->isCurrent()) self->save();
+        if (self->needsSave_ && self->isCurrent())
+            self->save();
     });
 }
 
@@ -70,7 +75,8 @@ void UserActivity::becomeCurrent() {
 }
 
 void UserActivity::resignCurrent() {
-    if (!isCurrent()) return;
+    if (!isCurrent())
+        return;
     currentStorage().reset();
     std::error_code error;
     std::filesystem::remove(currentActivityFile(), error);
@@ -81,14 +87,21 @@ void UserActivity::invalidate() {
     valid_ = false;
 }
 
-bool UserActivity::isCurrent() const { return currentStorage().lock().get() == this; }
+bool UserActivity::isCurrent() const {
+    return currentStorage().lock().get() == this;
+}
 
-std::shared_ptr<UserActivity> UserActivity::current() { return currentStorage().lock(); }
+std::shared_ptr<UserActivity> UserActivity::current() {
+    return currentStorage().lock();
+}
 
-void UserActivity::resetCurrent() { currentStorage().reset(); }
+void UserActivity::resetCurrent() {
+    currentStorage().reset();
+}
 
 void UserActivity::save() {
-    if (auto delegate = delegate_.lock()) delegate->userActivityWillSave(*this);
+    if (auto delegate = delegate_.lock())
+        delegate->userActivityWillSave(*this);
     needsSave_ = false;
     auto directory = base::applicationDataDirectory();
     if (auto error = base::createDirectories(directory)) {
@@ -103,31 +116,40 @@ void UserActivity::save() {
 base::Value UserActivity::toValue() const {
     base::Value value = base::Value::dictionary();
     value.set("activityType", activityType_);
-    if (title_) value.set("title", *title_);
+    if (title_)
+        value.set("title", *title_);
     value.set("userInfo", userInfo_);
     if (!keywords_.empty()) {
         base::Value keywords = base::Value::array();
-        for (const std::string& k : keywords_) keywords.append(k);
+        for (const std::string& k : keywords_)
+            keywords.append(k);
         value.set("keywords", keywords);
     }
-    if (webpageURL_) value.set("webpageURL", webpageURL_->absoluteString());
+    if (webpageURL_)
+        value.set("webpageURL", webpageURL_->absoluteString());
     value.set("eligibleForHandoff", eligibleForHandoff_);
     value.set("eligibleForSearch", eligibleForSearch_);
     return value;
 }
 
-std::string UserActivity::toJSON() const { return base::toJSON(toValue(), true) + "\n"; }
+std::string UserActivity::toJSON() const {
+    return base::toJSON(toValue(), true) + "\n";
+}
 
 base::Result<std::shared_ptr<UserActivity>> UserActivity::fromJSON(std::string_view text) {
     auto parsed = base::parseJSON(text);
-    if (!parsed.ok()) return parsed.error();
+    if (!parsed.ok())
+        return parsed.error();
     const base::Value& value = *parsed;
-    if (!value.isDictionary()) return badActivity("not a JSON object");
+    if (!value.isDictionary())
+        return badActivity("not a JSON object");
     const std::string* type = value["activityType"].getString();
-    if (!type || type->empty()) return badActivity("\"activityType\" must be a non-empty string");
+    if (!type || type->empty())
+        return badActivity("\"activityType\" must be a non-empty string");
     auto activity = std::make_shared<UserActivity>(*type);
     if (const base::Value* title = value.find("title")) {
-        if (!title->isString()) return badActivity("\"title\" must be a string");
+        if (!title->isString())
+            return badActivity("\"title\" must be a string");
         activity->setTitle(title->asString());
     }
     if (const base::Value* info = value.find("userInfo")) {
@@ -139,19 +161,22 @@ base::Result<std::shared_ptr<UserActivity>> UserActivity::fromJSON(std::string_v
     if (const base::Value* keywords = value.find("keywords")) {
         std::set<std::string> set;
         for (const base::Value& k : keywords->asArray()) {
-            if (k.isString()) set.insert(k.asString());
+            if (k.isString())
+                set.insert(k.asString());
         }
         activity->setKeywords(std::move(set));
     }
     if (const std::string* url = value["webpageURL"].getString()) {
         auto parsedURL = base::URL::parse(*url);
-        if (!parsedURL) return badActivity("\"webpageURL\" is not a URL");
+        if (!parsedURL)
+            return badActivity("\"webpageURL\" is not a URL");
         activity->setWebpageURL(*parsedURL);
     }
     if (auto handoff = value["eligibleForHandoff"].getBool()) {
         activity->setEligibleForHandoff(*handoff);
     }
-    if (auto search = value["eligibleForSearch"].getBool()) activity->setEligibleForSearch(*search);
+    if (auto search = value["eligibleForSearch"].getBool())
+        activity->setEligibleForSearch(*search);
     return activity;
 }
 

@@ -21,7 +21,7 @@ namespace ui {
 class UserActivity;
 
 class UserActivityDelegate {
-public:
+  public:
     virtual ~UserActivityDelegate() = default;
     // Before the activity is saved: the moment to bring its user info up to date.
     virtual void userActivityWillSave(UserActivity& activity) { (void)activity; }
@@ -32,13 +32,13 @@ public:
 // An object that takes its part of a continued activity (the objects an app
 // hands to the restoration handler of ApplicationDelegate::continueUserActivity).
 class UserActivityRestoring {
-public:
+  public:
     virtual ~UserActivityRestoring() = default;
     virtual void restoreUserActivityState(const std::shared_ptr<UserActivity>& activity) = 0;
 };
 
 class UserActivity : public std::enable_shared_from_this<UserActivity> {
-public:
+  public:
     explicit UserActivity(std::string activityType);
     ~UserActivity();
     UserActivity(const UserActivity&) = delete;
@@ -95,7 +95,7 @@ public:
     // Needs a string activityType; a userInfo, when present, must be a dictionary.
     static base::Result<std::shared_ptr<UserActivity>> fromJSON(std::string_view text);
 
-private:
+  private:
     void save();
 
     std::string activityType_;

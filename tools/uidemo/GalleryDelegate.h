@@ -12,12 +12,13 @@ namespace uidemo {
 class GalleryView;
 
 class GalleryDelegate : public ui::ApplicationDelegate {
-public:
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+  public:
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
 
-private:
+  private:
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<GalleryView> gallery_;
 };

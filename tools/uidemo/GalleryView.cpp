@@ -75,7 +75,8 @@ void GalleryView::addCaption(const std::string& text) {
 }
 
 void GalleryView::addRow(std::vector<std::shared_ptr<ui::View>> views) {
-    for (const auto& v : views) addSubview(v);
+    for (const auto& v : views)
+        addSubview(v);
     rows_.push_back({std::move(views)});
 }
 
@@ -120,7 +121,8 @@ void GalleryView::didCreate() {
     tap->addTarget(
         [weakSelf](ui::Control&) {
             auto self = std::static_pointer_cast<GalleryView>(weakSelf.lock());
-            if (!self) return;
+            if (!self)
+                return;
             ++self->taps_;
             self->updateCounter();
         },
@@ -166,7 +168,8 @@ void GalleryView::layoutSubviews() {
     double width = std::max(0.0, bounds().size.width - left - safe.right - kMargin);
     double y = safe.top + 8;
     for (const Row& row : rows_) {
-        if (row.isCaption) y += kSectionGap - kRowGap;
+        if (row.isCaption)
+            y += kSectionGap - kRowGap;
         if (row.views.size() == 1) {
             const auto& v = row.views[0];
             gfx::Size fit = v->sizeThatFits({width, kUnbounded});

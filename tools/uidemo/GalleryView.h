@@ -15,14 +15,14 @@
 namespace uidemo {
 
 class GalleryView : public ui::View {
-public:
+  public:
     std::string className() const override { return "GalleryView"; }
     void didCreate() override;
     void layoutSubviews() override;
 
     int tapCount() const { return taps_; }
 
-private:
+  private:
     struct Row {
         std::vector<std::shared_ptr<ui::View>> views;  // side by side
         double spacing = 12;

@@ -7,5 +7,6 @@
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
-    return ui::ApplicationMain(argc, argv, [] { return std::make_shared<uidemo::GalleryDelegate>(); });
+    return ui::ApplicationMain(argc, argv,
+                               [] { return std::make_shared<uidemo::GalleryDelegate>(); });
 }

@@ -7,7 +7,8 @@ namespace ui::host {
 
 void layoutWindows(const std::shared_ptr<Screen>& screen) {
     for (const auto& window : Window::windows()) {
-        if (window->screen() == screen) window->layoutIfNeeded();
+        if (window->screen() == screen)
+            window->layoutIfNeeded();
     }
 }
 

@@ -15,7 +15,7 @@ class Screen;
 namespace ui::host {
 
 class Driver {
-public:
+  public:
     static constexpr double FrameInterval = 1.0 / 60;
 
     virtual ~Driver() = default;

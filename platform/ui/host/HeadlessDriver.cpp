@@ -32,9 +32,11 @@ void HeadlessDriver::advance(double seconds) {
     }
     // Whole frames, then the remainder; a remainder of float noise is dropped.
     double frames = std::floor(seconds / FrameInterval + 1e-9);
-    for (double i = 0; i < frames; ++i) step(FrameInterval);
+    for (double i = 0; i < frames; ++i)
+        step(FrameInterval);
     double rest = seconds - frames * FrameInterval;
-    if (rest > 1e-9) step(rest);
+    if (rest > 1e-9)
+        step(rest);
 }
 
 }  // namespace ui::host

@@ -13,7 +13,7 @@
 namespace ui::host {
 
 class HeadlessDriver final : public Driver {
-public:
+  public:
     HeadlessDriver(std::shared_ptr<base::ManualClock> clock, std::shared_ptr<Screen> screen);
 
     bool start(std::string& error) override;
@@ -22,7 +22,7 @@ public:
     bool closeRequested() const override { return false; }
     bool isHeadless() const override { return true; }
 
-private:
+  private:
     void step(double seconds);
 
     std::shared_ptr<base::ManualClock> clock_;

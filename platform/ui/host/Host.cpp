@@ -33,7 +33,9 @@ const base::Logger& logger() {
 
 constexpr size_t kMaxOptionFileSize = 64u << 20;
 
-void printError(const std::string& message) { std::cerr << message << std::endl; }
+void printError(const std::string& message) {
+    std::cerr << message << std::endl;
+}
 
 TraitEnvironmentLayoutDirection directionOfLocale(const std::string& identifier) {
     auto language = base::Locale(identifier).languageCode();
@@ -61,8 +63,9 @@ struct Inputs {
 };
 
 class Session {
-public:
-    Session(const HostOptions& options, ApplicationDelegateFactory makeDelegate,
+  public:
+    Session(const HostOptions& options,
+            ApplicationDelegateFactory makeDelegate,
             ApplicationFactory makeApplication)
         : options_(options),
           makeDelegate_(std::move(makeDelegate)),
@@ -70,7 +73,7 @@ public:
 
     int run();
 
-private:
+  private:
     // Reads the option files; the exit code on failure.
     std::optional<int> readInputs();
     void installSettings();
@@ -156,7 +159,8 @@ std::optional<int> Session::readInputs() {
 }
 
 void Session::installSettings() {
-    if (options_.dataDirectory) base::setApplicationDataDirectory(*options_.dataDirectory);
+    if (options_.dataDirectory)
+        base::setApplicationDataDirectory(*options_.dataDirectory);
     if (auto error = base::createDirectories(base::applicationDataDirectory())) {
         logger().error("cannot make the data directory " +
                        base::applicationDataDirectory().string() + ": " +
@@ -169,8 +173,10 @@ void Session::installSettings() {
     } else if (options_.now) {
         logger().notice("--now is for headless runs; the window runs on the system clock");
     }
-    if (options_.timeZone) base::TimeZone::setDefault(*base::TimeZone::named(*options_.timeZone));
-    if (options_.locale) base::Locale::setCurrent(base::Locale(*options_.locale));
+    if (options_.timeZone)
+        base::TimeZone::setDefault(*base::TimeZone::named(*options_.timeZone));
+    if (options_.locale)
+        base::Locale::setCurrent(base::Locale(*options_.locale));
 
     screen_ = std::make_shared<Screen>(options_.device, options_.orientation);
     std::vector<TraitCollection> traits = {
@@ -189,9 +195,12 @@ void Session::restoreSettings() {
     Application::setShared(nullptr);
     UserActivity::resetCurrent();
     Screen::setMain(saved_.screen);
-    if (options_.locale) base::Locale::setCurrent(saved_.locale);
-    if (options_.timeZone) base::TimeZone::setDefault(saved_.timeZone);
-    if (clock_) base::Clock::setCurrent(saved_.clock);
+    if (options_.locale)
+        base::Locale::setCurrent(saved_.locale);
+    if (options_.timeZone)
+        base::TimeZone::setDefault(saved_.timeZone);
+    if (clock_)
+        base::Clock::setCurrent(saved_.clock);
     if (options_.dataDirectory) {
         // Back to the default when the default was in force.
         base::setApplicationDataDirectory({});
@@ -206,7 +215,8 @@ ShortcutItem Session::shortcutItemOfType(const std::string& type) const {
     if (auto text = base::readFile(path, kMaxOptionFileSize); text.ok()) {
         if (auto items = ShortcutItem::itemsFromJSON(*text); items.ok()) {
             for (const ShortcutItem& item : *items) {
-                if (item.type() == type) return item;
+                if (item.type() == type)
+                    return item;
             }
         }
     }
@@ -216,13 +226,16 @@ ShortcutItem Session::shortcutItemOfType(const std::string& type) const {
 void Session::launch() {
     LaunchOptions launchOptions;
     launchOptions.url = options_.openURL;
-    if (options_.shortcutType) launchOptions.shortcutItem = shortcutItemOfType(*options_.shortcutType);
-    if (inputs_.activity) launchOptions.userActivityType = inputs_.activity->activityType();
+    if (options_.shortcutType)
+        launchOptions.shortcutItem = shortcutItemOfType(*options_.shortcutType);
+    if (inputs_.activity)
+        launchOptions.userActivityType = inputs_.activity->activityType();
     launchOptions.launchedIntoBackground = options_.backgroundLaunch;
     launchOptions.launchedForBackgroundFetch = options_.backgroundLaunch;
     application_->launch(launchOptions, inputs_.activity, inputs_.restorationArchive);
     base::RunLoop::main().runUntilIdle();
-    if (options_.backgroundLaunch) runFetch();
+    if (options_.backgroundLaunch)
+        runFetch();
     settle();
 }
 
@@ -243,17 +256,19 @@ void Session::runFetch() {
 
 void Session::rotate() {
     bool landscape = screen_->isLandscape();
-    bool turned = landscape ? application_->rotateToInterfaceOrientation(InterfaceOrientation::Portrait)
-                            : (application_->rotateToInterfaceOrientation(
-                                   InterfaceOrientation::LandscapeRight) ||
-                               application_->rotateToInterfaceOrientation(
-                                   InterfaceOrientation::LandscapeLeft));
-    if (!turned) logger().notice("rotate: the app does not support the other orientation");
+    bool turned =
+        landscape
+            ? application_->rotateToInterfaceOrientation(InterfaceOrientation::Portrait)
+            : (application_->rotateToInterfaceOrientation(InterfaceOrientation::LandscapeRight) ||
+               application_->rotateToInterfaceOrientation(InterfaceOrientation::LandscapeLeft));
+    if (!turned)
+        logger().notice("rotate: the app does not support the other orientation");
 }
 
 void Session::changeLocale(const std::string& identifier) {
     base::Locale::setCurrent(base::Locale(identifier));
-    screen_->updateSystemTraits(TraitCollection::withLayoutDirection(directionOfLocale(identifier)));
+    screen_->updateSystemTraits(
+        TraitCollection::withLayoutDirection(directionOfLocale(identifier)));
 }
 
 std::vector<gfx::Point> Session::pinchPoints(gfx::Point centre, double halfDistance) const {
@@ -264,7 +279,8 @@ bool Session::writeScreenshot(const std::filesystem::path& path) {
     layoutWindows(screen_);
     auto image = Window::snapshotScreen(screen_);
     if (auto error = image->writePNG(path.string())) {
-        printError("screenshot: cannot write " + path.string() + ": " + error->localizedDescription());
+        printError("screenshot: cannot write " + path.string() + ": " +
+                   error->localizedDescription());
         exitCode_ = 1;
         return false;
     }
@@ -285,54 +301,78 @@ void Session::play(const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
     auto frames = [](double milliseconds) { return milliseconds / 1000.0; };
     switch (event.kind) {
-    case Kind::Tap:
-        if (injector_->begin({event.point})) {
-            driver_->advance(TapFrames * Driver::FrameInterval);
-            injector_->end();
-        }
-        break;
-    case Kind::Press:
-        if (injector_->begin({event.point})) {
-            driver_->advance(frames(event.milliseconds));
-            injector_->end();
-        }
-        break;
-    case Kind::Drag:
-    case Kind::Pinch: {
-        bool drag = event.kind == Kind::Drag;
-        constexpr double kHalf = 50;
-        auto at = [&](double t) {
-            if (drag) {
-                return std::vector<gfx::Point>{
-                    {event.point.x + (event.endPoint.x - event.point.x) * t,
-                     event.point.y + (event.endPoint.y - event.point.y) * t}};
+        case Kind::Tap:
+            if (injector_->begin({event.point})) {
+                driver_->advance(TapFrames * Driver::FrameInterval);
+                injector_->end();
             }
-            return pinchPoints(event.point, kHalf + (kHalf * event.scale - kHalf) * t);
-        };
-        if (!injector_->begin(at(0))) break;
-        double seconds = frames(event.milliseconds);
-        int steps = std::max(1, static_cast<int>(std::lround(seconds / Driver::FrameInterval)));
-        for (int i = 1; i <= steps && !driver_->closeRequested(); ++i) {
-            driver_->advance(seconds / steps);
-            injector_->move(at(static_cast<double>(i) / steps));
+            break;
+        case Kind::Press:
+            if (injector_->begin({event.point})) {
+                driver_->advance(frames(event.milliseconds));
+                injector_->end();
+            }
+            break;
+        case Kind::Drag:
+        case Kind::Pinch: {
+            bool drag = event.kind == Kind::Drag;
+            constexpr double kHalf = 50;
+            auto at = [&](double t) {
+                if (drag) {
+                    return std::vector<gfx::Point>{
+                        {event.point.x + (event.endPoint.x - event.point.x) * t,
+                         event.point.y + (event.endPoint.y - event.point.y) * t}};
+                }
+                return pinchPoints(event.point, kHalf + (kHalf * event.scale - kHalf) * t);
+            };
+            if (!injector_->begin(at(0)))
+                break;
+            double seconds = frames(event.milliseconds);
+            int steps = std::max(1, static_cast<int>(std::lround(seconds / Driver::FrameInterval)));
+            for (int i = 1; i <= steps && !driver_->closeRequested(); ++i) {
+                driver_->advance(seconds / steps);
+                injector_->move(at(static_cast<double>(i) / steps));
+            }
+            injector_->end();
+            break;
         }
-        injector_->end();
-        break;
-    }
-    case Kind::Type:
-        for (const Key& key : keysForText(event.text)) injector_->sendKey(key);
-        break;
-    case Kind::Key: injector_->sendKey(event.key); break;
-    case Kind::Wait: driver_->advance(frames(event.milliseconds)); return;
-    case Kind::Rotate: rotate(); break;
-    case Kind::Background: application_->enterBackground(); break;
-    case Kind::Foreground: application_->enterForeground(); break;
-    case Kind::Fetch: runFetch(); break;
-    case Kind::URL: application_->openIncomingURL(*base::URL::parse(event.text)); break;
-    case Kind::Shortcut: application_->performShortcutItem(shortcutItemOfType(event.text)); break;
-    case Kind::Locale: changeLocale(event.text); break;
-    case Kind::Screenshot: writeScreenshot(event.text); break;
-    case Kind::Dump: writeDump(event.text); break;
+        case Kind::Type:
+            for (const Key& key : keysForText(event.text))
+                injector_->sendKey(key);
+            break;
+        case Kind::Key:
+            injector_->sendKey(event.key);
+            break;
+        case Kind::Wait:
+            driver_->advance(frames(event.milliseconds));
+            return;
+        case Kind::Rotate:
+            rotate();
+            break;
+        case Kind::Background:
+            application_->enterBackground();
+            break;
+        case Kind::Foreground:
+            application_->enterForeground();
+            break;
+        case Kind::Fetch:
+            runFetch();
+            break;
+        case Kind::URL:
+            application_->openIncomingURL(*base::URL::parse(event.text));
+            break;
+        case Kind::Shortcut:
+            application_->performShortcutItem(shortcutItemOfType(event.text));
+            break;
+        case Kind::Locale:
+            changeLocale(event.text);
+            break;
+        case Kind::Screenshot:
+            writeScreenshot(event.text);
+            break;
+        case Kind::Dump:
+            writeDump(event.text);
+            break;
     }
     settle();
 }
@@ -353,13 +393,16 @@ void Session::runTest() {
         driver_->advance(Driver::FrameInterval);
         waited += Driver::FrameInterval;
     }
-    if (!ended()) application_->failedTest(name, std::string("timed out"));
+    if (!ended())
+        application_->failedTest(name, std::string("timed out"));
     const auto* result = application_->testResult(name);
-    if (!result || result->status != Application::TestResult::Status::Finished) exitCode_ = 1;
+    if (!result || result->status != Application::TestResult::Status::Finished)
+        exitCode_ = 1;
 }
 
 int Session::run() {
-    if (auto code = readInputs()) return *code;
+    if (auto code = readInputs())
+        return *code;
     installSettings();
 
     application_ = makeApplication_ ? makeApplication_() : std::make_shared<Application>();
@@ -369,12 +412,14 @@ int Session::run() {
     } else {
         delegate_ = std::dynamic_pointer_cast<ApplicationDelegate>(application_);
     }
-    if (delegate_) application_->setDelegate(delegate_);
+    if (delegate_)
+        application_->setDelegate(delegate_);
     application_->setLaunchTestName(options_.runTest);
 
     std::error_code ignored;
     std::string programName = std::filesystem::read_symlink("/proc/self/exe", ignored).filename();
-    if (programName.empty()) programName = "app";
+    if (programName.empty())
+        programName = "app";
     if (options_.isHeadless()) {
         driver_ = std::make_unique<HeadlessDriver>(clock_, screen_);
     } else {
@@ -395,15 +440,20 @@ int Session::run() {
 
     launch();
     for (const ScriptEvent& event : inputs_.script) {
-        if (driver_->closeRequested()) break;
+        if (driver_->closeRequested())
+            break;
         play(event);
     }
-    if (options_.runTest && !driver_->closeRequested()) runTest();
-    bool interactive = !options_.scriptFile && !options_.runTest && !options_.screenshotPath &&
-                       !options_.dumpPath;
-    if (!driver_->isHeadless() && interactive) driver_->runUntilClosed();
-    if (options_.screenshotPath) writeScreenshot(*options_.screenshotPath);
-    if (options_.dumpPath) writeDump(*options_.dumpPath);
+    if (options_.runTest && !driver_->closeRequested())
+        runTest();
+    bool interactive =
+        !options_.scriptFile && !options_.runTest && !options_.screenshotPath && !options_.dumpPath;
+    if (!driver_->isHeadless() && interactive)
+        driver_->runUntilClosed();
+    if (options_.screenshotPath)
+        writeScreenshot(*options_.screenshotPath);
+    if (options_.dumpPath)
+        writeDump(*options_.dumpPath);
 
     application_->terminate();
     base::RunLoop::main().runUntilIdle();
@@ -418,13 +468,16 @@ int Session::run() {
 
 }  // namespace
 
-int run(const HostOptions& options, ApplicationDelegateFactory makeDelegate,
+int run(const HostOptions& options,
+        ApplicationDelegateFactory makeDelegate,
         ApplicationFactory makeApplication) {
     Session session(options, std::move(makeDelegate), std::move(makeApplication));
     return session.run();
 }
 
-int main(int argc, char** argv, ApplicationDelegateFactory makeDelegate,
+int main(int argc,
+         char** argv,
+         ApplicationDelegateFactory makeDelegate,
          ApplicationFactory makeApplication) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "app";

@@ -45,12 +45,15 @@ inline constexpr double TestTimeout = 600;
 // Without an application factory the application is a plain Application;
 // without a delegate factory an application that is an ApplicationDelegate is
 // its own delegate.
-int run(const HostOptions& options, ApplicationDelegateFactory makeDelegate,
+int run(const HostOptions& options,
+        ApplicationDelegateFactory makeDelegate,
         ApplicationFactory makeApplication = nullptr);
 
 // Parses the process arguments (bad ones: the message and the usage on
 // standard error, exit code 2; --help: the usage, 0), then runs.
-int main(int argc, char** argv, ApplicationDelegateFactory makeDelegate,
+int main(int argc,
+         char** argv,
+         ApplicationDelegateFactory makeDelegate,
          ApplicationFactory makeApplication = nullptr);
 
 }  // namespace ui::host

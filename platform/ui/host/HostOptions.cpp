@@ -16,9 +16,11 @@ namespace {
 // "390x844" -> {390, 844}; both positive and at most 10000.
 std::optional<gfx::Size> parseSize(const std::string& text) {
     auto x = text.find('x');
-    if (x == std::string::npos) return std::nullopt;
+    if (x == std::string::npos)
+        return std::nullopt;
     auto number = [](const std::string& s) -> std::optional<double> {
-        if (s.empty()) return std::nullopt;
+        if (s.empty())
+            return std::nullopt;
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
         if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > 10000) {
@@ -28,14 +30,16 @@ std::optional<gfx::Size> parseSize(const std::string& text) {
     };
     auto w = number(text.substr(0, x));
     auto h = number(text.substr(x + 1));
-    if (!w || !h) return std::nullopt;
+    if (!w || !h)
+        return std::nullopt;
     return gfx::Size{*w, *h};
 }
 
 std::string deviceList() {
     std::string list;
     for (const auto& d : Screen::devices()) {
-        if (!list.empty()) list += ", ";
+        if (!list.empty())
+            list += ", ";
         list += d.name;
     }
     return list;
@@ -45,7 +49,8 @@ bool isKnownLanguage(const std::string& language) {
     static const std::set<std::string> languages = [] {
         std::set<std::string> set;
         for (const std::string& id : base::Locale::availableIdentifiers()) {
-            if (auto code = base::Locale(id).languageCode()) set.insert(*code);
+            if (auto code = base::Locale(id).languageCode())
+                set.insert(*code);
         }
         return set;
     }();
@@ -55,16 +60,20 @@ bool isKnownLanguage(const std::string& language) {
 }  // namespace
 
 std::optional<std::string> canonicalLocaleIdentifier(const std::string& identifier) {
-    if (identifier.empty()) return std::nullopt;
+    if (identifier.empty())
+        return std::nullopt;
     std::string id = base::Locale::canonicalIdentifier(identifier);
     auto language = base::Locale(id).languageCode();
-    if (id.empty() || !language || !isKnownLanguage(*language)) return std::nullopt;
+    if (id.empty() || !language || !isKnownLanguage(*language))
+        return std::nullopt;
     return id;
 }
 
 bool HostOptions::isHeadless() const {
-    if (mode == Mode::Headless) return true;
-    if (mode == Mode::Window) return false;
+    if (mode == Mode::Headless)
+        return true;
+    if (mode == Mode::Window)
+        return false;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return !(display && *display) && !(wayland && *wayland);
@@ -87,7 +96,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
     using Setter = std::function<std::optional<std::string>(const std::string& value)>;
     auto path = [](std::optional<std::filesystem::path>& target) -> Setter {
         return [&target](const std::string& v) -> std::optional<std::string> {
-            if (v.empty()) return "needs a path";
+            if (v.empty())
+                return "needs a path";
             target = v;
             return std::nullopt;
         };
@@ -96,14 +106,16 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
     const std::map<std::string, Setter> valued = {
         {"--device",
          [&](const std::string& v) -> std::optional<std::string> {
-             if (!parseSize(v)) return "expects WxH, such as 390x844";
+             if (!parseSize(v))
+                 return "expects WxH, such as 390x844";
              deviceName = v;
              return std::nullopt;
          }},
         {"--size",
          [&](const std::string& v) -> std::optional<std::string> {
              customSize = parseSize(v);
-             if (!customSize) return "expects WxH in points, such as 400x800";
+             if (!customSize)
+                 return "expects WxH in points, such as 400x800";
              return std::nullopt;
          }},
         {"--scale",
@@ -119,26 +131,30 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         {"--locale",
          [&](const std::string& v) -> std::optional<std::string> {
              options.locale = canonicalLocaleIdentifier(v);
-             if (!options.locale) return "unknown locale \"" + v + "\"";
+             if (!options.locale)
+                 return "unknown locale \"" + v + "\"";
              return std::nullopt;
          }},
         {"--time-zone",
          [&](const std::string& v) -> std::optional<std::string> {
-             if (!base::TimeZone::named(v)) return "unknown time zone \"" + v + "\"";
+             if (!base::TimeZone::named(v))
+                 return "unknown time zone \"" + v + "\"";
              options.timeZone = v;
              return std::nullopt;
          }},
         {"--now",
          [&](const std::string& v) -> std::optional<std::string> {
              options.now = base::Date::fromISO8601(v);
-             if (!options.now) return "expects an ISO-8601 date, such as 2024-03-31T12:00:00Z";
+             if (!options.now)
+                 return "expects an ISO-8601 date, such as 2024-03-31T12:00:00Z";
              return std::nullopt;
          }},
         {"--content-size",
          [&](const std::string& v) -> std::optional<std::string> {
              options.contentSize = gfx::contentSizeCategoryFromName(v);
              if (!options.contentSize) {
-                 return "unknown content size \"" + v + "\" (extraSmall … extraExtraExtraLarge, "
+                 return "unknown content size \"" + v +
+                        "\" (extraSmall … extraExtraExtraLarge, "
                         "accessibilityMedium … accessibilityExtraExtraExtraLarge, or XS … XXXL, "
                         "AX1 … AX5)";
              }
@@ -148,13 +164,15 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         {"--open-url",
          [&](const std::string& v) -> std::optional<std::string> {
              auto url = base::URL::parse(v);
-             if (!url || !url->scheme()) return "expects an absolute URL, such as app://item/1";
+             if (!url || !url->scheme())
+                 return "expects an absolute URL, such as app://item/1";
              options.openURL = *url;
              return std::nullopt;
          }},
         {"--shortcut",
          [&](const std::string& v) -> std::optional<std::string> {
-             if (v.empty()) return "needs a quick-action type";
+             if (v.empty())
+                 return "needs a quick-action type";
              options.shortcutType = v;
              return std::nullopt;
          }},
@@ -165,7 +183,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         {"--dump", path(options.dumpPath)},
         {"--run-test",
          [&](const std::string& v) -> std::optional<std::string> {
-             if (v.empty()) return "needs a test name";
+             if (v.empty())
+                 return "needs a test name";
              options.runTest = v;
              return std::nullopt;
          }},
@@ -198,9 +217,11 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         if (!isFlag && setter == valued.end()) {
             return fail("unknown option " + argument + " (see --help)");
         }
-        if (!seen.insert(argument).second) return fail(argument + " is given twice");
+        if (!seen.insert(argument).second)
+            return fail(argument + " is given twice");
         if (isFlag) {
-            if (inlineValue) return fail(argument + " takes no value");
+            if (inlineValue)
+                return fail(argument + " takes no value");
             flags.at(argument)();
             continue;
         }
@@ -212,7 +233,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
         } else {
             return fail(argument + " needs a value");
         }
-        if (auto problem = setter->second(value)) return fail(argument + ": " + *problem);
+        if (auto problem = setter->second(value))
+            return fail(argument + ": " + *problem);
     }
 
     if (seen.count("--headless") && seen.count("--window")) {
@@ -221,8 +243,10 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& argu
     if (deviceName && (customSize || customScale)) {
         return fail("--device excludes --size and --scale");
     }
-    if (customScale && !customSize) return fail("--scale needs --size");
-    if (options.testOptionsFile && !options.runTest) return fail("--test-options needs --run-test");
+    if (customScale && !customSize)
+        return fail("--scale needs --size");
+    if (options.testOptionsFile && !options.runTest)
+        return fail("--test-options needs --run-test");
     if (deviceName) {
         auto device = Screen::deviceNamed(*deviceName);
         if (!device) {

@@ -9,7 +9,8 @@ namespace {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -23,10 +24,14 @@ Key special(KeyboardHIDUsage code, std::string characters) {
 
 // Length of the UTF-8 sequence that starts with `lead`; 0 for a stray byte.
 size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
+    if (lead < 0x80)
+        return 1;
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
     return 0;
 }
 
@@ -36,23 +41,27 @@ Key keyForCharacter(std::string_view character) {
     Key key;
     key.characters = std::string(character);
     key.charactersIgnoringModifiers = std::string(character);
-    if (character.size() != 1) return key;
+    if (character.size() != 1)
+        return key;
     unsigned char c = static_cast<unsigned char>(character[0]);
     if (c >= 'a' && c <= 'z') {
-        key.keyCode = static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::KeyA) + (c - 'a'));
+        key.keyCode =
+            static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::KeyA) + (c - 'a'));
     } else if (c >= 'A' && c <= 'Z') {
-        key.keyCode = static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::KeyA) + (c - 'A'));
+        key.keyCode =
+            static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::KeyA) + (c - 'A'));
         key.charactersIgnoringModifiers = std::string(1, static_cast<char>(std::tolower(c)));
         key.modifierFlags = KeyModifierShift;
     } else if (c >= '1' && c <= '9') {
-        key.keyCode = static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::Key1) + (c - '1'));
+        key.keyCode =
+            static_cast<KeyboardHIDUsage>(static_cast<int>(KeyboardHIDUsage::Key1) + (c - '1'));
     } else if (c == '0') {
         key.keyCode = KeyboardHIDUsage::Key0;
     } else {
         static const std::map<char, KeyboardHIDUsage> punctuation = {
-            {' ', KeyboardHIDUsage::Spacebar}, {'-', KeyboardHIDUsage::Hyphen},
-            {'=', KeyboardHIDUsage::EqualSign}, {'.', KeyboardHIDUsage::Period},
-            {'/', KeyboardHIDUsage::Slash},     {'\t', KeyboardHIDUsage::Tab},
+            {' ', KeyboardHIDUsage::Spacebar},       {'-', KeyboardHIDUsage::Hyphen},
+            {'=', KeyboardHIDUsage::EqualSign},      {'.', KeyboardHIDUsage::Period},
+            {'/', KeyboardHIDUsage::Slash},          {'\t', KeyboardHIDUsage::Tab},
             {'\n', KeyboardHIDUsage::ReturnOrEnter},
         };
         if (auto it = punctuation.find(static_cast<char>(c)); it != punctuation.end()) {
@@ -72,9 +81,11 @@ std::vector<Key> keysForText(std::string_view text) {
         }
         bool valid = true;
         for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) valid = false;
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                valid = false;
         }
-        if (valid) keys.push_back(keyForCharacter(text.substr(i, length)));
+        if (valid)
+            keys.push_back(keyForCharacter(text.substr(i, length)));
         i += valid ? length : 1;
     }
     return keys;
@@ -97,7 +108,8 @@ std::optional<Key> keyForName(std::string_view name, std::string& error) {
             current += c;
         }
     }
-    if (!current.empty()) parts.push_back(current);
+    if (!current.empty())
+        parts.push_back(current);
     if (parts.empty()) {
         error = "needs a key name";
         return std::nullopt;
@@ -105,9 +117,9 @@ std::optional<Key> keyForName(std::string_view name, std::string& error) {
 
     KeyModifierFlags modifiers = KeyModifierNone;
     static const std::map<std::string, KeyModifierFlags> modifierNames = {
-        {"cmd", KeyModifierCommand},     {"command", KeyModifierCommand},
-        {"ctrl", KeyModifierControl},    {"control", KeyModifierControl},
-        {"alt", KeyModifierAlternate},   {"option", KeyModifierAlternate},
+        {"cmd", KeyModifierCommand},   {"command", KeyModifierCommand},
+        {"ctrl", KeyModifierControl},  {"control", KeyModifierControl},
+        {"alt", KeyModifierAlternate}, {"option", KeyModifierAlternate},
         {"shift", KeyModifierShift},
     };
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
@@ -142,10 +154,13 @@ std::optional<Key> keyForName(std::string_view name, std::string& error) {
     } else if (last.size() == 1 || keysForText(last).size() == 1) {
         key = keyForCharacter(last);
         // A shifted letter stays the letter; the shift comes from the name.
-        if (key.modifierFlags & KeyModifierShift) modifiers |= KeyModifierShift;
+        if (key.modifierFlags & KeyModifierShift)
+            modifiers |= KeyModifierShift;
         key.modifierFlags = KeyModifierNone;
-        if ((modifiers & KeyModifierShift) && last.size() == 1 && std::isalpha(static_cast<unsigned char>(last[0]))) {
-            key.characters = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(last[0]))));
+        if ((modifiers & KeyModifierShift) && last.size() == 1 &&
+            std::isalpha(static_cast<unsigned char>(last[0]))) {
+            key.characters = std::string(
+                1, static_cast<char>(std::toupper(static_cast<unsigned char>(last[0]))));
             key.charactersIgnoringModifiers = lower(last);
         }
     } else {

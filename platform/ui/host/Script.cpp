@@ -36,23 +36,30 @@ const std::map<std::string, Kind, std::less<>>& kindsByName() {
     return kinds;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string> tokens(std::string_view text) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isSpace(text[i])) ++i;
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
         size_t start = i;
-        while (i < text.size() && !isSpace(text[i])) ++i;
-        if (i > start) out.emplace_back(text.substr(start, i - start));
+        while (i < text.size() && !isSpace(text[i]))
+            ++i;
+        if (i > start)
+            out.emplace_back(text.substr(start, i - start));
     }
     return out;
 }
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -69,7 +76,8 @@ std::optional<double> number(const std::string& token) {
 
 const char* scriptEventName(ScriptEvent::Kind kind) {
     for (const auto& [name, k] : kindsByName()) {
-        if (k == kind) return name.c_str();
+        if (k == kind)
+            return name.c_str();
     }
     return "?";
 }
@@ -80,14 +88,17 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
     size_t position = 0;
     while (position <= text.size()) {
         size_t end = text.find('\n', position);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         std::string_view content = trim(line);
         if (content.empty() || content.front() == '#') {
-            if (end == text.size()) break;
+            if (end == text.size())
+                break;
             continue;
         }
 
@@ -98,13 +109,15 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
         };
 
         size_t nameEnd = 0;
-        while (nameEnd < content.size() && !isSpace(content[nameEnd])) ++nameEnd;
+        while (nameEnd < content.size() && !isSpace(content[nameEnd]))
+            ++nameEnd;
         std::string name(content.substr(0, nameEnd));
         // The rest after one separator: `type` keeps its spaces.
-        std::string_view rest = nameEnd < content.size() ? content.substr(nameEnd + 1)
-                                                         : std::string_view();
+        std::string_view rest =
+            nameEnd < content.size() ? content.substr(nameEnd + 1) : std::string_view();
         auto kind = kindsByName().find(name);
-        if (kind == kindsByName().end()) return fail("unknown event \"" + name + "\"");
+        if (kind == kindsByName().end())
+            return fail("unknown event \"" + name + "\"");
 
         ScriptEvent event;
         event.kind = kind->second;
@@ -116,7 +129,8 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
                            std::vector<double>& values) -> bool {
             if (args.size() != names.size()) {
                 std::string usage = name;
-                for (const char* n : names) usage += std::string(" ") + n;
+                for (const char* n : names)
+                    usage += std::string(" ") + n;
                 error.line = lineNumber;
                 error.message = "expects \"" + usage + "\"";
                 return false;
@@ -144,76 +158,92 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
 
         std::vector<double> v;
         switch (event.kind) {
-        case Kind::Tap:
-            if (!numbers({"X", "Y"}, v)) return std::nullopt;
-            event.point = {v[0], v[1]};
-            break;
-        case Kind::Press:
-            if (!numbers({"X", "Y", "MS"}, v) || !duration(v[2])) return std::nullopt;
-            event.point = {v[0], v[1]};
-            break;
-        case Kind::Drag:
-            if (!numbers({"X1", "Y1", "X2", "Y2", "MS"}, v) || !duration(v[4])) {
-                return std::nullopt;
+            case Kind::Tap:
+                if (!numbers({"X", "Y"}, v))
+                    return std::nullopt;
+                event.point = {v[0], v[1]};
+                break;
+            case Kind::Press:
+                if (!numbers({"X", "Y", "MS"}, v) || !duration(v[2]))
+                    return std::nullopt;
+                event.point = {v[0], v[1]};
+                break;
+            case Kind::Drag:
+                if (!numbers({"X1", "Y1", "X2", "Y2", "MS"}, v) || !duration(v[4])) {
+                    return std::nullopt;
+                }
+                event.point = {v[0], v[1]};
+                event.endPoint = {v[2], v[3]};
+                break;
+            case Kind::Pinch:
+                if (!numbers({"X", "Y", "SCALE", "MS"}, v) || !duration(v[3]))
+                    return std::nullopt;
+                if (v[2] <= 0)
+                    return fail("SCALE must be above 0");
+                event.point = {v[0], v[1]};
+                event.scale = v[2];
+                break;
+            case Kind::Wait:
+                if (!numbers({"MS"}, v) || !duration(v[0]))
+                    return std::nullopt;
+                break;
+            case Kind::Type:
+                if (rest.empty())
+                    return fail("expects \"type TEXT\"");
+                event.text = std::string(rest);
+                break;
+            case Kind::Key: {
+                if (args.size() != 1)
+                    return fail("expects \"key NAME\"");
+                std::string why;
+                auto key = keyForName(args[0], why);
+                if (!key)
+                    return fail(why);
+                event.key = *key;
+                break;
             }
-            event.point = {v[0], v[1]};
-            event.endPoint = {v[2], v[3]};
-            break;
-        case Kind::Pinch:
-            if (!numbers({"X", "Y", "SCALE", "MS"}, v) || !duration(v[3])) return std::nullopt;
-            if (v[2] <= 0) return fail("SCALE must be above 0");
-            event.point = {v[0], v[1]};
-            event.scale = v[2];
-            break;
-        case Kind::Wait:
-            if (!numbers({"MS"}, v) || !duration(v[0])) return std::nullopt;
-            break;
-        case Kind::Type:
-            if (rest.empty()) return fail("expects \"type TEXT\"");
-            event.text = std::string(rest);
-            break;
-        case Kind::Key: {
-            if (args.size() != 1) return fail("expects \"key NAME\"");
-            std::string why;
-            auto key = keyForName(args[0], why);
-            if (!key) return fail(why);
-            event.key = *key;
-            break;
-        }
-        case Kind::Rotate:
-        case Kind::Background:
-        case Kind::Foreground:
-        case Kind::Fetch:
-            if (!args.empty()) return fail("\"" + name + "\" takes no arguments");
-            break;
-        case Kind::URL: {
-            if (args.size() != 1) return fail("expects \"url URL\"");
-            auto url = base::URL::parse(args[0]);
-            if (!url || !url->scheme()) return fail("not an absolute URL: \"" + args[0] + "\"");
-            event.text = args[0];
-            break;
-        }
-        case Kind::Shortcut:
-            if (args.size() != 1) return fail("expects \"shortcut TYPE\"");
-            event.text = args[0];
-            break;
-        case Kind::Locale: {
-            if (args.size() != 1) return fail("expects \"locale ID\"");
-            auto id = canonicalLocaleIdentifier(args[0]);
-            if (!id) return fail("unknown locale \"" + args[0] + "\"");
-            event.text = *id;
-            break;
-        }
-        case Kind::Screenshot:
-        case Kind::Dump: {
-            std::string_view path = trim(rest);
-            if (path.empty()) return fail("expects \"" + name + " PATH\"");
-            event.text = std::string(path);
-            break;
-        }
+            case Kind::Rotate:
+            case Kind::Background:
+            case Kind::Foreground:
+            case Kind::Fetch:
+                if (!args.empty())
+                    return fail("\"" + name + "\" takes no arguments");
+                break;
+            case Kind::URL: {
+                if (args.size() != 1)
+                    return fail("expects \"url URL\"");
+                auto url = base::URL::parse(args[0]);
+                if (!url || !url->scheme())
+                    return fail("not an absolute URL: \"" + args[0] + "\"");
+                event.text = args[0];
+                break;
+            }
+            case Kind::Shortcut:
+                if (args.size() != 1)
+                    return fail("expects \"shortcut TYPE\"");
+                event.text = args[0];
+                break;
+            case Kind::Locale: {
+                if (args.size() != 1)
+                    return fail("expects \"locale ID\"");
+                auto id = canonicalLocaleIdentifier(args[0]);
+                if (!id)
+                    return fail("unknown locale \"" + args[0] + "\"");
+                event.text = *id;
+                break;
+            }
+            case Kind::Screenshot:
+            case Kind::Dump: {
+                std::string_view path = trim(rest);
+                if (path.empty())
+                    return fail("expects \"" + name + " PATH\"");
+                event.text = std::string(path);
+                break;
+            }
         }
         events.push_back(std::move(event));
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
     }
     return events;
 }

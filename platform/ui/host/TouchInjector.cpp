@@ -39,7 +39,8 @@ gfx::Point TouchInjector::toWindow(gfx::Point p) const {
 }
 
 bool TouchInjector::begin(const std::vector<gfx::Point>& points) {
-    if (!touches_.empty() || points.empty()) return false;
+    if (!touches_.empty() || points.empty())
+        return false;
     gfx::Rect bounds = screen_->bounds();
     for (gfx::Point p : points) {
         if (!bounds.contains(p)) {
@@ -64,7 +65,8 @@ bool TouchInjector::begin(const std::vector<gfx::Point>& points) {
 }
 
 void TouchInjector::move(const std::vector<gfx::Point>& points) {
-    if (touches_.empty()) return;
+    if (touches_.empty())
+        return;
     double now = base::Clock::current().uptime();
     for (size_t i = 0; i < touches_.size() && i < points.size(); ++i) {
         touches_[i]->moveTo(toWindow(points[i]), now);
@@ -73,18 +75,22 @@ void TouchInjector::move(const std::vector<gfx::Point>& points) {
 }
 
 void TouchInjector::end() {
-    if (touches_.empty()) return;
+    if (touches_.empty())
+        return;
     double now = base::Clock::current().uptime();
-    for (auto& touch : touches_) touch->end(now);
+    for (auto& touch : touches_)
+        touch->end(now);
     send();
     touches_.clear();
     window_ = nullptr;
 }
 
 void TouchInjector::cancel() {
-    if (touches_.empty()) return;
+    if (touches_.empty())
+        return;
     double now = base::Clock::current().uptime();
-    for (auto& touch : touches_) touch->cancel(now);
+    for (auto& touch : touches_)
+        touch->cancel(now);
     send();
     touches_.clear();
     window_ = nullptr;

@@ -21,7 +21,7 @@ class Window;
 namespace ui::host {
 
 class TouchInjector {
-public:
+  public:
     TouchInjector(std::shared_ptr<Application> application, std::shared_ptr<Screen> screen);
 
     // Puts fingers down at screen points; false (nothing sent) when one is
@@ -38,7 +38,7 @@ public:
     void sendKey(const Key& key);
     void sendPress(const Key& key, Press::Phase phase);
 
-private:
+  private:
     gfx::Point toWindow(gfx::Point screenPoint) const;
     void send();
 

@@ -59,13 +59,17 @@ nlohmann::json dumpView(const View& view) {
         {number(f.origin.x), number(f.origin.y), number(f.size.width), number(f.size.height)});
     node["hidden"] = view.isHidden();
     node["alpha"] = number(view.alpha());
-    if (auto text = view.dumpText()) node["text"] = *text;
-    if (auto label = view.accessibilityLabel()) node["accessibilityLabel"] = *label;
+    if (auto text = view.dumpText())
+        node["text"] = *text;
+    if (auto label = view.accessibilityLabel())
+        node["accessibilityLabel"] = *label;
     for (const auto& [id, provider] : providers().list) {
-        if (provider) provider(view, node);
+        if (provider)
+            provider(view, node);
     }
     nlohmann::json children = nlohmann::json::array();
-    for (const auto& child : view.subviews()) children.push_back(dumpView(*child));
+    for (const auto& child : view.subviews())
+        children.push_back(dumpView(*child));
     node["children"] = std::move(children);
     return node;
 }
@@ -73,7 +77,8 @@ nlohmann::json dumpView(const View& view) {
 nlohmann::json dumpScreen(const std::shared_ptr<Screen>& screen) {
     nlohmann::json windows = nlohmann::json::array();
     for (const auto& window : Window::windows()) {
-        if (window->screen() != screen) continue;
+        if (window->screen() != screen)
+            continue;
         window->layoutIfNeeded();
         windows.push_back(dumpView(*window));
     }

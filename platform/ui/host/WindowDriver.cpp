@@ -27,45 +27,65 @@ const base::Logger& logger() {
 
 KeyModifierFlags modifiersFromSDL(Uint16 mod) {
     KeyModifierFlags flags = KeyModifierNone;
-    if (mod & KMOD_SHIFT) flags |= KeyModifierShift;
-    if (mod & KMOD_CTRL) flags |= KeyModifierControl;
-    if (mod & KMOD_ALT) flags |= KeyModifierAlternate;
-    if (mod & KMOD_GUI) flags |= KeyModifierCommand;
-    if (mod & KMOD_CAPS) flags |= KeyModifierAlphaShift;
+    if (mod & KMOD_SHIFT)
+        flags |= KeyModifierShift;
+    if (mod & KMOD_CTRL)
+        flags |= KeyModifierControl;
+    if (mod & KMOD_ALT)
+        flags |= KeyModifierAlternate;
+    if (mod & KMOD_GUI)
+        flags |= KeyModifierCommand;
+    if (mod & KMOD_CAPS)
+        flags |= KeyModifierAlphaShift;
     return flags;
 }
 
 // Keys that type no text of their own, by name.
 const char* specialKeyName(SDL_Keycode code) {
     switch (code) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "enter";
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_DELETE: return "forwarddelete";
-    case SDLK_TAB: return "tab";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    default: return nullptr;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "enter";
+        case SDLK_ESCAPE:
+            return "escape";
+        case SDLK_BACKSPACE:
+            return "backspace";
+        case SDLK_DELETE:
+            return "forwarddelete";
+        case SDLK_TAB:
+            return "tab";
+        case SDLK_UP:
+            return "up";
+        case SDLK_DOWN:
+            return "down";
+        case SDLK_LEFT:
+            return "left";
+        case SDLK_RIGHT:
+            return "right";
+        default:
+            return nullptr;
     }
 }
 
 }  // namespace
 
 WindowDriver::WindowDriver(std::shared_ptr<Application> application,
-                           std::shared_ptr<Screen> screen, std::string title)
+                           std::shared_ptr<Screen> screen,
+                           std::string title)
     : application_(application),
       screen_(screen),
       title_(std::move(title)),
       mouse_(std::move(application), std::move(screen)) {}
 
 WindowDriver::~WindowDriver() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (sdlStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowDriver::start(std::string& error) {
@@ -83,7 +103,8 @@ bool WindowDriver::start(std::string& error) {
         return false;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
@@ -121,7 +142,8 @@ void WindowDriver::render() {
     });
     const gfx::Bitmap& bitmap = image->bitmap();
     if (!texture_ || textureWidth_ != bitmap.width() || textureHeight_ != bitmap.height()) {
-        if (texture_) SDL_DestroyTexture(texture_);
+        if (texture_)
+            SDL_DestroyTexture(texture_);
         // cairo's ARGB32 is a native-endian 32-bit word, as SDL's ARGB8888.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, bitmap.width(), bitmap.height());
@@ -139,7 +161,8 @@ void WindowDriver::render() {
 }
 
 void WindowDriver::sendPendingKey() {
-    if (!pendingKey_) return;
+    if (!pendingKey_)
+        return;
     auto [scancode, key] = *pendingKey_;
     pendingKey_.reset();
     keysDown_[scancode] = key;
@@ -148,83 +171,93 @@ void WindowDriver::sendPendingKey() {
 
 void WindowDriver::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: closed_ = true; break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            needsDraw_ = true;
-        }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            mouse_.begin({{event.button.x / windowScale_, event.button.y / windowScale_}});
-        }
-        break;
-    case SDL_MOUSEMOTION:
-        if (mouse_.isDown()) {
-            mouse_.move({{event.motion.x / windowScale_, event.motion.y / windowScale_}});
-        }
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) mouse_.end();
-        break;
-    case SDL_KEYDOWN: {
-        if (event.key.repeat) break;
-        sendPendingKey();
-        KeyModifierFlags modifiers = modifiersFromSDL(event.key.keysym.mod);
-        SDL_Keycode code = event.key.keysym.sym;
-        int scancode = event.key.keysym.scancode;
-        std::string why;
-        if (const char* name = specialKeyName(code)) {
-            Key key = *keyForName(name, why);
-            key.modifierFlags = modifiers;
-            keysDown_[scancode] = key;
-            mouse_.sendPress(key, Press::Phase::Began);
-        } else if (code > 0 && code < 128 && std::isprint(static_cast<int>(code))) {
-            Key key = keyForCharacter(std::string(1, static_cast<char>(code)));
-            key.modifierFlags = modifiers;
-            if (modifiers & (KeyModifierControl | KeyModifierCommand | KeyModifierAlternate)) {
-                // A shortcut types nothing: out at once.
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                closed_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                needsDraw_ = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                mouse_.begin({{event.button.x / windowScale_, event.button.y / windowScale_}});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouse_.isDown()) {
+                mouse_.move({{event.motion.x / windowScale_, event.motion.y / windowScale_}});
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                mouse_.end();
+            break;
+        case SDL_KEYDOWN: {
+            if (event.key.repeat)
+                break;
+            sendPendingKey();
+            KeyModifierFlags modifiers = modifiersFromSDL(event.key.keysym.mod);
+            SDL_Keycode code = event.key.keysym.sym;
+            int scancode = event.key.keysym.scancode;
+            std::string why;
+            if (const char* name = specialKeyName(code)) {
+                Key key = *keyForName(name, why);
+                key.modifierFlags = modifiers;
                 keysDown_[scancode] = key;
                 mouse_.sendPress(key, Press::Phase::Began);
-            } else {
-                pendingKey_ = std::make_pair(scancode, key);
+            } else if (code > 0 && code < 128 && std::isprint(static_cast<int>(code))) {
+                Key key = keyForCharacter(std::string(1, static_cast<char>(code)));
+                key.modifierFlags = modifiers;
+                if (modifiers & (KeyModifierControl | KeyModifierCommand | KeyModifierAlternate)) {
+                    // A shortcut types nothing: out at once.
+                    keysDown_[scancode] = key;
+                    mouse_.sendPress(key, Press::Phase::Began);
+                } else {
+                    pendingKey_ = std::make_pair(scancode, key);
+                }
             }
+            break;
         }
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        std::string text = event.text.text;
-        if (pendingKey_ && keysForText(text).size() == 1) {
-            pendingKey_->second.characters = text;
-            sendPendingKey();
-        } else {
-            sendPendingKey();
-            for (const Key& key : keysForText(text)) mouse_.sendKey(key);
+        case SDL_TEXTINPUT: {
+            std::string text = event.text.text;
+            if (pendingKey_ && keysForText(text).size() == 1) {
+                pendingKey_->second.characters = text;
+                sendPendingKey();
+            } else {
+                sendPendingKey();
+                for (const Key& key : keysForText(text))
+                    mouse_.sendKey(key);
+            }
+            break;
         }
-        break;
-    }
-    case SDL_KEYUP: {
-        int scancode = event.key.keysym.scancode;
-        if (pendingKey_ && pendingKey_->first == scancode) sendPendingKey();
-        auto it = keysDown_.find(scancode);
-        if (it != keysDown_.end()) {
-            mouse_.sendPress(it->second, Press::Phase::Ended);
-            keysDown_.erase(it);
+        case SDL_KEYUP: {
+            int scancode = event.key.keysym.scancode;
+            if (pendingKey_ && pendingKey_->first == scancode)
+                sendPendingKey();
+            auto it = keysDown_.find(scancode);
+            if (it != keysDown_.end()) {
+                mouse_.sendPress(it->second, Press::Phase::Ended);
+                keysDown_.erase(it);
+            }
+            break;
         }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
 }
 
 void WindowDriver::frame() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (SDL_PollEvent(&event))
+        handle(event);
     sendPendingKey();
     gfx::Size size = screen_->bounds().size;
-    if (size.width != screenWidth_ || size.height != screenHeight_) fitWindowToScreen();
+    if (size.width != screenWidth_ || size.height != screenHeight_)
+        fitWindowToScreen();
 
     auto& loop = base::RunLoop::main();
     loop.runOnce();
@@ -244,9 +277,11 @@ void WindowDriver::frame() {
     // Paced to 60 Hz; work that arrives meanwhile runs at once.
     nextFrame_ += FrameInterval;
     double now = base::Clock::current().uptime();
-    if (now - nextFrame_ > 0.25) nextFrame_ = now;  // fell far behind: start afresh
+    if (now - nextFrame_ > 0.25)
+        nextFrame_ = now;  // fell far behind: start afresh
     while (now < nextFrame_) {
-        if (loop.waitForWork(nextFrame_ - now)) loop.runOnce();
+        if (loop.waitForWork(nextFrame_ - now))
+            loop.runOnce();
         now = base::Clock::current().uptime();
     }
 }
@@ -259,7 +294,8 @@ void WindowDriver::advance(double seconds) {
 }
 
 void WindowDriver::runUntilClosed() {
-    while (!closed_) frame();
+    while (!closed_)
+        frame();
 }
 
 }  // namespace ui::host

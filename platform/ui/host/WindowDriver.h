@@ -30,8 +30,9 @@ class Application;
 namespace ui::host {
 
 class WindowDriver final : public Driver {
-public:
-    WindowDriver(std::shared_ptr<Application> application, std::shared_ptr<Screen> screen,
+  public:
+    WindowDriver(std::shared_ptr<Application> application,
+                 std::shared_ptr<Screen> screen,
                  std::string title);
     ~WindowDriver() override;
 
@@ -41,7 +42,7 @@ public:
     bool closeRequested() const override { return closed_; }
     bool isHeadless() const override { return false; }
 
-private:
+  private:
     void frame();
     void handle(const SDL_Event& event);
     void fitWindowToScreen();

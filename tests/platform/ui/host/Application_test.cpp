@@ -24,7 +24,7 @@ using host_test::readText;
 
 // A fresh application in its own data directory on a manual clock.
 class ApplicationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         base::setApplicationDataDirectory(dir.path() / "data");
         previousScreen = ui::Screen::main();
@@ -38,7 +38,8 @@ protected:
         base::setApplicationDataDirectory({});
     }
     void useDevice(const std::string& name, ui::ScreenOrientation orientation) {
-        ui::Screen::setMain(std::make_shared<ui::Screen>(*ui::Screen::deviceNamed(name), orientation));
+        ui::Screen::setMain(
+            std::make_shared<ui::Screen>(*ui::Screen::deviceNamed(name), orientation));
     }
 
     testing_support::TempDir dir;
@@ -117,7 +118,8 @@ TEST_F(ApplicationTest, OpeningURLsOutwardRecordsThem) {
     EXPECT_TRUE(results.empty());  // the completion comes on a later turn
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(results, std::vector<bool>{true});
-    EXPECT_EQ(readText(dir.path() / "data" / "opened-urls.txt"), "https://example.com/a\ntel:123\n");
+    EXPECT_EQ(readText(dir.path() / "data" / "opened-urls.txt"),
+              "https://example.com/a\ntel:123\n");
 }
 
 TEST_F(ApplicationTest, InteractionIgnoringNestsAndToleratesAnExtraEnd) {
@@ -160,7 +162,7 @@ TEST_F(ApplicationTest, HapticsAreLogged) {
 }
 
 class Saver : public ui::UserActivityDelegate {
-public:
+  public:
     int saves = 0;
     void userActivityWillSave(ui::UserActivity& activity) override {
         ++saves;
@@ -212,7 +214,7 @@ TEST_F(ApplicationTest, CurrentUserActivityIsWrittenWhenCurrentAndWhenSaved) {
 }
 
 class Restorable : public ui::StateRestoring {
-public:
+  public:
     explicit Restorable(std::string value, std::function<void()> onDecode = nullptr)
         : value(std::move(value)), onDecode(std::move(onDecode)) {}
     void encodeRestorableState(base::KeyedArchiver& coder) const override {
@@ -220,7 +222,8 @@ public:
     }
     void decodeRestorableState(base::KeyedUnarchiver& coder) override {
         value = coder.decodeStringForKey("value").value_or("?");
-        if (onDecode) onDecode();
+        if (onDecode)
+            onDecode();
     }
     void applicationFinishedRestoringState() override { finished = true; }
     std::string value;
@@ -234,7 +237,8 @@ TEST_F(ApplicationTest, RestorationCoordinatorRestoresChildrenMadeWhileRestoring
     auto detail = std::make_shared<Restorable>("item 7");
     int id = coordinator.addProvider([&] {
         std::vector<ui::RestorationCoordinator::Entry> entries = {{"Tabs", tabs}};
-        if (detail) entries.push_back({"Tabs/Detail", detail});
+        if (detail)
+            entries.push_back({"Tabs/Detail", detail});
         return entries;
     });
     base::KeyedArchiver archiver;

@@ -19,7 +19,8 @@ struct GoodCase {
 
 TEST(HostOptions, ParsesEveryOption) {
     const std::vector<GoodCase> cases = {
-        {"defaults", {},
+        {"defaults",
+         {},
          [](const HostOptions& o) {
              EXPECT_EQ(o.mode, HostOptions::Mode::Automatic);
              EXPECT_EQ(o.device.name, "390x844");
@@ -27,46 +28,57 @@ TEST(HostOptions, ParsesEveryOption) {
              EXPECT_FALSE(o.dark);
              EXPECT_FALSE(o.scriptFile);
          }},
-        {"headless", {"--headless"},
+        {"headless",
+         {"--headless"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.mode, HostOptions::Mode::Headless);
              EXPECT_TRUE(o.isHeadless());
          }},
-        {"window", {"--window"},
+        {"window",
+         {"--window"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.mode, HostOptions::Mode::Window);
              EXPECT_FALSE(o.isHeadless());
          }},
-        {"device", {"--device", "375x667"},
+        {"device",
+         {"--device", "375x667"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.device.name, "375x667");
              EXPECT_EQ(o.device.scale, 2);
          }},
-        {"device turned round starts in landscape", {"--device=844x390"},
+        {"device turned round starts in landscape",
+         {"--device=844x390"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.device.name, "390x844");
              EXPECT_EQ(o.orientation, ui::ScreenOrientation::Landscape);
          }},
-        {"custom size and scale", {"--size", "400x700", "--scale", "3"},
+        {"custom size and scale",
+         {"--size", "400x700", "--scale", "3"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.device.portraitSize, (gfx::Size{400, 700}));
              EXPECT_EQ(o.device.scale, 3);
          }},
-        {"custom size takes scale 2", {"--size", "400x700"},
+        {"custom size takes scale 2",
+         {"--size", "400x700"},
          [](const HostOptions& o) { EXPECT_EQ(o.device.scale, 2); }},
-        {"locale is canonical", {"--locale", "de-DE"},
+        {"locale is canonical",
+         {"--locale", "de-DE"},
          [](const HostOptions& o) { EXPECT_EQ(o.locale, "de_DE"); }},
-        {"time zone", {"--time-zone", "Europe/Berlin"},
+        {"time zone",
+         {"--time-zone", "Europe/Berlin"},
          [](const HostOptions& o) { EXPECT_EQ(o.timeZone, "Europe/Berlin"); }},
-        {"now", {"--now", "2024-03-31T12:00:00Z"},
+        {"now",
+         {"--now", "2024-03-31T12:00:00Z"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.now, base::Date::fromISO8601("2024-03-31T12:00:00Z"));
          }},
-        {"content size", {"--content-size", "AX2"},
+        {"content size",
+         {"--content-size", "AX2"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.contentSize, gfx::ContentSizeCategory::AccessibilityLarge);
          }},
-        {"dark and data dir", {"--dark", "--data-dir", "/tmp/x"},
+        {"dark and data dir",
+         {"--dark", "--data-dir", "/tmp/x"},
          [](const HostOptions& o) {
              EXPECT_TRUE(o.dark);
              EXPECT_EQ(o.dataDirectory, std::filesystem::path("/tmp/x"));
@@ -81,18 +93,21 @@ TEST(HostOptions, ParsesEveryOption) {
              EXPECT_EQ(o.restoreFile, std::filesystem::path("r.archive"));
              EXPECT_TRUE(o.backgroundLaunch);
          }},
-        {"script and outputs", {"--script", "s.txt", "--screenshot", "o.png", "--dump", "t.json"},
+        {"script and outputs",
+         {"--script", "s.txt", "--screenshot", "o.png", "--dump", "t.json"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.scriptFile, std::filesystem::path("s.txt"));
              EXPECT_EQ(o.screenshotPath, std::filesystem::path("o.png"));
              EXPECT_EQ(o.dumpPath, std::filesystem::path("t.json"));
          }},
-        {"test", {"--run-test", "scroll", "--test-options", "opts.json"},
+        {"test",
+         {"--run-test", "scroll", "--test-options", "opts.json"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.runTest, "scroll");
              EXPECT_EQ(o.testOptionsFile, std::filesystem::path("opts.json"));
          }},
-        {"app's own single-dash words", {"-ViewDemo", "--headless"},
+        {"app's own single-dash words",
+         {"-ViewDemo", "--headless"},
          [](const HostOptions& o) {
              EXPECT_EQ(o.appArguments, std::vector<std::string>{"-ViewDemo"});
          }},
@@ -136,7 +151,8 @@ TEST(HostOptions, RefusesBadOptionsWithAClearMessage) {
     };
     for (const auto& c : cases) {
         std::string joined;
-        for (const auto& a : c.arguments) joined += a + " ";
+        for (const auto& a : c.arguments)
+            joined += a + " ";
         SCOPED_TRACE(joined);
         HostOptionsError error;
         EXPECT_FALSE(parseHostOptions(c.arguments, error));
@@ -147,7 +163,8 @@ TEST(HostOptions, RefusesBadOptionsWithAClearMessage) {
 TEST(HostOptions, MainExitsWithTwoOnABadOption) {
     std::vector<std::string> words = {"app", "--bogus"};
     std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
+    for (auto& w : words)
+        argv.push_back(w.data());
     testing::internal::CaptureStderr();
     int code = ui::host::main(static_cast<int>(argv.size()), argv.data(), nullptr);
     std::string err = testing::internal::GetCapturedStderr();

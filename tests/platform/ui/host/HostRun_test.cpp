@@ -32,7 +32,8 @@ json readJSON(const std::filesystem::path& path) {
 std::vector<std::string> without(const std::vector<std::string>& calls, const std::string& name) {
     std::vector<std::string> out;
     for (const auto& c : calls) {
-        if (c != name) out.push_back(c);
+        if (c != name)
+            out.push_back(c);
     }
     return out;
 }
@@ -250,10 +251,10 @@ TEST(HostRun, LaunchURLAndQuickActionReachTheDelegate) {
     // A published item is found by its type; an unknown type comes as a bare item.
     base::createDirectories(r.data());
     writeText(r.data() / "shortcut-items.json",
-              ui::ShortcutItem::jsonFromItems({ui::ShortcutItem(
-                  "com.example.compose", "Compose", std::nullopt,
-                  ui::ShortcutIcon::iconWithType(ui::ShortcutIcon::Type::Compose),
-                  base::Value::dictionary({{"draft", "x"}}))}));
+              ui::ShortcutItem::jsonFromItems(
+                  {ui::ShortcutItem("com.example.compose", "Compose", std::nullopt,
+                                    ui::ShortcutIcon::iconWithType(ui::ShortcutIcon::Type::Compose),
+                                    base::Value::dictionary({{"draft", "x"}}))}));
     ASSERT_EQ(r.run("background\nurl app://later\nshortcut com.example.other\n",
                     {"--open-url", "app://item/7", "--shortcut", "com.example.compose"}),
               0);
@@ -331,7 +332,8 @@ TEST(HostRun, PressDragAndPinchMoveInFrameSteps) {
     double pinchScale = 0;
     r.delegate->onLaunch = [&](ui::Application&) {
         auto longPress = base::make<ui::LongPressGestureRecognizer>([&](ui::GestureRecognizer& g) {
-            if (g.state() == ui::GestureRecognizer::State::Began) ++longPresses;
+            if (g.state() == ui::GestureRecognizer::State::Began)
+                ++longPresses;
         });
         r.delegate->tapView->addGestureRecognizer(longPress);
         auto pinch = base::make<ui::PinchGestureRecognizer>([&](ui::GestureRecognizer& g) {
@@ -407,9 +409,9 @@ TEST(HostRun, RunTestWaitsForTheTestAndRecordsIt) {
     };
     writeText(r.dir / "options.json", R"({"iterations": 3})");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(r.run("", {"--run-test", "scroll", "--test-options",
-                         (r.dir / "options.json").string()}),
-              0);
+    EXPECT_EQ(
+        r.run("", {"--run-test", "scroll", "--test-options", (r.dir / "options.json").string()}),
+        0);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Test scroll started"), std::string::npos);
     EXPECT_NE(out.find("Test scroll finished in 2.000 s"), std::string::npos) << out;
@@ -453,7 +455,7 @@ TEST(HostRun, RunTestFailsWhenTheTestFailsOrNeverStarts) {
 
 // An application that is its own delegate and whose launch is a test.
 class LaunchTestApp : public ui::Application, public ui::ApplicationDelegate {
-public:
+  public:
     std::optional<std::string> extendedLaunchTestName() const override { return "launch"; }
     bool didFinishLaunching(ui::Application& app, const ui::LaunchOptions&) override {
         recordedLaunch = shouldRecordExtendedLaunchTime();

@@ -28,11 +28,9 @@ namespace host_test {
 
 // Counts the touches that end in it.
 class TapView : public ui::View {
-public:
+  public:
     std::string className() const override { return "TapView"; }
-    std::optional<std::string> dumpText() const override {
-        return "taps " + std::to_string(taps);
-    }
+    std::optional<std::string> dumpText() const override { return "taps " + std::to_string(taps); }
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override {
         (void)touches;
         (void)event;
@@ -41,14 +39,15 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     void pressesBegan(const std::vector<ui::Press>& presses, const ui::Event& event) override {
         (void)event;
-        for (const auto& p : presses) typed += p.key.characters;
+        for (const auto& p : presses)
+            typed += p.key.characters;
     }
     int taps = 0;
     std::string typed;
 };
 
 class TestDelegate : public ui::ApplicationDelegate {
-public:
+  public:
     // --- What happened --------------------------------------------------------------
     std::vector<std::string> calls;
     ui::LaunchOptions launchOptions;
@@ -85,7 +84,8 @@ public:
         window->addSubview(tapView);
         window->makeKeyAndVisible();
         tapView->becomeFirstResponder();
-        if (onLaunch) onLaunch(app);
+        if (onLaunch)
+            onLaunch(app);
         return true;
     }
     bool openURL(ui::Application&, const base::URL& url, const ui::OpenURLOptions&) override {
@@ -93,7 +93,8 @@ public:
         openedURLs.push_back(url.absoluteString());
         return true;
     }
-    void performActionForShortcutItem(ui::Application&, const ui::ShortcutItem& item,
+    void performActionForShortcutItem(ui::Application&,
+                                      const ui::ShortcutItem& item,
                                       std::function<void(bool)> completion) override {
         calls.push_back("performActionForShortcutItem");
         shortcuts.push_back(item);
@@ -103,7 +104,8 @@ public:
         calls.push_back("willContinueUserActivity");
         return true;
     }
-    bool continueUserActivity(ui::Application&, const std::shared_ptr<ui::UserActivity>& activity,
+    bool continueUserActivity(ui::Application&,
+                              const std::shared_ptr<ui::UserActivity>& activity,
                               RestorationHandler) override {
         calls.push_back("continueUserActivity");
         activities.push_back(activity);
@@ -113,14 +115,16 @@ public:
     void willResignActive(ui::Application&) override { calls.push_back("willResignActive"); }
     void didEnterBackground(ui::Application& app) override {
         calls.push_back("didEnterBackground");
-        if (onBackground) onBackground(app);
+        if (onBackground)
+            onBackground(app);
     }
     void willEnterForeground(ui::Application&) override { calls.push_back("willEnterForeground"); }
     void willTerminate(ui::Application&) override { calls.push_back("willTerminate"); }
     void performFetch(ui::Application&,
                       std::function<void(ui::BackgroundFetchResult)> completion) override {
         calls.push_back("performFetch");
-        if (!fetchResult) return;  // never completes
+        if (!fetchResult)
+            return;  // never completes
         auto result = *fetchResult;
         if (fetchDelay <= 0) {
             completion(result);
@@ -143,7 +147,8 @@ public:
         restoredValue = coder.decodeStringForKey("state");
     }
     std::optional<ui::InterfaceOrientationMask> supportedInterfaceOrientations(
-        ui::Application&, const ui::Window*) override {
+        ui::Application&,
+        const ui::Window*) override {
         return orientations;
     }
     bool runTest(ui::Application& app, const std::string& name, const base::Value&) override {
@@ -168,7 +173,7 @@ inline std::string readText(const std::filesystem::path& path) {
 // Runs the host in-process with `arguments` (--headless and --data-dir are
 // added) and `script` (when not empty); answers the exit code.
 class HostRun {
-public:
+  public:
     std::shared_ptr<TestDelegate> delegate = std::make_shared<TestDelegate>();
     testing_support::TempDir dir;
     std::filesystem::path data() const { return dir / "data"; }
@@ -183,7 +188,8 @@ public:
         ui::host::HostOptionsError error;
         auto options = ui::host::parseHostOptions(arguments, error);
         EXPECT_TRUE(options) << error.message;
-        if (!options) return -1;
+        if (!options)
+            return -1;
         auto d = delegate;
         return ui::host::run(*options, [d] { return d; });
     }

@@ -15,7 +15,7 @@ namespace {
 
 // The general pasteboard in a runtime directory of the test's own.
 class PasteboardTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SUITE_RUNTIME_DIR", dir.str().c_str(), 1); }
     void TearDown() override { unsetenv("SUITE_RUNTIME_DIR"); }
 
@@ -24,7 +24,8 @@ protected:
     // Runs `body` in a child process; answers its exit status.
     static int inChild(const std::function<int()>& body) {
         pid_t pid = fork();
-        if (pid == 0) _exit(body());
+        if (pid == 0)
+            _exit(body());
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -86,7 +87,8 @@ TEST_F(PasteboardTest, IsSharedBetweenProcesses) {
 
     int status = inChild([&] {
         auto& child = ui::Pasteboard::general();
-        if (child.string() != "from parent") return 10;
+        if (child.string() != "from parent")
+            return 10;
         child.setString("from child");
         return child.changeCount() == count + 1 ? 0 : 11;
     });

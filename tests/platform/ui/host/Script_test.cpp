@@ -18,7 +18,8 @@ ScriptEvent parseOne(const std::string& line) {
     ScriptError error;
     auto events = parseScript(line, error);
     EXPECT_TRUE(events) << line << ": " << error.message;
-    if (!events || events->size() != 1) return {};
+    if (!events || events->size() != 1)
+        return {};
     return events->front();
 }
 
@@ -29,7 +30,10 @@ TEST(Script, ParsesEveryEvent) {
         std::function<void(const ScriptEvent&)> check;
     };
     const std::vector<Case> cases = {
-        {"tap 10 20.5", Kind::Tap, [](auto& e) { EXPECT_EQ(e.point, (gfx::Point{10, 20.5})); }},
+        {"tap 10 20.5", Kind::Tap,
+         [](auto& e) {
+             EXPECT_EQ(e.point, (gfx::Point{10, 20.5}));
+         }},
         {"press 1 2 600", Kind::Press,
          [](auto& e) {
              EXPECT_EQ(e.point, (gfx::Point{1, 2}));
@@ -72,7 +76,8 @@ TEST(Script, ParsesEveryEvent) {
         ScriptEvent e = parseOne(c.line);
         EXPECT_EQ(e.kind, c.kind);
         EXPECT_EQ(e.line, 1);
-        if (c.check) c.check(e);
+        if (c.check)
+            c.check(e);
     }
 }
 

@@ -25,9 +25,12 @@ std::optional<std::filesystem::path> findProgram(const std::string& name) {
     size_t start = 0;
     while (start <= folders.size()) {
         size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (end == std::string::npos)
+            end = folders.size();
+        std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
         start = end + 1;
     }
     return std::nullopt;
@@ -36,7 +39,8 @@ std::optional<std::filesystem::path> findProgram(const std::string& name) {
 // The half that runs inside the virtual display.
 TEST(WindowModeChild, OpensTapsAndShoots) {
     const char* dir = std::getenv(kChildDirectory);
-    if (!dir) GTEST_SKIP() << "runs only under WindowMode.OpensRendersAndTakesATap";
+    if (!dir)
+        GTEST_SKIP() << "runs only under WindowMode.OpensRendersAndTakesATap";
     std::filesystem::path folder(dir);
     host_test::TestDelegate* delegate = nullptr;
     auto owned = std::make_shared<host_test::TestDelegate>();
@@ -55,27 +59,33 @@ TEST(WindowModeChild, OpensTapsAndShoots) {
 }
 
 TEST(WindowMode, OpensRendersAndTakesATap) {
-    if (std::getenv(kChildDirectory)) GTEST_SKIP() << "the child half runs on its own";
+    if (std::getenv(kChildDirectory))
+        GTEST_SKIP() << "the child half runs on its own";
     auto xvfb = findProgram("xvfb-run");
-    if (!xvfb) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!xvfb)
+        GTEST_SKIP() << "xvfb-run is not installed";
 
     testing_support::TempDir dir;
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words = {xvfb->string(), "-a", "-s", "-screen 0 1280x1024x24", self,
-                                      "--gtest_filter=WindowModeChild.*"};
+    std::vector<std::string> words = {xvfb->string(), "-a",
+                                      "-s",           "-screen 0 1280x1024x24",
+                                      self,           "--gtest_filter=WindowModeChild.*"};
     std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
+    for (auto& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
 
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0) environment.push_back(entry);
+        if (entry.rfind("DISPLAY=", 0) != 0)
+            environment.push_back(entry);
     }
     environment.push_back(std::string(kChildDirectory) + "=" + dir.str());
     environment.push_back("SDL_AUDIODRIVER=dummy");
     std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
+    for (auto& e : environment)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     pid_t pid = 0;
