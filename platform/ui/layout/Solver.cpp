@@ -55,6 +55,7 @@ std::optional<Solver::Conflict> Solver::addConstraint(const Constraint& constrai
     if (subject.isValid()) {
         row.solveFor(subject);
         substitute(subject, row);
+        indexRow(subject.id, row);
         rows_[subject.id] = BasicRow{subject, std::move(row)};
     } else {
         Row failingRow;
@@ -316,6 +317,7 @@ bool Solver::addWithArtificialVariable(const Row& row, Row& failingRow) {
     // Phase one: minimise an artificial variable that stands for the row; the
     // constraint can hold exactly when the minimum is zero.
     Symbol artificial = newSymbol(Symbol::Kind::Slack);
+    indexRow(artificial.id, row);
     rows_[artificial.id] = BasicRow{artificial, row};
     artificialObjective_.clear();
     artificialObjective_.insert(row, SymbolicWeight(kArtificialLevel, 1.0));
@@ -342,6 +344,7 @@ bool Solver::addWithArtificialVariable(const Row& row, Row& failingRow) {
             }
             r.solveFor(artificial, entering);
             substitute(entering, r);
+            indexRow(entering.id, r);
             rows_[entering.id] = BasicRow{entering, std::move(r)};
         }
     }
@@ -350,12 +353,25 @@ bool Solver::addWithArtificialVariable(const Row& row, Row& failingRow) {
 }
 
 void Solver::substitute(Symbol symbol, const Row& row) {
-    for (auto& [id, basic] : rows_) {
-        if (basic.row.substitute(symbol, row) && basic.symbol.isRestricted()) {
+    std::vector<uint32_t> ids = rowsContaining(symbol);
+    for (uint32_t id : ids) {
+        auto found = rows_.find(id);
+        if (found == rows_.end()) continue;
+        BasicRow& basic = found->second;
+        if (!basic.row.substitute(symbol, row)) continue;
+        if (basic.symbol.isRestricted()) {
             double c = basic.row.constant();
             if (c < -kEpsilon || (basic.symbol.isDummy() && c > kEpsilon)) {
                 infeasible_.push_back(basic.symbol);
             }
+        }
+    }
+    std::vector<uint32_t>().swap(columns_[symbol.id]);
+    // Every changed row may now hold any symbol of the definition.
+    if (!ids.empty()) {
+        for (const Row::Cell& cell : row.cells()) {
+            auto& column = columns_[cell.symbol.id];
+            column.insert(column.end(), ids.begin(), ids.end());
         }
     }
     objective_.substitute(symbol, row);
@@ -367,7 +383,26 @@ void Solver::pivot(Symbol leaving, Symbol entering) {
     Row r = std::move(node.mapped().row);
     r.solveFor(leaving, entering);
     substitute(entering, r);
+    indexRow(entering.id, r);
     rows_[entering.id] = BasicRow{entering, std::move(r)};
+}
+
+void Solver::indexRow(uint32_t rowId, const Row& row) {
+    for (const Row::Cell& cell : row.cells()) {
+        auto& column = columns_[cell.symbol.id];
+        if (column.empty() || column.back() != rowId) column.push_back(rowId);
+    }
+}
+
+const std::vector<uint32_t>& Solver::rowsContaining(Symbol symbol) {
+    std::vector<uint32_t>& column = columns_[symbol.id];
+    std::sort(column.begin(), column.end());
+    column.erase(std::unique(column.begin(), column.end()), column.end());
+    std::erase_if(column, [&](uint32_t id) {
+        auto row = rows_.find(id);
+        return row == rows_.end() || row->second.row.coefficientFor(symbol) == 0.0;
+    });
+    return column;
 }
 
 bool Solver::optimize(ObjectiveRow& objective) {
@@ -385,7 +420,8 @@ bool Solver::optimize(ObjectiveRow& objective) {
 
         Symbol leaving;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [id, basic] : rows_) {
+        for (uint32_t id : rowsContaining(entering)) {
+            const BasicRow& basic = rows_.at(id);
             if (!basic.symbol.isRestricted()) continue;
             double coefficient = basic.row.coefficientFor(entering);
             // A basic dummy (an implied equality) must stay at zero, so it
@@ -454,20 +490,21 @@ void Solver::applyConstantShift(const Tag& tag, double delta) {
         infeasible_.push_back(tag.marker);
         return;
     }
-    for (auto& [id, basic] : rows_) {
+    for (uint32_t id : rowsContaining(tag.marker)) {
+        BasicRow& basic = rows_.at(id);
         double coefficient = basic.row.coefficientFor(tag.marker);
-        if (coefficient == 0.0) continue;
         basic.row.addToConstant(coefficient * shift);
         if (basic.symbol.isRestricted()) infeasible_.push_back(basic.symbol);
     }
 }
 
 void Solver::removeColumn(Symbol symbol) {
-    for (auto& [id, basic] : rows_) basic.row.remove(symbol);
+    for (uint32_t id : rowsContaining(symbol)) rows_.at(id).row.remove(symbol);
+    std::vector<uint32_t>().swap(columns_[symbol.id]);
     objective_.remove(symbol);
 }
 
-std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const {
+std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) {
     // Prefer a basic dummy (its constant is zero, so pivoting on it moves
     // nothing), then the restricted row that first hits zero as the marker
     // grows, then the one that first hits zero as it shrinks, then any other
@@ -475,9 +512,9 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) const {
     std::optional<Symbol> dummy, first, second, third;
     double r1 = std::numeric_limits<double>::infinity();
     double r2 = r1;
-    for (const auto& [id, basic] : rows_) {
+    for (uint32_t id : rowsContaining(marker)) {
+        const BasicRow& basic = rows_.at(id);
         double c = basic.row.coefficientFor(marker);
-        if (c == 0.0) continue;
         if (basic.symbol.isDummy()) {
             if (!dummy || id < dummy->id) dummy = basic.symbol;
         } else if (basic.symbol.isExternal()) {

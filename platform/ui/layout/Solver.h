@@ -99,7 +99,10 @@ private:
         Row row;
     };
 
-    Symbol newSymbol(Symbol::Kind kind) { return Symbol{++lastSymbolId_, kind}; }
+    Symbol newSymbol(Symbol::Kind kind) {
+        columns_.emplace_back();
+        return Symbol{++lastSymbolId_, kind};
+    }
     Symbol retainVariable(const Variable& variable);
     void releaseVariables(const Constraint& constraint);
 
@@ -114,7 +117,11 @@ private:
     Symbol dualOptimize();
     void applyConstantShift(const Tag& tag, double delta);
     void removeColumn(Symbol symbol);
-    std::optional<Symbol> markerLeavingRow(Symbol marker) const;
+    // The column index: for each symbol, the basic rows that may contain it
+    // (a superset, pruned as it is read), so a pivot touches only those rows.
+    void indexRow(uint32_t rowId, const Row& row);
+    const std::vector<uint32_t>& rowsContaining(Symbol symbol);
+    std::optional<Symbol> markerLeavingRow(Symbol marker);
     // The constraint, then the required constraints whose markers stand in the
     // failing row (its basic symbol too, when given).
     Conflict conflictFrom(const Constraint& constraint, const Row& row, Symbol basic = {}) const;
@@ -125,6 +132,7 @@ private:
     std::unordered_map<const void*, EditInfo> edits_;
     std::unordered_map<uint32_t, const void*> markerOwners_;  // marker/other id -> constraint
     std::unordered_map<uint32_t, BasicRow> rows_;
+    std::vector<std::vector<uint32_t>> columns_{1};  // by symbol id
     ObjectiveRow objective_;
     ObjectiveRow artificialObjective_;
     bool artificialActive_ = false;
