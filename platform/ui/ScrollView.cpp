@@ -491,7 +491,8 @@ void ScrollView::endDrag(gfx::Point velocity) {
             {ScrollPhysics::projectedOffset(offset.x, velocity.x, decelerationRate_),
              ScrollPhysics::projectedOffset(offset.y, velocity.y, decelerationRate_)});
     }
-    gfx::Point target = natural;
+    gfx::Point target = clampedContentOffset(
+        targetContentOffsetForProposedContentOffset(natural, velocity * (1.0 / 1000.0)));
     if (auto d = delegate())
         d->scrollViewWillEndDragging(*this, velocity * (1.0 / 1000.0), target);
     if (!dragging_)

@@ -300,6 +300,15 @@ class ScrollView : public View {
     // Called after every change of the content offset, before the delegate's
     // scrollViewDidScroll (subclasses tile their content here or in layoutSubviews).
     virtual void contentOffsetDidChange() {}
+    // Where a release should come to rest, before the delegate's
+    // scrollViewWillEndDragging sees it: `proposed` is the deceleration's end (or
+    // the page), `velocity` in points per millisecond. Collection views ask their
+    // layout here; the default keeps `proposed`.
+    virtual gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed,
+                                                                   gfx::Point velocity) {
+        (void)velocity;
+        return proposed;
+    }
 
   private:
     friend class ScrollViewPanGestureRecognizer;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,4 +392,37 @@ TEST_F(VerticalTest, ContentTouchesArriveAtOnceAndAreCancelledByTheDrag) {
         EXPECT_EQ(content->log.front(), "began:1");
         EXPECT_EQ(content->log.back(), "ended:1");
     }
+}
+
+namespace {
+
+// Rests only on multiples of 100 points, as a snapping layout would.
+class SnappingScrollView : public ScrollView {
+  public:
+    using ScrollView::ScrollView;
+    gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed,
+                                                           gfx::Point velocity) override {
+        lastVelocity = velocity;
+        return {proposed.x, std::round(proposed.y / 100) * 100};
+    }
+    gfx::Point lastVelocity;
+};
+
+}  // namespace
+
+TEST_F(VerticalTest, SubclassAdjustsTheTargetBeforeTheDelegate) {
+    auto snapping = base::make<SnappingScrollView>(gfx::Rect{0, 100, 390, 600});
+    snapping->setContentSize({390, 3000});
+    snapping->setDelegate(delegate);
+    scroll->removeFromSuperview();
+    window->addSubview(snapping);
+    auto f = finger({200, 600});
+    f.moveBy(0, -130, 6);
+    f.lift();
+    EXPECT_GT(snapping->lastVelocity.y, 0.5);  // points per millisecond
+    EXPECT_DOUBLE_EQ(std::fmod(delegate->proposedTarget.y, 100), 0);
+    EXPECT_GT(delegate->proposedTarget.y, 100);
+    for (int i = 0; i < 1000 && snapping->isDecelerating(); ++i)
+        run(0.01);
+    EXPECT_DOUBLE_EQ(snapping->contentOffset().y, delegate->proposedTarget.y);
 }
