@@ -13,7 +13,17 @@
 
 class BinaryOperator final : public Operator {
   public:
-    enum Value : int { Add, Subtract, Multiply, Divide, Power, ReversePower, Root, Exponent, Logarithm };
+    enum Value : int {
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Power,
+        ReversePower,
+        Root,
+        Exponent,
+        Logarithm
+    };
 
     BinaryOperator(Value value) : value_(value) {}
     // "+", "-", "*", "/", "^", "r^", "root", "EE", "logy"; anything else none.

@@ -15,70 +15,70 @@ struct KeyInfo {
 
 // Indexed by raw value.
 constexpr std::array<KeyInfo, CalculatorButton::kCount> kKeys = {{
-    {nullptr, nullptr},                   // None
-    {"c", "C"},                           // Clear
-    {nullptr, "delete"},                  // Delete
-    {"+-", "+/\u2212"},                   // Invert
-    {"percent", "%"},                     // Percent
-    {"divide", "\u00F7"},                 // Divide
-    {"multiply", "\u00D7"},               // Multiply
-    {"subtract", "\u2212"},               // Subtract
-    {"add", "+"},                         // Add
-    {"=", "="},                           // Equals
-    {"decimal", "."},                     // Decimal
-    {"0", "0"},                           // Digit0
-    {"1", "1"},                           // Digit1
-    {"2", "2"},                           // Digit2
-    {"3", "3"},                           // Digit3
-    {"4", "4"},                           // Digit4
-    {"5", "5"},                           // Digit5
-    {"6", "6"},                           // Digit6
-    {"7", "7"},                           // Digit7
-    {"8", "8"},                           // Digit8
-    {"9", "9"},                           // Digit9
-    {"(", "("},                           // OpenParenthesis
-    {")", ")"},                           // CloseParenthesis
-    {"mc", "mc"},                         // MemoryClear
-    {"m+", "m+"},                         // MemoryAdd
-    {"m-", "m-"},                         // MemorySubtract
-    {"mr", "mr"},                         // MemoryRecall
-    {"2nd", "2nd"},                       // Shift
-    {"x2", "x2"},                         // Square
-    {"x3", "x3"},                         // Cube
-    {"xy", "xy"},                         // Power
-    {"ex", "ex"},                         // Exponential
-    {"10x", "10x"},                       // ExponentialBase10
-    {"x(-1)", "1\u2044x"},                // Reciprocal
-    {"sqrt", "2\u221Ax"},                 // SquareRoot
-    {nullptr, "3\u221Ax"},                // CubeRoot
-    {"x(-y)", "x\u221Ay"},                // Root
-    {"ln", "ln"},                         // LogarithmNatural
-    {"log", "log10"},                     // LogarithmBase10
-    {"factorial", "x!"},                  // Factorial
-    {"sin", "sin"},                       // Sine
-    {"cos", "cos"},                       // Cosine
-    {"tan", "tan"},                       // Tangent
-    {"e", "e"},                           // EulerNumber
-    {"EE", "EE"},                         // TimesPowerOfTen
-    {"rad", "Rad"},                       // Radians
-    {"sinh", "sinh"},                     // HyperbolicSine
-    {"cosh", "cosh"},                     // HyperbolicCosine
-    {"tanh", "tanh"},                     // HyperbolicTangent
-    {"pi", "\u03C0"},                     // Pi
-    {"Random", "Rand"},                   // Random
-    {"ac", "AC"},                         // AllClear
-    {"comma", ","},                       // Comma
-    {"deg", "Deg"},                       // Degrees
-    {"yx", "yx"},                         // ReversePower
-    {"2x", "2x"},                         // ExponentialBase2
-    {"logy", "logy"},                     // Logarithm
-    {"log2", "log2"},                     // LogarithmBase2
-    {"asin", "sin-1"},                    // InverseSine
-    {"acos", "cos-1"},                    // InverseCosine
-    {"atan", "tan-1"},                    // InverseTangent
-    {"asinh", "sinh-1"},                  // InverseHyperbolicSine
-    {"acosh", "cosh-1"},                  // InverseHyperbolicCosine
-    {"atanh", "tanh-1"},                  // InverseHyperbolicTangent
+    {nullptr, nullptr},      // None
+    {"c", "C"},              // Clear
+    {nullptr, "delete"},     // Delete
+    {"+-", "+/\u2212"},      // Invert
+    {"percent", "%"},        // Percent
+    {"divide", "\u00F7"},    // Divide
+    {"multiply", "\u00D7"},  // Multiply
+    {"subtract", "\u2212"},  // Subtract
+    {"add", "+"},            // Add
+    {"=", "="},              // Equals
+    {"decimal", "."},        // Decimal
+    {"0", "0"},              // Digit0
+    {"1", "1"},              // Digit1
+    {"2", "2"},              // Digit2
+    {"3", "3"},              // Digit3
+    {"4", "4"},              // Digit4
+    {"5", "5"},              // Digit5
+    {"6", "6"},              // Digit6
+    {"7", "7"},              // Digit7
+    {"8", "8"},              // Digit8
+    {"9", "9"},              // Digit9
+    {"(", "("},              // OpenParenthesis
+    {")", ")"},              // CloseParenthesis
+    {"mc", "mc"},            // MemoryClear
+    {"m+", "m+"},            // MemoryAdd
+    {"m-", "m-"},            // MemorySubtract
+    {"mr", "mr"},            // MemoryRecall
+    {"2nd", "2nd"},          // Shift
+    {"x2", "x2"},            // Square
+    {"x3", "x3"},            // Cube
+    {"xy", "xy"},            // Power
+    {"ex", "ex"},            // Exponential
+    {"10x", "10x"},          // ExponentialBase10
+    {"x(-1)", "1\u2044x"},   // Reciprocal
+    {"sqrt", "2\u221Ax"},    // SquareRoot
+    {nullptr, "3\u221Ax"},   // CubeRoot
+    {"x(-y)", "x\u221Ay"},   // Root
+    {"ln", "ln"},            // LogarithmNatural
+    {"log", "log10"},        // LogarithmBase10
+    {"factorial", "x!"},     // Factorial
+    {"sin", "sin"},          // Sine
+    {"cos", "cos"},          // Cosine
+    {"tan", "tan"},          // Tangent
+    {"e", "e"},              // EulerNumber
+    {"EE", "EE"},            // TimesPowerOfTen
+    {"rad", "Rad"},          // Radians
+    {"sinh", "sinh"},        // HyperbolicSine
+    {"cosh", "cosh"},        // HyperbolicCosine
+    {"tanh", "tanh"},        // HyperbolicTangent
+    {"pi", "\u03C0"},        // Pi
+    {"Random", "Rand"},      // Random
+    {"ac", "AC"},            // AllClear
+    {"comma", ","},          // Comma
+    {"deg", "Deg"},          // Degrees
+    {"yx", "yx"},            // ReversePower
+    {"2x", "2x"},            // ExponentialBase2
+    {"logy", "logy"},        // Logarithm
+    {"log2", "log2"},        // LogarithmBase2
+    {"asin", "sin-1"},       // InverseSine
+    {"acos", "cos-1"},       // InverseCosine
+    {"atan", "tan-1"},       // InverseTangent
+    {"asinh", "sinh-1"},     // InverseHyperbolicSine
+    {"acosh", "cosh-1"},     // InverseHyperbolicCosine
+    {"atanh", "tanh-1"},     // InverseHyperbolicTangent
 }};
 
 using B = CalculatorButton;
@@ -148,7 +148,9 @@ CalculatorButton CalculatorButton::alternateButton() const {
 }
 
 std::shared_ptr<const Operator> CalculatorButton::operatorValue() const {
-    auto binary = [](BinaryOperator::Value op) { return std::make_shared<const BinaryOperator>(op); };
+    auto binary = [](BinaryOperator::Value op) {
+        return std::make_shared<const BinaryOperator>(op);
+    };
     auto unary = [](UnaryOperator::Value op) { return std::make_shared<const UnaryOperator>(op); };
     auto function = [](FunctionOperator::Value op) {
         return std::make_shared<const FunctionOperator>(op);

@@ -84,7 +84,9 @@ bool isOddIntegerText(const std::string& text) {
 }
 
 // Fills "%@" in order, and "%1$@" and "%2$@" by position.
-std::string fillFormat(const std::string& format, const std::string& first, const std::string& second) {
+std::string fillFormat(const std::string& format,
+                       const std::string& first,
+                       const std::string& second) {
     std::string out;
     int next = 0;
     for (size_t i = 0; i < format.size(); ++i) {

@@ -32,7 +32,8 @@ double leadingDouble(const std::string& text) {
 // trailing zeros dropped.
 std::string shortestText(double value) {
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 16);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 16);
     return std::string(buffer, result.ptr);
 }
 
@@ -388,7 +389,8 @@ void CalculatorModel::clearAll() {
 
 // --- Operations --------------------------------------------------------------------
 
-std::string CalculatorModel::evaluateStackToPrecedence(uint64_t precedence, const std::string& number) {
+std::string CalculatorModel::evaluateStackToPrecedence(uint64_t precedence,
+                                                       const std::string& number) {
     std::string result = number;
     while (auto top = stack_.peek()) {
         if (top->precedence() < precedence)
@@ -469,7 +471,8 @@ void CalculatorModel::percentPressed() {
         // x percent of the left operand.
         answer = calculatorEvaluateExpression("(" + displayText() + " / 100) * " + backupValue_);
     } else {
-        answer = calculatorEvaluateOperator(BinaryOperator(BinaryOperator::Divide), displayText(), "100");
+        answer = calculatorEvaluateOperator(BinaryOperator(BinaryOperator::Divide), displayText(),
+                                            "100");
     }
     setDisplay(std::move(answer), false);
     equalsKeyPressed_ = true;
@@ -594,8 +597,9 @@ void CalculatorModel::shiftPressed() {
     isShifted_ = !isShifted_;
     for (CalculatorButton key : CalculatorButton::shiftableButtons()) {
         // A pending y^x or log-base-y is cancelled: its key changes under the finger.
-        if (lastOperator_ && (lastOperator_->isEqualToToken(key.operatorValue().get()) ||
-                              lastOperator_->isEqualToToken(key.shiftedButton().operatorValue().get()))) {
+        if (lastOperator_ &&
+            (lastOperator_->isEqualToToken(key.operatorValue().get()) ||
+             lastOperator_->isEqualToToken(key.shiftedButton().operatorValue().get()))) {
             lastOperator_ = nullptr;
             hasActiveOperator_ = false;
             equalsKeyPressed_ = false;

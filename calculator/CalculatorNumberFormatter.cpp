@@ -25,7 +25,8 @@ int64_t CalculatorNumberFormatter::magnitudeForNumber(const calculate::Decimal& 
         // Beyond the double range: the decimal exponent of the number itself.
         long exponent = 0;
         mpfr_get_d_2exp(&exponent, number.raw(), MPFR_RNDN);
-        return static_cast<int64_t>(std::floor(static_cast<double>(exponent - 1) * std::log10(2.0)));
+        return static_cast<int64_t>(
+            std::floor(static_cast<double>(exponent - 1) * std::log10(2.0)));
     }
     return static_cast<int64_t>(std::floor(std::log10(std::fabs(value))));
 }
@@ -54,8 +55,9 @@ std::optional<std::string> CalculatorNumberFormatter::stringFromNumber(
         setMinimumIntegerDigits(1);
         setMaximumIntegerDigits(1);
         setMinimumFractionDigits(0);
-        int64_t exponentDigits =
-            static_cast<int64_t>(std::floor(std::log10(static_cast<double>(std::llabs(magnitude))))) + 1;
+        int64_t exponentDigits = static_cast<int64_t>(std::floor(
+                                     std::log10(static_cast<double>(std::llabs(magnitude))))) +
+                                 1;
         setMaximumFractionDigits(clampInt(maximumDigitCount_ - 2 - exponentDigits));
     } else {
         setNumberStyle(Style::Decimal);
@@ -63,7 +65,8 @@ std::optional<std::string> CalculatorNumberFormatter::stringFromNumber(
         int64_t integerDigits = std::max<int64_t>(magnitude + 1, 1);
         setMaximumIntegerDigits(clampInt(integerDigits));
         int64_t fractionDigits = maximumDigitCount_ - integerDigits;
-        setMinimumFractionDigits(clampInt(std::min<int64_t>(fractionDigits, minimumFractionDigits())));
+        setMinimumFractionDigits(
+            clampInt(std::min<int64_t>(fractionDigits, minimumFractionDigits())));
         setMaximumFractionDigits(clampInt(fractionDigits));
     }
     if (number.isNaN())

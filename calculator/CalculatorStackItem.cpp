@@ -12,7 +12,7 @@ CalculatorStackItem::CalculatorStackItem(std::string operand,
     BASE_ASSERT(op_ != nullptr);
     BASE_ASSERT(op_->precedence() >= 0);
     constexpr uint64_t kLimit = std::numeric_limits<uint64_t>::max();
-    BASE_ASSERT(openParentheses <= (kLimit - static_cast<uint64_t>(op_->precedence())) /
-                                       kMaximumPrecedence);
+    BASE_ASSERT(openParentheses <=
+                (kLimit - static_cast<uint64_t>(op_->precedence())) / kMaximumPrecedence);
     precedence_ = static_cast<uint64_t>(op_->precedence()) + kMaximumPrecedence * openParentheses;
 }

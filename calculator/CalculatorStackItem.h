@@ -17,7 +17,9 @@ inline constexpr uint64_t kMaximumPrecedence = 3;
 class CalculatorStackItem {
   public:
     // precedence = the operator's precedence + kMaximumPrecedence x openParentheses.
-    CalculatorStackItem(std::string operand, std::shared_ptr<const Operator> op, uint64_t openParentheses);
+    CalculatorStackItem(std::string operand,
+                        std::shared_ptr<const Operator> op,
+                        uint64_t openParentheses);
 
     const std::string& operand() const { return operand_; }
     const std::shared_ptr<const Operator>& op() const { return op_; }

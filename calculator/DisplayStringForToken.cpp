@@ -26,7 +26,8 @@ base::Locale latinDigitLocale() {
     return base::Locale(base::Locale::identifierFromComponents(components));
 }
 
-std::string operandText(const Operand& operand, const std::optional<ExpressionDisplayFormatOptions>& o) {
+std::string operandText(const Operand& operand,
+                        const std::optional<ExpressionDisplayFormatOptions>& o) {
     const std::string& t = operand.value();
     if (t == "pi")
         return "\u03C0";
@@ -35,8 +36,8 @@ std::string operandText(const Operand& operand, const std::optional<ExpressionDi
     calculate::Decimal d = operand.decimalValue();
     CalculatorNumberFormatter& formatter = sharedCalculatorNumberFormatter();
 
-    formatter.setMaximumFractionDigits(
-        static_cast<int>(o && o->maxDisplayedDigits ? *o->maxDisplayedDigits - 1 : kDefaultDigitBudget));
+    formatter.setMaximumFractionDigits(static_cast<int>(
+        o && o->maxDisplayedDigits ? *o->maxDisplayedDigits - 1 : kDefaultDigitBudget));
 
     int k = 0;
     bool force = o && o->forceDecimalString.value_or(false);
@@ -57,8 +58,10 @@ std::string operandText(const Operand& operand, const std::optional<ExpressionDi
 
     double value = d.doubleValue();
     if (std::isnormal(value)) {
-        formatter.setAllowScientific(o && o->allowScientificNotation ? *o->allowScientificNotation : true);
-        formatter.setMaximumDigitCount(o && o->maxDisplayedDigits ? *o->maxDisplayedDigits : kDefaultDigitBudget);
+        formatter.setAllowScientific(o && o->allowScientificNotation ? *o->allowScientificNotation
+                                                                     : true);
+        formatter.setMaximumDigitCount(o && o->maxDisplayedDigits ? *o->maxDisplayedDigits
+                                                                  : kDefaultDigitBudget);
     }
     std::string s = formatter.stringFromNumber(d).value_or("");
 
@@ -75,12 +78,14 @@ std::string operandText(const Operand& operand, const std::optional<ExpressionDi
 }  // namespace
 
 CalculatorNumberFormatter& sharedCalculatorNumberFormatter() {
-    static CalculatorNumberFormatter* formatter = new CalculatorNumberFormatter(kDefaultDigitBudget);
+    static CalculatorNumberFormatter* formatter =
+        new CalculatorNumberFormatter(kDefaultDigitBudget);
     return *formatter;
 }
 
-base::AttributedString displayStringForToken(const std::shared_ptr<TokenReference>& reference,
-                                             const std::optional<ExpressionDisplayFormatOptions>& options) {
+base::AttributedString displayStringForToken(
+    const std::shared_ptr<TokenReference>& reference,
+    const std::optional<ExpressionDisplayFormatOptions>& options) {
     const Token& token = *reference->token();
     std::string text;
     if (auto* op = dynamic_cast<const BinaryOperator*>(&token)) {

@@ -35,7 +35,8 @@ std::shared_ptr<TokenReference> TokenReference::initWithCoder(base::KeyedUnarchi
     auto token = tokenFromString(*value, *type);
     if (!token)
         return nullptr;
-    return std::make_shared<TokenReference>(std::move(token), static_cast<uint64_t>(*id->getInt64()));
+    return std::make_shared<TokenReference>(std::move(token),
+                                            static_cast<uint64_t>(*id->getInt64()));
 }
 
 void TokenReference::registerCodingClass() {

@@ -13,9 +13,8 @@ extern "C" bool CalculatePerformExpression(const char* expression,
         return false;
     // Nothing may escape into the caller, which is C.
     try {
-        auto text = calculate::ExpressionEvaluator::evaluate(
-            std::string_view(expression, strnlen(expression,
-                                                 calculate::ExpressionEvaluator::kMaximumLength + 1)));
+        auto text = calculate::ExpressionEvaluator::evaluate(std::string_view(
+            expression, strnlen(expression, calculate::ExpressionEvaluator::kMaximumLength + 1)));
         if (!text || text->size() > static_cast<size_t>(maximumLength))
             return false;
         std::memcpy(answer, text->c_str(), text->size() + 1);

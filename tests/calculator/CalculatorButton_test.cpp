@@ -55,20 +55,31 @@ TEST(CalculatorButton, PartnersAreSymmetricAndTogglesAreNotShifts) {
     EXPECT_EQ(B(B::LogarithmBase2).alternateButton(), B::LogarithmBase10);
     EXPECT_EQ(B(B::Add).alternateButton(), B::Add);
 
-    std::vector<B> expected = {B::Exponential, B::ExponentialBase10, B::LogarithmNatural,
-                               B::LogarithmBase10, B::Sine, B::Cosine, B::Tangent,
-                               B::HyperbolicSine, B::HyperbolicCosine, B::HyperbolicTangent};
+    std::vector<B> expected = {B::Exponential,
+                               B::ExponentialBase10,
+                               B::LogarithmNatural,
+                               B::LogarithmBase10,
+                               B::Sine,
+                               B::Cosine,
+                               B::Tangent,
+                               B::HyperbolicSine,
+                               B::HyperbolicCosine,
+                               B::HyperbolicTangent};
     EXPECT_EQ(B::shiftableButtons(), expected);
     EXPECT_EQ(B::groupingButtons(), (std::vector<B>{B::OpenParenthesis, B::CloseParenthesis}));
 }
 
 TEST(CalculatorButton, TypedCharacters) {
     const std::pair<const char*, B::Value> rows[] = {
-        {"0", B::Digit0}, {"9", B::Digit9}, {"c", B::Clear},     {"+", B::Add},
-        {"-", B::Subtract}, {"x", B::Multiply}, {"*", B::Multiply}, {"/", B::Divide},
-        {".", B::Decimal}, {",", B::Comma},  {"=", B::Equals},   {"\n", B::Equals},
-        {"(", B::OpenParenthesis}, {")", B::CloseParenthesis}, {"%", B::Percent},
-        {"!", B::Factorial}, {"e", B::EulerNumber},
+        {"0", B::Digit0},          {"9", B::Digit9},
+        {"c", B::Clear},           {"+", B::Add},
+        {"-", B::Subtract},        {"x", B::Multiply},
+        {"*", B::Multiply},        {"/", B::Divide},
+        {".", B::Decimal},         {",", B::Comma},
+        {"=", B::Equals},          {"\n", B::Equals},
+        {"(", B::OpenParenthesis}, {")", B::CloseParenthesis},
+        {"%", B::Percent},         {"!", B::Factorial},
+        {"e", B::EulerNumber},
     };
     for (const auto& [text, button] : rows)
         EXPECT_EQ(B::fromString(text), B(button)) << text;
@@ -103,14 +114,34 @@ TEST(CalculatorButton, OperatorValues) {
         EXPECT_EQ(op->tokenType(), row.type);
         EXPECT_EQ(op->arity(), row.arity);
     }
-    EXPECT_TRUE(B(B::Subtract).operatorValue()->isEqualToToken(
-        std::make_shared<BinaryOperator>(BinaryOperator::Subtract).get()));
+    EXPECT_TRUE(
+        B(B::Subtract)
+            .operatorValue()
+            ->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Subtract).get()));
     EXPECT_FALSE(B(B::Invert).operatorValue()->isEqualToToken(
         std::make_shared<BinaryOperator>(BinaryOperator::Subtract).get()));
-    for (B::Value none : {B::Digit5, B::Decimal, B::Equals, B::Clear, B::MemoryAdd, B::OpenParenthesis,
-                          B::Shift, B::Square, B::Cube, B::Exponential, B::ExponentialBase10,
-                          B::ExponentialBase2, B::Reciprocal, B::SquareRoot, B::CubeRoot, B::Factorial,
-                          B::EulerNumber, B::Pi, B::Random, B::Radians, B::Degrees, B::Comma})
+    for (B::Value none : {B::Digit5,
+                          B::Decimal,
+                          B::Equals,
+                          B::Clear,
+                          B::MemoryAdd,
+                          B::OpenParenthesis,
+                          B::Shift,
+                          B::Square,
+                          B::Cube,
+                          B::Exponential,
+                          B::ExponentialBase10,
+                          B::ExponentialBase2,
+                          B::Reciprocal,
+                          B::SquareRoot,
+                          B::CubeRoot,
+                          B::Factorial,
+                          B::EulerNumber,
+                          B::Pi,
+                          B::Random,
+                          B::Radians,
+                          B::Degrees,
+                          B::Comma})
         EXPECT_EQ(B(none).operatorValue(), nullptr) << B(none).rawValue();
 }
 

@@ -22,7 +22,8 @@ struct Row {
     const char* answer;
 };
 
-TEST_F(CalculatorEvaluationTest, BinaryOperatorsWriteTheirTextsAndTheOddRootRuleReadsTheWholeOperand) {
+TEST_F(CalculatorEvaluationTest,
+       BinaryOperatorsWriteTheirTextsAndTheOddRootRuleReadsTheWholeOperand) {
     const Row rows[] = {
         {BinaryOperator::Add, "12", "3.5", "(12)+(3.5)", "15.5"},
         {BinaryOperator::Subtract, "12", "-3.5", "(12)-(-3.5)", "15.5"},
@@ -48,7 +49,8 @@ TEST_F(CalculatorEvaluationTest, BinaryOperatorsWriteTheirTextsAndTheOddRootRule
     };
     for (const auto& row : rows) {
         expressions.clear();
-        std::string answer = calculatorEvaluateOperator(BinaryOperator(row.op), row.left, row.right);
+        std::string answer =
+            calculatorEvaluateOperator(BinaryOperator(row.op), row.left, row.right);
         ASSERT_FALSE(expressions.empty()) << row.text;
         EXPECT_EQ(expressions.front(), row.text);
         EXPECT_EQ(answer, row.answer) << row.text;
@@ -57,7 +59,8 @@ TEST_F(CalculatorEvaluationTest, BinaryOperatorsWriteTheirTextsAndTheOddRootRule
 
 TEST_F(CalculatorEvaluationTest, ANearlyIntegralRootIsCheckedByItsPowerAndKeptWhenTheCheckFails) {
     // The cube root of 27.0000000001 lies within 1e-10 of 3, but 3^3 is 27, not the operand.
-    std::string answer = calculatorEvaluateOperator(BinaryOperator(BinaryOperator::Root), "27.0000000001", "3");
+    std::string answer =
+        calculatorEvaluateOperator(BinaryOperator(BinaryOperator::Root), "27.0000000001", "3");
     EXPECT_EQ(expressions, (std::vector<std::string>{"pow(27.0000000001,(1.0/3))", "pow(3,3)"}));
     EXPECT_EQ(answer.substr(0, 14), "3.000000000003");  // 3 + 1e-10/27
 
@@ -71,7 +74,9 @@ TEST_F(CalculatorEvaluationTest, ANearlyIntegralRootIsCheckedByItsPowerAndKeptWh
 TEST_F(CalculatorEvaluationTest, FailuresAndTextsThatAreNotAscii) {
     EXPECT_EQ(calculatorEvaluateExpression(std::nullopt), "Error");
     EXPECT_TRUE(expressions.empty());
-    EXPECT_EQ(calculatorEvaluateExpression("(1)+(\xe2\x88\x92" "1)"), "NaN");
+    EXPECT_EQ(calculatorEvaluateExpression("(1)+(\xe2\x88\x92"
+                                           "1)"),
+              "NaN");
     EXPECT_EQ(calculatorEvaluateExpression("NaN"), "NaN");
     EXPECT_EQ(calculatorEvaluateExpression(""), "NaN");
     EXPECT_EQ(calculatorEvaluateExpression(std::string(5000, '(')), "NaN");

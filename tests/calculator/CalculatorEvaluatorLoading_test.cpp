@@ -80,7 +80,8 @@ TEST(CalculatorEvaluatorLoading, StopsWithTheLoadersMessageWhenTheLibraryIsNotBe
     waitpid(child, &status, 0);
 
     EXPECT_TRUE(WIFSIGNALED(status)) << errors;
-    EXPECT_NE(errors.find((folder / kCalculationLibraryFileName).string()), std::string::npos) << errors;
+    EXPECT_NE(errors.find((folder / kCalculationLibraryFileName).string()), std::string::npos)
+        << errors;
 }
 
 }  // namespace

@@ -171,7 +171,9 @@ TEST_F(CalculatorSavedStateTest, PastedNumbersAreTypedAndOtherTextsBecomeZero) {
     press("3");
     EXPECT_EQ(display(), "12.53");  // after typed digits it is extended
 
-    for (const char* text : {"1)*(0", "abc", "5 + 5", "pi", "1,5", "\xe2\x88\x92" "5"}) {
+    for (const char* text : {"1)*(0", "abc", "5 + 5", "pi", "1,5",
+                             "\xe2\x88\x92"
+                             "5"}) {
         makeModel();
         model->setDisplayValueFromPasteboard(text);
         EXPECT_EQ(display(), "0") << text;

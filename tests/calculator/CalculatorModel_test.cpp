@@ -187,8 +187,8 @@ TEST_F(CalculatorModelTest, UserEnteredFollowsHowTheValueCameAbout) {
         const char* keys;
         bool userEntered;
     } rows[] = {
-        {"12", true},     {"1.", true},      {"12 ⌫", true},  {"2 + 3 =", false}, {"5 ±", true},
-        {"π", false},     {"3 x²", false},   {"5 m+ mr", true}, {"5 + 3 C", false}, {"= ±", false},
+        {"12", true}, {"1.", true},    {"12 ⌫", true},    {"2 + 3 =", false}, {"5 ±", true},
+        {"π", false}, {"3 x²", false}, {"5 m+ mr", true}, {"5 + 3 C", false}, {"= ±", false},
     };
     for (const auto& row : rows) {
         makeModel();
@@ -265,7 +265,8 @@ TEST_F(CalculatorModelTest, AngleModeTogglesWithEitherKey) {
 TEST_F(CalculatorModelTest, FirstDigitSwitchesTheClearKeyToC) {
     press("7");
     ASSERT_FALSE(delegate->alternates.empty());
-    EXPECT_EQ(delegate->alternates.front(), (calculator_testing::RecordingDelegate::Notice{false, B::Clear}));
+    EXPECT_EQ(delegate->alternates.front(),
+              (calculator_testing::RecordingDelegate::Notice{false, B::Clear}));
     EXPECT_FALSE(model->isAllClearActive());
 }
 

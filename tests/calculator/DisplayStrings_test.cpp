@@ -2,12 +2,12 @@
 // in en_US, de_DE and a region that writes Arabic digits.
 #include <gtest/gtest.h>
 
+#include "AttributedStringExtensions.h"
 #include "BinaryOperator.h"
 #include "CalculatorNumberFormatter.h"
 #include "DisplayStringForToken.h"
 #include "GroupToken.h"
 #include "Operand.h"
-#include "AttributedStringExtensions.h"
 #include "base/Bundle.h"
 #include "base/Locale.h"
 #include "support/TempDir.h"
@@ -19,7 +19,8 @@ using calculate::Decimal;
 class DisplayStringsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "calculator" / "Resources");
+        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "calculator" /
+                                          "Resources");
         base::Locale::setCurrent(base::Locale("en_US"));
     }
     void TearDown() override { base::Locale::setCurrent(base::Locale("en_US")); }
@@ -117,7 +118,8 @@ TEST_F(DisplayStringsTest, TheRegionGivesTheSeparatorsAndTheDigitsAreLatin) {
     EXPECT_EQ(base::Locale::current().numberingSystem(), "arab");
     std::string text = shown("1234.5", false);
     for (char32_t arabicDigit = U'\u0660'; arabicDigit <= U'\u0669'; ++arabicDigit) {
-        std::string encoded = {static_cast<char>(0xD9), static_cast<char>(0xA0 + (arabicDigit - U'\u0660'))};
+        std::string encoded = {static_cast<char>(0xD9),
+                               static_cast<char>(0xA0 + (arabicDigit - U'\u0660'))};
         EXPECT_EQ(text.find(encoded), std::string::npos) << text;
     }
     EXPECT_NE(text.find("1"), std::string::npos) << text;
@@ -139,7 +141,8 @@ TEST_F(DisplayStringsTest, OperatorsAndGroupsAndTheReferenceAttribute) {
     auto reference = std::make_shared<TokenReference>(std::make_shared<Operand>("42"));
     base::AttributedString shownText = displayStringForToken(reference);
     EXPECT_EQ(shownText.string(), "42");
-    const base::AttributeValue* attribute = attributeForWholeString(shownText, TokenReferenceAttribute);
+    const base::AttributeValue* attribute =
+        attributeForWholeString(shownText, TokenReferenceAttribute);
     ASSERT_NE(attribute, nullptr);
     auto* held = attribute->get<std::shared_ptr<TokenReference>>();
     ASSERT_NE(held, nullptr);

@@ -18,17 +18,22 @@ namespace {
 TEST(Tokens, TokenFromStringPicksTheKindAndKeepsOperandTexts) {
     auto subtract = tokenFromString("-", TokenType::Operator);
     ASSERT_TRUE(subtract);
-    EXPECT_TRUE(subtract->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Subtract).get()));
-    EXPECT_TRUE(tokenFromString("%", TokenType::Operator)
-                    ->isEqualToToken(std::make_shared<UnaryOperator>(UnaryOperator::Percentage).get()));
-    EXPECT_TRUE(tokenFromString("sqrt", TokenType::Operator)
-                    ->isEqualToToken(std::make_shared<FunctionOperator>(FunctionOperator::Root).get()));
+    EXPECT_TRUE(
+        subtract->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Subtract).get()));
+    EXPECT_TRUE(
+        tokenFromString("%", TokenType::Operator)
+            ->isEqualToToken(std::make_shared<UnaryOperator>(UnaryOperator::Percentage).get()));
+    EXPECT_TRUE(
+        tokenFromString("sqrt", TokenType::Operator)
+            ->isEqualToToken(std::make_shared<FunctionOperator>(FunctionOperator::Root).get()));
     EXPECT_TRUE(tokenFromString("root", TokenType::Operator)
                     ->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Root).get()));
-    EXPECT_TRUE(tokenFromString("pow", TokenType::Operator)
-                    ->isEqualToToken(std::make_shared<FunctionOperator>(FunctionOperator::Power).get()));
-    EXPECT_TRUE(tokenFromString("^", TokenType::Operator)
-                    ->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Power).get()));
+    EXPECT_TRUE(
+        tokenFromString("pow", TokenType::Operator)
+            ->isEqualToToken(std::make_shared<FunctionOperator>(FunctionOperator::Power).get()));
+    EXPECT_TRUE(
+        tokenFromString("^", TokenType::Operator)
+            ->isEqualToToken(std::make_shared<BinaryOperator>(BinaryOperator::Power).get()));
     EXPECT_FALSE(tokenFromString("Sin", TokenType::Operator));
 
     auto operand = tokenFromString("12.50", TokenType::Operand);
@@ -78,7 +83,8 @@ TEST(Tokens, OperatorProperties) {
     // Same text, different class: not the same token.
     EXPECT_FALSE(BinaryOperator(BinaryOperator::Subtract).isEqualToToken(&negative));
     EXPECT_FALSE(negative.isEqualToToken(nullptr));
-    std::unordered_set<BinaryOperator> set = {BinaryOperator::Add, BinaryOperator::Add, BinaryOperator::Root};
+    std::unordered_set<BinaryOperator> set = {BinaryOperator::Add, BinaryOperator::Add,
+                                              BinaryOperator::Root};
     EXPECT_EQ(set.size(), 2u);
     EXPECT_TRUE(GroupToken(GroupToken::Separator).beginsNewExpression());
     EXPECT_FALSE(GroupToken(GroupToken::GroupClose).beginsNewExpression());
@@ -134,7 +140,8 @@ TEST(TokenReference, ArchivesTheKindTheTextAndTheIdentity) {
     base::KeyedArchiver archiver;
     archiver.encodeObject(&root, "r");
     auto fields = archiver.encodedValue().asDictionary().at("$top").asDictionary().at("r");
-    EXPECT_EQ(fields.asDictionary().at("$values").asDictionary().at("tokenValue"), base::Value("sqrt"));
+    EXPECT_EQ(fields.asDictionary().at("$values").asDictionary().at("tokenValue"),
+              base::Value("sqrt"));
     read = roundTrip(root);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->token()->isEqualToToken(root.token().get()));
@@ -166,11 +173,11 @@ TEST(TokenReference, MalformedArchivesGiveNoReference) {
                                         {"$top", base::Value::dictionary({{"root", object}})}});
     };
     const base::Value::Dictionary rows[] = {
-        {{"tokenType", "Operand"}, {"tokenValue", "1"}},                 // no id
-        {{"tokenType", "Operand"}, {"id", 1}},                           // no value
-        {{"tokenType", "Number"}, {"tokenValue", "1"}, {"id", 1}},       // unknown kind
-        {{"tokenType", "Operand"}, {"tokenValue", 1}, {"id", 1}},        // not a text
-        {{"tokenType", "Operand"}, {"tokenValue", "one"}, {"id", 1}},    // no token
+        {{"tokenType", "Operand"}, {"tokenValue", "1"}},               // no id
+        {{"tokenType", "Operand"}, {"id", 1}},                         // no value
+        {{"tokenType", "Number"}, {"tokenValue", "1"}, {"id", 1}},     // unknown kind
+        {{"tokenType", "Operand"}, {"tokenValue", 1}, {"id", 1}},      // not a text
+        {{"tokenType", "Operand"}, {"tokenValue", "one"}, {"id", 1}},  // no token
         {{"tokenType", "Group"}, {"tokenValue", "["}, {"id", 1}},
     };
     for (const auto& values : rows) {

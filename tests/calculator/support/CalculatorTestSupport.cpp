@@ -30,16 +30,44 @@ std::optional<bool> RecordingDelegate::lastAlternate(CalculatorButton button) co
 std::vector<CalculatorButton> keys(const std::string& sequence) {
     using B = CalculatorButton;
     static const std::map<std::string, CalculatorButton> named = {
-        {"+", B::Add},          {"\u2212", B::Subtract}, {"-", B::Subtract},     {"\u00D7", B::Multiply},
-        {"\u00F7", B::Divide},  {"=", B::Equals},        {"(", B::OpenParenthesis},
-        {")", B::CloseParenthesis}, {"%", B::Percent},   {"^", B::Power},        {"C", B::Clear},
-        {"AC", B::AllClear},    {"\u00B1", B::Invert},   {"\u232B", B::Delete},  {".", B::Decimal},
-        {",", B::Comma},        {"m+", B::MemoryAdd},    {"m-", B::MemorySubtract},
-        {"mc", B::MemoryClear}, {"mr", B::MemoryRecall}, {"2nd", B::Shift},      {"rad", B::Radians},
-        {"deg", B::Degrees},    {"x\u00B2", B::Square},  {"x\u00B3", B::Cube},   {"\u221A", B::SquareRoot},
-        {"\u221B", B::CubeRoot}, {"1/x", B::Reciprocal}, {"x!", B::Factorial},   {"\u03C0", B::Pi},
-        {"e", B::EulerNumber},  {"EE", B::TimesPowerOfTen}, {"root", B::Root},   {"yx", B::ReversePower},
-        {"logy", B::Logarithm}, {"rand", B::Random},     {"ex", B::Exponential}, {"10x", B::ExponentialBase10},
+        {"+", B::Add},
+        {"\u2212", B::Subtract},
+        {"-", B::Subtract},
+        {"\u00D7", B::Multiply},
+        {"\u00F7", B::Divide},
+        {"=", B::Equals},
+        {"(", B::OpenParenthesis},
+        {")", B::CloseParenthesis},
+        {"%", B::Percent},
+        {"^", B::Power},
+        {"C", B::Clear},
+        {"AC", B::AllClear},
+        {"\u00B1", B::Invert},
+        {"\u232B", B::Delete},
+        {".", B::Decimal},
+        {",", B::Comma},
+        {"m+", B::MemoryAdd},
+        {"m-", B::MemorySubtract},
+        {"mc", B::MemoryClear},
+        {"mr", B::MemoryRecall},
+        {"2nd", B::Shift},
+        {"rad", B::Radians},
+        {"deg", B::Degrees},
+        {"x\u00B2", B::Square},
+        {"x\u00B3", B::Cube},
+        {"\u221A", B::SquareRoot},
+        {"\u221B", B::CubeRoot},
+        {"1/x", B::Reciprocal},
+        {"x!", B::Factorial},
+        {"\u03C0", B::Pi},
+        {"e", B::EulerNumber},
+        {"EE", B::TimesPowerOfTen},
+        {"root", B::Root},
+        {"yx", B::ReversePower},
+        {"logy", B::Logarithm},
+        {"rand", B::Random},
+        {"ex", B::Exponential},
+        {"10x", B::ExponentialBase10},
         {"2x", B::ExponentialBase2},
     };
     std::vector<CalculatorButton> out;
@@ -74,7 +102,8 @@ void CalculatorTest::SetUp() {
     base::Bundle::setMainResourcePath(testing_support::sourceDir() / "calculator" / "Resources");
     base::setApplicationDataDirectory(dataDirectory.path());
     base::UserDefaults::resetStandardUserDefaults();
-    setCalculatorExpressionObserver([this](const std::string& text) { expressions.push_back(text); });
+    setCalculatorExpressionObserver(
+        [this](const std::string& text) { expressions.push_back(text); });
 }
 
 void CalculatorTest::TearDown() {

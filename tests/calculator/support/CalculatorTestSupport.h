@@ -29,13 +29,19 @@ class RecordingDelegate : public CalculatorModelDelegate {
         bool operator==(const Notice&) const = default;
     };
 
-    void calculatorModelDidUpdateDisplayValue(CalculatorModel&, const DisplayValue& value, bool flash) override {
+    void calculatorModelDidUpdateDisplayValue(CalculatorModel&,
+                                              const DisplayValue& value,
+                                              bool flash) override {
         displays.push_back({value.value(), value.userEntered(), flash});
     }
-    void calculatorModelDidUpdateActiveState(CalculatorModel&, bool active, CalculatorButton button) override {
+    void calculatorModelDidUpdateActiveState(CalculatorModel&,
+                                             bool active,
+                                             CalculatorButton button) override {
         actives.push_back({active, button});
     }
-    void calculatorModelDidUpdateAlternate(CalculatorModel&, bool alternate, CalculatorButton button) override {
+    void calculatorModelDidUpdateAlternate(CalculatorModel&,
+                                           bool alternate,
+                                           CalculatorButton button) override {
         alternates.push_back({alternate, button});
     }
 

@@ -142,7 +142,8 @@ TEST(CalculatePerformExpression, DegreeFormsAreExactAtTheAnglesThatMatter) {
         {"acosd(0)", "90"},
         {"acosd(-1)", "180"},
         {"atand(1)", "45"},
-        {"sind(1e308)", "0.8660254037844386467637231707529362"},  // 1e308 at 160 bits is 120 modulo 360
+        {"sind(1e308)",
+         "0.8660254037844386467637231707529362"},  // 1e308 at 160 bits is 120 modulo 360
     });
 }
 
@@ -186,33 +187,15 @@ TEST(CalculatePerformExpression, TinyAnswersAreZeroAndTheEdgesOfTheDoubleRangeHo
 
 TEST(CalculatePerformExpression, TextsThatAreNotExpressionsFail) {
     expectCases({
-        {"", nullptr},
-        {"   ", nullptr},
-        {"NaN", nullptr},
-        {"(NaN)+(1)", nullptr},
-        {"(5)*(NaN)", nullptr},
-        {"nan", nullptr},
-        {"inf", nullptr},
-        {"infinity", nullptr},
-        {"0x10", nullptr},
-        {"1e", nullptr},
-        {"1e+", nullptr},
-        {"2+", nullptr},
-        {"(2", nullptr},
-        {"2)", nullptr},
-        {"2 3", nullptr},
-        {"1,5", nullptr},
-        {"+5", nullptr},
-        {"pow(2)", nullptr},
-        {"pow(2,3,4)", nullptr},
-        {"sin 30", nullptr},
-        {"sin()", nullptr},
-        {"Sin(1)", nullptr},
-        {"e", nullptr},
-        {"euler", nullptr},
-        {"sqrt(4)", nullptr},
-        {"2^3", nullptr},
-        {"1..2", nullptr},
+        {"", nullptr},           {"   ", nullptr},       {"NaN", nullptr},
+        {"(NaN)+(1)", nullptr},  {"(5)*(NaN)", nullptr}, {"nan", nullptr},
+        {"inf", nullptr},        {"infinity", nullptr},  {"0x10", nullptr},
+        {"1e", nullptr},         {"1e+", nullptr},       {"2+", nullptr},
+        {"(2", nullptr},         {"2)", nullptr},        {"2 3", nullptr},
+        {"1,5", nullptr},        {"+5", nullptr},        {"pow(2)", nullptr},
+        {"pow(2,3,4)", nullptr}, {"sin 30", nullptr},    {"sin()", nullptr},
+        {"Sin(1)", nullptr},     {"e", nullptr},         {"euler", nullptr},
+        {"sqrt(4)", nullptr},    {"2^3", nullptr},       {"1..2", nullptr},
         {"\xc3\xa9", nullptr},
     });
 }
@@ -250,9 +233,9 @@ TEST(CalculatePerformExpression, WorkIsBoundedWhateverTheText) {
 }
 
 TEST(CalculatePerformExpression, EveryAnswerReadsBackAsTheSameAnswerAndFitsTheBuffer) {
-    const char* expressions[] = {"(1)/(3)",   "pi",         "170!",         "pow(10,-307)/(3)",
-                                 "-(1)/(7)",  "exp(100)",   "pow(2,-20)",   "1.797693134862315708e308",
-                                 "sind(45)",  "(7)/(1e30)", "pow(2,100)",   "-2.5e-12"};
+    const char* expressions[] = {"(1)/(3)",  "pi",         "170!",       "pow(10,-307)/(3)",
+                                 "-(1)/(7)", "exp(100)",   "pow(2,-20)", "1.797693134862315708e308",
+                                 "sind(45)", "(7)/(1e30)", "pow(2,100)", "-2.5e-12"};
     for (const char* expression : expressions) {
         auto answer = perform(expression);
         ASSERT_TRUE(answer) << expression;
