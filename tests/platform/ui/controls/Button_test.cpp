@@ -53,6 +53,13 @@ TEST_F(ButtonFixture, TapSendsTouchUpInsideOnce) {
     EXPECT_EQ(log, (std::vector<std::string>{"down", "upInside", "primary"}));
 }
 
+TEST_F(ButtonFixture, SecondQuickTapAlsoSendsTouchDownRepeat) {
+    Finger(*window, {150, 120}).lift();
+    Finger(*window, {152, 121}).lift();
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "upInside", "primary", "down", "repeat",
+                                             "upInside", "primary"}));
+}
+
 TEST_F(ButtonFixture, DragWithinTheSlopStillCountsAsInside) {
     Finger finger(*window, {150, 120});
     finger.moveTo({100 + 120 + 60, 120});  // 60 points right of the button

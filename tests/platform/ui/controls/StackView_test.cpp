@@ -263,3 +263,28 @@ TEST(StackView, SizesToItsContentAndFollowsIntrinsicChanges) {
     EXPECT_TRUE(outer->arrangedSubviews().empty());
     EXPECT_EQ(stack->superview(), outer);
 }
+
+TEST(StackView, MultiLineLabelWrapsAtTheWidthItIsGiven) {
+    auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
+    auto stack = base::make<StackView>();
+    stack->setAxis(LayoutConstraintAxis::Vertical);
+    stack->setAlignment(StackViewAlignment::Fill);
+    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(stack);
+    auto label = base::make<Label>("A label long enough to need several lines at this width");
+    label->setNumberOfLines(0);
+    stack->addArrangedSubview(label);
+    LayoutConstraint::activateConstraints({
+        stack->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor()),
+        stack->topAnchor()->constraintEqualToAnchor(root->topAnchor()),
+        stack->widthAnchor()->constraintEqualToConstant(120),
+    });
+    // The first pass gives the label its width; its intrinsic height follows
+    // that width on the next pass (a window's next frame).
+    root->layoutIfNeeded();
+    root->layoutIfNeeded();
+    EXPECT_EQ(label->frame().width(), 120);
+    EXPECT_EQ(label->frame().height(), label->sizeThatFits({120, 0}).height);
+    EXPECT_GT(label->currentLayout()->lineCount(), 2);
+    EXPECT_EQ(stack->frame().height(), label->frame().height());
+}
