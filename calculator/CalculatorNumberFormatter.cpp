@@ -76,3 +76,8 @@ std::optional<std::string> CalculatorNumberFormatter::stringFromNumber(
     // From the decimal text, so no digit goes through a double.
     return stringFromDecimalText(number.text());
 }
+
+std::string CalculatorNumberFormatter::stringFromNumber(double number) const {
+    CalculatorNumberFormatter copy(*this);
+    return copy.stringFromNumber(calculate::Decimal(number)).value_or(std::string());
+}

@@ -33,6 +33,8 @@ class CalculatorNumberFormatter : public base::NumberFormatter {
 
     // The text of the number within the budget; none when the budget is below 1.
     std::optional<std::string> stringFromNumber(const calculate::Decimal& number);
+    // A double by the same rules, on a copy of the settings (empty for none).
+    std::string stringFromNumber(double number) const override;
 
   private:
     int64_t magnitudeForNumber(const calculate::Decimal& number) const;

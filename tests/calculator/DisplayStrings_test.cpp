@@ -70,6 +70,11 @@ TEST_F(DisplayStringsTest, TheBudgetChoosesBetweenDecimalAndScientific) {
     EXPECT_EQ(formatter.desiredStyleForNumber(Decimal::fromString("1e-38")),
               base::NumberFormatter::Style::Scientific);
 
+    // A double takes the same rules and leaves the settings alone.
+    formatter.setMaximumDigitCount(9);
+    EXPECT_EQ(formatter.stringFromNumber(1234567890.0), "1.234568e9");
+    EXPECT_EQ(formatter.numberStyle(), base::NumberFormatter::Style::Decimal);
+
     formatter.setMaximumDigitCount(0);
     EXPECT_FALSE(formatter.stringFromNumber(Decimal::fromString("1")));
 }
