@@ -190,13 +190,15 @@ void Slider::draw(gfx::Context& context, const gfx::Rect&) {
     context.restore();
 
     context.save();
-    context.setShadow({0, 3}, 8, gfx::Color::fromWhite(0, 0.15));
+    // A close, soft shadow: the drawing is clipped to the bounds, which leave
+    // little room below the thumb.
+    context.setShadow({0, 1}, 2, gfx::Color::fromWhite(0, 0.25));
     context.setFillColor(thumbTintColor());
     context.fillEllipse(thumb);
     context.restore();
     gfx::StrokeStyle hairline;
     hairline.lineWidth = 0.5;
-    context.setStrokeColor(gfx::Color::fromWhite(0, 0.06));
+    context.setStrokeColor(gfx::Color::fromWhite(0, 0.1));
     context.strokePath(gfx::Path::oval(thumb.insetBy(0.25, 0.25)), hairline);
     context.restore();
 }

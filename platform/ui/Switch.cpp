@@ -114,7 +114,9 @@ void Switch::draw(gfx::Context& context, const gfx::Rect&) {
 
     gfx::Rect thumb = thumbRect();
     context.save();
-    context.setShadow({0, 3}, 8, gfx::Color::fromWhite(0, 0.15));
+    // A close, soft shadow: the drawing is clipped to the bounds, which leave
+    // little room below the thumb.
+    context.setShadow({0, 1}, 2, gfx::Color::fromWhite(0, 0.25));
     context.setFillColor(thumbTintColor());
     context.fillPath(gfx::Path::roundedRect(thumb, thumb.height() / 2));
     context.restore();
