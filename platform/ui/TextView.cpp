@@ -188,6 +188,12 @@ void TextView::layoutSubviews() {
     setContentOffset(contentOffset());  // the content may have shrunk
 }
 
+bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == pan_.get())
+        return contentSize().height > bounds().height();
+    return View::gestureRecognizerShouldBegin(recognizer);
+}
+
 void TextView::handlePan(PanGestureRecognizer& pan) {
     switch (pan.state()) {
         case GestureRecognizer::State::Began:

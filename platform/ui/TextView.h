@@ -26,6 +26,7 @@
 
 namespace ui {
 
+class GestureRecognizer;
 class PanGestureRecognizer;
 class TextView;
 class Window;
@@ -145,6 +146,8 @@ class TextView : public View {
     void layoutSubviews() override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
     void willMoveToWindow(Window* newWindow) override;
+    // The view's own pan begins only when there is something to scroll.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
   private:
     void commonInit();

@@ -12,6 +12,7 @@
 #include "input/InputTestSupport.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
+#include "ui/PanGestureRecognizer.h"
 #include "ui/Pasteboard.h"
 #include "ui/Window.h"
 
@@ -137,6 +138,19 @@ TEST_F(TextViewTest, ANotEditableViewSelectsAndCopiesButDoesNotChange) {
 }
 
 TEST_F(TextViewTest, ScrollsItsOwnContentAndKeepsTheCaretInView) {
+    // With nothing to scroll a drag goes to the pan behind the view.
+    auto outer = base::make<PanGestureRecognizer>();
+    auto outerLog = input_test::logStates(*outer);
+    window->addGestureRecognizer(outer);
+    textView->setText("short");
+    {
+        Hand h(*window, clock.clock(), {{100, 200}});
+        h.moveTo({{100, 150}});
+        h.lift();
+    }
+    EXPECT_EQ(*outerLog, (Log{"began", "ended"}));
+    window->removeGestureRecognizer(outer);
+
     std::string text;
     for (int i = 1; i <= 30; ++i)
         text += "Line " + std::to_string(i) + "\n";
