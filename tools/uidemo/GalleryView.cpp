@@ -7,15 +7,22 @@
 #include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "ui/ActivityIndicatorView.h"
 #include "ui/ImageView.h"
+#include "ui/PageControl.h"
+#include "ui/ProgressView.h"
+#include "ui/SegmentedControl.h"
+#include "ui/Slider.h"
+#include "ui/Switch.h"
+#include "ui/TextField.h"
 
 namespace uidemo {
 
 namespace {
 
 constexpr double kMargin = 16;
-constexpr double kRowGap = 10;
-constexpr double kSectionGap = 18;
+constexpr double kRowGap = 8;
+constexpr double kSectionGap = 14;
 constexpr double kUnbounded = 1e6;
 
 std::shared_ptr<ui::Label> label(const std::string& text, gfx::TextStyle style) {
@@ -94,7 +101,6 @@ void GalleryView::didCreate() {
     addRow({title});
 
     addCaption("LABELS");
-    addRow({label("Body text in the system font.", gfx::TextStyle::Body)});
     auto headline = label("A headline in semibold", gfx::TextStyle::Headline);
     addRow({headline});
     auto wrapped = label(
@@ -141,13 +147,38 @@ void GalleryView::didCreate() {
     close->setAccessibilityLabel("Close");
     addRow({filled, disabled, close});
 
-    addCaption("IMAGES");
+    addCaption("CONTROLS");
+    auto on = base::make<ui::Switch>();
+    on->setOn(true);
+    auto off = base::make<ui::Switch>();
+    auto segments =
+        base::make<ui::SegmentedControl>(std::vector<std::string>{"Day", "Week", "Month"});
+    segments->setSelectedSegmentIndex(1);
+    addRow({on, off, segments});
+    auto slider = base::make<ui::Slider>();
+    slider->setValue(0.4);
+    addRow({slider});
+    auto progress = base::make<ui::ProgressView>();
+    progress->setProgress(0.65);
+    addRow({progress});
+    auto spinner = base::make<ui::ActivityIndicatorView>();
+    spinner->startAnimating();
+    auto pages = base::make<ui::PageControl>();
+    pages->setNumberOfPages(5);
+    pages->setCurrentPage(2);
+    pages->setCurrentPageIndicatorTintColor(gfx::Color::label());
+    pages->setPageIndicatorTintColor(gfx::Color::systemGray3());
+    addRow({spinner, pages});
+    auto field = base::make<ui::TextField>();
+    field->setBorderStyle(ui::TextFieldBorderStyle::RoundedRect);
+    field->setPlaceholder("A text field");
+    addRow({field});
+
+    addCaption("IMAGES AND COLOURS");
     auto sphere = base::make<ui::ImageView>(sphereImage());
     auto star = base::make<ui::ImageView>(starTemplate());
     star->setTintColor(gfx::Color::systemOrange());
     addRow({sphere, star});
-
-    addCaption("COLOURS");
     std::vector<std::shared_ptr<View>> swatches;
     for (const gfx::Color& colour :
          {gfx::Color::systemRed(), gfx::Color::systemOrange(), gfx::Color::systemYellow(),
