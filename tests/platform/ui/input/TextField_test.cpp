@@ -357,3 +357,38 @@ TEST_F(TextFieldTest, KeyboardSettingsAreStoredAndTheFieldMeasuresItsText) {
     EXPECT_NEAR(field->textRectForBounds(field->bounds()).width(),
                 plain - 30 - TextField::ClearButtonSize - 4 + 7, 1e-9);
 }
+
+TEST_F(TextFieldTest, ShrinksLongTextDownToTheMinimumFontSize) {
+    const double line = field->font().lineHeight();
+    field->setText("A text far too long for the field it is typed into, by a lot");
+    field->becomeFirstResponder();
+    // Without shrinking the caret is a full line tall, the text scrolled to it.
+    EXPECT_NEAR(field->caretRect()->height(), line, 0.5);
+    gfx::Rect textRect = field->editingRectForBounds(field->bounds());
+    EXPECT_LE(field->caretRect()->maxX(), textRect.maxX() + 1e-9);
+
+    field->setAdjustsFontSizeToFitWidth(true);
+    field->setMinimumFontSize(6);
+    double shrunk = field->caretRect()->height();
+    EXPECT_LT(shrunk, line * 0.75);
+    field->setMinimumFontSize(14);
+    EXPECT_NEAR(field->caretRect()->height(), line * 14 / 17, 1.0);
+    EXPECT_GT(field->caretRect()->height(), shrunk);
+}
+
+TEST_F(TextFieldTest, TypedTextTakesTheAttributesWhereItLands) {
+    gfx::AttributedText styled(
+        "ab", gfx::TextAttributes::of(gfx::Font::boldSystemFont(17), gfx::Color::systemRed()));
+    field->setAttributedText(styled);
+    field->becomeFirstResponder();
+    type(*window, "c");
+    auto text = gfx::AttributedText::fromAttributedString(field->attributedText());
+    EXPECT_EQ(text.string(), "abc");
+    EXPECT_EQ(text.attributesAt(2).color, gfx::Color::systemRed());
+    EXPECT_TRUE(text.attributesAt(2).font->isBold());
+    // Plain text takes the field's own font and colour.
+    field->setText("plain");
+    text = gfx::AttributedText::fromAttributedString(field->attributedText());
+    EXPECT_EQ(text.attributesAt(0).color, field->textColor());
+    EXPECT_FALSE(field->hasAttributedText());
+}
