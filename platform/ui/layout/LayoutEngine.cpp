@@ -281,8 +281,10 @@ void LayoutEngine::collect(std::vector<Record>& records) {
             }
         }
     }
+    std::vector<std::shared_ptr<View>> participants;
     for (const auto& v : tree) {
         if (marked.contains(v.get())) {
+            participants.push_back(v);
             participants_.push_back(v);
             participantSet_.insert(v.get());
         }
@@ -312,7 +314,7 @@ void LayoutEngine::collect(std::vector<Record>& records) {
     // among required constraints is settled against the app's.
     addRootRecords(records);
     std::vector<Record> intrinsic;
-    for (const auto& v : participants_) {
+    for (const auto& v : participants) {
         if (v.get() == &root_) {
             if (fitting_) addIntrinsicRecords(*v, intrinsic);
         } else if (v->translatesAutoresizingMaskIntoConstraints()) {
@@ -638,8 +640,11 @@ double LayoutEngine::frameOriginY(View& view) {
 void LayoutEngine::applyFrames() {
     framesDirty_ = false;
     if (fitting_) return;
-    for (const auto& view : participants_) {
-        if (view.get() == &root_ || view->translatesAutoresizingMaskIntoConstraints()) continue;
+    for (const auto& weak : participants_) {
+        auto view = weak.lock();
+        if (!view || view.get() == &root_ || view->translatesAutoresizingMaskIntoConstraints()) {
+            continue;
+        }
         auto superview = view->superview();
         if (!superview || !participantSet_.contains(superview.get())) continue;
         ItemVariables& v = variablesOf(*view);
@@ -703,20 +708,25 @@ bool LayoutEngine::isAmbiguous(const View& view) {
 
 std::vector<std::shared_ptr<View>> LayoutEngine::ambiguousViews() {
     syncIfNeeded();
+    std::vector<std::shared_ptr<View>> candidates;
     std::vector<Variable> variables;
-    for (const auto& view : participants_) {
-        if (view.get() == &root_ || view->translatesAutoresizingMaskIntoConstraints()) continue;
+    for (const auto& weak : participants_) {
+        auto view = weak.lock();
+        if (!view || view.get() == &root_ || view->translatesAutoresizingMaskIntoConstraints()) {
+            continue;
+        }
         ItemVariables& v = variablesOf(*view);
         variables.insert(variables.end(), {v.x, v.y, v.w, v.h});
+        candidates.push_back(std::move(view));
     }
     std::vector<Variable> free = solver_.ambiguousVariables(variables);
+    std::unordered_set<const void*> freeIds;
+    for (const Variable& f : free) freeIds.insert(f.id());
     std::vector<std::shared_ptr<View>> result;
-    for (const auto& view : participants_) {
+    for (const auto& view : candidates) {
         ItemVariables& v = variablesOf(*view);
-        bool ambiguous = std::any_of(free.begin(), free.end(), [&](const Variable& f) {
-            return f == v.x || f == v.y || f == v.w || f == v.h;
-        });
-        if (ambiguous && view.get() != &root_ && !view->translatesAutoresizingMaskIntoConstraints()) {
+        if (freeIds.contains(v.x.id()) || freeIds.contains(v.y.id()) ||
+            freeIds.contains(v.w.id()) || freeIds.contains(v.h.id())) {
             result.push_back(view);
         }
     }

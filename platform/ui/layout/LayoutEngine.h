@@ -159,7 +159,8 @@ private:
     std::unordered_map<Key, Installed, KeyHash> installed_;
     std::unordered_map<const void*, Key> keysBySolverConstraint_;
     // As of the last sync.
-    std::vector<std::shared_ptr<View>> participants_;  // parents before children
+    // Weak: the engine lives in the root's storage.
+    std::vector<std::weak_ptr<View>> participants_;  // parents before children
     std::unordered_set<const View*> participantSet_;
     std::vector<std::shared_ptr<LayoutGuide>> guides_;
     std::vector<BaselineUse> baselineUses_;
