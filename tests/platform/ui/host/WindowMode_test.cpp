@@ -1,6 +1,7 @@
 // --window under a virtual X server: the test runs itself again under
-// `xvfb-run -a`, where WindowModeChild opens the window, takes a scripted tap
-// and writes a screenshot. Skipped where xvfb-run is not installed.
+// `xvfb-run -a`, where WindowModeChild (disabled otherwise) opens the
+// window, takes a scripted tap and writes a screenshot. Skipped where
+// xvfb-run is not installed.
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -36,11 +37,11 @@ std::optional<std::filesystem::path> findProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// The half that runs inside the virtual display.
-TEST(WindowModeChild, OpensTapsAndShoots) {
+// The half that runs inside the virtual display; disabled so that only the
+// parent below runs it (with --gtest_also_run_disabled_tests).
+TEST(WindowModeChild, DISABLED_OpensTapsAndShoots) {
     const char* dir = std::getenv(kChildDirectory);
-    if (!dir)
-        GTEST_SKIP() << "runs only under WindowMode.OpensRendersAndTakesATap";
+    ASSERT_TRUE(dir) << "runs only under WindowMode.OpensRendersAndTakesATap";
     std::filesystem::path folder(dir);
     host_test::TestDelegate* delegate = nullptr;
     auto owned = std::make_shared<host_test::TestDelegate>();
@@ -59,17 +60,19 @@ TEST(WindowModeChild, OpensTapsAndShoots) {
 }
 
 TEST(WindowMode, OpensRendersAndTakesATap) {
-    if (std::getenv(kChildDirectory))
-        GTEST_SKIP() << "the child half runs on its own";
     auto xvfb = findProgram("xvfb-run");
     if (!xvfb)
         GTEST_SKIP() << "xvfb-run is not installed";
 
     testing_support::TempDir dir;
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words = {xvfb->string(), "-a",
-                                      "-s",           "-screen 0 1280x1024x24",
-                                      self,           "--gtest_filter=WindowModeChild.*"};
+    std::vector<std::string> words = {xvfb->string(),
+                                      "-a",
+                                      "-s",
+                                      "-screen 0 1280x1024x24",
+                                      self,
+                                      "--gtest_filter=WindowModeChild.*",
+                                      "--gtest_also_run_disabled_tests"};
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(w.data());
