@@ -29,8 +29,8 @@ struct SolverRow {
             w.emplace_back("w" + std::to_string(i));
         }
         for (int i = 0; i < kBoxes; ++i) {
-            Expression start = i == 0 ? Expression(x[0]) - 0.0
-                                      : Expression(x[i]) - x[i - 1] - w[i - 1] - 8.0;
+            Expression start =
+                i == 0 ? Expression(x[0]) - 0.0 : Expression(x[i]) - x[i - 1] - w[i - 1] - 8.0;
             constraints.emplace_back(start, Relation::Equal);
             constraints.emplace_back(Expression(w[i]) - 20.0, Relation::GreaterOrEqual);
             constraints.emplace_back(Expression(w[i]) - 30.0, Relation::Equal, 500);
@@ -43,7 +43,8 @@ void BM_SolverFromScratch(benchmark::State& state) {
     SolverRow row;
     for (auto _ : state) {
         Solver solver;
-        for (const auto& c : row.constraints) solver.addConstraint(c);
+        for (const auto& c : row.constraints)
+            solver.addConstraint(c);
         benchmark::DoNotOptimize(solver.value(row.x.back()));
     }
     state.counters["constraints"] = static_cast<double>(row.constraints.size());
@@ -53,7 +54,8 @@ BENCHMARK(BM_SolverFromScratch)->Unit(benchmark::kMillisecond);
 void BM_SolverConstantChange(benchmark::State& state) {
     SolverRow row;
     Solver solver;
-    for (const auto& c : row.constraints) solver.addConstraint(c);
+    for (const auto& c : row.constraints)
+        solver.addConstraint(c);
     // The gap before the middle box.
     const Constraint& gap = row.constraints[4 * (kBoxes / 2)];
     double constant = gap.expression().constant();
@@ -80,10 +82,10 @@ struct ViewRow {
             auto box = base::make<ui::View>();
             box->setTranslatesAutoresizingMaskIntoConstraints(false);
             root->addSubview(box);
-            auto start = previous
-                             ? box->leadingAnchor()->constraintEqualToAnchor(
-                                   previous->trailingAnchor(), 8)
-                             : box->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor());
+            auto start =
+                previous
+                    ? box->leadingAnchor()->constraintEqualToAnchor(previous->trailingAnchor(), 8)
+                    : box->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor());
             auto wide = box->widthAnchor()->constraintEqualToConstant(30);
             wide->setPriority(500);
             ui::LayoutConstraint::activateConstraints({
@@ -93,7 +95,8 @@ struct ViewRow {
                 box->topAnchor()->constraintEqualToAnchor(root->topAnchor()),
                 box->heightAnchor()->constraintEqualToConstant(20),
             });
-            if (i == kViewBoxes / 2) middleGap = start;
+            if (i == kViewBoxes / 2)
+                middleGap = start;
             previous = box;
         }
     }

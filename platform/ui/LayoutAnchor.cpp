@@ -24,21 +24,21 @@ std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintTo(LayoutRelation rela
                                               other->attribute_, multiplier, constant);
 }
 
-#define ANCHOR_RELATIONS(Class, Anchor)                                                         \
-    std::shared_ptr<LayoutConstraint> Class::constraintEqualToAnchor(                           \
-        const std::shared_ptr<Anchor>& anchor, double constant) const {                         \
-        BASE_ASSERT(anchor);                                                                    \
-        return constraintTo(LayoutRelation::Equal, anchor.get(), 1, constant);                  \
-    }                                                                                           \
-    std::shared_ptr<LayoutConstraint> Class::constraintGreaterThanOrEqualToAnchor(              \
-        const std::shared_ptr<Anchor>& anchor, double constant) const {                         \
-        BASE_ASSERT(anchor);                                                                    \
-        return constraintTo(LayoutRelation::GreaterThanOrEqual, anchor.get(), 1, constant);     \
-    }                                                                                           \
-    std::shared_ptr<LayoutConstraint> Class::constraintLessThanOrEqualToAnchor(                 \
-        const std::shared_ptr<Anchor>& anchor, double constant) const {                         \
-        BASE_ASSERT(anchor);                                                                    \
-        return constraintTo(LayoutRelation::LessThanOrEqual, anchor.get(), 1, constant);        \
+#define ANCHOR_RELATIONS(Class, Anchor)                                                     \
+    std::shared_ptr<LayoutConstraint> Class::constraintEqualToAnchor(                       \
+        const std::shared_ptr<Anchor>& anchor, double constant) const {                     \
+        BASE_ASSERT(anchor);                                                                \
+        return constraintTo(LayoutRelation::Equal, anchor.get(), 1, constant);              \
+    }                                                                                       \
+    std::shared_ptr<LayoutConstraint> Class::constraintGreaterThanOrEqualToAnchor(          \
+        const std::shared_ptr<Anchor>& anchor, double constant) const {                     \
+        BASE_ASSERT(anchor);                                                                \
+        return constraintTo(LayoutRelation::GreaterThanOrEqual, anchor.get(), 1, constant); \
+    }                                                                                       \
+    std::shared_ptr<LayoutConstraint> Class::constraintLessThanOrEqualToAnchor(             \
+        const std::shared_ptr<Anchor>& anchor, double constant) const {                     \
+        BASE_ASSERT(anchor);                                                                \
+        return constraintTo(LayoutRelation::LessThanOrEqual, anchor.get(), 1, constant);    \
     }
 
 ANCHOR_RELATIONS(LayoutXAxisAnchor, LayoutXAxisAnchor)
@@ -48,24 +48,31 @@ ANCHOR_RELATIONS(LayoutDimension, LayoutDimension)
 #undef ANCHOR_RELATIONS
 
 std::shared_ptr<LayoutConstraint> LayoutDimension::constraintEqualToAnchor(
-    const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const {
+    const std::shared_ptr<LayoutDimension>& anchor,
+    double multiplier,
+    double constant) const {
     BASE_ASSERT(anchor);
     return constraintTo(LayoutRelation::Equal, anchor.get(), multiplier, constant);
 }
 
 std::shared_ptr<LayoutConstraint> LayoutDimension::constraintGreaterThanOrEqualToAnchor(
-    const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const {
+    const std::shared_ptr<LayoutDimension>& anchor,
+    double multiplier,
+    double constant) const {
     BASE_ASSERT(anchor);
     return constraintTo(LayoutRelation::GreaterThanOrEqual, anchor.get(), multiplier, constant);
 }
 
 std::shared_ptr<LayoutConstraint> LayoutDimension::constraintLessThanOrEqualToAnchor(
-    const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const {
+    const std::shared_ptr<LayoutDimension>& anchor,
+    double multiplier,
+    double constant) const {
     BASE_ASSERT(anchor);
     return constraintTo(LayoutRelation::LessThanOrEqual, anchor.get(), multiplier, constant);
 }
 
-std::shared_ptr<LayoutConstraint> LayoutDimension::constraintEqualToConstant(double constant) const {
+std::shared_ptr<LayoutConstraint> LayoutDimension::constraintEqualToConstant(
+    double constant) const {
     return constraintTo(LayoutRelation::Equal, nullptr, 1, constant);
 }
 

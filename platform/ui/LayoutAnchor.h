@@ -15,7 +15,7 @@
 namespace ui {
 
 class LayoutAnchor {
-public:
+  public:
     LayoutAnchor(LayoutItem item, LayoutAttribute attribute);
     virtual ~LayoutAnchor() = default;
 
@@ -24,58 +24,74 @@ public:
     // "Label:0x….leading", for messages.
     std::string description() const;
 
-protected:
+  protected:
     std::shared_ptr<LayoutConstraint> constraintTo(LayoutRelation relation,
-                                                   const LayoutAnchor* other, double multiplier,
+                                                   const LayoutAnchor* other,
+                                                   double multiplier,
                                                    double constant) const;
 
-private:
+  private:
     LayoutItem item_;
     LayoutAttribute attribute_;
 };
 
 class LayoutXAxisAnchor : public LayoutAnchor {
-public:
+  public:
     using LayoutAnchor::LayoutAnchor;
 
     std::shared_ptr<LayoutConstraint> constraintEqualToAnchor(
-        const std::shared_ptr<LayoutXAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutXAxisAnchor>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutXAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutXAxisAnchor>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutXAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutXAxisAnchor>& anchor,
+        double constant = 0) const;
 };
 
 class LayoutYAxisAnchor : public LayoutAnchor {
-public:
+  public:
     using LayoutAnchor::LayoutAnchor;
 
     std::shared_ptr<LayoutConstraint> constraintEqualToAnchor(
-        const std::shared_ptr<LayoutYAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutYAxisAnchor>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutYAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutYAxisAnchor>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutYAxisAnchor>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutYAxisAnchor>& anchor,
+        double constant = 0) const;
 };
 
 class LayoutDimension : public LayoutAnchor {
-public:
+  public:
     using LayoutAnchor::LayoutAnchor;
 
     std::shared_ptr<LayoutConstraint> constraintEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double constant = 0) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double constant = 0) const;
 
     // this = multiplier * anchor + constant (and the inequalities).
     std::shared_ptr<LayoutConstraint> constraintEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double multiplier,
+        double constant) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double multiplier,
+        double constant) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualToAnchor(
-        const std::shared_ptr<LayoutDimension>& anchor, double multiplier, double constant) const;
+        const std::shared_ptr<LayoutDimension>& anchor,
+        double multiplier,
+        double constant) const;
 
     std::shared_ptr<LayoutConstraint> constraintEqualToConstant(double constant) const;
     std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualToConstant(double constant) const;

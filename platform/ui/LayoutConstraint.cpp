@@ -25,20 +25,26 @@ bool isAbsoluteHorizontal(LayoutAttribute a) {
     return a == LayoutAttribute::Left || a == LayoutAttribute::Right;
 }
 
-std::shared_ptr<View> commonAncestor(const std::shared_ptr<View>& a, const std::shared_ptr<View>& b) {
+std::shared_ptr<View> commonAncestor(const std::shared_ptr<View>& a,
+                                     const std::shared_ptr<View>& b) {
     std::unordered_set<const View*> chain;
-    for (auto v = a; v; v = v->superview()) chain.insert(v.get());
+    for (auto v = a; v; v = v->superview())
+        chain.insert(v.get());
     for (auto v = b; v; v = v->superview()) {
-        if (chain.contains(v.get())) return v;
+        if (chain.contains(v.get()))
+            return v;
     }
     return nullptr;
 }
 
 }  // namespace
 
-LayoutConstraint::LayoutConstraint(LayoutItem firstItem, LayoutAttribute firstAttribute,
-                                   LayoutRelation relation, LayoutItem secondItem,
-                                   LayoutAttribute secondAttribute, double multiplier,
+LayoutConstraint::LayoutConstraint(LayoutItem firstItem,
+                                   LayoutAttribute firstAttribute,
+                                   LayoutRelation relation,
+                                   LayoutItem secondItem,
+                                   LayoutAttribute secondAttribute,
+                                   double multiplier,
                                    double constant)
     : firstItem_(std::move(firstItem)),
       firstAttribute_(firstAttribute),
@@ -50,10 +56,11 @@ LayoutConstraint::LayoutConstraint(LayoutItem firstItem, LayoutAttribute firstAt
     BASE_ASSERT(!firstItem_.isNull());
     BASE_ASSERT(firstAttribute_ != LayoutAttribute::NotAnAttribute);
     BASE_ASSERT(std::isfinite(multiplier_) && std::isfinite(constant_));
-    bool guideBaseline = (firstItem_.isGuide() && (firstAttribute_ == LayoutAttribute::FirstBaseline ||
-                                                   firstAttribute_ == LayoutAttribute::LastBaseline)) ||
-                         (secondItem_.isGuide() && (secondAttribute_ == LayoutAttribute::FirstBaseline ||
-                                                    secondAttribute_ == LayoutAttribute::LastBaseline));
+    bool guideBaseline =
+        (firstItem_.isGuide() && (firstAttribute_ == LayoutAttribute::FirstBaseline ||
+                                  firstAttribute_ == LayoutAttribute::LastBaseline)) ||
+        (secondItem_.isGuide() && (secondAttribute_ == LayoutAttribute::FirstBaseline ||
+                                   secondAttribute_ == LayoutAttribute::LastBaseline));
     BASE_ASSERT(!guideBaseline);
     if (secondItem_.isNull() || secondAttribute_ == LayoutAttribute::NotAnAttribute) {
         // Only a size can equal a constant.
@@ -77,27 +84,35 @@ LayoutConstraint::LayoutConstraint(LayoutItem firstItem, LayoutAttribute firstAt
     }
 }
 
-std::shared_ptr<LayoutConstraint> LayoutConstraint::constraintWithItem(
-    LayoutItem view1, LayoutAttribute attribute1, LayoutRelation relation, LayoutItem view2,
-    LayoutAttribute attribute2, double multiplier, double constant) {
+std::shared_ptr<LayoutConstraint> LayoutConstraint::constraintWithItem(LayoutItem view1,
+                                                                       LayoutAttribute attribute1,
+                                                                       LayoutRelation relation,
+                                                                       LayoutItem view2,
+                                                                       LayoutAttribute attribute2,
+                                                                       double multiplier,
+                                                                       double constant) {
     return std::make_shared<LayoutConstraint>(std::move(view1), attribute1, relation,
                                               std::move(view2), attribute2, multiplier, constant);
 }
 
 void LayoutConstraint::activateConstraints(
     const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
-    for (const auto& c : constraints) c->setActive(true);
+    for (const auto& c : constraints)
+        c->setActive(true);
 }
 
 void LayoutConstraint::deactivateConstraints(
     const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
-    for (const auto& c : constraints) c->setActive(false);
+    for (const auto& c : constraints)
+        c->setActive(false);
 }
 
 void LayoutConstraint::setActive(bool active) {
-    if (active == isActive()) return;
+    if (active == isActive())
+        return;
     if (!active) {
-        if (auto holder = holder_.lock()) holder->removeConstraint(shared_from_this());
+        if (auto holder = holder_.lock())
+            holder->removeConstraint(shared_from_this());
         didUninstall();
         return;
     }
@@ -127,13 +142,16 @@ void LayoutConstraint::didUninstall() {
 
 void LayoutConstraint::setConstant(double constant) {
     BASE_ASSERT(std::isfinite(constant));
-    if (constant == constant_) return;
+    if (constant == constant_)
+        return;
     double old = constant_;
     constant_ = constant;
     auto holder = holder_.lock();
-    if (!active_ || !holder) return;
+    if (!active_ || !holder)
+        return;
     if (auto* engine = layout::LayoutEngine::existingEngineFor(*holder)) {
-        if (!engine->constraintConstantDidChange(*this, old)) engine->setNeedsSync();
+        if (!engine->constraintConstantDidChange(*this, old))
+            engine->setNeedsSync();
     }
     holder->setNeedsLayout();
 }
@@ -141,7 +159,8 @@ void LayoutConstraint::setConstant(double constant) {
 void LayoutConstraint::setPriority(LayoutPriority priority) {
     bool priorityInRange = priority > 0 && priority <= LayoutPriorityRequired;
     BASE_ASSERT(priorityInRange);
-    if (priority == priority_) return;
+    if (priority == priority_)
+        return;
     auto holder = holder_.lock();
     if (active_ && holder) {
         // The platform's rule: an installed constraint cannot switch between
@@ -152,7 +171,8 @@ void LayoutConstraint::setPriority(LayoutPriority priority) {
     }
     priority_ = priority;
     if (active_ && holder) {
-        if (auto* engine = layout::LayoutEngine::existingEngineFor(*holder)) engine->setNeedsSync();
+        if (auto* engine = layout::LayoutEngine::existingEngineFor(*holder))
+            engine->setNeedsSync();
         holder->setNeedsLayout();
     }
 }
@@ -160,7 +180,8 @@ void LayoutConstraint::setPriority(LayoutPriority priority) {
 std::string LayoutConstraint::description() const {
     static const char* const kRelations[] = {"<=", "==", ">="};
     std::string text = "<LayoutConstraint ";
-    if (!identifier_.empty()) text += "'" + identifier_ + "' ";
+    if (!identifier_.empty())
+        text += "'" + identifier_ + "' ";
     text += firstItem_.description() + "." + attributeName(firstAttribute_) + " " +
             kRelations[static_cast<int>(relation_) + 1];
     char number[48];
@@ -191,19 +212,32 @@ std::string LayoutConstraint::description() const {
 
 const char* LayoutConstraint::attributeName(LayoutAttribute attribute) {
     switch (attribute) {
-        case LayoutAttribute::Left: return "left";
-        case LayoutAttribute::Right: return "right";
-        case LayoutAttribute::Top: return "top";
-        case LayoutAttribute::Bottom: return "bottom";
-        case LayoutAttribute::Leading: return "leading";
-        case LayoutAttribute::Trailing: return "trailing";
-        case LayoutAttribute::Width: return "width";
-        case LayoutAttribute::Height: return "height";
-        case LayoutAttribute::CenterX: return "centerX";
-        case LayoutAttribute::CenterY: return "centerY";
-        case LayoutAttribute::LastBaseline: return "lastBaseline";
-        case LayoutAttribute::FirstBaseline: return "firstBaseline";
-        case LayoutAttribute::NotAnAttribute: break;
+        case LayoutAttribute::Left:
+            return "left";
+        case LayoutAttribute::Right:
+            return "right";
+        case LayoutAttribute::Top:
+            return "top";
+        case LayoutAttribute::Bottom:
+            return "bottom";
+        case LayoutAttribute::Leading:
+            return "leading";
+        case LayoutAttribute::Trailing:
+            return "trailing";
+        case LayoutAttribute::Width:
+            return "width";
+        case LayoutAttribute::Height:
+            return "height";
+        case LayoutAttribute::CenterX:
+            return "centerX";
+        case LayoutAttribute::CenterY:
+            return "centerY";
+        case LayoutAttribute::LastBaseline:
+            return "lastBaseline";
+        case LayoutAttribute::FirstBaseline:
+            return "firstBaseline";
+        case LayoutAttribute::NotAnAttribute:
+            break;
     }
     return "notAnAttribute";
 }

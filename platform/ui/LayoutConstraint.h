@@ -64,25 +64,35 @@ class LayoutEngine;
 }
 
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
-public:
+  public:
     // Without a second item the first attribute must be a width or height.
-    LayoutConstraint(LayoutItem firstItem, LayoutAttribute firstAttribute, LayoutRelation relation,
-                     LayoutItem secondItem, LayoutAttribute secondAttribute, double multiplier,
+    LayoutConstraint(LayoutItem firstItem,
+                     LayoutAttribute firstAttribute,
+                     LayoutRelation relation,
+                     LayoutItem secondItem,
+                     LayoutAttribute secondAttribute,
+                     double multiplier,
                      double constant);
 
-    static std::shared_ptr<LayoutConstraint> constraintWithItem(
-        LayoutItem view1, LayoutAttribute attribute1, LayoutRelation relation, LayoutItem view2,
-        LayoutAttribute attribute2, double multiplier, double constant);
+    static std::shared_ptr<LayoutConstraint> constraintWithItem(LayoutItem view1,
+                                                                LayoutAttribute attribute1,
+                                                                LayoutRelation relation,
+                                                                LayoutItem view2,
+                                                                LayoutAttribute attribute2,
+                                                                double multiplier,
+                                                                double constant);
 
     // The constraints a visual format describes (see VisualFormat.cpp for the
     // grammar), not yet active. A malformed format is a programming error: it
     // stops in an assertion whose message marks where the format went wrong.
     static std::vector<std::shared_ptr<LayoutConstraint>> constraintsWithVisualFormat(
-        const std::string& format, LayoutFormatOptions options,
+        const std::string& format,
+        LayoutFormatOptions options,
         const std::map<std::string, double>& metrics,
         const std::map<std::string, LayoutItem>& views);
 
-    static void activateConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+    static void activateConstraints(
+        const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
     static void deactivateConstraints(
         const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
 
@@ -119,7 +129,7 @@ public:
     static bool isVertical(LayoutAttribute attribute);
     static bool isDimension(LayoutAttribute attribute);
 
-private:
+  private:
     friend class View;
     friend class layout::LayoutEngine;
 

@@ -8,9 +8,11 @@ namespace ui {
 
 gfx::Rect LayoutGuide::layoutFrame() const {
     auto owner = owningView();
-    if (!owner || kind_ == Kind::Free) return solvedFrame_;
+    if (!owner || kind_ == Kind::Free)
+        return solvedFrame_;
     const gfx::Rect& bounds = owner->bounds();
-    if (kind_ == Kind::SafeArea) return bounds.insetBy(owner->safeAreaInsets());
+    if (kind_ == Kind::SafeArea)
+        return bounds.insetBy(owner->safeAreaInsets());
     gfx::Rect margins = bounds.insetBy(owner->layoutMargins());
     if (kind_ == Kind::ReadableContent && margins.width() > kReadableWidth) {
         return {margins.midX() - kReadableWidth / 2, margins.minY(), kReadableWidth,
@@ -22,7 +24,8 @@ gfx::Rect LayoutGuide::layoutFrame() const {
 template <class Anchor>
 std::shared_ptr<Anchor> LayoutGuide::anchor(LayoutAttribute attribute) {
     auto& slot = anchors_[static_cast<int>(attribute)];
-    if (!slot) slot = std::make_shared<Anchor>(LayoutItem(shared_from_this()), attribute);
+    if (!slot)
+        slot = std::make_shared<Anchor>(LayoutItem(shared_from_this()), attribute);
     return std::static_pointer_cast<Anchor>(slot);
 }
 

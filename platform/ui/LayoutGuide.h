@@ -18,7 +18,7 @@ namespace ui {
 class View;
 
 class LayoutGuide : public std::enable_shared_from_this<LayoutGuide> {
-public:
+  public:
     // What a guide's frame follows.
     enum class Kind { Free, LayoutMargins, SafeArea, ReadableContent };
 
@@ -50,7 +50,7 @@ public:
     // The widest a readable-content guide gets.
     static constexpr double kReadableWidth = 672;
 
-private:
+  private:
     friend class View;
     friend class layout::LayoutEngine;
 

@@ -26,7 +26,8 @@ View::ConstraintStorage& storageOf(View& view) {
 
 // Something the engine reads changed: it looks at the tree again next pass.
 void engineNeedsSync(const View& view) {
-    if (auto* engine = layout::LayoutEngine::existingEngineFor(view)) engine->setNeedsSync();
+    if (auto* engine = layout::LayoutEngine::existingEngineFor(view))
+        engine->setNeedsSync();
 }
 
 // Asks for a pass that reaches the engine: the superview lays out this view.
@@ -46,14 +47,16 @@ bool references(const LayoutConstraint& c, const void* identity) {
 template <class Anchor>
 std::shared_ptr<Anchor> anchorOf(View& view, LayoutAttribute attribute) {
     auto& slot = storageOf(view).anchors[static_cast<int>(attribute)];
-    if (!slot) slot = std::make_shared<Anchor>(LayoutItem(view.shared_from_this()), attribute);
+    if (!slot)
+        slot = std::make_shared<Anchor>(LayoutItem(view.shared_from_this()), attribute);
     return std::static_pointer_cast<Anchor>(slot);
 }
 
 }  // namespace
 
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
-    if (translates == translatesAutoresizingMaskIntoConstraints_) return;
+    if (translates == translatesAutoresizingMaskIntoConstraints_)
+        return;
     translatesAutoresizingMaskIntoConstraints_ = translates;
     needsLayoutAround(*this);
 }
@@ -68,12 +71,14 @@ void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
     }
     // A constraint may only relate items inside the view that holds it.
     for (const LayoutItem* item : {&constraint->firstItem(), &constraint->secondItem()}) {
-        if (item->isNull()) continue;
+        if (item->isNull())
+            continue;
         auto owner = item->owningView();
         bool itemInsideHolder = owner && owner->isDescendantOfView(this);
         BASE_ASSERT(itemInsideHolder);
     }
-    if (auto previous = constraint->holder()) previous->removeConstraint(constraint);
+    if (auto previous = constraint->holder())
+        previous->removeConstraint(constraint);
     constraints_.push_back(constraint);
     constraint->didInstall(shared_from_this());
     engineNeedsSync(*this);
@@ -81,21 +86,26 @@ void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
 }
 
 void View::addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
-    for (const auto& c : constraints) addConstraint(c);
+    for (const auto& c : constraints)
+        addConstraint(c);
 }
 
 void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
-    if (!constraint) return;
+    if (!constraint)
+        return;
     auto found = std::find(constraints_.begin(), constraints_.end(), constraint);
-    if (found == constraints_.end()) return;
+    if (found == constraints_.end())
+        return;
     constraints_.erase(found);
-    if (constraint->holder().get() == this) constraint->didUninstall();
+    if (constraint->holder().get() == this)
+        constraint->didUninstall();
     engineNeedsSync(*this);
     setNeedsLayout();
 }
 
 void View::removeConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
-    for (const auto& c : constraints) removeConstraint(c);
+    for (const auto& c : constraints)
+        removeConstraint(c);
 }
 
 // --- Priorities and alignment ---------------------------------------------------------------
@@ -105,7 +115,8 @@ LayoutPriority View::contentHuggingPriority(LayoutConstraintAxis axis) const {
 }
 
 void View::setContentHuggingPriority(LayoutPriority priority, LayoutConstraintAxis axis) {
-    if (huggingPriority_[static_cast<int>(axis)] == priority) return;
+    if (huggingPriority_[static_cast<int>(axis)] == priority)
+        return;
     huggingPriority_[static_cast<int>(axis)] = priority;
     needsLayoutAround(*this);
 }
@@ -116,13 +127,15 @@ LayoutPriority View::contentCompressionResistancePriority(LayoutConstraintAxis a
 
 void View::setContentCompressionResistancePriority(LayoutPriority priority,
                                                    LayoutConstraintAxis axis) {
-    if (compressionResistancePriority_[static_cast<int>(axis)] == priority) return;
+    if (compressionResistancePriority_[static_cast<int>(axis)] == priority)
+        return;
     compressionResistancePriority_[static_cast<int>(axis)] = priority;
     needsLayoutAround(*this);
 }
 
 void View::setAlignmentRectInsets(const gfx::EdgeInsets& insets) {
-    if (insets == alignmentRectInsets_) return;
+    if (insets == alignmentRectInsets_)
+        return;
     alignmentRectInsets_ = insets;
     needsLayoutAround(*this);
 }
@@ -131,8 +144,10 @@ void View::setAlignmentRectInsets(const gfx::EdgeInsets& insets) {
 
 void View::addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
     BASE_ASSERT(guide);
-    if (guide->owningView().get() == this) return;
-    if (auto previous = guide->owningView()) previous->removeLayoutGuide(guide);
+    if (guide->owningView().get() == this)
+        return;
+    if (auto previous = guide->owningView())
+        previous->removeLayoutGuide(guide);
     layoutGuides_.push_back(guide);
     guide->setOwningView(shared_from_this());
     engineNeedsSync(*this);
@@ -140,12 +155,14 @@ void View::addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
 
 void View::removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
     auto found = std::find(layoutGuides_.begin(), layoutGuides_.end(), guide);
-    if (found == layoutGuides_.end()) return;
+    if (found == layoutGuides_.end())
+        return;
     // Constraints on the guide go with it; they are held here or above.
     for (View* v = this; v; v = v->superview().get()) {
         auto held = v->constraints_;
         for (const auto& c : held) {
-            if (references(*c, guide.get())) v->removeConstraint(c);
+            if (references(*c, guide.get()))
+                v->removeConstraint(c);
         }
     }
     layoutGuides_.erase(found);
@@ -156,8 +173,10 @@ void View::removeLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
 
 namespace {
 
-std::shared_ptr<LayoutGuide> systemGuide(View& view, std::shared_ptr<LayoutGuide>& slot,
-                                         LayoutGuide::Kind kind, const char* identifier) {
+std::shared_ptr<LayoutGuide> systemGuide(View& view,
+                                         std::shared_ptr<LayoutGuide>& slot,
+                                         LayoutGuide::Kind kind,
+                                         const char* identifier) {
     if (!slot) {
         slot = std::make_shared<LayoutGuide>(kind);
         slot->setIdentifier(identifier);
@@ -169,8 +188,8 @@ std::shared_ptr<LayoutGuide> systemGuide(View& view, std::shared_ptr<LayoutGuide
 }  // namespace
 
 std::shared_ptr<LayoutGuide> View::layoutMarginsGuide() {
-    return systemGuide(*this, storageOf(*this).layoutMarginsGuide,
-                       LayoutGuide::Kind::LayoutMargins, "ViewLayoutMarginsGuide");
+    return systemGuide(*this, storageOf(*this).layoutMarginsGuide, LayoutGuide::Kind::LayoutMargins,
+                       "ViewLayoutMarginsGuide");
 }
 
 std::shared_ptr<LayoutGuide> View::safeAreaLayoutGuide() {
@@ -224,7 +243,9 @@ std::shared_ptr<LayoutDimension> View::heightAnchor() {
 
 // --- Update-constraints pass -------------------------------------------------------------------
 
-void View::updateConstraints() { needsUpdateConstraints_ = false; }
+void View::updateConstraints() {
+    needsUpdateConstraints_ = false;
+}
 
 void View::setNeedsUpdateConstraints() {
     needsUpdateConstraints_ = true;
@@ -234,12 +255,15 @@ void View::setNeedsUpdateConstraints() {
 }
 
 void View::updateConstraintsIfNeeded() {
-    if (!subtreeNeedsUpdateConstraints_ && !needsUpdateConstraints_) return;
+    if (!subtreeNeedsUpdateConstraints_ && !needsUpdateConstraints_)
+        return;
     subtreeNeedsUpdateConstraints_ = false;
     // Children first: a parent's constraints may depend on its children's.
     auto children = subviews_;
-    for (const auto& child : children) child->updateConstraintsIfNeeded();
-    if (needsUpdateConstraints_) updateConstraints();
+    for (const auto& child : children)
+        child->updateConstraintsIfNeeded();
+    if (needsUpdateConstraints_)
+        updateConstraints();
 }
 
 // --- Measuring and diagnostics -------------------------------------------------------------------
@@ -248,9 +272,9 @@ gfx::Size View::systemLayoutSizeFittingSize(gfx::Size targetSize,
                                             LayoutPriority horizontalFittingPriority,
                                             LayoutPriority verticalFittingPriority) {
     updateConstraintsIfNeeded();
-    layout::LayoutEngine engine(
-        *this, layout::LayoutEngine::Fitting{targetSize, horizontalFittingPriority,
-                                             verticalFittingPriority});
+    layout::LayoutEngine engine(*this,
+                                layout::LayoutEngine::Fitting{targetSize, horizontalFittingPriority,
+                                                              verticalFittingPriority});
     return engine.fittingSize();
 }
 
@@ -262,7 +286,8 @@ bool View::hasAmbiguousLayout() const {
 std::vector<std::shared_ptr<LayoutConstraint>> View::constraintsAffectingLayoutForAxis(
     LayoutConstraintAxis axis) const {
     auto onAxis = [axis](LayoutAttribute a) {
-        if (a == LayoutAttribute::NotAnAttribute) return false;
+        if (a == LayoutAttribute::NotAnAttribute)
+            return false;
         if (axis == LayoutConstraintAxis::Horizontal) {
             return LayoutConstraint::isHorizontal(a) || a == LayoutAttribute::Width;
         }
@@ -271,29 +296,34 @@ std::vector<std::shared_ptr<LayoutConstraint>> View::constraintsAffectingLayoutF
     std::vector<std::shared_ptr<LayoutConstraint>> result;
     for (const View* v = this; v; v = v->superview().get()) {
         for (const auto& c : v->constraints_) {
-            if (!c->isActive()) continue;
+            if (!c->isActive())
+                continue;
             bool first = c->firstItem().identity() == this && onAxis(c->firstAttribute());
             bool second = c->secondItem().identity() == this && onAxis(c->secondAttribute());
-            if (first || second) result.push_back(c);
+            if (first || second)
+                result.push_back(c);
         }
     }
     return result;
 }
 
-// --- Hooks from the layout pass and the tree ------------------------------------------------------
+// --- Hooks from the layout pass and the tree
+// ------------------------------------------------------
 
 void View::applyConstraintLayout() {
     layout::LayoutEngine& engine = layout::LayoutEngine::engineFor(*this);
     auto& storage = storageOf(*this);
     // A root that joined another tree keeps no engine of its own.
-    if (storage.engine && superview()) storage.engine.reset();
+    if (storage.engine && superview())
+        storage.engine.reset();
 
     // What the engine cannot hear about: views that moved into this one, and
     // insets, margins and directions that changed since it last looked.
     bool stale = storage.seenByEngine != engine.id();
     for (const auto& sub : subviews_) {
         const auto& s = sub->constraintStorage();
-        if (!s || s->seenByEngine != engine.id()) stale = true;
+        if (!s || s->seenByEngine != engine.id())
+            stale = true;
     }
     if (storage.ownsReferencedGuide &&
         (safeAreaInsets() != storage.seenSafeArea || layoutMargins() != storage.seenMargins)) {
@@ -302,7 +332,8 @@ void View::applyConstraintLayout() {
     if (storage.participates && effectiveUserInterfaceLayoutDirection() != storage.seenDirection) {
         stale = true;
     }
-    if (stale) engine.setNeedsSync();
+    if (stale)
+        engine.setNeedsSync();
     engine.layout();
 }
 
@@ -312,7 +343,8 @@ void View::constraintsWillLeaveSuperview() {
     for (View* holder = superview().get(); holder; holder = holder->superview().get()) {
         for (const auto& c : holder->constraints_) {
             for (const LayoutItem* item : {&c->firstItem(), &c->secondItem()}) {
-                if (item->isNull()) continue;
+                if (item->isNull())
+                    continue;
                 auto owner = item->owningView();
                 if (owner && owner->isDescendantOfView(this)) {
                     leaving.emplace_back(holder, c);
@@ -321,21 +353,27 @@ void View::constraintsWillLeaveSuperview() {
             }
         }
     }
-    for (auto& [holder, c] : leaving) holder->removeConstraint(c);
+    for (auto& [holder, c] : leaving)
+        holder->removeConstraint(c);
     engineNeedsSync(*this);
 }
 
-void View::constraintsDidMoveToWindow() { engineNeedsSync(*this); }
+void View::constraintsDidMoveToWindow() {
+    engineNeedsSync(*this);
+}
 
 void View::intrinsicContentSizeDidChange() {
     const auto& storage = constraintStorage();
-    if (storage && storage->participates) engineNeedsSync(*this);
+    if (storage && storage->participates)
+        engineNeedsSync(*this);
 }
 
 void View::constraintGeometryDidChange() {
     const auto& storage = constraintStorage();
-    if (!storage || storage->seenByEngine == 0) return;
-    if (!storage->participates && superview()) return;
+    if (!storage || storage->seenByEngine == 0)
+        return;
+    if (!storage->participates && superview())
+        return;
     // A frame set by hand: an autoresizing frame feeds the engine, a frame the
     // constraints own is put back by the next pass.
     needsLayoutAround(*this);

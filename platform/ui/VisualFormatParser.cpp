@@ -10,36 +10,42 @@
 namespace ui {
 
 std::vector<std::shared_ptr<LayoutConstraint>> LayoutConstraint::constraintsWithVisualFormat(
-    const std::string& format, LayoutFormatOptions options,
-    const std::map<std::string, double>& metrics, const std::map<std::string, LayoutItem>& views) {
+    const std::string& format,
+    LayoutFormatOptions options,
+    const std::map<std::string, double>& metrics,
+    const std::map<std::string, LayoutItem>& views) {
     return VisualFormatParser(format, options, metrics, views).parse();
 }
 
-VisualFormatParser::VisualFormatParser(const std::string& format, LayoutFormatOptions options,
+VisualFormatParser::VisualFormatParser(const std::string& format,
+                                       LayoutFormatOptions options,
                                        const std::map<std::string, double>& metrics,
                                        const std::map<std::string, LayoutItem>& views)
     : format_(format), options_(options), metrics_(metrics), views_(views) {}
 
 void VisualFormatParser::fail(const std::string& reason) const {
     std::string caret(std::min(position_, format_.size()), ' ');
-    throw base::AssertionFailure("Unable to parse constraint format: " + reason + "\n" + format_ +
-                                     "\n" + caret + "^",
-                                 __FILE__, __LINE__);
+    throw base::AssertionFailure(
+        "Unable to parse constraint format: " + reason + "\n" + format_ + "\n" + caret + "^",
+        __FILE__, __LINE__);
 }
 
 bool VisualFormatParser::consume(char c) {
-    if (peek() != c || atEnd()) return false;
+    if (peek() != c || atEnd())
+        return false;
     ++position_;
     return true;
 }
 
 void VisualFormatParser::expect(char c, const char* what) {
-    if (!consume(c)) fail(std::string("Expected ") + what);
+    if (!consume(c))
+        fail(std::string("Expected ") + what);
 }
 
 std::string VisualFormatParser::identifier() {
     size_t start = position_;
-    if (atEnd() || !(std::isalpha(static_cast<unsigned char>(peek())) || peek() == '_')) return {};
+    if (atEnd() || !(std::isalpha(static_cast<unsigned char>(peek())) || peek() == '_'))
+        return {};
     while (!atEnd() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) {
         ++position_;
     }
@@ -47,7 +53,8 @@ std::string VisualFormatParser::identifier() {
 }
 
 bool VisualFormatParser::number(double& value) {
-    if (atEnd()) return false;
+    if (atEnd())
+        return false;
     const char* begin = format_.c_str() + position_;
     char first = *begin;
     if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.' || first == '-' ||
@@ -56,17 +63,20 @@ bool VisualFormatParser::number(double& value) {
     }
     char* end = nullptr;
     value = std::strtod(begin, &end);
-    if (end == begin) return false;
+    if (end == begin)
+        return false;
     position_ += static_cast<size_t>(end - begin);
     return true;
 }
 
 double VisualFormatParser::metricOrNumber(const char* what) {
     double value = 0;
-    if (number(value)) return value;
+    if (number(value))
+        return value;
     size_t start = position_;
     std::string name = identifier();
-    if (name.empty()) fail(std::string("Expected a number or metric name for ") + what);
+    if (name.empty())
+        fail(std::string("Expected a number or metric name for ") + what);
     auto found = metrics_.find(name);
     if (found == metrics_.end()) {
         position_ = start;
@@ -87,25 +97,30 @@ std::vector<std::shared_ptr<LayoutConstraint>> VisualFormatParser::parse() {
         position_ = 2;
     }
     LayoutFormatOptions direction = options_ & LayoutFormatDirectionMask;
-    if (direction == LayoutFormatDirectionMask) fail("Options name two directions");
+    if (direction == LayoutFormatDirectionMask)
+        fail("Options name two directions");
 
     bool leadingEdge = consume('|');
     Connection leadingConnection;
-    if (leadingEdge) leadingConnection = connection();
+    if (leadingEdge)
+        leadingConnection = connection();
 
     std::vector<Element> elements;
     std::vector<Connection> between;
     Connection trailingConnection;
     bool trailingEdge = false;
     for (;;) {
-        if (peek() != '[') fail(elements.empty() ? "Expected a view" : "Expected a view or '|'");
+        if (peek() != '[')
+            fail(elements.empty() ? "Expected a view" : "Expected a view or '|'");
         elements.push_back(element());
-        if (atEnd()) break;
+        if (atEnd())
+            break;
         Connection c = connection();
         if (consume('|')) {
             trailingEdge = true;
             trailingConnection = c;
-            if (!atEnd()) fail("Expected the end of the format after '|'");
+            if (!atEnd())
+                fail("Expected the end of the format after '|'");
             break;
         }
         between.push_back(c);
@@ -174,7 +189,8 @@ std::vector<std::shared_ptr<LayoutConstraint>> VisualFormatParser::parse() {
 
 VisualFormatParser::Connection VisualFormatParser::connection() {
     Connection c;
-    if (!consume('-')) return c;  // flush
+    if (!consume('-'))
+        return c;  // flush
     c.flush = false;
     if (peek() == '[' || peek() == '|') {
         c.standard = true;
@@ -190,14 +206,16 @@ VisualFormatParser::Element VisualFormatParser::element() {
     Element e;
     size_t start = position_;
     e.name = identifier();
-    if (e.name.empty()) fail("Expected a view name");
+    if (e.name.empty())
+        fail("Expected a view name");
     auto found = views_.find(e.name);
     if (found == views_.end()) {
         position_ = start;
         fail("Unknown view '" + e.name + "' (not in the views dictionary)");
     }
     e.item = found->second;
-    if (peek() == '(') e.predicates = predicateList(true);
+    if (peek() == '(')
+        e.predicates = predicateList(true);
     expect(']', "']'");
     return e;
 }
@@ -206,7 +224,8 @@ std::vector<VisualFormatParser::Predicate> VisualFormatParser::predicateList(boo
     std::vector<Predicate> list;
     if (!consume('(')) {
         // A bare number or metric (only between dashes).
-        if (allowViews) fail("Expected '('");
+        if (allowViews)
+            fail("Expected '('");
         Predicate p;
         p.constant = metricOrNumber("the spacing");
         list.push_back(p);
@@ -238,7 +257,8 @@ VisualFormatParser::Predicate VisualFormatParser::predicate(bool allowViews) {
     } else {
         size_t start = position_;
         std::string name = identifier();
-        if (name.empty()) fail("Expected a number, metric or view name");
+        if (name.empty())
+            fail("Expected a number, metric or view name");
         if (auto metric = metrics_.find(name); metric != metrics_.end()) {
             p.constant = metric->second;
         } else if (allowViews && views_.contains(name)) {
@@ -276,9 +296,12 @@ LayoutItem VisualFormatParser::superviewOf(const Element& element) const {
     return LayoutItem(superview);
 }
 
-void VisualFormatParser::addSpacing(const Connection& connection, const LayoutItem& before,
-                                    LayoutAttribute beforeAttribute, const LayoutItem& after,
-                                    LayoutAttribute afterAttribute, double standard) {
+void VisualFormatParser::addSpacing(const Connection& connection,
+                                    const LayoutItem& before,
+                                    LayoutAttribute beforeAttribute,
+                                    const LayoutItem& after,
+                                    LayoutAttribute afterAttribute,
+                                    double standard) {
     // after.edge = before.edge + spacing (or the relation of each predicate).
     if (connection.predicates.empty()) {
         double spacing = connection.flush ? 0 : standard;
@@ -296,9 +319,11 @@ void VisualFormatParser::addSpacing(const Connection& connection, const LayoutIt
 
 void VisualFormatParser::addAlignment(const std::vector<Element>& elements) {
     LayoutFormatOptions alignment = options_ & LayoutFormatAlignmentMask;
-    if (!alignment) return;
+    if (!alignment)
+        return;
     for (int bit = 1; bit <= static_cast<int>(LayoutAttribute::FirstBaseline); ++bit) {
-        if (!(alignment & (1u << bit))) continue;
+        if (!(alignment & (1u << bit)))
+            continue;
         auto attribute = static_cast<LayoutAttribute>(bit);
         bool fits = vertical_ ? LayoutConstraint::isHorizontal(attribute)
                               : LayoutConstraint::isVertical(attribute);
@@ -316,9 +341,9 @@ void VisualFormatParser::addAlignment(const std::vector<Element>& elements) {
         }
     }
     if (alignment & ~((1u << (static_cast<int>(LayoutAttribute::FirstBaseline) + 1)) - 1)) {
-        throw base::AssertionFailure("Unable to parse constraint format: unknown alignment option\n" +
-                                         format_,
-                                     __FILE__, __LINE__);
+        throw base::AssertionFailure(
+            "Unable to parse constraint format: unknown alignment option\n" + format_, __FILE__,
+            __LINE__);
     }
 }
 

@@ -32,17 +32,18 @@
 namespace ui {
 
 class VisualFormatParser {
-public:
+  public:
     static constexpr double kStandardSpacing = 8;
     static constexpr double kStandardSuperviewSpacing = 20;
 
-    VisualFormatParser(const std::string& format, LayoutFormatOptions options,
+    VisualFormatParser(const std::string& format,
+                       LayoutFormatOptions options,
                        const std::map<std::string, double>& metrics,
                        const std::map<std::string, LayoutItem>& views);
 
     std::vector<std::shared_ptr<LayoutConstraint>> parse();
 
-private:
+  private:
     struct Predicate {
         LayoutRelation relation = LayoutRelation::Equal;
         double constant = 0;
@@ -75,9 +76,12 @@ private:
     Predicate predicate(bool allowViews);
     LayoutItem superviewOf(const Element& element) const;
 
-    void addSpacing(const Connection& connection, const LayoutItem& before,
-                    LayoutAttribute beforeAttribute, const LayoutItem& after,
-                    LayoutAttribute afterAttribute, double standard);
+    void addSpacing(const Connection& connection,
+                    const LayoutItem& before,
+                    LayoutAttribute beforeAttribute,
+                    const LayoutItem& after,
+                    LayoutAttribute afterAttribute,
+                    double standard);
     void addAlignment(const std::vector<Element>& elements);
 
     std::string format_;

@@ -16,9 +16,11 @@ enum class Relation { LessOrEqual, Equal, GreaterOrEqual };
 inline constexpr double kRequiredPriority = 1000.0;
 
 class Constraint {
-public:
+  public:
     Constraint() = default;
-    Constraint(Expression expression, Relation relation, double priority = kRequiredPriority,
+    Constraint(Expression expression,
+               Relation relation,
+               double priority = kRequiredPriority,
                std::string label = {});
 
     bool isValid() const { return data_ != nullptr; }
@@ -32,7 +34,7 @@ public:
 
     bool operator==(const Constraint& other) const { return data_ == other.data_; }
 
-private:
+  private:
     friend class Solver;
     struct Data {
         Expression expression;

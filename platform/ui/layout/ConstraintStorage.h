@@ -31,9 +31,9 @@ struct View::ConstraintStorage {
 
     // As of the engine's last look at the tree (engine id 0: never seen).
     uint64_t seenByEngine = 0;
-    bool participates = false;          // has variables in that engine
-    bool placedByFrame = false;         // participates through its frame (autoresizing)
-    bool ownsReferencedGuide = false;   // its margins, safe-area or readable guide is used
+    bool participates = false;         // has variables in that engine
+    bool placedByFrame = false;        // participates through its frame (autoresizing)
+    bool ownsReferencedGuide = false;  // its margins, safe-area or readable guide is used
     gfx::EdgeInsets seenSafeArea;
     gfx::EdgeInsets seenMargins;
     UserInterfaceLayoutDirection seenDirection = UserInterfaceLayoutDirection::LeftToRight;

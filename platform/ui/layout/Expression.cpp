@@ -19,13 +19,15 @@ Expression& Expression::operator+=(const Expression& other) {
 
 Expression& Expression::operator-=(const Expression& other) {
     terms_.reserve(terms_.size() + other.terms_.size());
-    for (const auto& t : other.terms_) terms_.push_back({t.variable, -t.coefficient});
+    for (const auto& t : other.terms_)
+        terms_.push_back({t.variable, -t.coefficient});
     constant_ -= other.constant_;
     return *this;
 }
 
 Expression& Expression::operator*=(double factor) {
-    for (auto& t : terms_) t.coefficient *= factor;
+    for (auto& t : terms_)
+        t.coefficient *= factor;
     constant_ *= factor;
     return *this;
 }

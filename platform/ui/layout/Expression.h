@@ -14,7 +14,7 @@ struct Term {
 };
 
 class Expression {
-public:
+  public:
     Expression() = default;
     Expression(double constant) : constant_(constant) {}
     Expression(const Variable& variable, double coefficient = 1.0, double constant = 0.0);
@@ -31,7 +31,7 @@ public:
     // The same expression with each variable once and no zero coefficients.
     Expression reduced() const;
 
-private:
+  private:
     std::vector<Term> terms_;
     double constant_ = 0.0;
 };

@@ -40,24 +40,31 @@ View::ConstraintStorage& storageOf(View& view) {
 
 View& topmost(View& view) {
     View* v = &view;
-    while (auto s = v->superview()) v = s.get();
+    while (auto s = v->superview())
+        v = s.get();
     return *v;
 }
 
 Relation relationOf(LayoutRelation relation) {
     switch (relation) {
-        case LayoutRelation::LessThanOrEqual: return Relation::LessOrEqual;
-        case LayoutRelation::GreaterThanOrEqual: return Relation::GreaterOrEqual;
-        case LayoutRelation::Equal: break;
+        case LayoutRelation::LessThanOrEqual:
+            return Relation::LessOrEqual;
+        case LayoutRelation::GreaterThanOrEqual:
+            return Relation::GreaterOrEqual;
+        case LayoutRelation::Equal:
+            break;
     }
     return Relation::Equal;
 }
 
 const char* relationText(Relation relation) {
     switch (relation) {
-        case Relation::LessOrEqual: return "<=";
-        case Relation::GreaterOrEqual: return ">=";
-        case Relation::Equal: break;
+        case Relation::LessOrEqual:
+            return "<=";
+        case Relation::GreaterOrEqual:
+            return ">=";
+        case Relation::Equal:
+            break;
     }
     return "==";
 }
@@ -74,10 +81,13 @@ std::string nameOf(const View& view) {
 }
 
 bool sameShape(const Expression& a, const Expression& b) {
-    if (a.terms().size() != b.terms().size()) return false;
+    if (a.terms().size() != b.terms().size())
+        return false;
     for (size_t i = 0; i < a.terms().size(); ++i) {
-        if (!(a.terms()[i].variable == b.terms()[i].variable)) return false;
-        if (a.terms()[i].coefficient != b.terms()[i].coefficient) return false;
+        if (!(a.terms()[i].variable == b.terms()[i].variable))
+            return false;
+        if (a.terms()[i].coefficient != b.terms()[i].coefficient)
+            return false;
     }
     return true;
 }
@@ -89,13 +99,19 @@ struct Shares {
 
 // How a superview's change of size spreads over the flexible parts of an
 // axis, as View's autoresizing spreads it: in proportion to their lengths.
-Shares sharesOf(double lead, bool leadFlex, double length, bool lengthFlex, double trail,
+Shares sharesOf(double lead,
+                bool leadFlex,
+                double length,
+                bool lengthFlex,
+                double trail,
                 bool trailFlex) {
     int count = leadFlex + lengthFlex + trailFlex;
-    if (count == 0) return {};
+    if (count == 0)
+        return {};
     double total = (leadFlex ? lead : 0) + (lengthFlex ? length : 0) + (trailFlex ? trail : 0);
     auto share = [&](bool flex, double part) {
-        if (!flex) return 0.0;
+        if (!flex)
+            return 0.0;
         return total > 0 ? part / total : 1.0 / count;
     };
     return {share(leadFlex, lead), share(lengthFlex, length)};
@@ -109,7 +125,8 @@ uint64_t nextEngineId() {
 }  // namespace
 
 size_t LayoutEngine::KeyHash::operator()(const Key& k) const {
-    return std::hash<const void*>()(k.object) ^ (static_cast<size_t>(k.role) * 0x9e3779b97f4a7c15ull);
+    return std::hash<const void*>()(k.object) ^
+           (static_cast<size_t>(k.role) * 0x9e3779b97f4a7c15ull);
 }
 
 LayoutEngine::LayoutEngine(View& root) : root_(root), id_(nextEngineId()) {}
@@ -120,7 +137,8 @@ LayoutEngine::LayoutEngine(View& root, Fitting fitting)
 LayoutEngine& LayoutEngine::engineFor(View& view) {
     View& root = topmost(view);
     auto& storage = storageOf(root);
-    if (!storage.engine) storage.engine = std::make_shared<LayoutEngine>(root);
+    if (!storage.engine)
+        storage.engine = std::make_shared<LayoutEngine>(root);
     return *storage.engine;
 }
 
@@ -136,14 +154,17 @@ void LayoutEngine::layout() {
     // A few rounds at most: baselines read from the views may move with the
     // frames they get, and frames set by autoresizing feed back.
     for (int round = 0; round < 4 && (needsSync_ || framesDirty_); ++round) {
-        if (needsSync_) sync();
+        if (needsSync_)
+            sync();
         applyFrames();
-        if (baselinesMoved()) needsSync_ = true;
+        if (baselinesMoved())
+            needsSync_ = true;
     }
 }
 
 void LayoutEngine::syncIfNeeded() {
-    if (needsSync_) sync();
+    if (needsSync_)
+        sync();
 }
 
 void LayoutEngine::sync() {
@@ -154,7 +175,8 @@ void LayoutEngine::sync() {
 
     std::unordered_set<Key, KeyHash> wanted;
     wanted.reserve(records.size());
-    for (const Record& r : records) wanted.insert(r.key);
+    for (const Record& r : records)
+        wanted.insert(r.key);
 
     bool loosened = false;
     for (auto it = installed_.begin(); it != installed_.end();) {
@@ -162,7 +184,8 @@ void LayoutEngine::sync() {
             ++it;
             continue;
         }
-        if (!it->second.broken) solver_.removeConstraint(it->second.constraint);
+        if (!it->second.broken)
+            solver_.removeConstraint(it->second.constraint);
         keysBySolverConstraint_.erase(it->second.constraint.id());
         it = installed_.erase(it);
         loosened = true;
@@ -178,20 +201,22 @@ void LayoutEngine::sync() {
                 double constant = record.expression.constant();
                 bool changed = constant != existing.record.expression.constant();
                 existing.record = std::move(record);
-                if (!changed) continue;
+                if (!changed)
+                    continue;
                 loosened = true;
                 if (existing.broken) {
                     keysBySolverConstraint_.erase(existing.constraint.id());
-                    existing.constraint = Constraint(existing.record.expression,
-                                                     existing.record.relation,
-                                                     existing.record.priority);
+                    existing.constraint =
+                        Constraint(existing.record.expression, existing.record.relation,
+                                   existing.record.priority);
                     keysBySolverConstraint_[existing.constraint.id()] = existing.record.key;
                 } else {
                     changeConstant(existing, constant);
                 }
                 continue;
             }
-            if (!existing.broken) solver_.removeConstraint(existing.constraint);
+            if (!existing.broken)
+                solver_.removeConstraint(existing.constraint);
             keysBySolverConstraint_.erase(existing.constraint.id());
             installed_.erase(it);
             loosened = true;
@@ -205,7 +230,8 @@ void LayoutEngine::sync() {
         install(fresh, true);
     }
 
-    if (loosened) retryBroken();
+    if (loosened)
+        retryBroken();
 }
 
 void LayoutEngine::retryBroken() {
@@ -213,16 +239,19 @@ void LayoutEngine::retryBroken() {
     // highest priority first, then in the order they were activated.
     std::vector<Installed*> broken;
     for (auto& [key, installed] : installed_) {
-        if (installed.broken) broken.push_back(&installed);
+        if (installed.broken)
+            broken.push_back(&installed);
     }
     std::sort(broken.begin(), broken.end(), [](const Installed* a, const Installed* b) {
-        if (a->record.priority != b->record.priority) return a->record.priority > b->record.priority;
+        if (a->record.priority != b->record.priority)
+            return a->record.priority > b->record.priority;
         uint64_t ao = a->record.user ? a->record.user->activationOrder() : 0;
         uint64_t bo = b->record.user ? b->record.user->activationOrder() : 0;
         return ao < bo;
     });
     for (Installed* installed : broken) {
-        if (!solver_.addConstraint(installed->constraint)) installed->broken = false;
+        if (!solver_.addConstraint(installed->constraint))
+            installed->broken = false;
     }
 }
 
@@ -238,40 +267,49 @@ void LayoutEngine::collect(std::vector<Record>& records) {
         std::shared_ptr<View> v = std::move(stack.back());
         stack.pop_back();
         const auto& subviews = v->subviews();
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) stack.push_back(*it);
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            stack.push_back(*it);
         tree.push_back(std::move(v));
     }
     std::unordered_set<const View*> inTree;
     inTree.reserve(tree.size());
-    for (const auto& v : tree) inTree.insert(v.get());
+    for (const auto& v : tree)
+        inTree.insert(v.get());
 
     // Who takes part: the root, every view that asked for constraints, every
     // item and holder of a constraint, and their ancestors (positions are
     // relative to the root, so the chain up to it must be known).
     std::unordered_set<const View*> marked;
     auto mark = [&](View* v) {
-        while (v && marked.insert(v).second && v != &root_) v = v->superview().get();
+        while (v && marked.insert(v).second && v != &root_)
+            v = v->superview().get();
     };
     mark(&root_);
     for (const auto& v : tree) {
-        if (!v->translatesAutoresizingMaskIntoConstraints()) mark(v.get());
+        if (!v->translatesAutoresizingMaskIntoConstraints())
+            mark(v.get());
     }
 
     std::vector<std::shared_ptr<LayoutConstraint>> users;
     for (const auto& v : tree) {
         for (const auto& c : v->constraints()) {
-            if (!c->isActive()) continue;
+            if (!c->isActive())
+                continue;
             bool usable = true;
             for (const LayoutItem* item : {&c->firstItem(), &c->secondItem()}) {
-                if (item->isNull()) continue;
+                if (item->isNull())
+                    continue;
                 auto owner = item->owningView();
-                if (!owner || !inTree.contains(owner.get())) usable = false;
+                if (!owner || !inTree.contains(owner.get()))
+                    usable = false;
             }
-            if (!usable) continue;  // an item went away
+            if (!usable)
+                continue;  // an item went away
             users.push_back(c);
             mark(v.get());
             for (const LayoutItem* item : {&c->firstItem(), &c->secondItem()}) {
-                if (item->isNull()) continue;
+                if (item->isNull())
+                    continue;
                 mark(item->owningView().get());
                 if (auto guide = item->guide()) {
                     if (std::find(guides_.begin(), guides_.end(), guide) == guides_.end()) {
@@ -298,10 +336,12 @@ void LayoutEngine::collect(std::vector<Record>& records) {
             storage.placedByFrame = storage.participates && v.get() != &root_ &&
                                     v->translatesAutoresizingMaskIntoConstraints();
             storage.ownsReferencedGuide = false;
-            if (storage.participates) storage.seenDirection = v->effectiveUserInterfaceLayoutDirection();
+            if (storage.participates)
+                storage.seenDirection = v->effectiveUserInterfaceLayoutDirection();
         }
         for (const auto& guide : guides_) {
-            if (guide->kind() == LayoutGuide::Kind::Free) continue;
+            if (guide->kind() == LayoutGuide::Kind::Free)
+                continue;
             auto owner = guide->owningView();
             auto& storage = storageOf(*owner);
             storage.ownsReferencedGuide = true;
@@ -316,19 +356,23 @@ void LayoutEngine::collect(std::vector<Record>& records) {
     std::vector<Record> intrinsic;
     for (const auto& v : participants) {
         if (v.get() == &root_) {
-            if (fitting_) addIntrinsicRecords(*v, intrinsic);
+            if (fitting_)
+                addIntrinsicRecords(*v, intrinsic);
         } else if (v->translatesAutoresizingMaskIntoConstraints()) {
             addFrameRecords(*v, records);
         } else {
             addIntrinsicRecords(*v, intrinsic);
         }
     }
-    for (const auto& guide : guides_) addGuideRecords(*guide, records);
+    for (const auto& guide : guides_)
+        addGuideRecords(*guide, records);
     std::stable_sort(users.begin(), users.end(), [](const auto& a, const auto& b) {
         return a->activationOrder() < b->activationOrder();
     });
-    for (const auto& c : users) addUserRecord(c, records);
-    for (auto& r : intrinsic) records.push_back(std::move(r));
+    for (const auto& c : users)
+        addUserRecord(c, records);
+    for (auto& r : intrinsic)
+        records.push_back(std::move(r));
 }
 
 // MARK: - Records
@@ -410,7 +454,8 @@ void LayoutEngine::addIntrinsicRecords(View& view, std::vector<Record>& records)
 }
 
 void LayoutEngine::addGuideRecords(LayoutGuide& guide, std::vector<Record>& records) {
-    if (guide.kind() == LayoutGuide::Kind::Free) return;
+    if (guide.kind() == LayoutGuide::Kind::Free)
+        return;
     auto owner = guide.owningView();
     ItemVariables& g = variablesOf(LayoutItem(guide.shared_from_this()));
     ItemVariables& o = variablesOf(*owner);
@@ -419,8 +464,8 @@ void LayoutEngine::addGuideRecords(LayoutGuide& guide, std::vector<Record>& reco
                                                                      : owner->layoutMargins();
     auto add = [&](Role role, Expression e, Relation relation = Relation::Equal,
                    double priority = kRequiredPriority) {
-        records.push_back(Record{Key{&guide, role}, e.reduced(), relation, priority, nullptr, 0,
-                                 owner});
+        records.push_back(
+            Record{Key{&guide, role}, e.reduced(), relation, priority, nullptr, 0, owner});
     };
     // The inset area of the owner's frame space.
     Expression left = Expression(o.x) + (in.left - oi.left);
@@ -441,7 +486,8 @@ void LayoutEngine::addGuideRecords(LayoutGuide& guide, std::vector<Record>& reco
 bool LayoutEngine::addUserRecord(const std::shared_ptr<LayoutConstraint>& c,
                                  std::vector<Record>& records) {
     auto holder = c->holder();
-    if (!holder) return false;
+    if (!holder)
+        return false;
     auto isDirectional = [](LayoutAttribute a) {
         return a == LayoutAttribute::Leading || a == LayoutAttribute::Trailing;
     };
@@ -456,34 +502,48 @@ bool LayoutEngine::addUserRecord(const std::shared_ptr<LayoutConstraint>& c,
              attributeExpression(c->secondItem(), c->secondAttribute(), *holder, mirrored);
     }
     e -= Expression(c->constant());
-    records.push_back(Record{Key{c.get(), Role::User}, e.reduced(), relationOf(c->relation()),
-                             c->priority(), c, c->constant(), {}});
+    records.push_back(Record{Key{c.get(), Role::User},
+                             e.reduced(),
+                             relationOf(c->relation()),
+                             c->priority(),
+                             c,
+                             c->constant(),
+                             {}});
     return true;
 }
 
-Expression LayoutEngine::attributeExpression(const LayoutItem& item, LayoutAttribute attribute,
-                                             const View& holder, bool mirrored) {
+Expression LayoutEngine::attributeExpression(const LayoutItem& item,
+                                             LayoutAttribute attribute,
+                                             const View& holder,
+                                             bool mirrored) {
     ItemVariables& v = variablesOf(item);
     // Positions are measured from the holder's frame origin (from its right
     // edge when mirrored), so that multipliers scale distances within it.
     ItemVariables& h = variablesOf(const_cast<View&>(holder));
     gfx::EdgeInsets hi = holder.alignmentRectInsets();
     auto horizontal = [&](Expression p) {
-        if (mirrored) return Expression(h.x) + h.w + Expression(hi.right) - p;
+        if (mirrored)
+            return Expression(h.x) + h.w + Expression(hi.right) - p;
         return p - Expression(h.x) + Expression(hi.left);
     };
     auto vertical = [&](Expression p) { return p - Expression(h.y) + Expression(hi.top); };
     switch (attribute) {
-        case LayoutAttribute::Left: return horizontal(Expression(v.x));
-        case LayoutAttribute::Right: return horizontal(Expression(v.x) + v.w);
-        case LayoutAttribute::CenterX: return horizontal(Expression(v.x) + 0.5 * Expression(v.w));
+        case LayoutAttribute::Left:
+            return horizontal(Expression(v.x));
+        case LayoutAttribute::Right:
+            return horizontal(Expression(v.x) + v.w);
+        case LayoutAttribute::CenterX:
+            return horizontal(Expression(v.x) + 0.5 * Expression(v.w));
         case LayoutAttribute::Leading:
             return horizontal(mirrored ? Expression(v.x) + v.w : Expression(v.x));
         case LayoutAttribute::Trailing:
             return horizontal(mirrored ? Expression(v.x) : Expression(v.x) + v.w);
-        case LayoutAttribute::Top: return vertical(Expression(v.y));
-        case LayoutAttribute::Bottom: return vertical(Expression(v.y) + v.h);
-        case LayoutAttribute::CenterY: return vertical(Expression(v.y) + 0.5 * Expression(v.h));
+        case LayoutAttribute::Top:
+            return vertical(Expression(v.y));
+        case LayoutAttribute::Bottom:
+            return vertical(Expression(v.y) + v.h);
+        case LayoutAttribute::CenterY:
+            return vertical(Expression(v.y) + 0.5 * Expression(v.h));
         case LayoutAttribute::FirstBaseline: {
             auto view = item.view();
             double offset = view ? view->firstBaselineOffsetFromTop() : 0;
@@ -496,9 +556,12 @@ Expression LayoutEngine::attributeExpression(const LayoutItem& item, LayoutAttri
             baselineUses_.push_back({view, false, offset});
             return vertical(Expression(v.y) + Expression(v.h, 1, -offset));
         }
-        case LayoutAttribute::Width: return Expression(v.w);
-        case LayoutAttribute::Height: return Expression(v.h);
-        case LayoutAttribute::NotAnAttribute: break;
+        case LayoutAttribute::Width:
+            return Expression(v.w);
+        case LayoutAttribute::Height:
+            return Expression(v.h);
+        case LayoutAttribute::NotAnAttribute:
+            break;
     }
     return Expression();
 }
@@ -517,7 +580,8 @@ ItemVariables& LayoutEngine::variablesOf(const LayoutItem& item) {
 
 ItemVariables& LayoutEngine::variablesOf(View& view) {
     auto& storage = storageOf(view);
-    if (!storage.variables.isValid()) storage.variables.make(nameOf(view));
+    if (!storage.variables.isValid())
+        storage.variables.make(nameOf(view));
     return storage.variables;
 }
 
@@ -531,7 +595,8 @@ void LayoutEngine::install(Installed& installed, bool logConflicts) {
             return;
         }
         Installed* victim = chooseConstraintToBreak(*conflict, installed);
-        if (logConflicts) logConflict(*conflict, *victim);
+        if (logConflicts)
+            logConflict(*conflict, *victim);
         if (victim == &installed) {
             installed.broken = true;
             return;
@@ -544,7 +609,8 @@ void LayoutEngine::install(Installed& installed, bool logConflicts) {
 bool LayoutEngine::changeConstant(Installed& installed, double constant) {
     for (bool broke = false;; broke = true) {
         auto conflict = solver_.updateConstant(installed.constraint, constant);
-        if (!conflict) return broke;
+        if (!conflict)
+            return broke;
         Installed* victim = chooseConstraintToBreak(*conflict, installed);
         logConflict(*conflict, *victim);
         if (victim == &installed) {
@@ -563,27 +629,32 @@ bool LayoutEngine::changeConstant(Installed& installed, double constant) {
 }
 
 LayoutEngine::Installed* LayoutEngine::chooseConstraintToBreak(const Solver::Conflict& conflict,
-                                                              Installed& candidate) {
+                                                               Installed& candidate) {
     // The lowest priority gives way; the engine's own constraints only when
     // the app's are not involved; on a tie, the newest (the one coming in,
     // else the latest activated).
     std::vector<Installed*> set;
     for (const Constraint& c : conflict.constraints) {
         auto key = keysBySolverConstraint_.find(c.id());
-        if (key == keysBySolverConstraint_.end()) continue;
+        if (key == keysBySolverConstraint_.end())
+            continue;
         auto found = installed_.find(key->second);
-        if (found != installed_.end()) set.push_back(&found->second);
+        if (found != installed_.end())
+            set.push_back(&found->second);
     }
-    if (std::find(set.begin(), set.end(), &candidate) == set.end()) set.push_back(&candidate);
+    if (std::find(set.begin(), set.end(), &candidate) == set.end())
+        set.push_back(&candidate);
     bool anyUser = std::any_of(set.begin(), set.end(), [](Installed* i) { return i->record.user; });
     Installed* best = nullptr;
     for (Installed* i : set) {
-        if (anyUser && !i->record.user) continue;
+        if (anyUser && !i->record.user)
+            continue;
         if (!best || i->record.priority < best->record.priority) {
             best = i;
             continue;
         }
-        if (i->record.priority > best->record.priority || best == &candidate) continue;
+        if (i->record.priority > best->record.priority || best == &candidate)
+            continue;
         if (i == &candidate) {
             best = i;
         } else if (i->record.user && best->record.user &&
@@ -599,23 +670,42 @@ void LayoutEngine::logConflict(const Solver::Conflict& conflict, const Installed
                        describe(broken) + ". Conflicting:";
     for (const Constraint& c : conflict.constraints) {
         auto key = keysBySolverConstraint_.find(c.id());
-        if (key == keysBySolverConstraint_.end()) continue;
+        if (key == keysBySolverConstraint_.end())
+            continue;
         auto found = installed_.find(key->second);
-        if (found != installed_.end()) text += "\n    " + describe(found->second);
+        if (found != installed_.end())
+            text += "\n    " + describe(found->second);
     }
     logger().error(text);
 }
 
 std::string LayoutEngine::describe(const Installed& installed) const {
     const Record& r = installed.record;
-    if (r.user) return r.user->description();
-    static const char* const kRoles[] = {
-        "",         "root x",    "root y",     "root width",   "root height",  "frame x",
-        "frame y",  "frame width", "frame height", "hugging width", "compression width",
-        "hugging height", "compression height", "guide x", "guide y", "guide width",
-        "guide height", "guide max width", "guide fill width", "guide centre x"};
+    if (r.user)
+        return r.user->description();
+    static const char* const kRoles[] = {"",
+                                         "root x",
+                                         "root y",
+                                         "root width",
+                                         "root height",
+                                         "frame x",
+                                         "frame y",
+                                         "frame width",
+                                         "frame height",
+                                         "hugging width",
+                                         "compression width",
+                                         "hugging height",
+                                         "compression height",
+                                         "guide x",
+                                         "guide y",
+                                         "guide width",
+                                         "guide height",
+                                         "guide max width",
+                                         "guide fill width",
+                                         "guide centre x"};
     std::string who;
-    if (auto view = r.view.lock()) who = nameOf(*view) + " ";
+    if (auto view = r.view.lock())
+        who = nameOf(*view) + " ";
     char tail[64];
     std::snprintf(tail, sizeof tail, " (%s %g @%g)", relationText(r.relation),
                   -r.expression.constant(), r.priority);
@@ -639,14 +729,16 @@ double LayoutEngine::frameOriginY(View& view) {
 
 void LayoutEngine::applyFrames() {
     framesDirty_ = false;
-    if (fitting_) return;
+    if (fitting_)
+        return;
     for (const auto& weak : participants_) {
         auto view = weak.lock();
         if (!view || view.get() == &root_ || view->translatesAutoresizingMaskIntoConstraints()) {
             continue;
         }
         auto superview = view->superview();
-        if (!superview || !participantSet_.contains(superview.get())) continue;
+        if (!superview || !participantSet_.contains(superview.get()))
+            continue;
         ItemVariables& v = variablesOf(*view);
         gfx::Rect alignment{snap(solver_.value(v.x)) - frameOriginX(*superview),
                             snap(solver_.value(v.y)) - frameOriginY(*superview),
@@ -661,7 +753,8 @@ void LayoutEngine::applyFrames() {
     }
     for (const auto& guide : guides_) {
         auto owner = guide->owningView();
-        if (!owner || guide->kind() != LayoutGuide::Kind::Free) continue;
+        if (!owner || guide->kind() != LayoutGuide::Kind::Free)
+            continue;
         ItemVariables& g = variablesOf(LayoutItem(guide));
         guide->setSolvedFrame({snap(solver_.value(g.x)) - frameOriginX(*owner),
                                snap(solver_.value(g.y)) - frameOriginY(*owner),
@@ -672,26 +765,31 @@ void LayoutEngine::applyFrames() {
 bool LayoutEngine::baselinesMoved() const {
     for (const BaselineUse& use : baselineUses_) {
         auto view = use.view.lock();
-        if (!view) continue;
-        double now = use.first ? view->firstBaselineOffsetFromTop()
-                               : view->lastBaselineOffsetFromBottom();
-        if (std::fabs(now - use.offset) > 1e-9) return true;
+        if (!view)
+            continue;
+        double now =
+            use.first ? view->firstBaselineOffsetFromTop() : view->lastBaselineOffsetFromBottom();
+        if (std::fabs(now - use.offset) > 1e-9)
+            return true;
     }
     return false;
 }
 
 bool LayoutEngine::constraintConstantDidChange(const LayoutConstraint& constraint,
                                                double oldConstant) {
-    if (needsSync_) return false;
+    if (needsSync_)
+        return false;
     auto found = installed_.find(Key{&constraint, Role::User});
-    if (found == installed_.end() || found->second.broken) return false;
+    if (found == installed_.end() || found->second.broken)
+        return false;
     Installed& installed = found->second;
     (void)oldConstant;
-    double constant =
-        installed.record.expression.constant() - (constraint.constant() - installed.record.userConstant);
+    double constant = installed.record.expression.constant() -
+                      (constraint.constant() - installed.record.userConstant);
     installed.record.expression.setConstant(constant);
     installed.record.userConstant = constraint.constant();
-    if (changeConstant(installed, constant)) retryBroken();
+    if (changeConstant(installed, constant))
+        retryBroken();
     framesDirty_ = true;
     return true;
 }
@@ -721,7 +819,8 @@ std::vector<std::shared_ptr<View>> LayoutEngine::ambiguousViews() {
     }
     std::vector<Variable> free = solver_.ambiguousVariables(variables);
     std::unordered_set<const void*> freeIds;
-    for (const Variable& f : free) freeIds.insert(f.id());
+    for (const Variable& f : free)
+        freeIds.insert(f.id());
     std::vector<std::shared_ptr<View>> result;
     for (const auto& view : candidates) {
         ItemVariables& v = variablesOf(*view);

@@ -41,7 +41,7 @@ std::vector<std::shared_ptr<View>> ambiguousViews(const std::shared_ptr<View>& r
 namespace layout {
 
 class LayoutEngine {
-public:
+  public:
     // What a fitting engine pulls the root's size towards.
     struct Fitting {
         gfx::Size target;
@@ -83,13 +83,28 @@ public:
     const Solver& solver() const { return solver_; }
     size_t brokenConstraintCount() const;
 
-private:
+  private:
     enum class Role : uint8_t {
         User,
-        RootX, RootY, RootW, RootH,
-        FrameX, FrameY, FrameW, FrameH,
-        HugW, ResistW, HugH, ResistH,
-        GuideX, GuideY, GuideW, GuideH, GuideMaxW, GuideFillW, GuideCenterX,
+        RootX,
+        RootY,
+        RootW,
+        RootH,
+        FrameX,
+        FrameY,
+        FrameW,
+        FrameH,
+        HugW,
+        ResistW,
+        HugH,
+        ResistH,
+        GuideX,
+        GuideY,
+        GuideW,
+        GuideH,
+        GuideMaxW,
+        GuideFillW,
+        GuideCenterX,
     };
     struct Key {
         const void* object;
@@ -109,7 +124,7 @@ private:
         double priority;
         std::shared_ptr<LayoutConstraint> user;  // null for the engine's own
         double userConstant = 0;
-        std::weak_ptr<View> view;                // whose internal constraint it is
+        std::weak_ptr<View> view;  // whose internal constraint it is
     };
     struct Installed {
         Record record;
@@ -130,8 +145,10 @@ private:
     void addGuideRecords(LayoutGuide& guide, std::vector<Record>& records);
     bool addUserRecord(const std::shared_ptr<LayoutConstraint>& constraint,
                        std::vector<Record>& records);
-    Expression attributeExpression(const LayoutItem& item, LayoutAttribute attribute,
-                                   const View& holder, bool mirrored);
+    Expression attributeExpression(const LayoutItem& item,
+                                   LayoutAttribute attribute,
+                                   const View& holder,
+                                   bool mirrored);
     ItemVariables& variablesOf(const LayoutItem& item);
     ItemVariables& variablesOf(View& view);
 

@@ -14,12 +14,11 @@ namespace ui {
 class LayoutGuide;
 
 class LayoutItem {
-public:
+  public:
     LayoutItem() = default;
     LayoutItem(std::nullptr_t) {}
     template <class T>
-        requires std::derived_from<T, View>
-    LayoutItem(const std::shared_ptr<T>& view)
+    requires std::derived_from<T, View> LayoutItem(const std::shared_ptr<T>& view)
         : view_(std::static_pointer_cast<View>(view)), identity_(view.get()) {}
     LayoutItem(const std::shared_ptr<LayoutGuide>& guide);
 
@@ -36,7 +35,7 @@ public:
 
     bool operator==(const LayoutItem& other) const { return identity_ == other.identity_; }
 
-private:
+  private:
     std::weak_ptr<View> view_;
     std::weak_ptr<LayoutGuide> guide_;
     const void* identity_ = nullptr;

@@ -21,14 +21,16 @@ void ObjectiveRow::insert(Symbol symbol, const SymbolicWeight& weight) {
     auto it = lowerBound(cells_, symbol);
     if (it != cells_.end() && it->symbol.id == symbol.id) {
         it->weight.add(weight);
-        if (it->weight.isZero()) cells_.erase(it);
+        if (it->weight.isZero())
+            cells_.erase(it);
     } else if (!weight.isZero()) {
         cells_.insert(it, Cell{symbol, weight});
     }
 }
 
 void ObjectiveRow::insert(const Row& row, const SymbolicWeight& weight) {
-    if (weight.isZero() || row.isEmpty()) return;
+    if (weight.isZero() || row.isEmpty())
+        return;
     std::vector<Cell> merged;
     merged.reserve(cells_.size() + row.cells().size());
     auto a = cells_.begin(), ae = cells_.end();
@@ -38,11 +40,13 @@ void ObjectiveRow::insert(const Row& row, const SymbolicWeight& weight) {
             merged.push_back(std::move(*a++));
         } else if (a == ae || b->symbol.id < a->symbol.id) {
             SymbolicWeight w = weight.scaled(b->coefficient);
-            if (!w.isZero()) merged.push_back({b->symbol, std::move(w)});
+            if (!w.isZero())
+                merged.push_back({b->symbol, std::move(w)});
             ++b;
         } else {
             a->weight.add(weight, b->coefficient);
-            if (!a->weight.isZero()) merged.push_back(std::move(*a));
+            if (!a->weight.isZero())
+                merged.push_back(std::move(*a));
             ++a;
             ++b;
         }
@@ -52,12 +56,14 @@ void ObjectiveRow::insert(const Row& row, const SymbolicWeight& weight) {
 
 void ObjectiveRow::remove(Symbol symbol) {
     auto it = lowerBound(cells_, symbol);
-    if (it != cells_.end() && it->symbol.id == symbol.id) cells_.erase(it);
+    if (it != cells_.end() && it->symbol.id == symbol.id)
+        cells_.erase(it);
 }
 
 void ObjectiveRow::substitute(Symbol symbol, const Row& definition) {
     auto it = lowerBound(cells_, symbol);
-    if (it == cells_.end() || it->symbol.id != symbol.id) return;
+    if (it == cells_.end() || it->symbol.id != symbol.id)
+        return;
     SymbolicWeight weight = std::move(it->weight);
     cells_.erase(it);
     insert(definition, weight);

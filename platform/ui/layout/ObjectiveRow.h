@@ -11,7 +11,7 @@
 namespace ui::layout {
 
 class ObjectiveRow {
-public:
+  public:
     struct Cell {
         Symbol symbol;
         SymbolicWeight weight;
@@ -28,7 +28,7 @@ public:
     void substitute(Symbol symbol, const Row& definition);
     void clear() { cells_.clear(); }
 
-private:
+  private:
     std::vector<Cell> cells_;  // sorted by symbol id, no zero weights
 };
 

@@ -30,7 +30,8 @@ void Row::insert(Symbol symbol, double coefficient) {
     auto it = lowerBound(cells_, symbol);
     if (it != cells_.end() && it->symbol.id == symbol.id) {
         it->coefficient += coefficient;
-        if (nearZero(it->coefficient)) cells_.erase(it);
+        if (nearZero(it->coefficient))
+            cells_.erase(it);
     } else if (!nearZero(coefficient)) {
         cells_.insert(it, Cell{symbol, coefficient});
     }
@@ -38,7 +39,8 @@ void Row::insert(Symbol symbol, double coefficient) {
 
 void Row::insert(const Row& other, double scale) {
     constant_ += other.constant_ * scale;
-    if (other.cells_.empty()) return;
+    if (other.cells_.empty())
+        return;
     if (other.cells_.size() == 1) {
         insert(other.cells_.front().symbol, other.cells_.front().coefficient * scale);
         return;
@@ -52,11 +54,13 @@ void Row::insert(const Row& other, double scale) {
             merged.push_back(*a++);
         } else if (a == ae || b->symbol.id < a->symbol.id) {
             double v = b->coefficient * scale;
-            if (!nearZero(v)) merged.push_back({b->symbol, v});
+            if (!nearZero(v))
+                merged.push_back({b->symbol, v});
             ++b;
         } else {
             double v = a->coefficient + b->coefficient * scale;
-            if (!nearZero(v)) merged.push_back({a->symbol, v});
+            if (!nearZero(v))
+                merged.push_back({a->symbol, v});
             ++a;
             ++b;
         }
@@ -66,12 +70,14 @@ void Row::insert(const Row& other, double scale) {
 
 void Row::remove(Symbol symbol) {
     auto it = lowerBound(cells_, symbol);
-    if (it != cells_.end() && it->symbol.id == symbol.id) cells_.erase(it);
+    if (it != cells_.end() && it->symbol.id == symbol.id)
+        cells_.erase(it);
 }
 
 void Row::reverseSign() {
     constant_ = -constant_;
-    for (auto& c : cells_) c.coefficient = -c.coefficient;
+    for (auto& c : cells_)
+        c.coefficient = -c.coefficient;
 }
 
 void Row::solveFor(Symbol symbol) {
@@ -80,7 +86,8 @@ void Row::solveFor(Symbol symbol) {
     cells_.erase(it);
     double factor = -1.0 / coefficient;
     constant_ *= factor;
-    for (auto& c : cells_) c.coefficient *= factor;
+    for (auto& c : cells_)
+        c.coefficient *= factor;
 }
 
 void Row::solveFor(Symbol lhs, Symbol rhs) {
@@ -90,7 +97,8 @@ void Row::solveFor(Symbol lhs, Symbol rhs) {
 
 bool Row::substitute(Symbol symbol, const Row& definition) {
     auto it = lowerBound(cells_, symbol);
-    if (it == cells_.end() || it->symbol.id != symbol.id) return false;
+    if (it == cells_.end() || it->symbol.id != symbol.id)
+        return false;
     double coefficient = it->coefficient;
     cells_.erase(it);
     insert(definition, coefficient);

@@ -10,7 +10,7 @@
 namespace ui::layout {
 
 class Row {
-public:
+  public:
     struct Cell {
         Symbol symbol;
         double coefficient;
@@ -40,7 +40,7 @@ public:
     // Replaces symbol by its definition; answers whether the row changed.
     bool substitute(Symbol symbol, const Row& definition);
 
-private:
+  private:
     double constant_ = 0.0;
     std::vector<Cell> cells_;
 };

@@ -62,7 +62,8 @@ std::optional<Solver::Conflict> Solver::addConstraint(const Constraint& constrai
         if (!addWithArtificialVariable(row, failingRow)) {
             // Scrub what the refused constraint may have left behind.
             removeColumn(tag.marker);
-            if (tag.other.isValid()) removeColumn(tag.other);
+            if (tag.other.isValid())
+                removeColumn(tag.other);
             releaseVariables(constraint);
             optimize(objective_);
             return conflictFrom(constraint, failingRow);
@@ -71,7 +72,8 @@ std::optional<Solver::Conflict> Solver::addConstraint(const Constraint& constrai
 
     constraints_.emplace(constraint.id(), ConstraintInfo{constraint, tag});
     markerOwners_[tag.marker.id] = constraint.id();
-    if (tag.other.isValid()) markerOwners_[tag.other.id] = constraint.id();
+    if (tag.other.isValid())
+        markerOwners_[tag.other.id] = constraint.id();
     optimize(objective_);
     return std::nullopt;
 }
@@ -82,12 +84,14 @@ void Solver::removeConstraint(const Constraint& constraint) {
     Tag tag = found->second.tag;
     constraints_.erase(found);
     markerOwners_.erase(tag.marker.id);
-    if (tag.other.isValid()) markerOwners_.erase(tag.other.id);
+    if (tag.other.isValid())
+        markerOwners_.erase(tag.other.id);
 
     // Take the constraint's errors out of the objective.
     SymbolicWeight weight = errorWeight(constraint);
     for (Symbol error : {tag.marker, tag.other}) {
-        if (!error.isValid() || !error.isError()) continue;
+        if (!error.isValid() || !error.isError())
+            continue;
         if (auto row = rows_.find(error.id); row != rows_.end()) {
             objective_.insert(row->second.row, weight.scaled(-1.0));
         } else {
@@ -126,13 +130,15 @@ std::optional<Solver::Conflict> Solver::updateConstant(const Constraint& constra
     BASE_ASSERT(found != constraints_.end());
     Constraint::Data& data = *found->second.constraint.data_;
     double delta = constant - data.expression.constant();
-    if (delta == 0.0) return std::nullopt;
+    if (delta == 0.0)
+        return std::nullopt;
 
     const Tag tag = found->second.tag;
     data.expression.setConstant(constant);
     applyConstantShift(tag, delta);
     Symbol failing = dualOptimize();
-    if (!failing.isValid()) return std::nullopt;
+    if (!failing.isValid())
+        return std::nullopt;
 
     // Only a required constraint can get here. Put the old constant back: the
     // tableau is then a valid form of a feasible system again, and the dual
@@ -142,7 +148,8 @@ std::optional<Solver::Conflict> Solver::updateConstant(const Constraint& constra
     applyConstantShift(tag, -delta);
     // The pivots made so far may have pushed any row out of range.
     for (const auto& [id, basic] : rows_) {
-        if (basic.symbol.isRestricted()) infeasible_.push_back(basic.symbol);
+        if (basic.symbol.isRestricted())
+            infeasible_.push_back(basic.symbol);
     }
     if (dualOptimize().isValid()) {
         logger().fault("tableau infeasible after restoring a constant");
@@ -181,7 +188,8 @@ void Solver::suggestValue(const Variable& variable, double value) {
 
 double Solver::value(const Variable& variable) const {
     auto found = variables_.find(variable.id());
-    if (found == variables_.end()) return 0.0;
+    if (found == variables_.end())
+        return 0.0;
     auto row = rows_.find(found->second.symbol.id);
     return row == rows_.end() ? 0.0 : row->second.row.constant();
 }
@@ -199,7 +207,8 @@ std::vector<Variable> Solver::ambiguousVariables(const std::vector<Variable>& va
             continue;
         }
         bool hadEdit = probe.hasEditVariable(variable);
-        if (hadEdit) continue;  // an edit pins it at its own level
+        if (hadEdit)
+            continue;  // an edit pins it at its own level
         double start = probe.value(variable);
         probe.addEditVariable(variable, kProbePriority);
         bool moves = false;
@@ -211,7 +220,8 @@ std::vector<Variable> Solver::ambiguousVariables(const std::vector<Variable>& va
             }
         }
         probe.removeEditVariable(variable);
-        if (moves) result.push_back(variable);
+        if (moves)
+            result.push_back(variable);
     }
     return result;
 }
@@ -235,13 +245,16 @@ Symbol Solver::retainVariable(const Variable& variable) {
 void Solver::releaseVariables(const Constraint& constraint) {
     for (const Term& term : constraint.expression().terms()) {
         auto found = variables_.find(term.variable.id());
-        if (found == variables_.end()) continue;
-        if (--found->second.uses > 0) continue;
+        if (found == variables_.end())
+            continue;
+        if (--found->second.uses > 0)
+            continue;
         // No constraint mentions it any more: its row (if basic) only defines
         // it, and as a parameter it can appear nowhere but as rounding noise.
         Symbol symbol = found->second.symbol;
         variables_.erase(found);
-        if (!rows_.erase(symbol.id)) removeColumn(symbol);
+        if (!rows_.erase(symbol.id))
+            removeColumn(symbol);
     }
 }
 
@@ -293,7 +306,8 @@ Row Solver::createRow(const Constraint& constraint, Tag& tag) {
             break;
     }
 
-    if (row.constant() < 0.0) row.reverseSign();
+    if (row.constant() < 0.0)
+        row.reverseSign();
     return row;
 }
 
@@ -301,7 +315,8 @@ Symbol Solver::chooseSubject(const Row& row, const Tag& tag) {
     // An unrestricted variable can take any value, so it is always a safe
     // subject; it is a parameter here, hence only in unrestricted rows.
     for (const Row::Cell& cell : row.cells()) {
-        if (cell.symbol.isExternal()) return cell.symbol;
+        if (cell.symbol.isExternal())
+            return cell.symbol;
     }
     // A new restricted symbol with a negative coefficient keeps the row's
     // constant (made >= 0 by createRow) non-negative.
@@ -356,9 +371,11 @@ void Solver::substitute(Symbol symbol, const Row& row) {
     std::vector<uint32_t> ids = rowsContaining(symbol);
     for (uint32_t id : ids) {
         auto found = rows_.find(id);
-        if (found == rows_.end()) continue;
+        if (found == rows_.end())
+            continue;
         BasicRow& basic = found->second;
-        if (!basic.row.substitute(symbol, row)) continue;
+        if (!basic.row.substitute(symbol, row))
+            continue;
         if (basic.symbol.isRestricted()) {
             double c = basic.row.constant();
             if (c < -kEpsilon || (basic.symbol.isDummy() && c > kEpsilon)) {
@@ -375,7 +392,8 @@ void Solver::substitute(Symbol symbol, const Row& row) {
         }
     }
     objective_.substitute(symbol, row);
-    if (artificialActive_) artificialObjective_.substitute(symbol, row);
+    if (artificialActive_)
+        artificialObjective_.substitute(symbol, row);
 }
 
 void Solver::pivot(Symbol leaving, Symbol entering) {
@@ -390,7 +408,8 @@ void Solver::pivot(Symbol leaving, Symbol entering) {
 void Solver::indexRow(uint32_t rowId, const Row& row) {
     for (const Row::Cell& cell : row.cells()) {
         auto& column = columns_[cell.symbol.id];
-        if (column.empty() || column.back() != rowId) column.push_back(rowId);
+        if (column.empty() || column.back() != rowId)
+            column.push_back(rowId);
     }
 }
 
@@ -416,17 +435,20 @@ bool Solver::optimize(ObjectiveRow& objective) {
                 break;
             }
         }
-        if (!entering.isValid()) return true;
+        if (!entering.isValid())
+            return true;
 
         Symbol leaving;
         double best = std::numeric_limits<double>::infinity();
         for (uint32_t id : rowsContaining(entering)) {
             const BasicRow& basic = rows_.at(id);
-            if (!basic.symbol.isRestricted()) continue;
+            if (!basic.symbol.isRestricted())
+                continue;
             double coefficient = basic.row.coefficientFor(entering);
             // A basic dummy (an implied equality) must stay at zero, so it
             // blocks at once whichever way the entering symbol pushes it.
-            if (coefficient == 0.0 || (coefficient > 0.0 && !basic.symbol.isDummy())) continue;
+            if (coefficient == 0.0 || (coefficient > 0.0 && !basic.symbol.isDummy()))
+                continue;
             double ratio = basic.symbol.isDummy() ? 0.0 : basic.row.constant() / -coefficient;
             if (ratio < best - kEpsilon ||
                 (ratio <= best + kEpsilon && leaving.isValid() && id < leaving.id)) {
@@ -462,21 +484,25 @@ Symbol Solver::dualOptimize() {
             sign = c < 0.0 ? 1.0 : -1.0;
             break;
         }
-        if (!leaving.isValid()) return Symbol{};
+        if (!leaving.isValid())
+            return Symbol{};
 
         const Row& row = rows_.at(leaving.id).row;
         Symbol entering;
         SymbolicWeight best;
         for (const Row::Cell& cell : row.cells()) {
-            if (!cell.symbol.isPivotable() || cell.coefficient * sign <= 0.0) continue;
+            if (!cell.symbol.isPivotable() || cell.coefficient * sign <= 0.0)
+                continue;
             const SymbolicWeight* w = objective_.weightFor(cell.symbol);
-            SymbolicWeight ratio = w ? w->scaled(1.0 / std::fabs(cell.coefficient)) : SymbolicWeight();
+            SymbolicWeight ratio =
+                w ? w->scaled(1.0 / std::fabs(cell.coefficient)) : SymbolicWeight();
             if (!entering.isValid() || SymbolicWeight::compare(ratio, best) < 0) {
                 entering = cell.symbol;
                 best = std::move(ratio);
             }
         }
-        if (!entering.isValid()) return leaving;
+        if (!entering.isValid())
+            return leaving;
         pivot(leaving, entering);
     }
 }
@@ -494,12 +520,14 @@ void Solver::applyConstantShift(const Tag& tag, double delta) {
         BasicRow& basic = rows_.at(id);
         double coefficient = basic.row.coefficientFor(tag.marker);
         basic.row.addToConstant(coefficient * shift);
-        if (basic.symbol.isRestricted()) infeasible_.push_back(basic.symbol);
+        if (basic.symbol.isRestricted())
+            infeasible_.push_back(basic.symbol);
     }
 }
 
 void Solver::removeColumn(Symbol symbol) {
-    for (uint32_t id : rowsContaining(symbol)) rows_.at(id).row.remove(symbol);
+    for (uint32_t id : rowsContaining(symbol))
+        rows_.at(id).row.remove(symbol);
     std::vector<uint32_t>().swap(columns_[symbol.id]);
     objective_.remove(symbol);
 }
@@ -516,9 +544,11 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) {
         const BasicRow& basic = rows_.at(id);
         double c = basic.row.coefficientFor(marker);
         if (basic.symbol.isDummy()) {
-            if (!dummy || id < dummy->id) dummy = basic.symbol;
+            if (!dummy || id < dummy->id)
+                dummy = basic.symbol;
         } else if (basic.symbol.isExternal()) {
-            if (!third || id < third->id) third = basic.symbol;
+            if (!third || id < third->id)
+                third = basic.symbol;
         } else if (c < 0.0) {
             double ratio = -basic.row.constant() / c;
             if (ratio < r1) {
@@ -533,24 +563,32 @@ std::optional<Symbol> Solver::markerLeavingRow(Symbol marker) {
             }
         }
     }
-    if (dummy) return dummy;
-    if (first) return first;
-    if (second) return second;
+    if (dummy)
+        return dummy;
+    if (first)
+        return first;
+    if (second)
+        return second;
     return third;
 }
 
-Solver::Conflict Solver::conflictFrom(const Constraint& constraint, const Row& row,
+Solver::Conflict Solver::conflictFrom(const Constraint& constraint,
+                                      const Row& row,
                                       Symbol basic) const {
     Conflict conflict;
     conflict.constraints.push_back(constraint);
     std::vector<Symbol> symbols{basic};
-    for (const Row::Cell& cell : row.cells()) symbols.push_back(cell.symbol);
+    for (const Row::Cell& cell : row.cells())
+        symbols.push_back(cell.symbol);
     for (Symbol symbol : symbols) {
-        if (!symbol.isValid()) continue;
+        if (!symbol.isValid())
+            continue;
         auto owner = markerOwners_.find(symbol.id);
-        if (owner == markerOwners_.end() || owner->second == constraint.id()) continue;
+        if (owner == markerOwners_.end() || owner->second == constraint.id())
+            continue;
         const Constraint& other = constraints_.at(owner->second).constraint;
-        if (!other.isRequired()) continue;
+        if (!other.isRequired())
+            continue;
         if (std::find(conflict.constraints.begin(), conflict.constraints.end(), other) ==
             conflict.constraints.end()) {
             conflict.constraints.push_back(other);

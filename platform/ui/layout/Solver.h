@@ -29,7 +29,7 @@
 namespace ui::layout {
 
 class Solver {
-public:
+  public:
     // A required constraint that could not be satisfied: first the constraint
     // being added (or changed), then the constraints the tableau shows it to
     // conflict with (those whose markers hold the failing row in place).
@@ -74,7 +74,7 @@ public:
     size_t rowCount() const { return rows_.size(); }
     void reset();
 
-private:
+  private:
     struct Tag {
         Symbol marker;
         Symbol other;

@@ -15,7 +15,9 @@ struct Symbol {
 
     bool isValid() const { return kind != Kind::Invalid; }
     bool isExternal() const { return kind == Kind::External; }
-    bool isRestricted() const { return kind == Kind::Slack || kind == Kind::Error || kind == Kind::Dummy; }
+    bool isRestricted() const {
+        return kind == Kind::Slack || kind == Kind::Error || kind == Kind::Dummy;
+    }
     bool isDummy() const { return kind == Kind::Dummy; }
     bool isError() const { return kind == Kind::Error; }
     // May enter the basis during optimisation.

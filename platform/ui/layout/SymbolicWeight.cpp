@@ -12,16 +12,19 @@ bool nearZero(double v) {
 }  // namespace
 
 SymbolicWeight::SymbolicWeight(double level, double value) {
-    if (!nearZero(value)) components_.push_back({level, value});
+    if (!nearZero(value))
+        components_.push_back({level, value});
 }
 
 SymbolicWeight& SymbolicWeight::add(const SymbolicWeight& other, double scale) {
-    if (other.components_.empty() || scale == 0.0) return *this;
+    if (other.components_.empty() || scale == 0.0)
+        return *this;
     if (components_.empty()) {
         components_.reserve(other.components_.size());
         for (const auto& c : other.components_) {
             double v = c.value * scale;
-            if (!nearZero(v)) components_.push_back({c.level, v});
+            if (!nearZero(v))
+                components_.push_back({c.level, v});
         }
         return *this;
     }
@@ -34,11 +37,13 @@ SymbolicWeight& SymbolicWeight::add(const SymbolicWeight& other, double scale) {
             merged.push_back(components_[i++]);
         } else if (i == components_.size() || other.components_[j].level > components_[i].level) {
             double v = other.components_[j].value * scale;
-            if (!nearZero(v)) merged.push_back({other.components_[j].level, v});
+            if (!nearZero(v))
+                merged.push_back({other.components_[j].level, v});
             ++j;
         } else {
             double v = components_[i].value + other.components_[j].value * scale;
-            if (!nearZero(v)) merged.push_back({components_[i].level, v});
+            if (!nearZero(v))
+                merged.push_back({components_[i].level, v});
             ++i;
             ++j;
         }
@@ -67,7 +72,8 @@ int SymbolicWeight::compare(const SymbolicWeight& a, const SymbolicWeight& b) {
             bv = b.components_[j++].value;
         }
         double d = av - bv;
-        if (nearZero(d)) continue;
+        if (nearZero(d))
+            continue;
         return d < 0 ? -1 : 1;
     }
     return 0;
@@ -75,7 +81,8 @@ int SymbolicWeight::compare(const SymbolicWeight& a, const SymbolicWeight& b) {
 
 double SymbolicWeight::valueAt(double level) const {
     for (const auto& c : components_) {
-        if (c.level == level) return c.value;
+        if (c.level == level)
+            return c.value;
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 namespace ui::layout {
 
 class SymbolicWeight {
-public:
+  public:
     SymbolicWeight() = default;
     // value at one level.
     SymbolicWeight(double level, double value);
@@ -26,7 +26,7 @@ public:
     // The component at a level (0 when absent).
     double valueAt(double level) const;
 
-private:
+  private:
     struct Component {
         double level;
         double value;

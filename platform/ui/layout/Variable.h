@@ -9,9 +9,10 @@
 namespace ui::layout {
 
 class Variable {
-public:
+  public:
     Variable() = default;
-    explicit Variable(std::string name) : name_(std::make_shared<const std::string>(std::move(name))) {}
+    explicit Variable(std::string name)
+        : name_(std::make_shared<const std::string>(std::move(name))) {}
 
     bool isValid() const { return name_ != nullptr; }
     const std::string& name() const {
@@ -23,7 +24,7 @@ public:
 
     bool operator==(const Variable& other) const { return name_ == other.name_; }
 
-private:
+  private:
     std::shared_ptr<const std::string> name_;
 };
 

@@ -3,9 +3,9 @@
 // changes, ambiguity and fitting sizes.
 #include <gtest/gtest.h>
 
+#include "base/Assert.h"
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "base/Assert.h"
 #include "ui/LayoutAnchor.h"
 #include "ui/LayoutConstraint.h"
 #include "ui/layout/LayoutEngine.h"
@@ -16,13 +16,13 @@ using layout_test::sized;
 
 namespace {
 
-#define EXPECT_RECT(actual, x, y, w, h)                                         \
-    do {                                                                        \
-        gfx::Rect r_ = (actual);                                                \
-        EXPECT_NEAR(r_.minX(), x, 1e-6) << #actual;                             \
-        EXPECT_NEAR(r_.minY(), y, 1e-6) << #actual;                             \
-        EXPECT_NEAR(r_.width(), w, 1e-6) << #actual;                            \
-        EXPECT_NEAR(r_.height(), h, 1e-6) << #actual;                           \
+#define EXPECT_RECT(actual, x, y, w, h)               \
+    do {                                              \
+        gfx::Rect r_ = (actual);                      \
+        EXPECT_NEAR(r_.minX(), x, 1e-6) << #actual;   \
+        EXPECT_NEAR(r_.minY(), y, 1e-6) << #actual;   \
+        EXPECT_NEAR(r_.width(), w, 1e-6) << #actual;  \
+        EXPECT_NEAR(r_.height(), h, 1e-6) << #actual; \
     } while (false)
 
 TEST(LayoutConstraintTest, AnchorsPlaceNestedViewsInSuperviewCoordinates) {
@@ -80,18 +80,18 @@ TEST(LayoutConstraintTest, ActivationNeedsACommonAncestorAndValidAttributes) {
     EXPECT_THROW(c->setActive(true), base::AssertionFailure);
     EXPECT_FALSE(c->isActive());
     // Leading and left do not mix; a position cannot equal a constant.
-    EXPECT_THROW(LayoutConstraint::constraintWithItem(a, LayoutAttribute::Leading,
-                                                      LayoutRelation::Equal, a,
-                                                      LayoutAttribute::Left, 1, 0),
-                 base::AssertionFailure);
-    EXPECT_THROW(LayoutConstraint::constraintWithItem(a, LayoutAttribute::Top,
-                                                      LayoutRelation::Equal, nullptr,
-                                                      LayoutAttribute::NotAnAttribute, 1, 10),
-                 base::AssertionFailure);
-    EXPECT_THROW(LayoutConstraint::constraintWithItem(a, LayoutAttribute::Top,
-                                                      LayoutRelation::Equal, a,
-                                                      LayoutAttribute::Width, 1, 10),
-                 base::AssertionFailure);
+    EXPECT_THROW(
+        LayoutConstraint::constraintWithItem(a, LayoutAttribute::Leading, LayoutRelation::Equal, a,
+                                             LayoutAttribute::Left, 1, 0),
+        base::AssertionFailure);
+    EXPECT_THROW(
+        LayoutConstraint::constraintWithItem(a, LayoutAttribute::Top, LayoutRelation::Equal,
+                                             nullptr, LayoutAttribute::NotAnAttribute, 1, 10),
+        base::AssertionFailure);
+    EXPECT_THROW(
+        LayoutConstraint::constraintWithItem(a, LayoutAttribute::Top, LayoutRelation::Equal, a,
+                                             LayoutAttribute::Width, 1, 10),
+        base::AssertionFailure);
     // A view may hold only constraints among its own subtree.
     auto inside = plain();
     a->addSubview(inside);
@@ -242,12 +242,12 @@ TEST(LayoutConstraintTest, IntrinsicSizeChangesReachTheFrames) {
 
 TEST(LayoutConstraintTest, BaselinesUseTheViewsBaselineHooks) {
     auto root = layout_test::root(400, 200);
-    auto big = sized(100, 40, 30);    // baseline 30 below its top, 30 above its bottom
+    auto big = sized(100, 40, 30);  // baseline 30 below its top, 30 above its bottom
     auto small = sized(60, 16, 12);
     root->addSubview(big);
     root->addSubview(small);
-    auto firstBaselines = small->firstBaselineAnchor()->constraintEqualToAnchor(
-        big->firstBaselineAnchor());
+    auto firstBaselines =
+        small->firstBaselineAnchor()->constraintEqualToAnchor(big->firstBaselineAnchor());
     LayoutConstraint::activateConstraints({
         big->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor()),
         big->firstBaselineAnchor()->constraintEqualToAnchor(root->topAnchor(), 50),
@@ -260,7 +260,9 @@ TEST(LayoutConstraintTest, BaselinesUseTheViewsBaselineHooks) {
 
     // Last baselines: 12 above the small view's bottom is 30 above the big one's.
     firstBaselines->setActive(false);
-    small->lastBaselineAnchor()->constraintEqualToAnchor(big->lastBaselineAnchor())->setActive(true);
+    small->lastBaselineAnchor()
+        ->constraintEqualToAnchor(big->lastBaselineAnchor())
+        ->setActive(true);
     root->layoutIfNeeded();
     EXPECT_RECT(small->frame(), 108, 26, 60, 16);
 }
@@ -463,7 +465,8 @@ TEST(LayoutConstraintTest, FittingSizeWithFittingPriorities) {
     content->addSubview(label);
     LayoutConstraint::activateConstraints({
         label->leadingAnchor()->constraintEqualToAnchor(content->leadingAnchor(), 10),
-        content->trailingAnchor()->constraintGreaterThanOrEqualToAnchor(label->trailingAnchor(), 10),
+        content->trailingAnchor()->constraintGreaterThanOrEqualToAnchor(label->trailingAnchor(),
+                                                                        10),
         label->topAnchor()->constraintEqualToAnchor(content->topAnchor(), 10),
         content->bottomAnchor()->constraintEqualToAnchor(label->bottomAnchor(), 10),
     });
@@ -473,12 +476,21 @@ TEST(LayoutConstraintTest, FittingSizeWithFittingPriorities) {
         LayoutPriority horizontal, vertical;
         gfx::Size expected;
     } cases[] = {
-        {"compressed", View::LayoutFittingCompressedSize, LayoutPriorityFittingSizeLevel,
-         LayoutPriorityFittingSizeLevel, {140, 40}},
-        {"width required", {300, 0}, LayoutPriorityRequired, LayoutPriorityFittingSizeLevel,
+        {"compressed",
+         View::LayoutFittingCompressedSize,
+         LayoutPriorityFittingSizeLevel,
+         LayoutPriorityFittingSizeLevel,
+         {140, 40}},
+        {"width required",
+         {300, 0},
+         LayoutPriorityRequired,
+         LayoutPriorityFittingSizeLevel,
          {300, 40}},
-        {"expanded height stays", {0, 1000}, LayoutPriorityFittingSizeLevel,
-         LayoutPriorityFittingSizeLevel, {140, 40}},
+        {"expanded height stays",
+         {0, 1000},
+         LayoutPriorityFittingSizeLevel,
+         LayoutPriorityFittingSizeLevel,
+         {140, 40}},
     };
     for (const auto& c : cases) {
         gfx::Size size = content->systemLayoutSizeFittingSize(c.target, c.horizontal, c.vertical);

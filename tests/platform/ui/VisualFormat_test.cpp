@@ -89,7 +89,8 @@ TEST(VisualFormatTest, FormatsGiveFrames) {
     };
     for (const Case& c : cases) {
         auto root = layout_test::root(400, 300);
-        if (c.rightToLeft) root->setSemanticContentAttribute(SemanticContentAttribute::ForceRightToLeft);
+        if (c.rightToLeft)
+            root->setSemanticContentAttribute(SemanticContentAttribute::ForceRightToLeft);
         auto a = layout_test::plain();
         auto b = layout_test::plain();
         auto cc = layout_test::plain();
@@ -105,8 +106,8 @@ TEST(VisualFormatTest, FormatsGiveFrames) {
         }
         root->layoutIfNeeded();
         SCOPED_TRACE(c.name);
-        for (auto [view, expected] : {std::pair{a, c.expected.a}, {b, c.expected.b},
-                                      {cc, c.expected.c}}) {
+        for (auto [view, expected] :
+             {std::pair{a, c.expected.a}, {b, c.expected.b}, {cc, c.expected.c}}) {
             gfx::Rect f = view->frame();
             EXPECT_NEAR(f.minX(), expected.minX(), 1e-6);
             EXPECT_NEAR(f.minY(), expected.minY(), 1e-6);
@@ -123,8 +124,8 @@ TEST(VisualFormatTest, ConstraintsCarryRelationsPrioritiesAndItems) {
     auto b = layout_test::plain();
     root->addSubview(a);
     root->addSubview(b);
-    auto list = LayoutConstraint::constraintsWithVisualFormat(
-        "H:[a]-(>=8@750,<=20)-[b]", 0, {}, {{"a", a}, {"b", b}});
+    auto list = LayoutConstraint::constraintsWithVisualFormat("H:[a]-(>=8@750,<=20)-[b]", 0, {},
+                                                              {{"a", a}, {"b", b}});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->firstItem(), LayoutItem(b));
     EXPECT_EQ(list[0]->firstAttribute(), LayoutAttribute::Leading);
@@ -152,8 +153,8 @@ TEST(VisualFormatTest, LayoutGuidesTakePartByName) {
     auto a = layout_test::plain();
     root->addSubview(a);
     std::map<std::string, LayoutItem> views{{"mainGuide", guide}, {"a", a}};
-    for (const char* format : {"H:|[mainGuide]|", "V:|-(10)-[mainGuide(100)]-[a(20)]",
-                               "H:|[a(==mainGuide)]"}) {
+    for (const char* format :
+         {"H:|[mainGuide]|", "V:|-(10)-[mainGuide(100)]-[a(20)]", "H:|[a(==mainGuide)]"}) {
         LayoutConstraint::activateConstraints(
             LayoutConstraint::constraintsWithVisualFormat(format, 0, {}, views));
     }
@@ -203,7 +204,8 @@ TEST(VisualFormatTest, MalformedFormatsPointAtTheError) {
                 std::string caretLine = std::string(c.caret, ' ') + "^";
                 EXPECT_NE(message.find("\n" + std::string(c.format) + "\n" + caretLine + " ("),
                           std::string::npos)
-                    << c.format << "\n" << message;
+                    << c.format << "\n"
+                    << message;
             }
         }
     }

@@ -17,7 +17,7 @@ namespace layout_test {
 // Stands in for a label: an intrinsic size and a first baseline at a fixed
 // distance from its top (last baseline as far from its bottom).
 class SizedView : public ui::View {
-public:
+  public:
     explicit SizedView(gfx::Size size = {ui::View::NoIntrinsicMetric, ui::View::NoIntrinsicMetric},
                        double baseline = 0)
         : size_(size), baseline_(baseline) {
@@ -33,7 +33,7 @@ public:
         invalidateIntrinsicContentSize();
     }
 
-private:
+  private:
     gfx::Size size_;
     double baseline_;
 };
@@ -55,17 +55,18 @@ inline std::shared_ptr<ui::View> root(double w = 400, double h = 300) {
 
 // Collects the lines logged while it lives.
 class LogCatcher {
-public:
+  public:
     LogCatcher() { base::Logger::setSink(&LogCatcher::sink, this); }
     ~LogCatcher() { base::Logger::setSink(nullptr, nullptr); }
     const std::vector<std::string>& lines() const { return lines_; }
     std::string all() const {
         std::string text;
-        for (const auto& l : lines_) text += l + "\n";
+        for (const auto& l : lines_)
+            text += l + "\n";
         return text;
     }
 
-private:
+  private:
     static void sink(void* context, const std::string& line) {
         static_cast<LogCatcher*>(context)->lines_.push_back(line);
     }
