@@ -23,6 +23,7 @@
 #include "gfx/Geometry.h"
 #include "ui/Application.h"
 #include "ui/Responder.h"
+#include "ui/RestorationCoordinator.h"
 #include "ui/TraitCollection.h"
 #include "ui/TraitEnvironment.h"
 #include "ui/UserActivity.h"
@@ -62,9 +63,7 @@ enum class ModalTransitionStyle {
 
 enum class StatusBarAnimation { None, Fade, Slide };
 
-class ViewController : public Responder,
-                       public TraitEnvironment,
-                       public UserActivityRestoring {
+class ViewController : public Responder, public TraitEnvironment, public UserActivityRestoring {
   public:
     using Completion = std::function<void()>;
 
@@ -221,8 +220,9 @@ class ViewController : public Responder,
     // animateAlongsideTransition blocks in the resize animation and their
     // completions after it. The default passes it on to the children (with
     // sizeForChildContentContainer) and to the presented controller.
-    virtual void viewWillTransitionToSize(gfx::Size size,
-                                          const std::shared_ptr<TransitionCoordinator>& coordinator);
+    virtual void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<TransitionCoordinator>& coordinator);
     virtual gfx::Size sizeForChildContentContainer(const std::shared_ptr<ViewController>& child,
                                                    gfx::Size parentSize) const {
         (void)child;
@@ -300,7 +300,9 @@ class ViewController : public Responder,
     }
 
     ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
-    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    void setModalPresentationStyle(ModalPresentationStyle style) {
+        modalPresentationStyle_ = style;
+    }
     ModalTransitionStyle modalTransitionStyle() const { return modalTransitionStyle_; }
     void setModalTransitionStyle(ModalTransitionStyle style) { modalTransitionStyle_ = style; }
     // Gives the animation and interaction controllers (and, for the custom
@@ -392,9 +394,11 @@ class ViewController : public Responder,
     class ActivityBridge;
     friend class OwnerBridge;
     friend class PresentationController;
-    friend class ModalTransition;
 
-    void commonInit();
+    static void installToolkitHooks();
+    static void collectRestorable(const std::shared_ptr<ViewController>& vc,
+                                  const std::string& prefix,
+                                  std::vector<RestorationCoordinator::Entry>& entries);
     void viewWillMoveToWindow(Window* window);
     void viewDidMoveToWindow();
     void layoutPassWillBegin();
@@ -443,7 +447,10 @@ class ViewController : public Responder,
     std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
     bool definesPresentationContext_ = false;
     bool capturesStatusBar_ = false;
+    // A presentation or dismissal over this controller is running; what is
+    // asked meanwhile waits for it.
     bool presentationInFlight_ = false;
+    std::vector<Completion> afterPresentationTransition_;
 
     bool editing_ = false;
     std::shared_ptr<BarButtonItem> editButtonItem_;

@@ -1,12 +1,17 @@
-// The window's root view controller. A placeholder that only keeps the
-// controller until the view-controller layer installs its view here.
+// The window's root view controller: its view fills the window, below any
+// presentations, and it decides the status bar.
 
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
-    rootViewController_ = std::move(controller);
+    if (controller == rootViewController_)
+        return;
+    auto old = std::move(rootViewController_);
+    rootViewController_ = controller;
+    ViewController::windowRootViewControllerDidChange(*this, old, controller);
 }
 
 }  // namespace ui
