@@ -172,6 +172,15 @@ void LayoutEngine::sync() {
     framesDirty_ = true;
     std::vector<Record> records;
     collect(records);
+    // A view that answers a non-finite size or baseline would poison the
+    // tableau; leave its constraint out.
+    std::erase_if(records, [this](const Record& r) {
+        if (std::isfinite(r.expression.constant()))
+            return false;
+        logger().fault("ignoring a constraint with a non-finite constant: " +
+                       describe(Installed{r, Constraint(), false}));
+        return true;
+    });
 
     std::unordered_set<Key, KeyHash> wanted;
     wanted.reserve(records.size());

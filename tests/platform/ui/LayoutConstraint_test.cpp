@@ -3,6 +3,8 @@
 // changes, ambiguity and fitting sizes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/Assert.h"
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
@@ -401,6 +403,21 @@ TEST(LayoutConstraintTest, AppConstraintsGiveWayToAutoresizingFrames) {
     root->layoutIfNeeded();
     EXPECT_RECT(framed->frame(), 0, 0, 120, 30);
     EXPECT_NE(log.all().find("breaking <LayoutConstraint"), std::string::npos) << log.all();
+}
+
+TEST(LayoutConstraintTest, NonFiniteIntrinsicSizesAreLeftOut) {
+    auto root = layout_test::root(400, 300);
+    auto odd = layout_test::sized(std::numeric_limits<double>::infinity(), 20);
+    root->addSubview(odd);
+    LayoutConstraint::activateConstraints({
+        odd->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor()),
+        odd->topAnchor()->constraintEqualToAnchor(root->topAnchor()),
+        odd->widthAnchor()->constraintEqualToConstant(50),
+    });
+    layout_test::LogCatcher log;
+    root->layoutIfNeeded();
+    EXPECT_RECT(odd->frame(), 0, 0, 50, 20);
+    EXPECT_NE(log.all().find("non-finite"), std::string::npos) << log.all();
 }
 
 TEST(LayoutConstraintTest, AmbiguousLayoutIsReported) {
