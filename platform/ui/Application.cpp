@@ -20,6 +20,7 @@
 #include "ui/Screen.h"
 #include "ui/Touch.h"
 #include "ui/UserActivity.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -598,10 +599,15 @@ InterfaceOrientationMask Application::supportedInterfaceOrientationsForWindow(
 bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation) {
     auto screen = Screen::main();
     auto key = keyWindow();
-    if (!(supportedInterfaceOrientationsForWindow(key.get()) &
-          maskForInterfaceOrientation(orientation))) {
-        return false;
+    InterfaceOrientationMask mask = supportedInterfaceOrientationsForWindow(key.get());
+    // The window's top full-screen controller has its say as well.
+    if (key) {
+        if (auto controllers = ViewController::supportedInterfaceOrientationsForWindow(*key)) {
+            mask &= *controllers;
+        }
     }
+    if (!(mask & maskForInterfaceOrientation(orientation)))
+        return false;
     ScreenOrientation target = orientation == InterfaceOrientation::LandscapeLeft ||
                                        orientation == InterfaceOrientation::LandscapeRight
                                    ? ScreenOrientation::Landscape

@@ -179,7 +179,9 @@ class Application : public Responder {
     // The delegate's answer, else all but upside down on phones and all on tablets.
     InterfaceOrientationMask supportedInterfaceOrientationsForWindow(const Window* window) const;
     // Turns the main screen (and its windows) to the orientation; false when the
-    // app does not support it. Runs the size-transition runner when one is set.
+    // app (supportedInterfaceOrientationsForWindow) or the key window's top
+    // full-screen view controller does not support it. Runs the size-transition
+    // runner when one is set.
     bool rotateToInterfaceOrientation(InterfaceOrientation orientation);
     // The view-controller layer's part of a rotation: it tells the root view
     // controllers of `windows` the new size (with a transition coordinator),

@@ -15,6 +15,8 @@
 #include "ui/LongPressGestureRecognizer.h"
 #include "ui/PinchGestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/TransitionCoordinator.h"
+#include "ui/ViewController.h"
 
 namespace {
 
@@ -365,6 +367,45 @@ TEST(HostRun, RotateTurnsTheScreenWhenTheAppAllowsIt) {
     portraitOnly.delegate->orientations = ui::InterfaceOrientationMaskPortrait;
     auto tree2 = portraitOnly.dir / "tree.json";
     ASSERT_EQ(portraitOnly.run("rotate\ndump " + tree2.string() + "\n"), 0);
+    EXPECT_EQ(readJSON(tree2)["screen"]["orientation"], "portrait");
+}
+
+// A root controller that says which orientations it takes and hears size transitions.
+class TurningController : public ui::ViewController {
+  public:
+    ui::InterfaceOrientationMask mask = ui::InterfaceOrientationMaskAllButUpsideDown;
+    std::vector<gfx::Size> sizes;
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override { return mask; }
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override {
+        sizes.push_back(size);
+        ui::ViewController::viewWillTransitionToSize(size, coordinator);
+    }
+};
+
+TEST(HostRun, RotateRunsASizeTransitionThroughTheRootController) {
+    HostRun r;
+    auto controller = base::make<TurningController>();
+    r.delegate->onLaunch = [&](ui::Application&) {
+        r.delegate->window->setRootViewController(controller);
+    };
+    auto tree = r.dir / "tree.json";
+    ASSERT_EQ(r.run("rotate\nwait 500\ndump " + tree.string() + "\nrotate\n"), 0);
+    EXPECT_EQ(controller->sizes, (std::vector<gfx::Size>{{844, 390}, {390, 844}}));
+    json dump = readJSON(tree);
+    EXPECT_EQ(dump["screen"]["orientation"], "landscape");
+
+    // A controller that only takes portrait keeps the screen as it is.
+    HostRun refused;
+    auto portrait = base::make<TurningController>();
+    portrait->mask = ui::InterfaceOrientationMaskPortrait;
+    refused.delegate->onLaunch = [&](ui::Application&) {
+        refused.delegate->window->setRootViewController(portrait);
+    };
+    auto tree2 = refused.dir / "tree.json";
+    ASSERT_EQ(refused.run("rotate\ndump " + tree2.string() + "\n"), 0);
+    EXPECT_TRUE(portrait->sizes.empty());
     EXPECT_EQ(readJSON(tree2)["screen"]["orientation"], "portrait");
 }
 
