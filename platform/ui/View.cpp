@@ -170,6 +170,9 @@ void View::setHidden(bool hidden) {
         return;
     hidden_ = hidden;
     invalidateDisplay();
+    // Containers such as stack views give hidden views no space.
+    if (auto s = superview())
+        s->setNeedsLayout();
 }
 
 void View::setBackgroundColor(std::optional<gfx::Color> color) {
@@ -547,8 +550,14 @@ void View::layoutIfNeeded() {
             top = v;
     }
     std::shared_ptr<View> keep = top->shared_from_this();
-    top->updateConstraintsIfNeeded();
-    top->layoutPass();
+    // A pass can ask for another one (a wrapped label learns its height from the
+    // width its superview just gave it): run a few rounds until it settles.
+    for (int round = 0; round < 4; ++round) {
+        top->updateConstraintsIfNeeded();
+        top->layoutPass();
+        if (!top->subtreeNeedsLayout_ && !top->needsLayout_)
+            break;
+    }
     if (top != this) {
         updateConstraintsIfNeeded();
         layoutPass();
