@@ -1,7 +1,9 @@
 #include "GalleryDelegate.h"
 
-#include "GalleryView.h"
+#include "GalleryViewController.h"
 #include "base/Make.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 
 namespace uidemo {
 
@@ -11,11 +13,9 @@ bool GalleryDelegate::didFinishLaunching(ui::Application& application,
     (void)options;
     window_ = base::make<ui::Window>();
     window_->setBackgroundColor(gfx::Color::systemBackground());
-    gallery_ = base::make<GalleryView>();
-    gallery_->setFrame(window_->bounds());
-    gallery_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
-                                  ui::ViewAutoresizingFlexibleHeight);
-    window_->addSubview(gallery_);
+    auto navigation = base::make<ui::NavigationController>(base::make<GalleryViewController>());
+    navigation->navigationBar()->setPrefersLargeTitles(true);
+    window_->setRootViewController(navigation);
     window_->makeKeyAndVisible();
     return true;
 }

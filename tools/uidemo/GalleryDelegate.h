@@ -1,6 +1,7 @@
 #pragma once
-// The gallery's application delegate: one window whose root is the gallery.
-// Nothing else: the gallery is about the controls, not about the app.
+// The gallery's application delegate: one window whose root is a navigation
+// controller with the gallery at its bottom. Nothing else: the gallery is
+// about the controls, not about the app.
 
 #include <memory>
 
@@ -8,8 +9,6 @@
 #include "ui/Window.h"
 
 namespace uidemo {
-
-class GalleryView;
 
 class GalleryDelegate : public ui::ApplicationDelegate {
   public:
@@ -20,7 +19,6 @@ class GalleryDelegate : public ui::ApplicationDelegate {
 
   private:
     std::shared_ptr<ui::Window> window_;
-    std::shared_ptr<GalleryView> gallery_;
 };
 
 }  // namespace uidemo

@@ -96,10 +96,6 @@ void GalleryView::didCreate() {
     View::didCreate();
     setBackgroundColor(gfx::Color::systemBackground());
 
-    auto title = label("Gallery", gfx::TextStyle::LargeTitle);
-    title->setFont(gfx::Font::boldSystemFont(34));
-    addRow({title});
-
     addCaption("LABELS");
     auto headline = label("A headline in semibold", gfx::TextStyle::Headline);
     addRow({headline});
@@ -145,7 +141,15 @@ void GalleryView::didCreate() {
     disabled->setEnabled(false);
     auto close = ui::Button::buttonWithType(ui::ButtonType::Close);
     close->setAccessibilityLabel("Close");
-    addRow({filled, disabled, close});
+    auto push = systemButton("Push a screen");
+    push->addTarget(
+        [weakSelf](ui::Control&) {
+            auto self = std::static_pointer_cast<GalleryView>(weakSelf.lock());
+            if (self && self->pushAction_)
+                self->pushAction_();
+        },
+        ui::ControlEventTouchUpInside);
+    addRow({filled, disabled, close, push});
 
     addCaption("CONTROLS");
     auto on = base::make<ui::Switch>();
@@ -197,7 +201,7 @@ void GalleryView::layoutSubviews() {
     gfx::EdgeInsets safe = safeAreaInsets();
     double left = safe.left + kMargin;
     double width = std::max(0.0, bounds().size.width - left - safe.right - kMargin);
-    double y = safe.top + 8;
+    double y = safe.top + 4;
     for (const Row& row : rows_) {
         if (row.isCaption)
             y += kSectionGap - kRowGap;

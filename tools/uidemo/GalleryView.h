@@ -1,9 +1,11 @@
 #pragma once
 // The gallery: every control of the toolkit on one screen, in sections with
-// a caption each (labels, buttons, images, colours), stacked from the top of
-// the safe area. The "Tap me" button counts its taps in the label beside it,
-// so a scripted tap shows in the dump.
+// a caption each (labels, buttons, controls, images and colours), stacked
+// from the top of the safe area. The "Tap me" button counts its taps in the
+// label beside it, so a scripted tap shows in the dump; "Push a screen" runs
+// the push action its view controller gives it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ class GalleryView : public ui::View {
     void layoutSubviews() override;
 
     int tapCount() const { return taps_; }
+    void setPushAction(std::function<void()> action) { pushAction_ = std::move(action); }
 
   private:
     struct Row {
@@ -36,6 +39,7 @@ class GalleryView : public ui::View {
     std::vector<Row> rows_;
     std::shared_ptr<ui::Label> counter_;
     int taps_ = 0;
+    std::function<void()> pushAction_;
 };
 
 }  // namespace uidemo
