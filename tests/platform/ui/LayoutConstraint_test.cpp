@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/Assert.h"
+#include "base/Clock.h"
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
 #include "ui/LayoutAnchor.h"
@@ -347,6 +348,30 @@ TEST(LayoutConstraintTest, ConstantChangesAreIncremental) {
         EXPECT_RECT(b->frame(), 100 + constant, 0, 300 - constant, 40);
     }
     EXPECT_EQ(engine.solver().constraintCount(), constraints);
+}
+
+TEST(LayoutConstraintTest, LayoutInsideAnAnimationBlockAnimatesTheNewFrames) {
+    base::ScopedManualClock clock;
+    auto root = layout_test::root(400, 300);
+    auto v = plain();
+    root->addSubview(v);
+    auto left = v->leftAnchor()->constraintEqualToAnchor(root->leftAnchor(), 0);
+    LayoutConstraint::activateConstraints({
+        left,
+        v->topAnchor()->constraintEqualToAnchor(root->topAnchor()),
+        v->widthAnchor()->constraintEqualToConstant(100),
+        v->heightAnchor()->constraintEqualToConstant(100),
+    });
+    root->layoutIfNeeded();
+    View::animate(1.0, 0, ViewAnimationOptionCurveLinear, [&] {
+        left->setConstant(200);
+        root->layoutIfNeeded();
+    });
+    EXPECT_EQ(v->frame().minX(), 200) << "model value";
+    clock->advance(0.5);
+    EXPECT_NEAR(v->presentationFrame().minX(), 100, 1e-9);
+    clock->advance(0.5);
+    EXPECT_EQ(v->presentationFrame().minX(), 200);
 }
 
 // Required constraints that cannot all hold: one gives way (the lowest
