@@ -7,6 +7,7 @@
 
 #include "base/Assert.h"
 #include "base/Clock.h"
+#include "base/Locale.h"
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
 #include "ui/LayoutAnchor.h"
@@ -138,21 +139,24 @@ TEST(LayoutConstraintTest, ActivateDeactivateAndPriorityRules) {
 
 // Leading and trailing follow the layout direction: in right-to-left the
 // same constraints mirror the row.
-TEST(LayoutConstraintTest, RightToLeftMirrorsLeadingAndTrailing) {
+TEST(LayoutConstraintTest, RightToLeftLocaleMirrorsLeadingAndTrailing) {
     struct Case {
-        const char* name;
+        const char* locale;
         bool rightToLeft;
         double firstX, secondX;
     } cases[] = {
-        {"left to right", false, 10, 118},
-        {"right to left", true, 290, 182},
+        {"en_US", false, 10, 118},
+        {"he_IL", true, 290, 182},
+        {"ar_EG", true, 290, 182},
     };
     for (const auto& c : cases) {
+        // The screen takes its layout direction from the locale, as the host sets it.
         auto window = ui_test::makeWindow("390x844");
-        if (c.rightToLeft) {
-            window->screen()->updateSystemTraits(
-                TraitCollection::withLayoutDirection(TraitEnvironmentLayoutDirection::RightToLeft));
-        }
+        bool rightToLeft = base::Locale(c.locale).isRightToLeft();
+        ASSERT_EQ(rightToLeft, c.rightToLeft) << c.locale;
+        window->screen()->updateSystemTraits(TraitCollection::withLayoutDirection(
+            rightToLeft ? TraitEnvironmentLayoutDirection::RightToLeft
+                        : TraitEnvironmentLayoutDirection::LeftToRight));
         auto row = base::make<View>(gfx::Rect{0, 100, 400, 50});
         window->addSubview(row);
         auto first = sized(100, 20);
@@ -169,7 +173,7 @@ TEST(LayoutConstraintTest, RightToLeftMirrorsLeadingAndTrailing) {
         EXPECT_EQ(first->effectiveUserInterfaceLayoutDirection() ==
                       UserInterfaceLayoutDirection::RightToLeft,
                   c.rightToLeft)
-            << c.name;
+            << c.locale;
         EXPECT_RECT(first->frame(), c.firstX, 0, 100, 20);
         EXPECT_RECT(second->frame(), c.secondX, 0, 100, 20);
     }
