@@ -13,7 +13,7 @@
 // constraint that cannot be satisfied is refused and reported with the
 // constraints it conflicts with; the solver never throws for it.
 //
-// Not a layout engine: it knows nothing of views (see ui::LayoutEngine).
+// Not a layout engine: it knows nothing of views (see layout::LayoutEngine).
 
 #include <cstdint>
 #include <optional>
