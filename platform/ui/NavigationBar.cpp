@@ -327,6 +327,9 @@ void NavigationBar::showContent(std::shared_ptr<Content> content) {
         bringSubviewToFront(hairline_);
     });
     setNeedsLayout();
+    // The bar's height may follow the new item.
+    if (auto sup = superview())
+        sup->setNeedsLayout();
 }
 
 void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem>> items,

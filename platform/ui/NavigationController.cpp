@@ -546,6 +546,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
             } else {
                 // The pop did not happen: the stack and the appearances go back.
                 self->stack_ = stackBefore;
+                for (const auto& vc : removed)
+                    childRemovalWasCancelled(*vc);
                 to->beginAppearanceTransition(false, false);
                 to->endAppearanceTransition();
                 if (from) {

@@ -439,6 +439,7 @@ void PresentationController::presentationEnded(bool completed, const Completion&
         if (completion)
             completion();
     } else {
+        presented->beingPresented_ = false;
         presented->beginAppearanceTransition(false, false);
         if (removedView_)
             presenting->beginAppearanceTransition(true, false);

@@ -302,6 +302,8 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     if (isAppearing) {
         if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Appeared)
             return;
+        // A view always loads before it appears.
+        loadViewIfNeeded();
         appearance_ = Appearance::Appearing;
         appearanceAnimated_ = animated;
         viewWillAppear(animated);

@@ -385,6 +385,8 @@ class ViewController : public Responder, public TraitEnvironment, public UserAct
     void setTransitionCoordinator(std::shared_ptr<TransitionCoordinator> coordinator) {
         transitionCoordinator_ = std::move(coordinator);
     }
+    // A container that took back a removal (a cancelled interactive pop).
+    static void childRemovalWasCancelled(ViewController& child) { child.movingFromParent_ = false; }
     // Whether a child's view is inside this controller's view now.
     bool isChildViewInHierarchy(const ViewController& child) const;
 

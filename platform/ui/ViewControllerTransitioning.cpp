@@ -67,6 +67,8 @@ double ViewControllerTransitionContext::duration() const {
 void ViewControllerTransitionContext::start() {
     BASE_ASSERT(animator_ != nullptr);
     auto self = shared_from_this();
+    // Alive until it completes, whoever else lets go of it.
+    running_ = self;
     if (animated_ && interactor_ && interactor_->wantsInteractiveStart()) {
         interactive_ = true;
         initiallyInteractive_ = true;
@@ -142,6 +144,7 @@ void ViewControllerTransitionContext::finish(bool didComplete) {
     }
     if (animator_)
         animator_->animationEnded(didComplete);
+    running_ = nullptr;
 }
 
 std::shared_ptr<ViewController> ViewControllerTransitionContext::viewControllerForKey(

@@ -232,6 +232,7 @@ class ViewControllerTransitionContext final
     std::shared_ptr<ViewControllerInteractiveTransitioning> interactor_;
     std::shared_ptr<TransitionCoordinator> coordinator_;
     std::function<void(bool)> completionHandler_;
+    std::shared_ptr<ViewControllerTransitionContext> running_;
 };
 
 // An interaction controller that scrubs the animation controller's animation:
