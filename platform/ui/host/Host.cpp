@@ -299,7 +299,7 @@ bool Session::writeDump(const std::filesystem::path& path) {
 
 void Session::play(const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
-    auto frames = [](double milliseconds) { return milliseconds / 1000.0; };
+    auto toSeconds = [](double milliseconds) { return milliseconds / 1000.0; };
     switch (event.kind) {
         case Kind::Tap:
             if (injector_->begin({event.point})) {
@@ -309,7 +309,7 @@ void Session::play(const ScriptEvent& event) {
             break;
         case Kind::Press:
             if (injector_->begin({event.point})) {
-                driver_->advance(frames(event.milliseconds));
+                driver_->advance(toSeconds(event.milliseconds));
                 injector_->end();
             }
             break;
@@ -327,7 +327,7 @@ void Session::play(const ScriptEvent& event) {
             };
             if (!injector_->begin(at(0)))
                 break;
-            double seconds = frames(event.milliseconds);
+            double seconds = toSeconds(event.milliseconds);
             int steps = std::max(1, static_cast<int>(std::lround(seconds / Driver::FrameInterval)));
             for (int i = 1; i <= steps && !driver_->closeRequested(); ++i) {
                 driver_->advance(seconds / steps);
@@ -344,7 +344,7 @@ void Session::play(const ScriptEvent& event) {
             injector_->sendKey(event.key);
             break;
         case Kind::Wait:
-            driver_->advance(frames(event.milliseconds));
+            driver_->advance(toSeconds(event.milliseconds));
             return;
         case Kind::Rotate:
             rotate();
