@@ -891,12 +891,21 @@ void TableView::resolveVisibleHeights() {
         gfx::Rect visible = visibleContentRect();
         std::vector<IndexPath> rows = rowsInRange(visible.minY(), visible.maxY());
         std::vector<int64_t> sections = sectionsInRange(visible.minY(), visible.maxY());
+        // The row that stays put on screen: the first one already shown at its
+        // real height (rows revealed above it are measured now).
         std::optional<IndexPath> anchor;
         double anchorTop = 0;
-        if (!rows.empty()) {
-            anchor = rows.front();
-            anchorTop = rowRect(*anchor).minY();
+        for (const IndexPath& indexPath : rows) {
+            if (sections_[static_cast<size_t>(indexPath.section)]
+                    .rowKnown[static_cast<size_t>(indexPath.row)] == 1) {
+                anchor = indexPath;
+                break;
+            }
         }
+        if (!anchor && !rows.empty())
+            anchor = rows.front();
+        if (anchor)
+            anchorTop = rowRect(*anchor).minY();
         bool changed = false;
         for (const IndexPath& indexPath : rows) {
             SectionData& data = sections_[static_cast<size_t>(indexPath.section)];

@@ -514,14 +514,17 @@ void TableView::reorderPanned(TableViewCell& cell, PanGestureRecognizer& pan) {
             reorderSource_ = indexPath;
             reorderRow_ = indexPath;
             reorderCell_ = std::static_pointer_cast<TableViewCell>(cell.shared_from_this());
-            reorderGrabOffset_ = pan.locationInView(this).y - cell.center().y;
+            // From where the finger went down: the row catches up with the
+            // movement the pan needed to begin.
+            double start = pan.locationInView(this).y - pan.translationInView(this).y;
+            reorderGrabOffset_ = start - cell.center().y;
             bringSubviewToFront(reorderCell_);
             View::performWithoutAnimation([&] {
                 reorderCell_->setShadowOpacity(0.25);
                 reorderCell_->setShadowRadius(6);
                 reorderCell_->setShadowOffset({0, 2});
             });
-            return;
+            [[fallthrough]];
         }
         case GestureRecognizer::State::Changed: {
             if (!reorderCell_ || reorderCell_.get() != &cell)

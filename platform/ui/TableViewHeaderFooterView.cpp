@@ -68,7 +68,7 @@ gfx::EdgeInsets TableViewHeaderFooterView::textInsets() const {
     if (role_ == Role::Footer)
         return {8, kHorizontalMargin, 8, kHorizontalMargin};
     if (grouped_)
-        return {16, kHorizontalMargin, 7, kHorizontalMargin};
+        return {15, kHorizontalMargin, 7, kHorizontalMargin};
     return {3, kHorizontalMargin, 3, kHorizontalMargin};
 }
 

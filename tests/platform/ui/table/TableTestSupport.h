@@ -166,6 +166,7 @@ class Delegate : public ui::TableViewDelegate {
     std::function<std::shared_ptr<ui::View>(int64_t)> headerView;
     std::function<std::shared_ptr<ui::SwipeActionsConfiguration>(const ui::IndexPath&)>
         trailingActions;
+    std::function<ui::TableViewCellEditingStyle(const ui::IndexPath&)> editingStyle;
     std::map<ui::IndexPath, int> displayed;  // willDisplay minus didEndDisplaying
 
     static std::string name(const std::string& what, const ui::IndexPath& p) {
@@ -206,6 +207,11 @@ class Delegate : public ui::TableViewDelegate {
     trailingSwipeActionsConfigurationForRowAtIndexPath(ui::TableView&,
                                                        const ui::IndexPath& p) override {
         return trailingActions ? trailingActions(p) : nullptr;
+    }
+    ui::TableViewCellEditingStyle editingStyleForRowAtIndexPath(ui::TableView& table,
+                                                                const ui::IndexPath& p) override {
+        return editingStyle ? editingStyle(p)
+                            : TableViewDelegate::editingStyleForRowAtIndexPath(table, p);
     }
     ui::IndexPath targetIndexPathForMoveFromRowAtIndexPath(ui::TableView&,
                                                            const ui::IndexPath& from,
