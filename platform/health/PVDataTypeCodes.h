@@ -1,0 +1,110 @@
+#pragma once
+// The integer data-type codes of the store's object types, as constants
+// (PVObjectType::dataTypeWithCode). They mirror Resources/object-types.json.inc;
+// a test checks that each one has the type it names.
+
+#include <cstdint>
+
+namespace health {
+
+inline constexpr int64_t PVDataTypeBodyMassIndex = 0;
+inline constexpr int64_t PVDataTypeBodyFatPercentage = 1;
+inline constexpr int64_t PVDataTypeHeight = 2;
+inline constexpr int64_t PVDataTypeBodyMass = 3;
+inline constexpr int64_t PVDataTypeLeanBodyMass = 4;
+inline constexpr int64_t PVDataTypeHeartRate = 5;
+inline constexpr int64_t PVDataTypeStepCount = 7;
+inline constexpr int64_t PVDataTypeDistanceWalkingRunning = 8;
+inline constexpr int64_t PVDataTypeBasalEnergyBurned = 9;
+inline constexpr int64_t PVDataTypeActiveEnergyBurned = 10;
+inline constexpr int64_t PVDataTypeFlightsClimbed = 12;
+inline constexpr int64_t PVDataTypeOxygenSaturation = 14;
+inline constexpr int64_t PVDataTypeBloodGlucose = 15;
+inline constexpr int64_t PVDataTypeBloodPressureSystolic = 16;
+inline constexpr int64_t PVDataTypeBloodPressureDiastolic = 17;
+inline constexpr int64_t PVDataTypeBloodAlcoholContent = 18;
+inline constexpr int64_t PVDataTypePeripheralPerfusionIndex = 19;
+inline constexpr int64_t PVDataTypeDietaryFatTotal = 20;
+inline constexpr int64_t PVDataTypeDietaryFatPolyunsaturated = 21;
+inline constexpr int64_t PVDataTypeDietaryFatMonounsaturated = 22;
+inline constexpr int64_t PVDataTypeDietaryFatSaturated = 23;
+inline constexpr int64_t PVDataTypeDietaryCholesterol = 24;
+inline constexpr int64_t PVDataTypeDietarySodium = 25;
+inline constexpr int64_t PVDataTypeDietaryCarbohydrates = 26;
+inline constexpr int64_t PVDataTypeDietaryFiber = 27;
+inline constexpr int64_t PVDataTypeDietarySugar = 28;
+inline constexpr int64_t PVDataTypeDietaryEnergyConsumed = 29;
+inline constexpr int64_t PVDataTypeDietaryProtein = 30;
+inline constexpr int64_t PVDataTypeDietaryVitaminA = 31;
+inline constexpr int64_t PVDataTypeDietaryVitaminB6 = 32;
+inline constexpr int64_t PVDataTypeDietaryVitaminB12 = 33;
+inline constexpr int64_t PVDataTypeDietaryVitaminC = 34;
+inline constexpr int64_t PVDataTypeDietaryVitaminD = 35;
+inline constexpr int64_t PVDataTypeDietaryVitaminE = 36;
+inline constexpr int64_t PVDataTypeDietaryVitaminK = 37;
+inline constexpr int64_t PVDataTypeDietaryCalcium = 38;
+inline constexpr int64_t PVDataTypeDietaryIron = 39;
+inline constexpr int64_t PVDataTypeDietaryThiamin = 40;
+inline constexpr int64_t PVDataTypeDietaryRiboflavin = 41;
+inline constexpr int64_t PVDataTypeDietaryNiacin = 42;
+inline constexpr int64_t PVDataTypeDietaryFolate = 43;
+inline constexpr int64_t PVDataTypeDietaryBiotin = 44;
+inline constexpr int64_t PVDataTypeDietaryPantothenicAcid = 45;
+inline constexpr int64_t PVDataTypeDietaryPhosphorus = 46;
+inline constexpr int64_t PVDataTypeDietaryIodine = 47;
+inline constexpr int64_t PVDataTypeDietaryMagnesium = 48;
+inline constexpr int64_t PVDataTypeDietaryZinc = 49;
+inline constexpr int64_t PVDataTypeDietarySelenium = 50;
+inline constexpr int64_t PVDataTypeDietaryCopper = 51;
+inline constexpr int64_t PVDataTypeDietaryManganese = 52;
+inline constexpr int64_t PVDataTypeDietaryChromium = 53;
+inline constexpr int64_t PVDataTypeDietaryMolybdenum = 54;
+inline constexpr int64_t PVDataTypeDietaryChloride = 55;
+inline constexpr int64_t PVDataTypeDietaryPotassium = 56;
+inline constexpr int64_t PVDataTypeNumberOfTimesFallen = 57;
+inline constexpr int64_t PVDataTypeElectrodermalActivity = 58;
+inline constexpr int64_t PVDataTypeInhalerUsage = 60;
+inline constexpr int64_t PVDataTypeRespiratoryRate = 61;
+inline constexpr int64_t PVDataTypeBodyTemperature = 62;
+inline constexpr int64_t PVDataTypeSleepAnalysis = 63;
+inline constexpr int64_t PVDataTypeBiologicalSex = 64;
+inline constexpr int64_t PVDataTypeDateOfBirth = 65;
+inline constexpr int64_t PVDataTypeBloodType = 66;
+inline constexpr int64_t PVDataTypeQuenvarStandTime = 69;
+inline constexpr int64_t PVDataTypeQuenvarStandHour = 70;
+inline constexpr int64_t PVDataTypeForcedVitalCapacity = 71;
+inline constexpr int64_t PVDataTypeForcedExpiratoryVolume1 = 72;
+inline constexpr int64_t PVDataTypePeakExpiratoryFlowRate = 73;
+inline constexpr int64_t PVDataTypeQuenvarExerciseTime = 75;
+inline constexpr int64_t PVDataTypeDietaryCaffeine = 78;
+inline constexpr int64_t PVDataTypeWorkout = 79;
+inline constexpr int64_t PVDataTypeBloodPressureCorrelation = 80;
+inline constexpr int64_t PVDataTypeFoodCorrelation = 81;
+inline constexpr int64_t PVDataTypeDistanceCycling = 83;
+inline constexpr int64_t PVDataTypeDietaryWater = 87;
+inline constexpr int64_t PVDataTypeFitzpatrickSkinType = 88;
+inline constexpr int64_t PVDataTypeUVExposure = 89;
+inline constexpr int64_t PVDataTypeBasalBodyTemperature = 90;
+inline constexpr int64_t PVDataTypeCervicalMucusQuality = 91;
+inline constexpr int64_t PVDataTypeOvulationTestResult = 92;
+inline constexpr int64_t PVDataTypeMenstrualFlow = 95;
+inline constexpr int64_t PVDataTypeIntermenstrualBleeding = 96;
+inline constexpr int64_t PVDataTypeSexualActivity = 97;
+inline constexpr int64_t PVDataTypeMindfulSession = 99;
+inline constexpr int64_t PVDataTypeActivitySummary = 100;
+inline constexpr int64_t PVDataTypeWorkoutRoute = 102;
+inline constexpr int64_t PVDataTypeCDADocument = 107;
+inline constexpr int64_t PVDataTypeDistanceSwimming = 110;
+inline constexpr int64_t PVDataTypeSwimmingStrokeCount = 111;
+inline constexpr int64_t PVDataTypeWheelchairUse = 113;
+inline constexpr int64_t PVDataTypePushCount = 114;
+inline constexpr int64_t PVDataTypeRestingHeartRate = 118;
+inline constexpr int64_t PVDataTypeVO2Max = 124;
+inline constexpr int64_t PVDataTypeInsulinDelivery = 125;
+inline constexpr int64_t PVDataTypeWalkingHeartRateAverage = 137;
+inline constexpr int64_t PVDataTypeStationaryDiscordanceEvent = 138;
+inline constexpr int64_t PVDataTypeHeartRateVariabilitySDNN = 139;
+inline constexpr int64_t PVDataTypeHeartbeatSeries = 140;
+inline constexpr int64_t PVDataTypeEnvironmentalAudioExposure = 141;
+
+}  // namespace health
