@@ -16,6 +16,7 @@
 #include "support/UiTestSupport.h"
 #include "ui/Event.h"
 #include "ui/Touch.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace containers_test {
@@ -68,6 +69,37 @@ struct EventLog {
         return result;
     }
 };
+
+// A view controller that logs its appearance callbacks as "<name>.willAppear" …
+class Recorder : public ui::ViewController {
+  public:
+    Recorder(std::string name, std::shared_ptr<EventLog> log)
+        : name_(std::move(name)), log_(std::move(log)) {
+        setTitle(name_);
+    }
+    std::string className() const override { return "Recorder"; }
+    void viewWillAppear(bool) override { log_->add(name_ + ".willAppear"); }
+    void viewDidAppear(bool) override { log_->add(name_ + ".didAppear"); }
+    void viewWillDisappear(bool) override { log_->add(name_ + ".willDisappear"); }
+    void viewDidDisappear(bool) override { log_->add(name_ + ".didDisappear"); }
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string name_;
+    std::shared_ptr<EventLog> log_;
+};
+
+// The name of a Recorder (or "?"), of a list of them joined by commas.
+inline std::string nameOf(const std::shared_ptr<ui::ViewController>& vc) {
+    auto r = std::dynamic_pointer_cast<Recorder>(vc);
+    return r ? r->name() : (vc ? vc->className() : "nil");
+}
+inline std::string namesOf(const std::vector<std::shared_ptr<ui::ViewController>>& vcs) {
+    std::string s;
+    for (const auto& vc : vcs)
+        s += (s.empty() ? "" : ",") + nameOf(vc);
+    return s;
+}
 
 class ContainersTest : public ::testing::Test {
   protected:
