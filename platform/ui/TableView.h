@@ -614,7 +614,7 @@ class TableView : public ScrollView {
     std::map<int64_t, std::shared_ptr<View>> preparedFooters_;
     std::vector<std::shared_ptr<View>> departing_;
     bool inLayout_ = false;
-    bool adjustingOffset_ = false;
+    bool reloadPending_ = false;
 
     // An update's animation in progress (set while placing inside it).
     struct Arrival {

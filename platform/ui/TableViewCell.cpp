@@ -775,7 +775,10 @@ double TableViewCell::heightThatFits(double width) {
                         ->systemLayoutSizeFittingSize({content.width(), 0}, LayoutPriorityRequired,
                                                       LayoutPriorityFittingSizeLevel)
                         .height;
-    return std::max(fitted, standardHeight(content.width()));
+    double height = std::max(fitted, standardHeight(content.width()));
+    // Content that neither constraints nor the standard views size keeps the
+    // standard row height.
+    return height > 0 ? height : TableView::DefaultRowHeight;
 }
 
 gfx::Size TableViewCell::sizeThatFits(gfx::Size size) const {

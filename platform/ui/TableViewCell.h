@@ -156,7 +156,9 @@ class TableViewCell : public View {
     // The height the cell needs at a width when its row sizes itself: what the
     // content view's constraints ask for (with the width required and the
     // height fitting), or, for the standard labels and image, their height with
-    // the standard margins (at least MinimumStandardHeight).
+    // the standard margins (at least MinimumStandardHeight); the default row
+    // height when neither says anything. Cells that size themselves otherwise
+    // override it.
     virtual double heightThatFits(double width);
 
     // --- View ------------------------------------------------------------------------

@@ -182,8 +182,13 @@ class Delegate : public ui::TableViewDelegate {
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int64_t section) override {
         return headerView ? headerView(section) : nullptr;
     }
-    void willDisplayCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath& p) override {
+    std::function<void(ui::TableView&, const ui::IndexPath&)> onWillDisplay;
+    void willDisplayCell(ui::TableView& table,
+                         ui::TableViewCell&,
+                         const ui::IndexPath& p) override {
         ++displayed[p];
+        if (onWillDisplay)
+            onWillDisplay(table, p);
     }
     void didEndDisplayingCell(ui::TableView&, ui::TableViewCell&, const ui::IndexPath& p) override {
         if (--displayed[p] == 0)

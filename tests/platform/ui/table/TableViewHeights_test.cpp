@@ -242,3 +242,78 @@ TEST_F(GroupedTableHeightsTest, GroupedSectionsAreSeparatedByTheirHeadersAndFoot
 }
 
 }  // namespace
+
+namespace {
+
+// The separator view of a cell (a subview named for it).
+std::shared_ptr<View> separatorOf(const std::shared_ptr<TableViewCell>& cell, bool top = false) {
+    std::shared_ptr<View> found;
+    for (const auto& v : cell->subviews()) {
+        if (v->className() != "TableViewCellSeparatorView")
+            continue;
+        bool atTop = v->frame().minY() < 1;
+        if (atTop == top)
+            found = v;
+    }
+    return found;
+}
+
+TEST_F(TableHeightsTest, SeparatorsFollowTheInsetsTheColourAndTheStyle) {
+    show(DataSource::rows(4));
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    auto line = separatorOf(cell);
+    ASSERT_TRUE(line);
+    double hairline = 1.0 / 3;  // the screen's scale is 3
+    EXPECT_EQ(line->frame(), (gfx::Rect{16, 44 - hairline, 390 - 16, hairline}));
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->backgroundColor(), gfx::Color::separator());
+
+    table->setSeparatorInset({0, 40, 0, 10});
+    table->setSeparatorColor(gfx::Color::systemRed());
+    cell->setSeparatorInset(std::nullopt);
+    table->cellForRowAtIndexPath({0, 2})->setSeparatorInset(gfx::EdgeInsets{0, 0, 0, 0});
+    layout();
+    EXPECT_EQ(line->frame(), (gfx::Rect{40, 44 - hairline, 390 - 50, hairline}));
+    EXPECT_EQ(line->backgroundColor(), gfx::Color::systemRed());
+    EXPECT_EQ(separatorOf(table->cellForRowAtIndexPath({0, 2}))->frame().minX(), 0);
+
+    // Drawn: a red line of one pixel between rows 1 and 2, white above it.
+    auto image = window->snapshot();
+    EXPECT_TRUE(
+        ui_test::isColor(ui_test::pixelAt(*image, 100, 88 - hairline / 2), 255, 59, 48, 40));
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, 100, 87), 255, 255, 255));
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, 20, 88 - hairline / 2), 255, 255, 255))
+        << "the inset leaves the line's start empty";
+
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    layout();
+    EXPECT_TRUE(line->isHidden());
+}
+
+TEST_F(GroupedTableHeightsTest, GroupedSectionsHaveFullWidthLinesAtTheirEdges) {
+    show(DataSource::rows(3));
+    auto first = table->cellForRowAtIndexPath({0, 0});
+    auto last = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(separatorOf(first, true));
+    EXPECT_EQ(separatorOf(first, true)->frame().width(), 390);
+    EXPECT_EQ(separatorOf(first)->frame().minX(), 16);
+    EXPECT_EQ(separatorOf(last)->frame().minX(), 0);
+    EXPECT_EQ(separatorOf(last, true), nullptr);
+    EXPECT_EQ(table->backgroundColor(), gfx::Color::systemGroupedBackground());
+}
+
+TEST_F(TableHeightsTest, TheSelectedBackgroundShowsBehindTheContent) {
+    show(DataSource::rows(4));
+    table->selectRowAtIndexPath(IndexPath{0, 1}, false, TableViewScrollPosition::None);
+    layout();
+    auto image = window->snapshot();
+    auto selected = ui_test::pixelAt(*image, 300, 66);
+    auto plain = ui_test::pixelAt(*image, 300, 110);
+    EXPECT_TRUE(ui_test::isColor(plain, 255, 255, 255));
+    gfx::Color grey = gfx::Color::systemGray4().resolved(false);
+    EXPECT_TRUE(ui_test::isColor(selected, static_cast<int>(grey.redComponent() * 255 + 0.5),
+                                 static_cast<int>(grey.greenComponent() * 255 + 0.5),
+                                 static_cast<int>(grey.blueComponent() * 255 + 0.5)));
+}
+
+}  // namespace

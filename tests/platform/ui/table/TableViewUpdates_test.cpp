@@ -315,4 +315,20 @@ TEST_F(TableUpdatesTest, SectionsComeAndGoWithTheirRowsAndHeaders) {
     EXPECT_EQ(header->frame().minY(), 28 + 44);
 }
 
+TEST_F(TableUpdatesTest, AReloadAskedForWhileCellsAreShownWaitsForTheNextLayout) {
+    bool reloaded = false;
+    delegate->onWillDisplay = [&](TableView& t, const IndexPath&) {
+        if (reloaded)
+            return;
+        reloaded = true;
+        dataSource->sections[0] = {"Fresh", "Rows"};
+        t.reloadData();
+    };
+    show(DataSource::rows(5));
+    layout();
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"Fresh", "Rows"}));
+    EXPECT_EQ(cellSubviews(), 2u);
+    EXPECT_EQ(delegate->displayed.size(), 2u);
+}
+
 }  // namespace
