@@ -293,9 +293,7 @@ double TableView::explicitSupplementaryHeight(SupplementaryKind kind, int64_t se
     return d ? d->heightForFooterInSection(*this, section) : sectionFooterHeight_;
 }
 
-double TableView::supplementaryEstimate(SupplementaryKind kind,
-                                        int64_t section,
-                                        const SectionData& data) {
+double TableView::supplementaryEstimate(SupplementaryKind kind, int64_t section) {
     auto d = delegate();
     double estimate;
     if (kind == SupplementaryKind::Header)
@@ -304,7 +302,6 @@ double TableView::supplementaryEstimate(SupplementaryKind kind,
     else
         estimate = d ? d->estimatedHeightForFooterInSection(*this, section)
                      : estimatedSectionFooterHeight_;
-    (void)data;
     return estimate;
 }
 
@@ -362,7 +359,7 @@ void TableView::initSupplementaryHeights(SectionData& data, int64_t section) {
     for (SupplementaryKind kind : {SupplementaryKind::Header, SupplementaryKind::Footer}) {
         double& height = kind == SupplementaryKind::Header ? data.headerHeight : data.footerHeight;
         bool& known = kind == SupplementaryKind::Header ? data.headerKnown : data.footerKnown;
-        double estimate = supplementaryEstimate(kind, section, data);
+        double estimate = supplementaryEstimate(kind, section);
         known = false;
         if (estimate > 0) {
             height = estimate;
@@ -398,7 +395,7 @@ void TableView::resolveEagerly(SectionData& data, int64_t section) {
     for (SupplementaryKind kind : {SupplementaryKind::Header, SupplementaryKind::Footer}) {
         bool& known = kind == SupplementaryKind::Header ? data.headerKnown : data.footerKnown;
         double& height = kind == SupplementaryKind::Header ? data.headerHeight : data.footerHeight;
-        if (known || supplementaryEstimate(kind, section, data) != 0)
+        if (known || supplementaryEstimate(kind, section) != 0)
             continue;
         auto view = makeSupplementary(kind, section);
         height = view ? measureSupplementary(*view, width)

@@ -498,7 +498,7 @@ class TableView : public ScrollView {
     double explicitRowHeight(const IndexPath& indexPath);
     double explicitSupplementaryHeight(SupplementaryKind kind, int64_t section);
     double rowEstimate(const IndexPath& indexPath);
-    double supplementaryEstimate(SupplementaryKind kind, int64_t section, const SectionData& data);
+    double supplementaryEstimate(SupplementaryKind kind, int64_t section);
     void updateGeometry();
     void markGeometryDirty() { geometryDirty_ = true; }
     double contentHeight() const { return contentHeight_; }
