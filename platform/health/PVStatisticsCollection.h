@@ -20,7 +20,14 @@ class PVStatisticsCollection {
     PVStatisticsCollection(base::Date anchorDate,
                            base::DateComponents intervalComponents,
                            std::vector<PVStatistics> statistics);
+    // With the type, so that a collection without statistics still enumerates
+    // its (empty) intervals.
+    PVStatisticsCollection(PVQuantityTypePtr quantityType,
+                           base::Date anchorDate,
+                           base::DateComponents intervalComponents,
+                           std::vector<PVStatistics> statistics);
 
+    const PVQuantityTypePtr& quantityType() const { return quantityType_; }
     base::Date anchorDate() const { return anchorDate_; }
     const base::DateComponents& intervalComponents() const { return intervalComponents_; }
 
@@ -31,7 +38,7 @@ class PVStatisticsCollection {
     // For every interval from the one holding start to the one holding end, in
     // order: its statistics, or, for an interval without any, empty statistics
     // of that interval (in calendar). The block may set stop to end early.
-    // Without a type (an empty collection), nothing is enumerated.
+    // A collection made without a type and without statistics enumerates nothing.
     void enumerateStatisticsFromDate(
         base::Date startDate,
         base::Date endDate,
@@ -43,6 +50,7 @@ class PVStatisticsCollection {
     void _setStatistics(const PVStatistics& statistics);
 
   private:
+    PVQuantityTypePtr quantityType_;
     base::Date anchorDate_;
     base::DateComponents intervalComponents_;
     std::vector<PVStatistics> statistics_;

@@ -53,7 +53,7 @@ class PVUnit {
         bool operator==(const Factor&) const = default;
     };
 
-    // The unit one (a dimensionless scalar with no factors); the same as countUnit().
+    // The count unit.
     PVUnit();
 
     // Parses a unit text; a text that is not a unit is a programming error
@@ -127,7 +127,6 @@ class PVUnit {
 
     // Same physical dimension, so values convert.
     bool isCompatibleWithUnit(const PVUnit& other) const;
-    bool isNull() const { return factors_.empty(); }  // the unit one
 
     // A length measured in metres with any prefix (km, m, cm, mm …).
     bool _isMetricDistance() const;
