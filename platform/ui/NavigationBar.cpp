@@ -158,7 +158,7 @@ class NavigationBar::Content final : public View {
             titleView->setFrame({tx, top + (DefaultHeight - h) / 2, tw, h});
         } else if (title) {
             title->setFrame({tx, top, tw, DefaultHeight});
-            title->setAlpha(large ? 0 : 1);
+            title->setHidden(large);
         }
         if (largeTitle) {
             double lineHeight = largeTitle->sizeThatFits({0, 0}).height;
@@ -360,7 +360,8 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
         if (auto t = fresh->titleViewOrLabel())
             t->setTransform(gfx::AffineTransform::translation(shift, 0));
         if (fresh->largeTitle)
-            fresh->largeTitle->setTransform(gfx::AffineTransform::translation(shift, 0));
+            fresh->largeTitle->setTransform(
+                gfx::AffineTransform::translation(shift / kTransitionShift, 0));
         bringSubviewToFront(hairline_);
     });
     if (outgoing_ && outgoing_ != old)
@@ -381,7 +382,8 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
                 if (auto t = old->titleViewOrLabel())
                     t->setTransform(gfx::AffineTransform::translation(-shift, 0));
                 if (old->largeTitle)
-                    old->largeTitle->setTransform(gfx::AffineTransform::translation(-shift, 0));
+                    old->largeTitle->setTransform(
+                        gfx::AffineTransform::translation(-shift / kTransitionShift, 0));
             }
         },
         [weakSelf, fresh, old, oldItems](TransitionCoordinator& context) {

@@ -492,6 +492,15 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (from)
         from->beginAppearanceTransition(false, animate);
     to->beginAppearanceTransition(true, animate);
+    // The incoming view is laid out where it ends before anything animates, so
+    // only the transition itself moves it.
+    View::performWithoutAnimation([&] {
+        auto toView = to->view();
+        if (toView->superview() != contentView_)
+            contentView_->insertSubview(toView, 0);
+        toView->setFrame(contentView_->bounds());
+        toView->layoutIfNeeded();
+    });
     updateBarItems(operation, context->coordinator());
     std::weak_ptr<NavigationController> weakSelf = self;
     context->coordinator()->animateAlongsideTransition([weakSelf](TransitionCoordinator&) {
