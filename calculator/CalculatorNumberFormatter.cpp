@@ -4,11 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Locale.h"
 #include "base/LocalizedString.h"
 
 CalculatorNumberFormatter::CalculatorNumberFormatter(int64_t maximumDigitCount)
     : maximumDigitCount_(maximumDigitCount) {
     setNumberStyle(Style::Decimal);
+    // The shared formatter lives for the process: it follows the current
+    // locale, so a region change while running shows at once.
+    setLocale(base::Locale::autoupdatingCurrent());
     // Calculation error string.
     std::string error = base::localizedString("Error", "Localizable");
     setNotANumberSymbol(error);
