@@ -45,7 +45,9 @@ class CollectionReusableView : public View {
     // answers `attributes` unchanged for a view without constraints, and for
     // one whose content uses constraints a copy sized by
     // systemLayoutSizeFittingSize(the layout's size) at the fitting level on
-    // both axes. The layout decides whether it takes the answer.
+    // both axes (the view is not laid out first: a wrapping label needs a
+    // width constraint or its preferredMaxLayoutWidth). The layout decides
+    // whether it takes the answer.
     virtual CollectionViewLayoutAttributesPtr preferredLayoutAttributesFittingAttributes(
         const CollectionViewLayoutAttributesPtr& attributes);
 

@@ -409,10 +409,8 @@ bool CollectionView::applyPreferredAttributes(
         if (!original || view->collectionView().get() != this)
             continue;
         CollectionViewLayoutAttributesPtr preferred;
-        View::performWithoutAnimation([&] {
-            view->layoutIfNeeded();
-            preferred = view->preferredLayoutAttributesFittingAttributes(original);
-        });
+        View::performWithoutAnimation(
+            [&] { preferred = view->preferredLayoutAttributesFittingAttributes(original); });
         if (!preferred || preferred == original || preferred->isEqual(*original))
             continue;
         if (!layout_->shouldInvalidateLayoutForPreferredLayoutAttributes(*preferred, *original))

@@ -128,8 +128,11 @@ void CollectionViewFlowLayout::compute() {
     auto flow = std::dynamic_pointer_cast<CollectionViewDelegateFlowLayout>(cv.delegate());
     const int64_t sectionCount = cv.numberOfSections();
 
-    // Measured sizes follow their items through batch updates.
-    if (estimating()) {
+    // Measured sizes follow their items through batch updates (once: the
+    // mapping holds until the updates are over).
+    if (!estimating()) {
+        measured_.clear();
+    } else if (countsChanged_ || measured_.size() != static_cast<size_t>(sectionCount)) {
         std::vector<std::vector<std::optional<gfx::Size>>> measured(
             static_cast<size_t>(sectionCount));
         for (int64_t s = 0; s < sectionCount; ++s) {
@@ -147,9 +150,8 @@ void CollectionViewFlowLayout::compute() {
             }
         }
         measured_ = std::move(measured);
-    } else {
-        measured_.clear();
     }
+    countsChanged_ = false;
 
     auto mainOf = [v](gfx::Size s) { return v ? s.height : s.width; };
     auto crossOf = [v](gfx::Size s) { return v ? s.width : s.height; };
@@ -381,6 +383,8 @@ gfx::Size CollectionViewFlowLayout::collectionViewContentSize() {
 void CollectionViewFlowLayout::invalidateLayoutWithContext(
     const CollectionViewLayoutInvalidationContext& context) {
     dirty_ = true;
+    if (context.invalidateDataSourceCounts())
+        countsChanged_ = true;
     CollectionViewLayout::invalidateLayoutWithContext(context);
 }
 

@@ -202,6 +202,7 @@ class CollectionViewFlowLayout : public CollectionViewLayout {
     bool footersPin_ = false;
 
     bool dirty_ = true;
+    bool countsChanged_ = true;
     double computedCross_ = -1;
     std::vector<Section> sections_;
     // The geometry before the last recompute (what batch updates animate from).

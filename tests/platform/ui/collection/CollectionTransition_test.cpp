@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "collection/CollectionTestSupport.h"
+#include "ui/CollectionViewFlowLayout.h"
+#include "ui/CollectionViewTransitionLayout.h"
+
+using namespace ui;
+using collection_test::expectRect;
+
+namespace {
+
+class CountingTransitionLayout : public CollectionViewTransitionLayout {
+  public:
+    using CollectionViewTransitionLayout::CollectionViewTransitionLayout;
+};
+
+class TransitionDelegate : public collection_test::Delegate {
+  public:
+    std::shared_ptr<CollectionViewTransitionLayout> transitionLayoutForOldLayout(
+        CollectionView&,
+        const std::shared_ptr<CollectionViewLayout>& from,
+        const std::shared_ptr<CollectionViewLayout>& to) override {
+        if (!custom)
+            return nullptr;
+        made = base::make<CountingTransitionLayout>(from, to);
+        return made;
+    }
+    bool custom = false;
+    std::shared_ptr<CollectionViewTransitionLayout> made;
+};
+
+// From the fixture's 100-point grid to one of 50-point items, six a line.
+class TransitionTest : public collection_test::CollectionFixture {
+  protected:
+    TransitionTest() {
+        small->setItemSize({50, 50});
+        view->setDelegate(transitionDelegate);
+        layoutNow();
+    }
+    gfx::Rect midway(const gfx::Rect& a, const gfx::Rect& b, double t) {
+        auto lerp = [t](double x, double y) { return x + (y - x) * t; };
+        double w = lerp(a.width(), b.width()), h = lerp(a.height(), b.height());
+        double cx = lerp(a.midX(), b.midX()), cy = lerp(a.midY(), b.midY());
+        return {cx - w / 2, cy - h / 2, w, h};
+    }
+
+    std::shared_ptr<CollectionViewFlowLayout> small = base::make<CollectionViewFlowLayout>();
+    std::shared_ptr<TransitionDelegate> transitionDelegate = std::make_shared<TransitionDelegate>();
+    const gfx::Rect inGrid = {145, 110, 100, 100};  // item 4 in the fixture's layout
+    const gfx::Rect inSmall = {272, 0, 50, 50};     // and in the small one
+};
+
+}  // namespace
+
+TEST_F(TransitionTest, InteractiveHalfwayIsMidwayAndCancellingPutsItBack) {
+    auto moving = cell(0, 4);
+    expectRect(moving->frame(), inGrid);
+    int calls = 0;
+    bool completed = true, finished = false;
+    auto transition = view->startInteractiveTransitionToCollectionViewLayout(
+        small, [&](bool c, bool f) {
+            ++calls;
+            completed = c;
+            finished = f;
+        });
+    ASSERT_TRUE(transition);
+    EXPECT_EQ(view->collectionViewLayout(), transition);
+    EXPECT_TRUE(view->isInteractivelyTransitioning());
+    layoutNow();
+    expectRect(moving->frame(), inGrid);
+    expectRect(small->layoutAttributesForItemAtIndexPath({0, 4})->frame(), inSmall);
+
+    transition->setTransitionProgress(0.5);
+    layoutNow();
+    EXPECT_EQ(cell(0, 4), moving);
+    expectRect(moving->frame(), midway(inGrid, inSmall, 0.5));
+    expectRect(moving->presentationFrame(), midway(inGrid, inSmall, 0.5));
+    // Items only the small layout shows in view are there too, on their way.
+    ASSERT_TRUE(cell(0, 19));
+
+    transition->setTransitionProgress(0.8);
+    layoutNow();
+    expectRect(moving->frame(), midway(inGrid, inSmall, 0.8));
+
+    view->cancelInteractiveTransition();
+    EXPECT_FALSE(view->isInteractivelyTransitioning());
+    EXPECT_EQ(view->collectionViewLayout(), layout);
+    run(CollectionView::LayoutTransitionDuration / 2);
+    gfx::Rect flight = moving->presentationFrame();
+    EXPECT_GT(flight.midX(), inGrid.midX() + 1);
+    EXPECT_LT(flight.midX(), midway(inGrid, inSmall, 0.8).midX() - 1);
+    EXPECT_EQ(calls, 0);
+    run(CollectionView::LayoutTransitionDuration);
+    expectRect(moving->presentationFrame(), inGrid);
+    expectRect(frameOf(0, 4), inGrid);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(small->collectionView(), nullptr);
+    EXPECT_EQ(transition->collectionView(), nullptr);
+    EXPECT_FALSE(cell(0, 19));
+    EXPECT_EQ(liveCells(), 18);
+}
+
+TEST_F(TransitionTest, FinishingLandsOnTheNewLayoutWithTheDelegatesTransitionLayout) {
+    transitionDelegate->custom = true;
+    auto moving = cell(0, 4);
+    bool completed = false, finished = false;
+    auto transition = view->startInteractiveTransitionToCollectionViewLayout(
+        small, [&](bool c, bool f) {
+            completed = c;
+            finished = f;
+        });
+    EXPECT_EQ(transition, transitionDelegate->made);
+    transition->setTransitionProgress(0.3);
+    layoutNow();
+    view->finishInteractiveTransition();
+    EXPECT_EQ(view->collectionViewLayout(), small);
+    run(CollectionView::LayoutTransitionDuration / 2);
+    gfx::Rect flight = moving->presentationFrame();
+    EXPECT_GT(flight.midX(), midway(inGrid, inSmall, 0.3).midX() + 1);
+    EXPECT_LT(flight.midX(), inSmall.midX() - 1);
+    run(CollectionView::LayoutTransitionDuration);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(finished);
+    expectRect(moving->presentationFrame(), inSmall);
+    EXPECT_EQ(layout->collectionView(), nullptr);
+    EXPECT_EQ(view->contentSize(), (gfx::Size{390, 230}));  // 20 items, six a line
+    EXPECT_EQ(liveCells(), 20);
+}
+
+TEST_F(TransitionTest, AnAnimatedChangeMovesEveryCellOnTheClock) {
+    *data = collection_test::DataSource({40});
+    view->reloadData();
+    layoutNow();
+    view->setContentOffset({0, 220});  // rows 2… of the grid
+    layoutNow();
+    auto moving = cell(0, 10);
+    ASSERT_TRUE(moving);
+    std::vector<bool> results;
+    view->setCollectionViewLayout(small, true, [&](bool f) { results.push_back(f); });
+    // The small layout fits every item: its content is shorter than the view.
+    EXPECT_EQ(view->contentOffset(), (gfx::Point{0, 0}));
+    // An item that was out of view starts where the grid had it.
+    auto appearing = cell(0, 0);
+    ASSERT_TRUE(appearing);
+    expectRect(appearing->presentationFrame(), {0, 0, 100, 100});
+    run(CollectionView::LayoutTransitionDuration / 2);
+    gfx::Rect flight = moving->presentationFrame();
+    EXPECT_GT(flight.width(), 50);
+    EXPECT_LT(flight.width(), 100);
+    EXPECT_TRUE(results.empty());
+    run(CollectionView::LayoutTransitionDuration);
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    expectRect(moving->presentationFrame(),
+               small->layoutAttributesForItemAtIndexPath({0, 10})->frame());
+    EXPECT_EQ(liveCells(), 40);
+
+    // Without animation it is there at once.
+    view->setCollectionViewLayout(layout, false, [&](bool f) { results.push_back(f); });
+    expectRect(moving->frame(), {145, 330, 100, 100});
+    run(0.05);
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+}
