@@ -143,12 +143,6 @@ class SummaryReader {
 
 }  // namespace
 
-PVCDADocument PVCDADocument::withoutData() const {
-    PVCDADocument copy = *this;
-    copy.documentData_.reset();
-    return copy;
-}
-
 PVCDADocumentSample::PVCDADocumentSample(PVCDADocument document,
                                          base::Date startDate,
                                          base::Date endDate,

@@ -135,42 +135,4 @@ PVHeartbeatSequenceSampleType::heartbeatSequenceType() {
         PVObjectType::typeForIdentifier(PVDataTypeIdentifierHeartbeatSeries));
 }
 
-PVQuantityType::PVQuantityType(int64_t code,
-                               std::string identifier,
-                               PVQuantityAggregationStyle style,
-                               PVUnit canonicalUnit)
-    : PVSampleType(code, std::move(identifier), PVObjectTypeKind::Quantity),
-      aggregationStyle_(style),
-      canonicalUnit_(std::move(canonicalUnit)) {}
-
-PVCategoryType::PVCategoryType(int64_t code, std::string identifier, PVEnumerationNames values)
-    : PVSampleType(code, std::move(identifier), PVObjectTypeKind::Category),
-      values_(std::move(values)) {}
-
-std::optional<std::string> PVCategoryType::nameForValue(int64_t value) const {
-    auto found = values_.find(value);
-    if (found == values_.end())
-        return std::nullopt;
-    return found->second;
-}
-
-PVCorrelationType::PVCorrelationType(int64_t code,
-                                     std::string identifier,
-                                     std::set<int64_t> memberTypeCodes)
-    : PVSampleType(code, std::move(identifier), PVObjectTypeKind::Correlation),
-      memberTypeCodes_(std::move(memberTypeCodes)) {}
-
-PVCharacteristicType::PVCharacteristicType(int64_t code,
-                                           std::string identifier,
-                                           PVEnumerationNames values)
-    : PVObjectType(code, std::move(identifier), PVObjectTypeKind::Characteristic),
-      values_(std::move(values)) {}
-
-std::optional<std::string> PVCharacteristicType::nameForValue(int64_t value) const {
-    auto found = values_.find(value);
-    if (found == values_.end())
-        return std::nullopt;
-    return found->second;
-}
-
 }  // namespace health

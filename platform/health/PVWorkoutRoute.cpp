@@ -1,10 +1,9 @@
+#include "health/PVWorkoutRoute.h"
+
 #include <algorithm>
 
 #include "base/Assert.h"
-#include "health/PVHeartbeatSequenceSampleType.h"
-#include "health/PVHeartbeatSeriesSample.h"
 #include "health/PVTypeIdentifiers.h"
-#include "health/PVWorkoutRoute.h"
 
 namespace health {
 
@@ -37,30 +36,6 @@ std::shared_ptr<PVWorkoutRoute> PVWorkoutRoute::workoutRouteWithLocations(
     auto count = static_cast<int64_t>(locations.size());
     return std::make_shared<PVWorkoutRoute>(start, end, std::move(locations), count,
                                             std::move(metadata), std::move(device));
-}
-
-PVHeartbeatSeriesSample::PVHeartbeatSeriesSample(base::Date startDate,
-                                                 base::Date endDate,
-                                                 std::vector<PVHeartbeat> beats,
-                                                 PVMetadata metadata,
-                                                 std::optional<PVDevice> device)
-    : PVSeriesSample(PVHeartbeatSequenceSampleType::heartbeatSequenceType(),
-                     startDate,
-                     endDate,
-                     std::move(metadata),
-                     std::move(device)),
-      beats_(std::move(beats)) {
-    BASE_ASSERT(seriesType() != nullptr);
-}
-
-std::shared_ptr<PVHeartbeatSeriesSample> PVHeartbeatSeriesSample::heartbeatSeriesWithBeats(
-    base::Date startDate,
-    base::Date endDate,
-    std::vector<PVHeartbeat> beats,
-    PVMetadata metadata,
-    std::optional<PVDevice> device) {
-    return std::make_shared<PVHeartbeatSeriesSample>(startDate, endDate, std::move(beats),
-                                                     std::move(metadata), std::move(device));
 }
 
 }  // namespace health
