@@ -1,0 +1,1080 @@
+#include "health/PVHealthStore.h"
+
+#include <map>
+#include <system_error>
+#include <unordered_set>
+
+#include "base/FileSystem.h"
+#include "base/Logger.h"
+#include "base/ValueCoding/BinaryValue.h"
+#include "health/HealthDatabase.h"
+#include "health/HealthSchema.h"
+#include "health/PVCategorySample.h"
+#include "health/PVCorrelation.h"
+#include "health/PVError.h"
+#include "health/PVObjectValidation.h"
+#include "health/PVQuantitySample.h"
+
+namespace health {
+
+namespace {
+
+const base::Logger& logger() {
+    static const base::Logger instance("health", "store");
+    return instance;
+}
+
+using Statement = std::unique_ptr<HealthStatement>;
+
+// The columns every object read selects, in this order.
+constexpr const char* kObjectColumns =
+    "o.data_id, o.uuid, o.data_type, o.start_date, o.end_date, o.creation_date, s.bundle_id, "
+    "s.name, s.kind, o.source_version, o.product_type, o.os_version, o.device, o.metadata, "
+    "o.original_value, o.original_unit, o.count, o.category_value, o.payload";
+
+base::Value optionalText(const std::optional<std::string>& text) {
+    return text ? base::Value(*text) : base::Value();
+}
+
+std::optional<std::string> textOf(const base::Value& value) {
+    if (const auto* text = value.getString())
+        return *text;
+    return std::nullopt;
+}
+
+base::Value encodeDevice(const PVDevice& device) {
+    base::Value value = base::Value::dictionary();
+    value.set("name", optionalText(device.name()));
+    value.set("manufacturer", optionalText(device.manufacturer()));
+    value.set("model", optionalText(device.model()));
+    value.set("hardware", optionalText(device.hardwareVersion()));
+    value.set("firmware", optionalText(device.firmwareVersion()));
+    value.set("software", optionalText(device.softwareVersion()));
+    value.set("localIdentifier", optionalText(device.localIdentifier()));
+    value.set("UDIDeviceIdentifier", optionalText(device.UDIDeviceIdentifier()));
+    return value;
+}
+
+PVDevice decodeDevice(const base::Value& value) {
+    return PVDevice(textOf(value["name"]), textOf(value["manufacturer"]), textOf(value["model"]),
+                    textOf(value["hardware"]), textOf(value["firmware"]), textOf(value["software"]),
+                    textOf(value["localIdentifier"]), textOf(value["UDIDeviceIdentifier"]));
+}
+
+base::Value encodeQuantity(const std::optional<PVQuantity>& quantity) {
+    if (!quantity)
+        return base::Value();
+    return base::Value::array(
+        {base::Value(quantity->_value()), base::Value(quantity->_unit().unitString())});
+}
+
+std::optional<PVQuantity> decodeQuantity(const base::Value& value) {
+    if (!value.isArray() || value.size() != 2 || !value[1].isString())
+        return std::nullopt;
+    auto unit = PVUnit::parse(value[1].asString());
+    if (!unit)
+        return std::nullopt;
+    return PVQuantity(*unit, value[0].asDouble());
+}
+
+base::Value encodeWorkout(const PVWorkout& workout) {
+    base::Value events = base::Value::array();
+    for (const auto& event : workout.workoutEvents()) {
+        events.append(base::Value::dictionary({
+            {"type", base::Value(static_cast<int64_t>(event.type()))},
+            {"start", base::Value(event.dateInterval().start)},
+            {"duration", base::Value(event.dateInterval().duration)},
+            {"metadata", event.metadata()},
+        }));
+    }
+    return base::Value::dictionary({
+        {"activity", base::Value(static_cast<int64_t>(workout.workoutActivityType()))},
+        {"duration", base::Value(workout.duration())},
+        {"energy", encodeQuantity(workout.totalEnergyBurned())},
+        {"distance", encodeQuantity(workout.totalDistance())},
+        {"events", events},
+    });
+}
+
+std::shared_ptr<PVWorkout> decodeWorkout(const base::Value& payload,
+                                         base::Date start,
+                                         base::Date end,
+                                         PVMetadata metadata,
+                                         std::optional<PVDevice> device) {
+    std::vector<PVWorkoutEvent> events;
+    if (const auto* list = payload["events"].getArray()) {
+        for (const auto& event : *list) {
+            events.emplace_back(
+                static_cast<PVWorkoutEventType>(event["type"].asInt64()),
+                base::DateInterval(event["start"].asDate(), event["duration"].asDouble()),
+                event["metadata"]);
+        }
+    }
+    return std::make_shared<PVWorkout>(
+        payload["activity"].asInt64(), start, end, std::move(events),
+        payload["duration"].asDouble(), decodeQuantity(payload["energy"]),
+        decodeQuantity(payload["distance"]), std::move(metadata), std::move(device));
+}
+
+std::vector<uint8_t> encodeOrEmpty(const base::Value& value) {
+    auto encoded = encodeBinaryValue(value);
+    return encoded.ok() ? *encoded : std::vector<uint8_t>{};
+}
+
+base::Value decodeOrNull(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty())
+        return base::Value();
+    auto decoded = base::decodeBinaryValue(std::span<const uint8_t>(bytes));
+    return decoded.ok() ? *decoded : base::Value();
+}
+
+// Rolls back unless committed.
+class Transaction {
+  public:
+    explicit Transaction(HealthDatabase& db) : db_(db) {}
+    ~Transaction() {
+        if (!committed_)
+            db_.rollback();
+    }
+    std::optional<base::Error> begin() { return db_.begin(); }
+    std::optional<base::Error> commit() {
+        auto error = db_.commit();
+        committed_ = !error;
+        return error;
+    }
+
+  private:
+    HealthDatabase& db_;
+    bool committed_ = false;
+};
+
+#define TRY(expression)                 \
+    do {                                \
+        if (auto error_ = (expression)) \
+            return *error_;             \
+    } while (0)
+
+#define TRY_ASSIGN(name, expression)   \
+    auto name##Result_ = (expression); \
+    if (!name##Result_.ok())           \
+        return name##Result_.error();  \
+    auto name = std::move(*name##Result_)
+
+}  // namespace
+
+struct PVHealthStore::Impl {
+    std::filesystem::path path;
+    Options options;
+    std::unique_ptr<HealthDatabase> db;
+
+    // Opens on first use and again after a failure, so a file that was locked
+    // is tried anew; a damaged file is reported each time and never replaced.
+    std::optional<base::Error> ensureOpen() {
+        if (db)
+            return std::nullopt;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        auto opened = HealthDatabase::open(path, {options.busyTimeoutMilliseconds});
+        if (!opened.ok()) {
+            logger().error("cannot open " + path.string() + ": " +
+                           opened.error().localizedDescription());
+            return opened.error();
+        }
+        if (auto error = HealthSchema::migrate(**opened)) {
+            logger().error("cannot migrate " + path.string() + ": " +
+                           error->localizedDescription());
+            return error;
+        }
+        db = std::move(*opened);
+        return std::nullopt;
+    }
+
+    base::Result<int64_t> nextAnchor() {
+        TRY_ASSIGN(statement,
+                   db->prepare("UPDATE journal SET value = value + 1 WHERE name = 'anchor' "
+                               "RETURNING value"));
+        TRY_ASSIGN(row, statement->step());
+        if (!row)
+            return PVErrorWithCode(PVErrorInternal, "The store's journal is missing");
+        return statement->int64At(0);
+    }
+
+    base::Result<int64_t> sourceID(const PVSource& source) {
+        TRY_ASSIGN(insert, db->prepare("INSERT INTO sources (bundle_id, name, kind) VALUES (?, ?, "
+                                       "?) ON CONFLICT (bundle_id) DO NOTHING"));
+        insert->bind(1, std::string_view(source.bundleIdentifier()))
+            .bind(2, std::string_view(source.name()))
+            .bind(3, static_cast<int64_t>(source._kind()));
+        TRY(insert->run());
+        TRY_ASSIGN(select, db->prepare("SELECT id FROM sources WHERE bundle_id = ?"));
+        select->bind(1, std::string_view(source.bundleIdentifier()));
+        TRY_ASSIGN(row, select->step());
+        if (!row)
+            return PVErrorWithCode(PVErrorInternal, "A source went missing");
+        return select->int64At(0);
+    }
+
+    base::Result<std::optional<int64_t>> dataIDOf(const base::UUID& uuid) {
+        TRY_ASSIGN(select, db->prepare("SELECT data_id FROM objects WHERE uuid = ?"));
+        select->bind(1, uuid);
+        TRY_ASSIGN(row, select->step());
+        if (!row)
+            return std::optional<int64_t>();
+        return std::optional<int64_t>(select->int64At(0));
+    }
+
+    // Inserts one object (a correlation with its members); answers its row.
+    // A member given twice in one call (on its own and in its correlation) is
+    // stored once: inserted holds the call's objects so far.
+    base::Result<int64_t> insertObject(const PVObjectPtr& object,
+                                       base::Date now,
+                                       std::set<int64_t>& types,
+                                       std::set<base::UUID>& inserted) {
+        auto sample = std::dynamic_pointer_cast<PVSample>(object);
+        if (!sample)
+            return PVErrorWithCode(PVErrorInvalidArgument,
+                                   "The store keeps samples only: " + object->description());
+        if (auto existing = dataIDOf(object->UUID()); !existing.ok())
+            return existing.error();
+        else if (*existing && inserted.count(object->UUID()))
+            return **existing;
+        else if (*existing)
+            return PVErrorWithCode(PVErrorInvalidArgument,
+                                   "The object is already saved: " + object->UUID().uuidString());
+
+        std::vector<int64_t> memberIDs;
+        if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object)) {
+            for (const auto& member : correlation->objects()) {
+                TRY_ASSIGN(memberID, insertObject(member, now, types, inserted));
+                memberIDs.push_back(memberID);
+            }
+        }
+
+        PVSourceRevision revision = object->sourceRevision();
+        if (revision.source().bundleIdentifier().empty())
+            revision = options.defaultSourceRevision;
+        TRY_ASSIGN(source, sourceID(revision.source()));
+        TRY_ASSIGN(dataID, nextAnchor());
+
+        TRY_ASSIGN(insert,
+                   db->prepare("INSERT INTO objects (data_id, uuid, data_type, start_date, "
+                               "end_date, creation_date, source_id, source_version, product_type, "
+                               "os_version, device, metadata, quantity, original_value, "
+                               "original_unit, count, category_value, payload) VALUES (?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const auto& type = *sample->sampleType();
+        insert->bind(1, dataID)
+            .bind(2, object->UUID())
+            .bind(3, type.code())
+            .bind(4, sample->startDate().timeIntervalSinceReferenceDate())
+            .bind(5, sample->endDate().timeIntervalSinceReferenceDate())
+            .bind(6, now.timeIntervalSinceReferenceDate())
+            .bind(7, source)
+            .bind(8, revision.version())
+            .bind(9, revision.productType())
+            .bind(10, revision.operatingSystemVersion());
+        if (object->device())
+            insert->bindBlob(11, encodeOrEmpty(encodeDevice(*object->device())));
+        else
+            insert->bindNull(11);
+        if (object->metadata().isNull())
+            insert->bindNull(12);
+        else
+            insert->bindBlob(12, encodeOrEmpty(object->metadata()));
+        for (int column = 13; column <= 18; ++column)
+            insert->bindNull(column);
+        if (auto quantitySample = std::dynamic_pointer_cast<PVQuantitySample>(object)) {
+            const auto& quantity = quantitySample->quantity();
+            insert
+                ->bind(13,
+                       quantity.doubleValueForUnit(quantitySample->quantityType()->canonicalUnit()))
+                .bind(14, quantity._value())
+                .bind(15, std::string_view(quantity._unit().unitString()))
+                .bind(16, quantitySample->count());
+        } else if (auto category = std::dynamic_pointer_cast<PVCategorySample>(object)) {
+            insert->bind(17, category->value());
+        } else if (auto workout = std::dynamic_pointer_cast<PVWorkout>(object)) {
+            insert->bindBlob(18, encodeOrEmpty(encodeWorkout(*workout)));
+        } else if (!std::dynamic_pointer_cast<PVCorrelation>(object)) {
+            return PVErrorWithCode(PVErrorInvalidArgument, "This store cannot keep samples of " +
+                                                               type.identifier() + " yet");
+        }
+        TRY(insert->run());
+
+        for (int64_t memberID : memberIDs) {
+            TRY_ASSIGN(link, db->prepare("INSERT INTO correlation_members (correlation_id, "
+                                         "member_id) VALUES (?, ?)"));
+            link->bind(1, dataID).bind(2, memberID);
+            TRY(link->run());
+        }
+        types.insert(type.code());
+        inserted.insert(object->UUID());
+        return dataID;
+    }
+
+    base::Result<PVSamplePtr> readRow(HealthStatement& row) {
+        const int64_t dataID = row.int64At(0);
+        auto uuid = row.uuidAt(1);
+        auto type = PVSampleType::dataTypeWithCode(row.int64At(2));
+        if (!uuid || !type)
+            return PVErrorWithCode(PVErrorInternal, "A stored object cannot be read (row " +
+                                                        std::to_string(dataID) + ")");
+        const base::Date start(row.doubleAt(3));
+        const base::Date end(row.doubleAt(4));
+        PVMetadata metadata = decodeOrNull(row.blobAt(13));
+        std::optional<PVDevice> device;
+        if (!row.isNull(12))
+            device = decodeDevice(decodeOrNull(row.blobAt(12)));
+
+        PVSamplePtr sample;
+        switch (type->kind()) {
+            case PVObjectTypeKind::Quantity: {
+                auto quantityType = std::dynamic_pointer_cast<const PVQuantityType>(type);
+                auto unit = PVUnit::parse(row.textAt(15));
+                if (!quantityType || !unit)
+                    return PVErrorWithCode(PVErrorInternal, "A stored quantity cannot be read");
+                sample = std::make_shared<PVQuantitySample>(
+                    quantityType, PVQuantity(*unit, row.doubleAt(14)), start, end, metadata, device,
+                    row.int64At(16));
+                break;
+            }
+            case PVObjectTypeKind::Category: {
+                auto categoryType = std::dynamic_pointer_cast<const PVCategoryType>(type);
+                if (!categoryType)
+                    return PVErrorWithCode(PVErrorInternal, "A stored category cannot be read");
+                sample = std::make_shared<PVCategorySample>(categoryType, row.int64At(17), start,
+                                                            end, metadata, device);
+                break;
+            }
+            case PVObjectTypeKind::Workout:
+                sample = decodeWorkout(decodeOrNull(row.blobAt(18)), start, end, metadata, device);
+                break;
+            case PVObjectTypeKind::Correlation: {
+                auto correlationType = std::dynamic_pointer_cast<const PVCorrelationType>(type);
+                if (!correlationType)
+                    return PVErrorWithCode(PVErrorInternal, "A stored correlation cannot be read");
+                TRY_ASSIGN(members, fetch("o.data_id IN (SELECT member_id FROM correlation_members "
+                                          "WHERE correlation_id = ?)",
+                                          {dataID}, {}, "o.data_id"));
+                sample = std::make_shared<PVCorrelation>(correlationType, start, end, members,
+                                                         metadata, device);
+                break;
+            }
+            default:
+                return PVErrorWithCode(PVErrorInternal, "A stored object of " + type->identifier() +
+                                                            " cannot be read");
+        }
+        sample->_setUUID(*uuid);
+        sample->_setPersistentID(dataID);
+        sample->_setCreationDate(base::Date(row.doubleAt(5)));
+        sample->_setSourceRevision(PVSourceRevision(
+            PVSource(row.textAt(7), row.textAt(6), static_cast<PVSource::Kind>(row.int64At(8))),
+            row.optionalTextAt(9), row.optionalTextAt(10), row.optionalTextAt(11)));
+        return sample;
+    }
+
+    // Objects matching a condition of constant text with bound values.
+    base::Result<PVSampleArray> fetch(const std::string& condition,
+                                      const std::vector<int64_t>& leadingValues,
+                                      const CompiledStorePredicate& predicate,
+                                      const std::string& order,
+                                      std::optional<int64_t> limit = {}) {
+        std::string sql = std::string("SELECT ") + kObjectColumns +
+                          " FROM objects o JOIN sources s ON s.id = o.source_id WHERE (" +
+                          condition + ") AND (" + (predicate.sql.empty() ? "1" : predicate.sql) +
+                          ") ORDER BY " + order;
+        if (limit)
+            sql += " LIMIT ?";
+        TRY_ASSIGN(statement, db->prepare(sql));
+        int index = 1;
+        for (int64_t value : leadingValues)
+            statement->bind(index++, value);
+        index = predicate.bindTo(*statement, index);
+        if (limit)
+            statement->bind(index, *limit);
+        PVSampleArray samples;
+        while (true) {
+            TRY_ASSIGN(row, statement->step());
+            if (!row)
+                break;
+            TRY_ASSIGN(sample, readRow(*statement));
+            samples.push_back(std::move(sample));
+        }
+        return samples;
+    }
+
+    // Journals and deletes the rows (and a correlation's members).
+    std::optional<base::Error> deleteRows(std::vector<int64_t> dataIDs,
+                                          base::Date now,
+                                          std::set<int64_t>& types) {
+        std::unordered_set<int64_t> seen;
+        for (size_t i = 0; i < dataIDs.size(); ++i) {
+            if (!seen.insert(dataIDs[i]).second)
+                continue;
+            auto members =
+                db->prepare("SELECT member_id FROM correlation_members WHERE correlation_id = ?");
+            if (!members.ok())
+                return members.error();
+            (*members)->bind(1, dataIDs[i]);
+            while (true) {
+                auto row = (*members)->step();
+                if (!row.ok())
+                    return row.error();
+                if (!*row)
+                    break;
+                dataIDs.push_back((*members)->int64At(0));
+            }
+        }
+        for (int64_t dataID : seen) {
+            auto select = db->prepare("SELECT uuid, data_type FROM objects WHERE data_id = ?");
+            if (!select.ok())
+                return select.error();
+            (*select)->bind(1, dataID);
+            auto row = (*select)->step();
+            if (!row.ok())
+                return row.error();
+            if (!*row)
+                continue;
+            auto uuid = (*select)->uuidAt(0);
+            const int64_t type = (*select)->int64At(1);
+            auto anchor = nextAnchor();
+            if (!anchor.ok())
+                return anchor.error();
+            auto journal = db->prepare(
+                "INSERT INTO deleted_objects (anchor, uuid, data_type, "
+                "deletion_date) VALUES (?, ?, ?, ?)");
+            if (!journal.ok())
+                return journal.error();
+            (*journal)
+                ->bind(1, *anchor)
+                .bind(2, *uuid)
+                .bind(3, type)
+                .bind(4, now.timeIntervalSinceReferenceDate());
+            if (auto error = (*journal)->run())
+                return error;
+            auto remove = db->prepare("DELETE FROM objects WHERE data_id = ?");
+            if (!remove.ok())
+                return remove.error();
+            (*remove)->bind(1, dataID);
+            if (auto error = (*remove)->run())
+                return error;
+            types.insert(type);
+        }
+        return std::nullopt;
+    }
+
+    base::Result<std::vector<int64_t>> dataIDsWhere(const std::string& condition,
+                                                    const std::vector<int64_t>& leadingValues,
+                                                    const CompiledStorePredicate& predicate) {
+        TRY_ASSIGN(statement,
+                   db->prepare("SELECT o.data_id FROM objects o JOIN sources s ON s.id = "
+                               "o.source_id WHERE (" +
+                               condition + ") AND (" + predicate.sql + ")"));
+        int index = 1;
+        for (int64_t value : leadingValues)
+            statement->bind(index++, value);
+        predicate.bindTo(*statement, index);
+        std::vector<int64_t> ids;
+        while (true) {
+            TRY_ASSIGN(row, statement->step());
+            if (!row)
+                break;
+            ids.push_back(statement->int64At(0));
+        }
+        return ids;
+    }
+};
+
+#undef TRY
+#undef TRY_ASSIGN
+
+namespace {
+
+std::filesystem::path defaultFolder() {
+    return base::applicationDataDirectory() / PVHealthStore::kDatabaseFolderName;
+}
+
+}  // namespace
+
+PVHealthStore::PVHealthStore() : PVHealthStore(defaultFolder(), Options()) {}
+
+PVHealthStore::PVHealthStore(std::filesystem::path folder)
+    : PVHealthStore(std::move(folder), Options()) {}
+
+PVHealthStore::PVHealthStore(std::filesystem::path folder, Options options)
+    : databasePath_(folder / kDatabaseFileName),
+      options_(std::move(options)),
+      queue_(std::make_shared<base::DispatchQueue>("health.store")),
+      impl_(std::make_unique<Impl>()) {
+    impl_->path = databasePath_;
+    impl_->options = options_;
+}
+
+PVHealthStore::~PVHealthStore() = default;
+
+// Runs work(impl) on the queue, the store kept alive until it ran. work
+// answers std::optional<base::Error> (or a Result) after ensureOpen succeeded.
+template <class F>
+auto PVHealthStore::onQueue(F&& work) {
+    auto self = shared_from_this();
+    queue_->async([self, work = std::forward<F>(work)]() mutable { work(*self->impl_); });
+}
+
+void PVHealthStore::finishWrite(const std::set<int64_t>& types) {
+    if (types.empty())
+        return;
+    std::vector<std::shared_ptr<PVHealthStoreObserver>> observers;
+    {
+        std::lock_guard lock(observersMutex_);
+        observers = observers_.allObjects();
+    }
+    for (auto& observer : observers)
+        observer->healthStoreDidCommitChanges(*this, types);
+}
+
+void PVHealthStore::addObserver(const std::shared_ptr<PVHealthStoreObserver>& observer) {
+    std::lock_guard lock(observersMutex_);
+    observers_.add(observer);
+}
+
+void PVHealthStore::removeObserver(const std::shared_ptr<PVHealthStoreObserver>& observer) {
+    std::lock_guard lock(observersMutex_);
+    observers_.remove(observer);
+}
+
+namespace {
+
+// Runs a write transaction; the changed types land in types.
+template <class Body>
+std::optional<base::Error> inTransaction(HealthDatabase& db, Body&& body) {
+    Transaction transaction(db);
+    if (auto error = transaction.begin())
+        return error;
+    if (auto error = body())
+        return error;
+    return transaction.commit();
+}
+
+// A caller's mistake is the caller's to report; the store notes it quietly.
+void logFailure(const base::Error& error) {
+    if (error.code() == PVErrorInvalidArgument || pv_isDatabaseAccessibilityError(error))
+        logger().info(error.localizedDescription());
+    else
+        logger().error(error.localizedDescription());
+}
+
+void report(const PVHealthStore::Completion& completion, std::optional<base::Error> error) {
+    if (error)
+        logFailure(*error);
+    if (completion)
+        completion(!error, std::move(error));
+}
+
+}  // namespace
+
+void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion completion) {
+    onQueue([this, objects = std::move(objects), completion = std::move(completion)](Impl& impl) {
+        for (const auto& object : objects) {
+            if (!object)
+                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                          "A null object cannot be saved"));
+        }
+        if (auto error = PVValidateObjectsForSave(objects))
+            return report(completion, error);
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        const base::Date now = base::Date::now();
+        std::set<int64_t> types;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            std::set<base::UUID> inserted;
+            for (const auto& object : objects) {
+                auto id = impl.insertObject(object, now, types, inserted);
+                if (!id.ok())
+                    return id.error();
+            }
+            return std::nullopt;
+        });
+        if (error)
+            return report(completion, error);
+        // Now that the rows are committed, the objects show what the store holds.
+        for (const auto& object : objects) {
+            auto select = impl.db->prepare("SELECT data_id FROM objects WHERE uuid = ?");
+            std::vector<PVObjectPtr> stack{object};
+            while (!stack.empty()) {
+                auto current = stack.back();
+                stack.pop_back();
+                if (select.ok()) {
+                    (*select)->reset();
+                    (*select)->bind(1, current->UUID());
+                    auto row = (*select)->step();
+                    if (row.ok() && *row)
+                        current->_setPersistentID((*select)->int64At(0));
+                }
+                current->_setCreationDate(now);
+                if (current->sourceRevision().source().bundleIdentifier().empty())
+                    current->_setSourceRevision(options_.defaultSourceRevision);
+                if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(current)) {
+                    for (const auto& member : correlation->objects())
+                        stack.push_back(member);
+                }
+            }
+        }
+        finishWrite(types);
+        report(completion, std::nullopt);
+    });
+}
+
+void PVHealthStore::saveObject(PVObjectPtr object, Completion completion) {
+    saveObjects({std::move(object)}, std::move(completion));
+}
+
+void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
+                               PVWorkoutPtr workout,
+                               Completion completion) {
+    onQueue([this, samples = std::move(samples), workout = std::move(workout),
+             completion = std::move(completion)](Impl& impl) {
+        if (!workout)
+            return report(completion,
+                          PVErrorWithCode(PVErrorInvalidArgument, "No workout to add samples to"));
+        std::vector<PVObjectPtr> objects(samples.begin(), samples.end());
+        for (const auto& object : objects) {
+            if (!object)
+                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                          "A null sample cannot be added"));
+        }
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        const base::Date now = base::Date::now();
+        std::set<int64_t> types;
+        std::set<base::UUID> inserted;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto workoutID = impl.dataIDOf(workout->UUID());
+            if (!workoutID.ok())
+                return workoutID.error();
+            if (!*workoutID)
+                return PVErrorWithCode(PVErrorInvalidArgument,
+                                       "The workout is not saved: " + workout->UUID().uuidString());
+            for (const auto& sample : samples) {
+                auto id = impl.dataIDOf(sample->UUID());
+                if (!id.ok())
+                    return id.error();
+                int64_t sampleID = 0;
+                if (*id) {
+                    sampleID = **id;
+                } else {
+                    if (auto invalid = PVValidateObjectForSave(*sample))
+                        return invalid;
+                    auto insertedID = impl.insertObject(sample, now, types, inserted);
+                    if (!insertedID.ok())
+                        return insertedID.error();
+                    sampleID = *insertedID;
+                    sample->_setPersistentID(sampleID);
+                    sample->_setCreationDate(now);
+                }
+                auto link = impl.db->prepare(
+                    "INSERT OR IGNORE INTO workout_samples (workout_id, "
+                    "sample_id) VALUES (?, ?)");
+                if (!link.ok())
+                    return link.error();
+                (*link)->bind(1, **workoutID).bind(2, sampleID);
+                if (auto failed = (*link)->run())
+                    return failed;
+            }
+            return std::nullopt;
+        });
+        if (!error) {
+            for (const auto& sample : samples) {
+                if (sample->sourceRevision().source().bundleIdentifier().empty())
+                    sample->_setSourceRevision(options_.defaultSourceRevision);
+            }
+            types.insert(workout->sampleType()->code());
+            finishWrite(types);
+        }
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::deleteObject(PVObjectPtr object, int64_t options, Completion completion) {
+    _deleteObjects({std::move(object)}, options, std::move(completion));
+}
+
+void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
+                                   int64_t /*options*/,
+                                   Completion completion) {
+    onQueue([this, objects = std::move(objects), completion = std::move(completion)](Impl& impl) {
+        for (const auto& object : objects) {
+            if (!object)
+                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                          "A null object cannot be deleted"));
+        }
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        std::set<int64_t> types;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            std::vector<int64_t> ids;
+            for (const auto& object : objects) {
+                auto id = impl.dataIDOf(object->UUID());
+                if (!id.ok())
+                    return id.error();
+                if (!*id)
+                    return PVErrorWithCode(PVErrorInvalidArgument, "The store holds no object " +
+                                                                       object->UUID().uuidString());
+                ids.push_back(**id);
+            }
+            return impl.deleteRows(std::move(ids), base::Date::now(), types);
+        });
+        if (!error)
+            finishWrite(types);
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
+                                        std::optional<StorePredicate> predicate,
+                                        CountCompletion completion) {
+    onQueue([this, type = std::move(type), predicate = std::move(predicate),
+             completion = std::move(completion)](Impl& impl) {
+        auto finish = [&](std::optional<base::Error> error, int64_t count) {
+            if (error)
+                logFailure(*error);
+            if (completion)
+                completion(!error, error ? 0 : count, std::move(error));
+        };
+        if (!type)
+            return finish(PVErrorWithCode(PVErrorInvalidArgument, "No type to delete"), 0);
+        if (auto error = impl.ensureOpen())
+            return finish(error, 0);
+        std::set<int64_t> types;
+        int64_t count = 0;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto ids = impl.dataIDsWhere("o.data_type = ?", {type->code()},
+                                         compileStorePredicate(predicate));
+            if (!ids.ok())
+                return ids.error();
+            count = static_cast<int64_t>(ids->size());
+            return impl.deleteRows(std::move(*ids), base::Date::now(), types);
+        });
+        if (!error)
+            finishWrite(types);
+        finish(error, count);
+    });
+}
+
+void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types,
+                                              std::string sourceBundleIdentifier,
+                                              int64_t /*options*/,
+                                              Completion completion) {
+    onQueue([this, types = std::move(types), bundle = std::move(sourceBundleIdentifier),
+             completion = std::move(completion)](Impl& impl) {
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        StorePredicate predicate;
+        if (!bundle.empty())
+            predicate.sourceBundleIdentifiers.push_back(bundle);
+        const auto compiled = compileStorePredicate(predicate);
+        std::set<int64_t> changed;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            for (const auto& type : types) {
+                if (!type)
+                    continue;
+                auto ids = impl.dataIDsWhere("o.data_type = ?", {type->code()}, compiled);
+                if (!ids.ok())
+                    return ids.error();
+                if (auto failed = impl.deleteRows(std::move(*ids), base::Date::now(), changed))
+                    return failed;
+            }
+            return std::nullopt;
+        });
+        if (!error)
+            finishWrite(changed);
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::deleteSourceWithBundleIdentifier(std::string bundleIdentifier,
+                                                     Completion completion) {
+    onQueue([this, bundle = std::move(bundleIdentifier),
+             completion = std::move(completion)](Impl& impl) {
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        StorePredicate predicate;
+        predicate.sourceBundleIdentifiers.push_back(bundle);
+        std::set<int64_t> changed;
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto ids = impl.dataIDsWhere("1", {}, compileStorePredicate(predicate));
+            if (!ids.ok())
+                return ids.error();
+            if (auto failed = impl.deleteRows(std::move(*ids), base::Date::now(), changed))
+                return failed;
+            auto remove = impl.db->prepare("DELETE FROM sources WHERE bundle_id = ?");
+            if (!remove.ok())
+                return remove.error();
+            (*remove)->bind(1, std::string_view(bundle));
+            return (*remove)->run();
+        });
+        if (!error)
+            finishWrite(changed);
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::setDefaultValue(base::Value value, std::string key, Completion completion) {
+    onQueue([value = std::move(value), key = std::move(key),
+             completion = std::move(completion)](Impl& impl) {
+        std::vector<uint8_t> bytes;
+        if (!value.isNull()) {
+            auto encoded = base::encodeBinaryValue(value);
+            if (!encoded.ok())
+                return report(completion,
+                              PVErrorWithCode(PVErrorInvalidArgument,
+                                              "The value cannot be stored: " +
+                                                  encoded.error().localizedDescription()));
+            bytes = std::move(*encoded);
+        }
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto statement = impl.db->prepare(
+                value.isNull() ? "DELETE FROM key_value WHERE key = ?"
+                               : "INSERT INTO key_value (key, value, modification_date) VALUES (?, "
+                                 "?, ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
+                                 "modification_date = excluded.modification_date");
+            if (!statement.ok())
+                return statement.error();
+            (*statement)->bind(1, std::string_view(key));
+            if (!value.isNull())
+                (*statement)
+                    ->bindBlob(2, bytes)
+                    .bind(3, base::Date::now().timeIntervalSinceReferenceDate());
+            return (*statement)->run();
+        });
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::getDefaultValueForKey(std::string key, ValueHandler handler) {
+    onQueue([key = std::move(key), handler = std::move(handler)](Impl& impl) {
+        auto answer = [&]() -> base::Result<std::optional<base::Value>> {
+            if (auto error = impl.ensureOpen())
+                return *error;
+            auto statement = impl.db->prepare("SELECT value FROM key_value WHERE key = ?");
+            if (!statement.ok())
+                return statement.error();
+            (*statement)->bind(1, std::string_view(key));
+            auto row = (*statement)->step();
+            if (!row.ok())
+                return row.error();
+            if (!*row)
+                return std::optional<base::Value>();
+            auto bytes = (*statement)->blobAt(0);
+            auto decoded = base::decodeBinaryValue(std::span<const uint8_t>(bytes));
+            if (!decoded.ok())
+                return PVErrorWithCode(PVErrorInternal, "A stored default cannot be read");
+            return std::optional<base::Value>(std::move(*decoded));
+        }();
+        if (!handler)
+            return;
+        if (answer.ok())
+            handler(std::move(*answer), std::nullopt);
+        else
+            handler(std::nullopt, answer.error());
+    });
+}
+
+void PVHealthStore::orderedSourcesForObjectType(PVObjectTypePtr type, SourcesHandler handler) {
+    onQueue([type = std::move(type), handler = std::move(handler)](Impl& impl) {
+        auto answer = [&]() -> base::Result<std::vector<PVSource>> {
+            if (!type)
+                return PVErrorWithCode(PVErrorInvalidArgument, "No type");
+            if (auto error = impl.ensureOpen())
+                return *error;
+            auto statement = impl.db->prepare(
+                "SELECT s.name, s.bundle_id, s.kind FROM source_order o JOIN sources s ON s.id = "
+                "o.source_id WHERE o.data_type = ? ORDER BY o.position");
+            if (!statement.ok())
+                return statement.error();
+            (*statement)->bind(1, type->code());
+            std::vector<PVSource> sources;
+            while (true) {
+                auto row = (*statement)->step();
+                if (!row.ok())
+                    return row.error();
+                if (!*row)
+                    break;
+                sources.emplace_back((*statement)->textAt(0), (*statement)->textAt(1),
+                                     static_cast<PVSource::Kind>((*statement)->int64At(2)));
+            }
+            return sources;
+        }();
+        if (!handler)
+            return;
+        if (answer.ok())
+            handler(std::move(*answer), std::nullopt);
+        else
+            handler({}, answer.error());
+    });
+}
+
+void PVHealthStore::updateOrderedSources(std::vector<PVSource> sources,
+                                         PVObjectTypePtr type,
+                                         Completion completion) {
+    onQueue([sources = std::move(sources), type = std::move(type),
+             completion = std::move(completion)](Impl& impl) {
+        if (!type)
+            return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No type"));
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto clear = impl.db->prepare("DELETE FROM source_order WHERE data_type = ?");
+            if (!clear.ok())
+                return clear.error();
+            (*clear)->bind(1, type->code());
+            if (auto failed = (*clear)->run())
+                return failed;
+            std::set<std::string> placed;
+            int64_t position = 0;
+            for (const auto& source : sources) {
+                if (!placed.insert(source.bundleIdentifier()).second)
+                    continue;
+                auto id = impl.sourceID(source);
+                if (!id.ok())
+                    return id.error();
+                auto insert = impl.db->prepare(
+                    "INSERT INTO source_order (data_type, position, source_id) VALUES (?, ?, ?)");
+                if (!insert.ok())
+                    return insert.error();
+                (*insert)->bind(1, type->code()).bind(2, position++).bind(3, *id);
+                if (auto failed = (*insert)->run())
+                    return failed;
+            }
+            return std::nullopt;
+        });
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::setBadgeCount(int64_t count, std::string domain, Completion completion) {
+    onQueue([count, domain = std::move(domain), completion = std::move(completion)](Impl& impl) {
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+            auto statement = impl.db->prepare(
+                "INSERT INTO badges (domain, count) VALUES (?, ?) ON CONFLICT (domain) DO UPDATE "
+                "SET count = excluded.count");
+            if (!statement.ok())
+                return statement.error();
+            (*statement)->bind(1, std::string_view(domain)).bind(2, count);
+            return (*statement)->run();
+        });
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::badgeCountForDomain(
+    std::string domain,
+    std::function<void(std::optional<int64_t>, std::optional<base::Error>)> handler) {
+    onQueue([domain = std::move(domain), handler = std::move(handler)](Impl& impl) {
+        auto answer = [&]() -> base::Result<std::optional<int64_t>> {
+            if (auto error = impl.ensureOpen())
+                return *error;
+            auto statement = impl.db->prepare("SELECT count FROM badges WHERE domain = ?");
+            if (!statement.ok())
+                return statement.error();
+            (*statement)->bind(1, std::string_view(domain));
+            auto row = (*statement)->step();
+            if (!row.ok())
+                return row.error();
+            return *row ? std::optional<int64_t>((*statement)->int64At(0)) : std::nullopt;
+        }();
+        if (!handler)
+            return;
+        if (answer.ok())
+            handler(*answer, std::nullopt);
+        else
+            handler(std::nullopt, answer.error());
+    });
+}
+
+namespace {
+
+// Runs work on the store's queue and waits for it (directly when already there).
+template <class R, class F>
+base::Result<R> runSync(base::DispatchQueue& queue, F&& work) {
+    if (queue.isCurrent())
+        return work();
+    return queue.sync([&]() -> base::Result<R> { return work(); });
+}
+
+}  // namespace
+
+base::Result<int64_t> PVHealthStore::currentAnchor() {
+    return runSync<int64_t>(*queue_, [&]() -> base::Result<int64_t> {
+        if (auto error = impl_->ensureOpen())
+            return *error;
+        auto statement = impl_->db->prepare("SELECT value FROM journal WHERE name = 'anchor'");
+        if (!statement.ok())
+            return statement.error();
+        auto row = (*statement)->step();
+        if (!row.ok())
+            return row.error();
+        return *row ? (*statement)->int64At(0) : int64_t(0);
+    });
+}
+
+base::Result<PVSampleArray> PVHealthStore::samplesAfterAnchor(
+    const PVObjectType& type,
+    int64_t anchor,
+    std::optional<int64_t> limit,
+    const std::optional<StorePredicate>& predicate) {
+    return runSync<PVSampleArray>(*queue_, [&]() -> base::Result<PVSampleArray> {
+        if (auto error = impl_->ensureOpen())
+            return *error;
+        return impl_->fetch("o.data_type = ? AND o.data_id > ?", {type.code(), anchor},
+                            compileStorePredicate(predicate), "o.data_id", limit);
+    });
+}
+
+base::Result<std::vector<PVDeletedObjectRecord>> PVHealthStore::deletedObjectsAfterAnchor(
+    const PVObjectType& type,
+    int64_t anchor,
+    std::optional<int64_t> limit) {
+    using Records = std::vector<PVDeletedObjectRecord>;
+    return runSync<Records>(*queue_, [&]() -> base::Result<Records> {
+        if (auto error = impl_->ensureOpen())
+            return *error;
+        auto statement = impl_->db->prepare(
+            "SELECT anchor, uuid, data_type, deletion_date FROM deleted_objects WHERE data_type = "
+            "? AND anchor > ? ORDER BY anchor LIMIT ?");
+        if (!statement.ok())
+            return statement.error();
+        (*statement)->bind(1, type.code()).bind(2, anchor).bind(3, limit.value_or(-1));
+        Records records;
+        while (true) {
+            auto row = (*statement)->step();
+            if (!row.ok())
+                return row.error();
+            if (!*row)
+                break;
+            auto uuid = (*statement)->uuidAt(1);
+            if (!uuid)
+                continue;
+            records.push_back({*uuid, (*statement)->int64At(2), (*statement)->int64At(0),
+                               base::Date((*statement)->doubleAt(3))});
+        }
+        return records;
+    });
+}
+
+base::Result<PVSampleArray> PVHealthStore::_samplesOfType(
+    const PVObjectType& type,
+    const std::optional<StorePredicate>& predicate,
+    std::optional<int64_t> limit) {
+    return runSync<PVSampleArray>(*queue_, [&]() -> base::Result<PVSampleArray> {
+        if (auto error = impl_->ensureOpen())
+            return *error;
+        return impl_->fetch("o.data_type = ?", {type.code()}, compileStorePredicate(predicate),
+                            "o.start_date, o.data_id", limit);
+    });
+}
+
+}  // namespace health
