@@ -57,8 +57,6 @@ CollectionView::CollectionView(std::shared_ptr<CollectionViewLayout> layout)
 CollectionView::~CollectionView() {
     for (auto& [key, view] : displayed_)
         view->setCollectionView({});
-    if (layout_ && layout_->collectionView() == nullptr)
-        layout_->setCollectionView({});
 }
 
 void CollectionView::commonInit() {

@@ -25,6 +25,15 @@ void CollectionViewTransitionLayout::setTransitionProgress(double progress) {
     invalidateLayoutWithContext(*makeInvalidationContext());
 }
 
+void CollectionViewTransitionLayout::invalidateLayoutWithContext(
+    const CollectionViewLayoutInvalidationContext& context) {
+    if (context.invalidateDataSourceCounts()) {
+        current_->invalidateLayoutWithContext(context);
+        next_->invalidateLayoutWithContext(context);
+    }
+    CollectionViewLayout::invalidateLayoutWithContext(context);
+}
+
 void CollectionViewTransitionLayout::prepareLayout() {
     current_->prepareIfNeeded();
     next_->prepareIfNeeded();

@@ -44,6 +44,8 @@ class CollectionViewTransitionLayout : public CollectionViewLayout {
         const std::string& kind,
         const IndexPath& indexPath) override;
     gfx::Size collectionViewContentSize() override;
+    // New counts (a reload, batch updates) reach both layouts.
+    void invalidateLayoutWithContext(const CollectionViewLayoutInvalidationContext& context) override;
 
   protected:
     // The attributes at the current progress of an element the two layouts

@@ -203,3 +203,81 @@ TEST_F(FlowLayoutTest, AWidthChangeReflowsTheLines) {
     expectRect(frameOf(0, 3), {150, 110, 100, 100});
     EXPECT_EQ(view->contentSize(), (gfx::Size{250, 320}));
 }
+
+namespace {
+
+class SectionBackground : public CollectionReusableView {
+  public:
+    std::string className() const override { return "SectionBackground"; }
+    static inline int made = 0;
+    SectionBackground() { ++made; }
+};
+
+// A flow layout with a decoration view behind each section's items.
+class BackgroundLayout : public CollectionViewFlowLayout {
+  public:
+    BackgroundLayout() { registerDecorationViewClass<SectionBackground>("background"); }
+    std::vector<CollectionViewLayoutAttributesPtr> layoutAttributesForElementsInRect(
+        const gfx::Rect& rect) override {
+        auto all = CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
+        auto view = collectionView();
+        for (int64_t s = 0; s < view->numberOfSections(); ++s) {
+            auto a = layoutAttributesForDecorationViewOfKind("background", {s, 0});
+            if (a && a->frame().intersects(rect))
+                all.push_back(a);
+        }
+        return all;
+    }
+    CollectionViewLayoutAttributesPtr layoutAttributesForDecorationViewOfKind(
+        const std::string& kind,
+        const IndexPath& indexPath) override {
+        auto view = collectionView();
+        int64_t count = view->numberOfItemsInSection(indexPath.section);
+        if (kind != "background" || count == 0)
+            return nullptr;
+        gfx::Rect first = layoutAttributesForItemAtIndexPath({indexPath.section, 0})->frame();
+        gfx::Rect last =
+            layoutAttributesForItemAtIndexPath({indexPath.section, count - 1})->frame();
+        auto a = makeLayoutAttributes(CollectionElementCategory::DecorationView, kind, indexPath);
+        a->setFrame({0, first.minY(), 390, last.maxY() - first.minY()});
+        a->setZIndex(-1);
+        return a;
+    }
+};
+
+}  // namespace
+
+TEST_F(FlowLayoutTest, DecorationViewsComeFromTheLayoutBelowTheCells) {
+    auto decorated = base::make<BackgroundLayout>();
+    decorated->setItemSize({100, 100});
+    decorated->setSectionInset({20, 0, 20, 0});
+    *data = collection_test::DataSource(std::vector<int>(30, 4));
+    view->setCollectionViewLayout(decorated);
+    view->reloadData();
+    SectionBackground::made = 0;
+    layoutNow();
+    auto backgrounds = [&] {
+        std::vector<std::shared_ptr<View>> found;
+        for (const auto& sub : view->subviews()) {
+            if (dynamic_cast<SectionBackground*>(sub.get()))
+                found.push_back(sub);
+        }
+        return found;
+    };
+    // Sections are 20 + 210 + 20 tall: three show in 600 points.
+    ASSERT_EQ(backgrounds().size(), 3u);
+    expectRect(backgrounds()[0]->frame(), {0, 20, 390, 210});
+    const auto& subs = view->subviews();
+    auto firstCell = std::find_if(subs.begin(), subs.end(), [](const std::shared_ptr<View>& v) {
+        return dynamic_cast<CollectionViewCell*>(v.get()) != nullptr;
+    });
+    auto lastBackground = std::find(subs.begin(), subs.end(), backgrounds().back());
+    EXPECT_LT(lastBackground - subs.begin(), firstCell - subs.begin());
+    for (double y = 0; y < 5000; y += 40) {
+        view->setContentOffset({0, y});
+        layoutNow();
+    }
+    EXPECT_LE(SectionBackground::made, 5);
+    EXPECT_GE(backgrounds().size(), 3u);
+    EXPECT_LE(backgrounds().size(), 4u);
+}

@@ -164,3 +164,20 @@ TEST_F(TransitionTest, AnAnimatedChangeMovesEveryCellOnTheClock) {
     run(0.05);
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
 }
+
+TEST_F(TransitionTest, UpdatesDuringAnInteractiveTransitionReachBothLayouts) {
+    auto transition = view->startInteractiveTransitionToCollectionViewLayout(small);
+    transition->setTransitionProgress(0.5);
+    layoutNow();
+    data->items[0].erase(data->items[0].begin(), data->items[0].begin() + 5);
+    view->deleteItemsAtIndexPaths({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    run(1);
+    layoutNow();
+    EXPECT_EQ(liveCells(), 15);
+    for (const auto& p : view->indexPathsForVisibleItems())
+        EXPECT_EQ(cell(p.section, p.item())->item, data->items[0][p.item()]);
+    view->finishInteractiveTransition();
+    run(1);
+    expectRect(frameOf(0, 14), small->layoutAttributesForItemAtIndexPath({0, 14})->frame());
+    EXPECT_EQ(small->layoutAttributesForItemAtIndexPath({0, 15}), nullptr);
+}
