@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of data the health-data store keeps, each named by an identifier
 // ("PVQuantityTypeIdentifierHeartRate") and an integer data-type code (5).
-// Types come from the store's catalogue (Resources/object-types.json, built
+// Types come from the store's catalogue (Resources/object-types.json.inc, built
 // into the library): there is one instance per code for the life of the
 // process, so pointers compare. Unknown identifiers and codes give nullptr.
 
