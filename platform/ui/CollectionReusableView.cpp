@@ -20,7 +20,8 @@ bool CollectionReusableView::usesConstraints(const View& view) {
     return false;
 }
 
-CollectionViewLayoutAttributesPtr CollectionReusableView::preferredLayoutAttributesFittingAttributes(
+CollectionViewLayoutAttributesPtr
+CollectionReusableView::preferredLayoutAttributesFittingAttributes(
     const CollectionViewLayoutAttributesPtr& attributes) {
     View& target = fittingView();
     if (!attributes || !usesConstraints(target))

@@ -335,7 +335,8 @@ void CollectionView::tile() {
         backgroundView_->setFrame(bounds());
 }
 
-std::map<CollectionView::ElementKey, CollectionViewLayoutAttributesPtr> CollectionView::wantedElements(
+std::map<CollectionView::ElementKey, CollectionViewLayoutAttributesPtr>
+CollectionView::wantedElements(
     const std::vector<CollectionViewLayoutAttributesPtr>& targets) const {
     std::map<ElementKey, CollectionViewLayoutAttributesPtr> wanted;
     for (const auto& attributes : targets) {
@@ -413,7 +414,8 @@ bool CollectionView::applyPreferredAttributes(
             continue;
         if (!layout_->shouldInvalidateLayoutForPreferredLayoutAttributes(*preferred, *original))
             continue;
-        auto context = layout_->invalidationContextForPreferredLayoutAttributes(*preferred, *original);
+        auto context =
+            layout_->invalidationContextForPreferredLayoutAttributes(*preferred, *original);
         layout_->invalidateLayoutWithContext(*context);
         invalidated = true;
     }
@@ -470,7 +472,8 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeView(
     return view;
 }
 
-CollectionView::ReusableViewFactory CollectionView::decorationFactory(const std::string& kind) const {
+CollectionView::ReusableViewFactory CollectionView::decorationFactory(
+    const std::string& kind) const {
     if (auto factory = layout_->decorationViewFactory(kind))
         return factory;
     if (auto transition = std::dynamic_pointer_cast<CollectionViewTransitionLayout>(layout_)) {
@@ -622,7 +625,8 @@ void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool an
     setItemSelected(indexPath, false);
 }
 
-std::optional<IndexPath> CollectionView::itemForTouchedView(const std::shared_ptr<View>& view) const {
+std::optional<IndexPath> CollectionView::itemForTouchedView(
+    const std::shared_ptr<View>& view) const {
     for (auto v = view; v; v = v->superview()) {
         if (v->superview().get() != this)
             continue;
@@ -786,8 +790,8 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElem
     return it == displayed_.end() ? nullptr : it->second;
 }
 
-std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleSupplementaryViewsOfKind(
-    const std::string& kind) const {
+std::vector<std::shared_ptr<CollectionReusableView>>
+CollectionView::visibleSupplementaryViewsOfKind(const std::string& kind) const {
     std::vector<std::shared_ptr<CollectionReusableView>> views;
     for (const auto& [key, view] : displayed_) {
         if (key.category == CollectionElementCategory::SupplementaryView && key.kind == kind)

@@ -256,9 +256,9 @@ class CollectionView : public ScrollView {
     // second start while one runs answers the running transition layout.
     // `completion` runs after the finishing animation: completed says whether
     // the new layout took over.
-    std::shared_ptr<CollectionViewTransitionLayout> startInteractiveTransitionToCollectionViewLayout(
-        std::shared_ptr<CollectionViewLayout> layout,
-        TransitionCompletion completion = nullptr);
+    std::shared_ptr<CollectionViewTransitionLayout>
+    startInteractiveTransitionToCollectionViewLayout(std::shared_ptr<CollectionViewLayout> layout,
+                                                     TransitionCompletion completion = nullptr);
     // Animates from where the elements are now to the new layout (finish) or
     // back to the old one (cancel), then puts that layout in charge.
     void finishInteractiveTransition();
@@ -325,7 +325,8 @@ class CollectionView : public ScrollView {
 
     // --- Geometry ------------------------------------------------------------------------
     // Of any item (visible or not), from the layout; BASE_ASSERT when out of range.
-    CollectionViewLayoutAttributesPtr layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
+    CollectionViewLayoutAttributesPtr layoutAttributesForItemAtIndexPath(
+        const IndexPath& indexPath);
     CollectionViewLayoutAttributesPtr layoutAttributesForSupplementaryElementOfKind(
         const std::string& kind,
         const IndexPath& indexPath);
@@ -434,8 +435,8 @@ class CollectionView : public ScrollView {
 
     // Where everything goes in one batch (CollectionViewUpdates.cpp). -1: none.
     struct UpdateMapping {
-        std::vector<int64_t> newSectionOfOld;       // -1: deleted or reloaded
-        std::vector<int64_t> oldSectionOfNew;       // -1: inserted or reloaded
+        std::vector<int64_t> newSectionOfOld;  // -1: deleted or reloaded
+        std::vector<int64_t> oldSectionOfNew;  // -1: inserted or reloaded
         // By section, then item; a section of -1: deleted, inserted or reloaded.
         std::vector<std::vector<IndexPath>> newItemOfOld;
         std::vector<std::vector<IndexPath>> oldItemOfNew;
@@ -499,9 +500,11 @@ class CollectionView : public ScrollView {
     std::vector<std::shared_ptr<CollectionReusableView>> reconcile(
         const std::vector<CollectionViewLayoutAttributesPtr>& targets);
     // Asks new views for their preferred attributes; whether the layout changed.
-    bool applyPreferredAttributes(const std::vector<std::shared_ptr<CollectionReusableView>>& views);
-    std::shared_ptr<CollectionReusableView> makeView(const ElementKey& key,
-                                                     const CollectionViewLayoutAttributesPtr& attrs);
+    bool applyPreferredAttributes(
+        const std::vector<std::shared_ptr<CollectionReusableView>>& views);
+    std::shared_ptr<CollectionReusableView> makeView(
+        const ElementKey& key,
+        const CollectionViewLayoutAttributesPtr& attrs);
     ReusableViewFactory decorationFactory(const std::string& kind) const;
     void willDisplay(const ElementKey& key, CollectionReusableView& view);
     void didEndDisplaying(const ElementKey& key, CollectionReusableView& view);

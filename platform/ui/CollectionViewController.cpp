@@ -92,7 +92,8 @@ class CollectionViewController::NavigationDelegate : public NavigationController
         toC->layoutTransitionPending_ = true;
         return std::make_shared<LayoutAnimator>(view, toC->layout_, toC);
     }
-    std::shared_ptr<ViewControllerInteractiveTransitioning> interactionControllerForAnimationController(
+    std::shared_ptr<ViewControllerInteractiveTransitioning>
+    interactionControllerForAnimationController(
         NavigationController& nav,
         const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator) override {
         if (auto d = inner.lock())
@@ -148,8 +149,9 @@ std::shared_ptr<CollectionView> CollectionViewController::collectionViewToShare(
     if (!navigation)
         return nullptr;
     const auto& stack = navigation->viewControllers();
-    auto it = std::find_if(stack.begin(), stack.end(),
-                           [this](const std::shared_ptr<ViewController>& vc) { return vc.get() == this; });
+    auto it = std::find_if(
+        stack.begin(), stack.end(),
+        [this](const std::shared_ptr<ViewController>& vc) { return vc.get() == this; });
     if (it == stack.end() || it == stack.begin())
         return nullptr;
     auto below = std::dynamic_pointer_cast<CollectionViewController>(*(it - 1));

@@ -68,7 +68,7 @@ class CollectionViewController : public ViewController,
 
     std::shared_ptr<CollectionViewLayout> layout_;
     bool layoutToLayout_ = false;
-    bool sharesView_ = false;              // this controller's view is shared (either way)
+    bool sharesView_ = false;               // this controller's view is shared (either way)
     bool layoutTransitionPending_ = false;  // an animator will change the layout
     NavigationController* installedOn_ = nullptr;
     std::weak_ptr<NavigationController> installedNavigation_;

@@ -170,7 +170,8 @@ void CollectionViewFlowLayout::compute() {
         gfx::Size footerSize = footerReferenceSize_;
         if (flow) {
             inset = flow->insetForSectionAtIndex(cv, *this, s).value_or(inset);
-            lineSpacing = flow->minimumLineSpacingForSectionAtIndex(cv, *this, s).value_or(lineSpacing);
+            lineSpacing =
+                flow->minimumLineSpacingForSectionAtIndex(cv, *this, s).value_or(lineSpacing);
             interitem =
                 flow->minimumInteritemSpacingForSectionAtIndex(cv, *this, s).value_or(interitem);
             headerSize = flow->referenceSizeForHeaderInSection(cv, *this, s).value_or(headerSize);
@@ -212,7 +213,8 @@ void CollectionViewFlowLayout::compute() {
             line.first = i;
             double used = crossOf(sizes[i]);
             size_t j = i + 1;
-            while (j < sizes.size() && used + interitem + crossOf(sizes[j]) <= available + Epsilon) {
+            while (j < sizes.size() &&
+                   used + interitem + crossOf(sizes[j]) <= available + Epsilon) {
                 used += interitem + crossOf(sizes[j]);
                 ++j;
             }
@@ -299,13 +301,15 @@ gfx::Rect CollectionViewFlowLayout::pinnedFrame(const Section& section, bool hea
 CollectionViewLayoutAttributesPtr CollectionViewFlowLayout::itemAttributes(
     const IndexPath& indexPath,
     const gfx::Rect& frame) const {
-    auto attributes = makeLayoutAttributes(CollectionElementCategory::Cell, std::nullopt, indexPath);
+    auto attributes =
+        makeLayoutAttributes(CollectionElementCategory::Cell, std::nullopt, indexPath);
     attributes->setFrame(frame);
     return attributes;
 }
 
-CollectionViewLayoutAttributesPtr CollectionViewFlowLayout::supplementaryAttributes(int64_t section,
-                                                                                    bool header) const {
+CollectionViewLayoutAttributesPtr CollectionViewFlowLayout::supplementaryAttributes(
+    int64_t section,
+    bool header) const {
     const Section& sec = sections_[static_cast<size_t>(section)];
     auto attributes = makeLayoutAttributes(
         CollectionElementCategory::SupplementaryView,
@@ -333,8 +337,9 @@ CollectionViewFlowLayout::layoutAttributesForElementsInRect(const gfx::Rect& rec
         int64_t s = it - sections_.begin();
         if (!sec.header.isEmpty() && pinnedFrame(sec, true).intersects(rect))
             result.push_back(supplementaryAttributes(s, true));
-        auto line = std::lower_bound(sec.lines.begin(), sec.lines.end(), lo,
-                                     [](const Section::Line& l, double value) { return l.end < value; });
+        auto line =
+            std::lower_bound(sec.lines.begin(), sec.lines.end(), lo,
+                             [](const Section::Line& l, double value) { return l.end < value; });
         for (; line != sec.lines.end() && line->start <= hi; ++line) {
             for (size_t k = line->first; k < line->first + line->count; ++k) {
                 if (sec.items[k].intersects(rect))
@@ -358,9 +363,9 @@ CollectionViewLayoutAttributesPtr CollectionViewFlowLayout::layoutAttributesForI
     return itemAttributes(indexPath, sec.items[static_cast<size_t>(indexPath.item())]);
 }
 
-CollectionViewLayoutAttributesPtr CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(
-    const std::string& kind,
-    const IndexPath& indexPath) {
+CollectionViewLayoutAttributesPtr
+CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(const std::string& kind,
+                                                                     const IndexPath& indexPath) {
     ensureComputed();
     if (indexPath.item() != 0 || indexPath.section < 0 ||
         indexPath.section >= static_cast<int64_t>(sections_.size()))
@@ -393,8 +398,8 @@ bool CollectionViewFlowLayout::shouldInvalidateLayoutForBoundsChange(const gfx::
     if (!view)
         return false;
     gfx::EdgeInsets inset = view->adjustedContentInset();
-    double cross = vertical() ? newBounds.width() - inset.horizontal()
-                              : newBounds.height() - inset.vertical();
+    double cross =
+        vertical() ? newBounds.width() - inset.horizontal() : newBounds.height() - inset.vertical();
     return std::max(0.0, cross) != computedCross_;
 }
 
@@ -437,7 +442,8 @@ CollectionViewFlowLayout::invalidationContextForPreferredLayoutAttributes(
             row[static_cast<size_t>(p.item())] = wanted;
         }
     }
-    return CollectionViewLayout::invalidationContextForPreferredLayoutAttributes(preferred, original);
+    return CollectionViewLayout::invalidationContextForPreferredLayoutAttributes(preferred,
+                                                                                 original);
 }
 
 // --- Batch updates ------------------------------------------------------------------------

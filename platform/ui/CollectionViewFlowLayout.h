@@ -143,7 +143,8 @@ class CollectionViewFlowLayout : public CollectionViewLayout {
         const std::string& kind,
         const IndexPath& indexPath) override;
     gfx::Size collectionViewContentSize() override;
-    void invalidateLayoutWithContext(const CollectionViewLayoutInvalidationContext& context) override;
+    void invalidateLayoutWithContext(
+        const CollectionViewLayoutInvalidationContext& context) override;
     bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) override;
     bool shouldInvalidateLayoutForPreferredLayoutAttributes(
         const CollectionViewLayoutAttributes& preferred,
@@ -180,7 +181,9 @@ class CollectionViewFlowLayout : public CollectionViewLayout {
     };
 
     bool vertical() const { return scrollDirection_ == CollectionViewScrollDirection::Vertical; }
-    bool estimating() const { return estimatedItemSize_.width > 0 && estimatedItemSize_.height > 0; }
+    bool estimating() const {
+        return estimatedItemSize_.width > 0 && estimatedItemSize_.height > 0;
+    }
     double crossExtent(const CollectionView& view) const;
     void compute();
     void ensureComputed();

@@ -83,10 +83,9 @@ class CollectionViewLayout : public std::enable_shared_from_this<CollectionViewL
         return nullptr;
     }
     // The attributes of any element (by its category and kind).
-    CollectionViewLayoutAttributesPtr layoutAttributesForElement(
-        CollectionElementCategory category,
-        const std::string& kind,
-        const IndexPath& indexPath);
+    CollectionViewLayoutAttributesPtr layoutAttributesForElement(CollectionElementCategory category,
+                                                                 const std::string& kind,
+                                                                 const IndexPath& indexPath);
     virtual gfx::Size collectionViewContentSize() = 0;
 
     // The attributes objects this layout hands out: base attributes by default;
@@ -102,7 +101,8 @@ class CollectionViewLayout : public std::enable_shared_from_this<CollectionViewL
     // Marks the layout for a new prepareLayout and the collection view for a
     // new layout pass (with the context's offset and size adjustments).
     // Overrides read the context and then call the base.
-    virtual void invalidateLayoutWithContext(const CollectionViewLayoutInvalidationContext& context);
+    virtual void invalidateLayoutWithContext(
+        const CollectionViewLayoutInvalidationContext& context);
     // A fresh context of the class this layout reads (the base class by default).
     virtual std::shared_ptr<CollectionViewLayoutInvalidationContext> makeInvalidationContext()
         const;
@@ -184,10 +184,12 @@ class CollectionViewLayout : public std::enable_shared_from_this<CollectionViewL
     // --- Transitions between layouts ---------------------------------------------------
     // Before the collection view changes from `oldLayout` to this one, and on
     // the old one before it changes to `newLayout`.
-    virtual void prepareForTransitionFromLayout(const std::shared_ptr<CollectionViewLayout>& oldLayout) {
+    virtual void prepareForTransitionFromLayout(
+        const std::shared_ptr<CollectionViewLayout>& oldLayout) {
         (void)oldLayout;
     }
-    virtual void prepareForTransitionToLayout(const std::shared_ptr<CollectionViewLayout>& newLayout) {
+    virtual void prepareForTransitionToLayout(
+        const std::shared_ptr<CollectionViewLayout>& newLayout) {
         (void)newLayout;
     }
     // On both layouts once the change is over.

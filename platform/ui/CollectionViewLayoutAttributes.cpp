@@ -85,8 +85,7 @@ std::string CollectionViewLayoutAttributes::description() const {
                            : "decoration " + kind_.value_or("");
     gfx::Rect f = frame();
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, " (%g, %g, %g, %g)", f.x(), f.y(), f.width(),
-                  f.height());
+    std::snprintf(buffer, sizeof buffer, " (%g, %g, %g, %g)", f.x(), f.y(), f.width(), f.height());
     return what + " " + indexPath_.description() + buffer;
 }
 

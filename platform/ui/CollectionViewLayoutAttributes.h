@@ -32,8 +32,7 @@ class CollectionViewLayoutAttributes {
     static std::shared_ptr<CollectionViewLayoutAttributes> layoutAttributesForCellWithIndexPath(
         const IndexPath& indexPath);
     static std::shared_ptr<CollectionViewLayoutAttributes>
-    layoutAttributesForSupplementaryViewOfKind(const std::string& kind,
-                                               const IndexPath& indexPath);
+    layoutAttributesForSupplementaryViewOfKind(const std::string& kind, const IndexPath& indexPath);
     static std::shared_ptr<CollectionViewLayoutAttributes> layoutAttributesForDecorationViewOfKind(
         const std::string& kind,
         const IndexPath& indexPath);

@@ -48,7 +48,9 @@ class CollectionViewLayoutInvalidationContext {
     // invalidation is applied (a cell above the visible area grew: keep what
     // shows in place).
     gfx::Point contentOffsetAdjustment() const { return contentOffsetAdjustment_; }
-    void setContentOffsetAdjustment(gfx::Point adjustment) { contentOffsetAdjustment_ = adjustment; }
+    void setContentOffsetAdjustment(gfx::Point adjustment) {
+        contentOffsetAdjustment_ = adjustment;
+    }
     gfx::Size contentSizeAdjustment() const { return contentSizeAdjustment_; }
     void setContentSizeAdjustment(gfx::Size adjustment) { contentSizeAdjustment_ = adjustment; }
 

@@ -98,8 +98,8 @@ CollectionViewTransitionLayout::layoutAttributesForElementsInRect(const gfx::Rec
     return result;
 }
 
-CollectionViewLayoutAttributesPtr CollectionViewTransitionLayout::layoutAttributesForItemAtIndexPath(
-    const IndexPath& indexPath) {
+CollectionViewLayoutAttributesPtr
+CollectionViewTransitionLayout::layoutAttributesForItemAtIndexPath(const IndexPath& indexPath) {
     return mix(CollectionElementCategory::Cell, "", indexPath);
 }
 
@@ -121,7 +121,8 @@ gfx::Size CollectionViewTransitionLayout::collectionViewContentSize() {
     prepareLayout();
     gfx::Size a = current_->collectionViewContentSize();
     gfx::Size b = next_->collectionViewContentSize();
-    return {a.width + (b.width - a.width) * progress_, a.height + (b.height - a.height) * progress_};
+    return {a.width + (b.width - a.width) * progress_,
+            a.height + (b.height - a.height) * progress_};
 }
 
 }  // namespace ui

@@ -45,7 +45,8 @@ class CollectionViewTransitionLayout : public CollectionViewLayout {
         const IndexPath& indexPath) override;
     gfx::Size collectionViewContentSize() override;
     // New counts (a reload, batch updates) reach both layouts.
-    void invalidateLayoutWithContext(const CollectionViewLayoutInvalidationContext& context) override;
+    void invalidateLayoutWithContext(
+        const CollectionViewLayoutInvalidationContext& context) override;
 
   protected:
     // The attributes at the current progress of an element the two layouts

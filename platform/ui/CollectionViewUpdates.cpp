@@ -106,20 +106,24 @@ void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& index
     });
 }
 
-void CollectionView::moveItemAtIndexPath(const IndexPath& indexPath, const IndexPath& newIndexPath) {
+void CollectionView::moveItemAtIndexPath(const IndexPath& indexPath,
+                                         const IndexPath& newIndexPath) {
     addUpdates([&](PendingUpdates& p) { p.movedItems.emplace_back(indexPath, newIndexPath); });
 }
 
 void CollectionView::insertSections(const std::set<int64_t>& sections) {
-    addUpdates([&](PendingUpdates& p) { p.insertedSections.insert(sections.begin(), sections.end()); });
+    addUpdates(
+        [&](PendingUpdates& p) { p.insertedSections.insert(sections.begin(), sections.end()); });
 }
 
 void CollectionView::deleteSections(const std::set<int64_t>& sections) {
-    addUpdates([&](PendingUpdates& p) { p.deletedSections.insert(sections.begin(), sections.end()); });
+    addUpdates(
+        [&](PendingUpdates& p) { p.deletedSections.insert(sections.begin(), sections.end()); });
 }
 
 void CollectionView::reloadSections(const std::set<int64_t>& sections) {
-    addUpdates([&](PendingUpdates& p) { p.reloadedSections.insert(sections.begin(), sections.end()); });
+    addUpdates(
+        [&](PendingUpdates& p) { p.reloadedSections.insert(sections.begin(), sections.end()); });
 }
 
 void CollectionView::moveSection(int64_t section, int64_t newSection) {
@@ -238,9 +242,8 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
             str(newSections) +
             ") must be equal to the number of sections contained in the collection view before "
             "the update (" +
-            str(oldSections) +
-            "), plus or minus the number of sections inserted or deleted (" + str(inserted) +
-            " inserted, " + str(deleted) + " deleted).");
+            str(oldSections) + "), plus or minus the number of sections inserted or deleted (" +
+            str(inserted) + " inserted, " + str(deleted) + " deleted).");
     }
     constexpr int64_t Unset = -2;
     m.newSectionOfOld.assign(static_cast<size_t>(oldSections), Unset);
@@ -430,7 +433,9 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
 
     // What the layout hears.
     using Action = CollectionUpdateAction;
-    auto sectionPath = [](int64_t s) { return IndexPath{s, CollectionViewUpdateItem::SectionItem}; };
+    auto sectionPath = [](int64_t s) {
+        return IndexPath{s, CollectionViewUpdateItem::SectionItem};
+    };
     for (int64_t s : updates.deletedSections)
         m.items.push_back({sectionPath(s), std::nullopt, Action::Delete, true});
     for (int64_t s : updates.reloadedSections)
@@ -452,10 +457,12 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
     // Reloaded items and sections get new views; take them out of the maps
     // that carry views and selection over.
     for (const auto& p : reloads) {
-        IndexPath now = m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())];
+        IndexPath now =
+            m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())];
         m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())] = None;
         if (now.section >= 0)
-            m.oldItemOfNew[static_cast<size_t>(now.section)][static_cast<size_t>(now.item())] = None;
+            m.oldItemOfNew[static_cast<size_t>(now.section)][static_cast<size_t>(now.item())] =
+                None;
     }
     for (int64_t s : updates.reloadedSections) {
         int64_t now = m.newSectionOfOld[static_cast<size_t>(s)];
@@ -568,8 +575,8 @@ void CollectionView::applyMapping(UpdateMapping& mapping, std::vector<Completion
         if (end)
             return end;
         if (now) {
-            if (auto there = layout_->layoutAttributesForElement(now->category, now->kind,
-                                                                 now->indexPath))
+            if (auto there =
+                    layout_->layoutAttributesForElement(now->category, now->kind, now->indexPath))
                 return there;
         }
         auto faded = current->copy();
@@ -634,19 +641,21 @@ void CollectionView::runAnimatedChange(AnimatedChange change) {
         // Cells that sized themselves moved the others.
         layout_->prepareIfNeeded();
         for (auto& [key, attributes] : targets) {
-            if (auto now = layout_->layoutAttributesForElement(key.category, key.kind,
-                                                               key.indexPath))
+            if (auto now =
+                    layout_->layoutAttributesForElement(key.category, key.kind, key.indexPath))
                 attributes = adjustedForMovement(now);
         }
         setContentSize(layout_->collectionViewContentSize());
     }
     orderElementViews();
 
-    std::vector<std::pair<std::shared_ptr<CollectionReusableView>, CollectionViewLayoutAttributesPtr>>
+    std::vector<
+        std::pair<std::shared_ptr<CollectionReusableView>, CollectionViewLayoutAttributesPtr>>
         ends;
     for (const auto& l : leaving)
-        ends.emplace_back(l.view, change.endFor ? change.endFor(l.old, l.now, l.view->layoutAttributes())
-                                                : nullptr);
+        ends.emplace_back(l.view, change.endFor
+                                      ? change.endFor(l.old, l.now, l.view->layoutAttributes())
+                                      : nullptr);
     auto block = [&] {
         if (!(contentOffset() == change.contentOffset))
             setContentOffset(change.contentOffset);
@@ -681,7 +690,8 @@ void CollectionView::runAnimatedChange(AnimatedChange change) {
         departingViews.push_back(d.view.get());
         departures_.push_back(std::move(d));
     }
-    std::weak_ptr<CollectionView> weak = std::static_pointer_cast<CollectionView>(shared_from_this());
+    std::weak_ptr<CollectionView> weak =
+        std::static_pointer_cast<CollectionView>(shared_from_this());
     View::animate(
         change.duration, 0,
         ViewAnimationOptionBeginFromCurrentState | ViewAnimationOptionLayoutSubviews, block,
@@ -748,7 +758,8 @@ void CollectionView::updateInteractiveMovementTargetPosition(gfx::Point targetPo
     if (proposed && *proposed != movement_->current) {
         IndexPath target = *proposed;
         if (auto d = delegate())
-            target = d->targetIndexPathForMoveFromItemAtIndexPath(*this, movement_->original, target);
+            target =
+                d->targetIndexPathForMoveFromItemAtIndexPath(*this, movement_->original, target);
         bool valid = target.section >= 0 && target.section < static_cast<int64_t>(counts_.size()) &&
                      target.item() >= 0 &&
                      target.item() < counts_[static_cast<size_t>(target.section)] +

@@ -18,7 +18,8 @@ void collect(const nlohmann::json& node, std::set<std::pair<int64_t, int64_t>>& 
     if (node["class"] == "TestCell") {
         ++cells;
         if (node.contains("indexPath"))
-            paths.insert({node["indexPath"][0].get<int64_t>(), node["indexPath"][1].get<int64_t>()});
+            paths.insert(
+                {node["indexPath"][0].get<int64_t>(), node["indexPath"][1].get<int64_t>()});
     }
     for (const auto& child : node["children"])
         collect(child, paths, cells);

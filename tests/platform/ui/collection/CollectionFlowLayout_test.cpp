@@ -62,7 +62,9 @@ TEST_F(FlowLayoutTest, FramesOfItemsHeadersAndFooters) {
          {390, 270}},
         {"an item alone in a full line is centred, and so is the last one",
          {2},
-         [](CollectionViewFlowLayout& l, collection_test::Delegate&) { l.setItemSize({250, 50}); },
+         [](CollectionViewFlowLayout& l, collection_test::Delegate&) {
+             l.setItemSize({250, 50});
+         },
          {{{0, 0}, {70, 0, 250, 50}}, {{0, 1}, {70, 60, 250, 50}}},
          {},
          {390, 110}},
@@ -130,7 +132,8 @@ TEST_F(FlowLayoutTest, FramesOfItemsHeadersAndFooters) {
         }
         for (const auto& [kind, where] : c.supplementaries) {
             SCOPED_TRACE(kind + " " + std::to_string(where.first));
-            auto attributes = view->layoutAttributesForSupplementaryElementOfKind(kind, {where.first, 0});
+            auto attributes =
+                view->layoutAttributesForSupplementaryElementOfKind(kind, {where.first, 0});
             ASSERT_TRUE(attributes);
             expectRect(attributes->frame(), where.second);
         }
@@ -146,7 +149,8 @@ TEST_F(FlowLayoutTest, ElementsInARectAreThoseThatMeetIt) {
     auto paths = [&](const gfx::Rect& rect) {
         std::vector<std::string> found;
         for (const auto& a : layout->layoutAttributesForElementsInRect(rect)) {
-            found.push_back((a->representedElementKind() ? "h" : "") + a->indexPath().description());
+            found.push_back((a->representedElementKind() ? "h" : "") +
+                            a->indexPath().description());
         }
         std::sort(found.begin(), found.end());
         return found;
@@ -168,8 +172,8 @@ TEST_F(FlowLayoutTest, PinnedHeadersStayAtTheTopUntilTheirSectionEnds) {
     layoutNow();
     // Section 0 runs from 0 to 40 + 3 rows (320) = 360; section 1 from 360.
     auto header = [&](int64_t section) {
-        auto v = view->supplementaryViewForElementKind(CollectionElementKindSectionHeader,
-                                                       {section, 0});
+        auto v =
+            view->supplementaryViewForElementKind(CollectionElementKindSectionHeader, {section, 0});
         return v ? v->frame() : gfx::Rect::null();
     };
     expectRect(header(0), {0, 0, 390, 40});

@@ -117,14 +117,16 @@ TEST_F(ReuseTest, SupplementaryViewsAreReusedByKind) {
     for (double y = 0; y < 4000; y += 50) {
         view->setContentOffset({0, y});
         layoutNow();
-        for (const auto& v : view->visibleSupplementaryViewsOfKind(CollectionElementKindSectionHeader))
+        for (const auto& v :
+             view->visibleSupplementaryViewsOfKind(CollectionElementKindSectionHeader))
             headers.insert(v.get());
     }
     // A section is 30 + 100 + 20 tall: about five headers show at a time.
     EXPECT_LE(headers.size(), 7u);
-    for (const auto& path :
-         view->indexPathsForVisibleSupplementaryElementsOfKind(CollectionElementKindSectionFooter)) {
-        auto footer = view->supplementaryViewForElementKind(CollectionElementKindSectionFooter, path);
+    for (const auto& path : view->indexPathsForVisibleSupplementaryElementsOfKind(
+             CollectionElementKindSectionFooter)) {
+        auto footer =
+            view->supplementaryViewForElementKind(CollectionElementKindSectionFooter, path);
         EXPECT_EQ(static_cast<collection_test::TestHeader&>(*footer).title,
                   CollectionElementKindSectionFooter + " " + std::to_string(path.section));
     }

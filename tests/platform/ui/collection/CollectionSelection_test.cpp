@@ -81,17 +81,14 @@ TEST_F(SelectionTest, ADragScrollsInsteadOfSelecting) {
 
 TEST_F(SelectionTest, IndexPathAtAPoint) {
     const std::vector<std::pair<gfx::Point, std::optional<IndexPath>>> cases = {
-        {{0, 0}, IndexPath{0, 0}},
-        {{99.5, 99.5}, IndexPath{0, 0}},
+        {{0, 0}, IndexPath{0, 0}},     {{99.5, 99.5}, IndexPath{0, 0}},
         {{100, 50}, std::nullopt},  // the gap
-        {{200, 150}, IndexPath{0, 4}},
-        {{200, 700}, IndexPath{0, 19}},
+        {{200, 150}, IndexPath{0, 4}}, {{200, 700}, IndexPath{0, 19}},
         {{300, 700}, std::nullopt},  // beyond the last item
         {{-5, 10}, std::nullopt},
     };
     for (const auto& [point, expected] : cases) {
-        EXPECT_EQ(view->indexPathForItemAtPoint(point), expected)
-            << point.x << ", " << point.y;
+        EXPECT_EQ(view->indexPathForItemAtPoint(point), expected) << point.x << ", " << point.y;
     }
 }
 

@@ -73,7 +73,8 @@ class DataSource : public ui::CollectionViewDataSource {
         ++cellRequests;
         auto cell = std::static_pointer_cast<TestCell>(
             view.dequeueReusableCellWithReuseIdentifier(identifier, indexPath));
-        cell->item = items[static_cast<size_t>(indexPath.section)][static_cast<size_t>(indexPath.item())];
+        cell->item =
+            items[static_cast<size_t>(indexPath.section)][static_cast<size_t>(indexPath.item())];
         if (configure)
             configure(*cell, indexPath);
         return cell;
@@ -133,7 +134,9 @@ class Delegate : public ui::CollectionViewDelegateFlowLayout {
     void didDeselectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& p) override {
         add("didDeselect", p);
     }
-    void willDisplayCell(ui::CollectionView&, ui::CollectionViewCell&, const ui::IndexPath&) override {
+    void willDisplayCell(ui::CollectionView&,
+                         ui::CollectionViewCell&,
+                         const ui::IndexPath&) override {
         ++displayed;
     }
     void didEndDisplayingCell(ui::CollectionView&,
@@ -215,7 +218,9 @@ class CollectionFixture : public ::testing::Test {
     std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
 };
 
-inline void expectRect(const gfx::Rect& actual, const gfx::Rect& expected, double tolerance = 1e-6) {
+inline void expectRect(const gfx::Rect& actual,
+                       const gfx::Rect& expected,
+                       double tolerance = 1e-6) {
     EXPECT_NEAR(actual.x(), expected.x(), tolerance) << "x";
     EXPECT_NEAR(actual.y(), expected.y(), tolerance) << "y";
     EXPECT_NEAR(actual.width(), expected.width(), tolerance) << "width";

@@ -59,8 +59,8 @@ TEST_F(TransitionTest, InteractiveHalfwayIsMidwayAndCancellingPutsItBack) {
     expectRect(moving->frame(), inGrid);
     int calls = 0;
     bool completed = true, finished = false;
-    auto transition = view->startInteractiveTransitionToCollectionViewLayout(
-        small, [&](bool c, bool f) {
+    auto transition =
+        view->startInteractiveTransitionToCollectionViewLayout(small, [&](bool c, bool f) {
             ++calls;
             completed = c;
             finished = f;
@@ -108,8 +108,8 @@ TEST_F(TransitionTest, FinishingLandsOnTheNewLayoutWithTheDelegatesTransitionLay
     transitionDelegate->custom = true;
     auto moving = cell(0, 4);
     bool completed = false, finished = false;
-    auto transition = view->startInteractiveTransitionToCollectionViewLayout(
-        small, [&](bool c, bool f) {
+    auto transition =
+        view->startInteractiveTransitionToCollectionViewLayout(small, [&](bool c, bool f) {
             completed = c;
             finished = f;
         });

@@ -19,7 +19,8 @@ class GrowingLayout : public CollectionViewFlowLayout {
   public:
     CollectionViewLayoutAttributesPtr initialLayoutAttributesForAppearingItemAtIndexPath(
         const IndexPath& indexPath) override {
-        auto a = CollectionViewFlowLayout::initialLayoutAttributesForAppearingItemAtIndexPath(indexPath);
+        auto a =
+            CollectionViewFlowLayout::initialLayoutAttributesForAppearingItemAtIndexPath(indexPath);
         if (a && a->alpha() == 0)
             a->setTransform(gfx::AffineTransform::scale(0.5, 0.5));
         ++appearingAsked;
@@ -27,12 +28,14 @@ class GrowingLayout : public CollectionViewFlowLayout {
     }
     CollectionViewLayoutAttributesPtr finalLayoutAttributesForDisappearingItemAtIndexPath(
         const IndexPath& indexPath) override {
-        auto a = CollectionViewFlowLayout::finalLayoutAttributesForDisappearingItemAtIndexPath(indexPath);
+        auto a = CollectionViewFlowLayout::finalLayoutAttributesForDisappearingItemAtIndexPath(
+            indexPath);
         if (a && a->alpha() == 0)
             a->setCenter({a->center().x + 200, a->center().y});
         return a;
     }
-    void prepareForCollectionViewUpdates(const std::vector<CollectionViewUpdateItem>& items) override {
+    void prepareForCollectionViewUpdates(
+        const std::vector<CollectionViewUpdateItem>& items) override {
         CollectionViewFlowLayout::prepareForCollectionViewUpdates(items);
         for (const auto& item : items) {
             std::string entry = item.updateAction == CollectionUpdateAction::Insert   ? "insert "
@@ -93,9 +96,11 @@ TEST_F(UpdatesTest, CountsThatDoNotAddUpAssertNamingTheSectionAndBothCounts) {
     const std::vector<Case> cases = {
         {"a delete the data source did not make",
          nullptr,
-         [](CollectionView& v) { v.deleteItemsAtIndexPaths({{0, 3}}); },
-         {"invalid number of items in section 0", "after the update (20)",
-          "before the update (20)", "0 inserted, 1 deleted"}},
+         [](CollectionView& v) {
+             v.deleteItemsAtIndexPaths({{0, 3}});
+         },
+         {"invalid number of items in section 0", "after the update (20)", "before the update (20)",
+          "0 inserted, 1 deleted"}},
         {"an insert nobody told the view about",
          [](collection_test::DataSource& d) { d.items[0].push_back("new"); },
          [](CollectionView& v) { v.performBatchUpdates(nullptr); },
@@ -119,16 +124,23 @@ TEST_F(UpdatesTest, CountsThatDoNotAddUpAssertNamingTheSectionAndBothCounts) {
           "0 inserted, 1 deleted"}},
         {"a delete beyond the items",
          [](collection_test::DataSource& d) { d.items[0].pop_back(); },
-         [](CollectionView& v) { v.deleteItemsAtIndexPaths({{0, 25}}); },
-         {"attempt to delete item 25 of section 0, which only contains 20 items before the update"}},
+         [](CollectionView& v) {
+             v.deleteItemsAtIndexPaths({{0, 25}});
+         },
+         {"attempt to delete item 25 of section 0, which only contains 20 items before the "
+          "update"}},
         {"an insert beyond the items after",
          [](collection_test::DataSource& d) { d.items[0].push_back("new"); },
-         [](CollectionView& v) { v.insertItemsAtIndexPaths({{0, 30}}); },
+         [](CollectionView& v) {
+             v.insertItemsAtIndexPaths({{0, 30}});
+         },
          {"attempt to insert item 30 into section 0, but there are only 21 items in section 0 "
           "after the update"}},
         {"a delete in a section that is not there",
          nullptr,
-         [](CollectionView& v) { v.deleteItemsAtIndexPaths({{2, 0}}); },
+         [](CollectionView& v) {
+             v.deleteItemsAtIndexPaths({{2, 0}});
+         },
          {"attempt to delete item [2, 0]", "only 1 sections before the update"}},
         {"a move to a place taken by an insert",
          [](collection_test::DataSource& d) { d.items[0].push_back("new"); },

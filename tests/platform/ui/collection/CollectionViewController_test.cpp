@@ -183,11 +183,13 @@ TEST_F(CollectionControllerTest, AnInteractivePopOfALayoutToLayoutPushEndsOnOneL
     EXPECT_EQ(nav->topViewController(), detail);
     EXPECT_EQ(view->collectionViewLayout(), small);
     window->layoutIfNeeded();
-    expectRect(cell->presentationFrame(), small->layoutAttributesForItemAtIndexPath({0, 4})->frame());
+    expectRect(cell->presentationFrame(),
+               small->layoutAttributesForItemAtIndexPath({0, 4})->frame());
     // Past half way it pops back to the grid.
     edgeDrag(330);
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_EQ(view->collectionViewLayout(), grid);
     window->layoutIfNeeded();
-    expectRect(cell->presentationFrame(), grid->layoutAttributesForItemAtIndexPath({0, 4})->frame());
+    expectRect(cell->presentationFrame(),
+               grid->layoutAttributesForItemAtIndexPath({0, 4})->frame());
 }
