@@ -674,6 +674,14 @@ void SplitViewController::setMaximumPrimaryColumnWidth(double width) {
         v->setNeedsLayout();
 }
 
+double SplitViewController::columnWidthFor(double width) const {
+    double fraction =
+        preferredFraction_ < 0 ? DefaultPrimaryColumnWidthFraction : preferredFraction_;
+    double lo = minimumWidth_ < 0 ? DefaultPrimaryColumnWidth : minimumWidth_;
+    double hi = std::max(maximumWidth_ < 0 ? DefaultPrimaryColumnWidth : maximumWidth_, lo);
+    return std::min(std::clamp(fraction * width, lo, hi), width);
+}
+
 double SplitViewController::primaryColumnWidth() const {
     auto v = viewIfLoaded();
     if (!v || collapsed_)
@@ -783,6 +791,19 @@ void SplitViewController::layoutColumns() {
 }
 
 // --- ViewController ------------------------------------------------------------------------------
+
+gfx::Size SplitViewController::sizeForChildContentContainer(
+    const std::shared_ptr<ViewController>& child,
+    gfx::Size parentSize) const {
+    if (collapsed_ || vcs_.size() < 2 || displayMode_ != Mode::AllVisible || !isViewLoaded())
+        return parentSize;
+    double primary = columnWidthFor(parentSize.width);
+    if (child == vcs_[0])
+        return {primary, parentSize.height};
+    if (child == vcs_[1])
+        return {std::max(0.0, parentSize.width - primary - gutterWidth()), parentSize.height};
+    return parentSize;
+}
 
 std::shared_ptr<ViewController> SplitViewController::childViewControllerForStatusBarStyle() const {
     if (vcs_.empty())

@@ -181,6 +181,9 @@ class SplitViewController : public ViewController {
     void showDetailViewController(const std::shared_ptr<ViewController>& vc,
                                   const std::shared_ptr<Responder>& sender) override;
     void traitCollectionDidChange(const std::optional<TraitCollection>& previous) override;
+    // Side by side, each column gets its own width.
+    gfx::Size sizeForChildContentContainer(const std::shared_ptr<ViewController>& child,
+                                           gfx::Size parentSize) const override;
     std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override;
     std::shared_ptr<ViewController> childViewControllerForStatusBarHidden() const override;
     InterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -209,6 +212,8 @@ class SplitViewController : public ViewController {
     void releaseChild(const std::shared_ptr<ViewController>& vc);
     void replaceSecondary(const std::shared_ptr<ViewController>& vc);
     bool isPrimaryShown() const;
+    // The primary column's width in a split view of the given width.
+    double columnWidthFor(double width) const;
     bool isRightToLeft() const;
     gfx::Rect primaryFrame(bool shown) const;
     gfx::Rect secondaryFrame() const;

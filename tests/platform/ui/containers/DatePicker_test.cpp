@@ -102,6 +102,9 @@ TEST_F(DatePickerTest, WheelsFollowTheLocale) {
         EXPECT_EQ(picker->components(), c.components);
         EXPECT_EQ(shown(c.probe), c.shown);
     }
+    // The day of the clock's now reads as today.
+    picker->setDate(base::Date::now());
+    EXPECT_EQ(shown(DatePickerComponent::DateOfYear), "Today");
 }
 
 TEST_F(DatePickerTest, TwelveHourClockShowsOneToTwelveAndTheHalfOfTheDay) {

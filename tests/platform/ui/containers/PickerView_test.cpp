@@ -173,6 +173,46 @@ TEST_F(PickerViewTest, ReloadKeepsTheSelectionWithinTheNewRows) {
     EXPECT_EQ(picker->wheelForComponent(1), nullptr);
 }
 
+// Gives its own views for the rows and counts how many it had to make.
+class ViewSource final : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+  public:
+    int64_t numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int64_t numberOfRowsInComponent(ui::PickerView&, int64_t) override { return 1000; }
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView&,
+                                         int64_t row,
+                                         int64_t,
+                                         std::shared_ptr<ui::View> reusing) override {
+        auto label = std::dynamic_pointer_cast<ui::Label>(reusing);
+        if (reusing) {
+            EXPECT_TRUE(label) << "reusing a view this delegate did not make";
+        }
+        if (!label) {
+            label = base::make<ui::Label>();
+            ++made;
+        }
+        label->setText("#" + std::to_string(row));
+        return label;
+    }
+    int made = 0;
+};
+
+TEST_F(PickerViewTest, RowViewsFromTheDelegateAreReused) {
+    auto views = std::make_shared<ViewSource>();
+    picker->setDataSource(views);
+    picker->setDelegate(views);
+    window->layoutIfNeeded();
+    int first = views->made;
+    EXPECT_GT(first, 0);
+    for (int64_t row = 10; row <= 500; row += 10) {
+        picker->selectRow(row, 0, false);
+        window->layoutIfNeeded();
+    }
+    auto shown = std::dynamic_pointer_cast<ui::Label>(picker->viewForRow(500, 0));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), "#500");
+    EXPECT_LE(views->made, first + 8);
+}
+
 TEST_F(PickerViewTest, DrawsTheSelectionBand) {
     auto image = window->snapshot();
     gfx::Rect band = picker->selectionBandRect();
