@@ -43,6 +43,14 @@ class SplitDelegate final : public ui::SplitViewControllerDelegate {
         log_->add("separate(from " + nameOf(primary) + ")");
         return separated;
     }
+    std::shared_ptr<ui::ViewController> primaryViewControllerForCollapsingSplitViewController(
+        ui::SplitViewController&) override {
+        return collapsingPrimary;
+    }
+    std::shared_ptr<ui::ViewController> primaryViewControllerForExpandingSplitViewController(
+        ui::SplitViewController&) override {
+        return expandingPrimary;
+    }
     bool showDetailViewController(ui::SplitViewController&,
                                   const std::shared_ptr<ui::ViewController>& vc,
                                   const std::shared_ptr<ui::Responder>&) override {
@@ -52,6 +60,8 @@ class SplitDelegate final : public ui::SplitViewControllerDelegate {
 
     bool handlesCollapse = false;
     std::shared_ptr<ui::ViewController> separated;
+    std::shared_ptr<ui::ViewController> collapsingPrimary;
+    std::shared_ptr<ui::ViewController> expandingPrimary;
     Mode target = Mode::Automatic;
 
   private:
@@ -190,6 +200,26 @@ TEST_F(SplitViewControllerTest, ADelegateThatTakesTheSecondaryKeepsItOffTheStack
     setCompact(false);
     // What the delegate separates becomes the secondary.
     EXPECT_EQ(namesOf(split->viewControllers()), "NavigationController,fresh");
+}
+
+TEST_F(SplitViewControllerTest, TheDelegateMayNameTheOnlyColumnWhenCollapsed) {
+    // Collapsed, the detail column alone shows; expanded, the list comes back.
+    delegate->collapsingPrimary = detail;
+    delegate->expandingPrimary = nav;
+    delegate->separated = detail;
+    split->setPreferredDisplayMode(Mode::AllVisible);
+    show();
+    setCompact(true);
+    EXPECT_EQ(namesOf(split->viewControllers()), "detail");
+    EXPECT_EQ(frameOnScreen(detail), (gfx::Rect{0, 0, 1024, 1366}));
+    EXPECT_EQ(nav->parentViewController(), nullptr);
+    EXPECT_FALSE(list->isViewVisible());
+    EXPECT_TRUE(entries("collapse").empty());  // nothing to collapse onto it
+    setCompact(false);
+    EXPECT_EQ(namesOf(split->viewControllers()), "NavigationController,detail");
+    EXPECT_TRUE(list->isViewVisible());
+    EXPECT_TRUE(detail->isViewVisible());
+    EXPECT_EQ(frameOnScreen(nav).width(), 320);
 }
 
 TEST_F(SplitViewControllerTest, ShowDetailPushesWhileCollapsedAndReplacesWhileExpanded) {
