@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Date.h"
 #include "base/Make.h"
 #include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/DatePicker.h"
 #include "ui/ImageView.h"
 #include "ui/PageControl.h"
 #include "ui/ProgressView.h"
 #include "ui/SegmentedControl.h"
 #include "ui/Slider.h"
+#include "ui/StackView.h"
 #include "ui/Switch.h"
 #include "ui/TextField.h"
+#include "ui/VisualEffectView.h"
 
 namespace uidemo {
 
@@ -81,10 +85,25 @@ void GalleryView::addCaption(const std::string& text) {
     rows_.back().isCaption = true;
 }
 
-void GalleryView::addRow(std::vector<std::shared_ptr<ui::View>> views) {
+GalleryView::Row& GalleryView::addRow(std::vector<std::shared_ptr<ui::View>> views) {
     for (const auto& v : views)
         addSubview(v);
     rows_.push_back({std::move(views)});
+    return rows_.back();
+}
+
+std::shared_ptr<ui::Button> GalleryView::openButton(const std::string& title,
+                                                    Destination destination) {
+    auto button = systemButton(title);
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    button->addTarget(
+        [weakSelf, destination](ui::Control&) {
+            auto self = std::static_pointer_cast<GalleryView>(weakSelf.lock());
+            if (self && self->openAction_)
+                self->openAction_(destination);
+        },
+        ui::ControlEventTouchUpInside);
+    return button;
 }
 
 void GalleryView::updateCounter() {
@@ -129,7 +148,7 @@ void GalleryView::didCreate() {
             self->updateCounter();
         },
         ui::ControlEventTouchUpInside);
-    addRow({tap, counter_});
+    addRow({tap, counter_, openButton("Show an alert", Destination::Alert)});
 
     auto filled = ui::Button::buttonWithType(ui::ButtonType::Custom);
     filled->setTitle("Filled", ui::ControlStateNormal);
@@ -141,15 +160,16 @@ void GalleryView::didCreate() {
     disabled->setEnabled(false);
     auto close = ui::Button::buttonWithType(ui::ButtonType::Close);
     close->setAccessibilityLabel("Close");
-    auto push = systemButton("Push a screen");
-    push->addTarget(
-        [weakSelf](ui::Control&) {
-            auto self = std::static_pointer_cast<GalleryView>(weakSelf.lock());
-            if (self && self->pushAction_)
-                self->pushAction_();
-        },
-        ui::ControlEventTouchUpInside);
-    addRow({filled, disabled, close, push});
+    addRow({filled, disabled, close});
+
+    addCaption("SCREENS");
+    for (auto [title, destination] : {std::pair{"Push a screen", Destination::Pushed},
+                                      std::pair{"Table view", Destination::Table},
+                                      std::pair{"Collection view", Destination::Collection}}) {
+        auto row = openButton(title, destination);
+        row->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Leading);
+        addRow({row});
+    }
 
     addCaption("CONTROLS");
     auto on = base::make<ui::Switch>();
@@ -178,6 +198,55 @@ void GalleryView::didCreate() {
     field->setPlaceholder("A text field");
     addRow({field});
 
+    addCaption("STACK VIEW");
+    std::vector<std::shared_ptr<View>> pieces;
+    for (const char* word : {"Fill", "equally", "spaced"}) {
+        auto piece = label(word, gfx::TextStyle::Callout);
+        piece->setTextAlignment(gfx::TextAlignment::Center);
+        piece->setBackgroundColor(gfx::Color::secondarySystemBackground());
+        piece->setCornerRadius(6);
+        piece->setClipsToBounds(true);
+        pieces.push_back(piece);
+    }
+    auto stack = base::make<ui::StackView>(std::move(pieces));
+    stack->setAxis(ui::LayoutConstraintAxis::Horizontal);
+    stack->setDistribution(ui::StackViewDistribution::FillEqually);
+    stack->setSpacing(8);
+    addRow({stack}).height = 32;
+
+    addCaption("VISUAL EFFECT");
+    // Bold stripes under a blur, so the blur shows what lies behind it.
+    auto backdrop = base::make<View>();
+    backdrop->setClipsToBounds(true);
+    backdrop->setCornerRadius(10);
+    const gfx::Color stripes[] = {gfx::Color::systemRed(), gfx::Color::systemYellow(),
+                                  gfx::Color::systemGreen(), gfx::Color::systemBlue(),
+                                  gfx::Color::systemPurple()};
+    backdrop->setBackgroundColor(gfx::Color::systemIndigo());
+    for (int i = 0; i < 24; ++i) {
+        auto stripe = base::make<View>(gfx::Rect{i * 30.0, 0, 15, 64});
+        stripe->setBackgroundColor(stripes[i % 5]);
+        backdrop->addSubview(stripe);
+    }
+    auto blur = base::make<ui::VisualEffectView>(
+        ui::BlurEffect::effectWithStyle(ui::BlurEffectStyle::Light));
+    blur->setFrame({{60, 12}, {220, 40}});
+    blur->setCornerRadius(8);
+    blur->setClipsToBounds(true);
+    auto blurred = label("Blurred behind", gfx::TextStyle::Headline);
+    blurred->setTextAlignment(gfx::TextAlignment::Center);
+    blurred->setFrame({{0, 0}, {220, 40}});
+    blur->contentView()->addSubview(blurred);
+    backdrop->addSubview(blur);
+    addRow({backdrop}).height = 64;
+
+    addCaption("DATE PICKER");
+    auto picker = base::make<ui::DatePicker>();
+    picker->setDatePickerMode(ui::DatePickerMode::Date);
+    if (auto day = base::Date::fromISO8601("2026-06-15T12:00:00Z"))
+        picker->setDate(*day);
+    addRow({picker});
+
     addCaption("IMAGES AND COLOURS");
     auto sphere = base::make<ui::ImageView>(sphereImage());
     auto star = base::make<ui::ImageView>(starTemplate());
@@ -198,35 +267,46 @@ void GalleryView::didCreate() {
 }
 
 void GalleryView::layoutSubviews() {
+    placeRows(bounds().size.width, true);
+}
+
+gfx::Size GalleryView::sizeThatFits(gfx::Size size) const {
+    return {size.width, placeRows(size.width, false)};
+}
+
+double GalleryView::placeRows(double fullWidth, bool apply) const {
     gfx::EdgeInsets safe = safeAreaInsets();
     double left = safe.left + kMargin;
-    double width = std::max(0.0, bounds().size.width - left - safe.right - kMargin);
-    double y = safe.top + 4;
+    double width = std::max(0.0, fullWidth - left - safe.right - kMargin);
+    double y = 4;
     for (const Row& row : rows_) {
         if (row.isCaption)
             y += kSectionGap - kRowGap;
         if (row.views.size() == 1) {
             const auto& v = row.views[0];
-            gfx::Size fit = v->sizeThatFits({width, kUnbounded});
-            v->setFrame({{left, y}, {width, fit.height}});
-            y += fit.height + kRowGap;
+            double height =
+                row.height > 0 ? row.height : v->sizeThatFits({width, kUnbounded}).height;
+            if (apply)
+                v->setFrame({{left, y}, {width, height}});
+            y += height + kRowGap;
             continue;
         }
         double x = left;
-        double height = 0;
+        double height = row.height;
         std::vector<gfx::Size> sizes;
         for (const auto& v : row.views) {
             gfx::Size fit = v->sizeThatFits({width, kUnbounded});
             sizes.push_back(fit);
             height = std::max(height, fit.height);
         }
-        for (size_t i = 0; i < row.views.size(); ++i) {
+        for (size_t i = 0; apply && i < row.views.size(); ++i) {
             double w = std::min(sizes[i].width, std::max(0.0, left + width - x));
             row.views[i]->setFrame({{x, y + (height - sizes[i].height) / 2}, {w, sizes[i].height}});
             x += w + row.spacing;
         }
         y += height + kRowGap;
     }
+    return y + kSectionGap;
 }
 
 }  // namespace uidemo

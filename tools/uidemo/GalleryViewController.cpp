@@ -1,7 +1,11 @@
 #include "GalleryViewController.h"
 
+#include "CollectionScreenViewController.h"
 #include "GalleryView.h"
+#include "TableScreenViewController.h"
 #include "base/Make.h"
+#include "ui/AlertAction.h"
+#include "ui/AlertController.h"
 #include "ui/Label.h"
 #include "ui/LayoutAnchor.h"
 #include "ui/LayoutConstraint.h"
@@ -11,18 +15,54 @@
 namespace uidemo {
 
 void GalleryViewController::loadView() {
-    setView(base::make<GalleryView>());
+    scrollView_ = base::make<ui::ScrollView>();
+    scrollView_->setBackgroundColor(gfx::Color::systemBackground());
+    scrollView_->setAlwaysBounceVertical(true);
+    gallery_ = base::make<GalleryView>();
+    scrollView_->addSubview(gallery_);
+    setView(scrollView_);
 }
 
 void GalleryViewController::viewDidLoad() {
     setTitle("Gallery");
     std::weak_ptr<ViewController> weakSelf = shared_from_this();
-    std::static_pointer_cast<GalleryView>(view())->setPushAction([weakSelf] {
+    gallery_->setOpenAction([weakSelf](GalleryView::Destination destination) {
         auto self = weakSelf.lock();
-        if (!self || !self->navigationController())
+        if (!self)
             return;
-        self->navigationController()->pushViewController(base::make<PushedViewController>(), true);
+        if (destination == GalleryView::Destination::Alert) {
+            auto alert = ui::AlertController::alertControllerWithTitle(
+                "An alert", "With a message and two actions.", ui::AlertControllerStyle::Alert);
+            alert->addAction(
+                ui::AlertAction::actionWithTitle("Cancel", ui::AlertActionStyle::Cancel));
+            alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default));
+            self->presentViewController(alert, true);
+            return;
+        }
+        auto navigation = self->navigationController();
+        if (!navigation)
+            return;
+        std::shared_ptr<ui::ViewController> next;
+        switch (destination) {
+            case GalleryView::Destination::Table:
+                next = base::make<TableScreenViewController>();
+                break;
+            case GalleryView::Destination::Collection:
+                next = base::make<CollectionScreenViewController>();
+                break;
+            default:
+                next = base::make<PushedViewController>();
+                break;
+        }
+        navigation->pushViewController(next, true);
     });
+}
+
+void GalleryViewController::viewDidLayoutSubviews() {
+    double width = scrollView_->bounds().size.width;
+    gfx::Size size = gallery_->sizeThatFits({width, 0});
+    gallery_->setFrame({{0, 0}, size});
+    scrollView_->setContentSize(size);
 }
 
 void PushedViewController::viewDidLoad() {
