@@ -430,20 +430,59 @@ std::shared_ptr<CollectionViewLayoutInvalidationContext>
 CollectionViewFlowLayout::invalidationContextForPreferredLayoutAttributes(
     const CollectionViewLayoutAttributes& preferred,
     const CollectionViewLayoutAttributes& original) {
+    auto context =
+        CollectionViewLayout::invalidationContextForPreferredLayoutAttributes(preferred, original);
     const IndexPath& p = preferred.indexPath();
-    if (estimating() && p.section >= 0 && p.section < static_cast<int64_t>(measured_.size())) {
-        auto& row = measured_[static_cast<size_t>(p.section)];
-        if (p.item() >= 0 && p.item() < static_cast<int64_t>(row.size())) {
-            gfx::Size wanted = preferred.size();
-            if (vertical())
-                wanted.width = std::min(wanted.width, computedCross_);
-            else
-                wanted.height = std::min(wanted.height, computedCross_);
-            row[static_cast<size_t>(p.item())] = wanted;
+    if (!estimating() || p.section < 0 || p.section >= static_cast<int64_t>(measured_.size()) ||
+        p.section >= static_cast<int64_t>(sections_.size())) {
+        return context;
+    }
+    auto& row = measured_[static_cast<size_t>(p.section)];
+    const Section& sec = sections_[static_cast<size_t>(p.section)];
+    if (p.item() < 0 || p.item() >= static_cast<int64_t>(row.size()) ||
+        row.size() != sec.items.size()) {
+        return context;
+    }
+    const bool v = vertical();
+    gfx::Size wanted = preferred.size();
+    if (v)
+        wanted.width = std::min(wanted.width, computedCross_);
+    else
+        wanted.height = std::min(wanted.height, computedCross_);
+
+    // An item that starts above the visible area and grows its line pushes
+    // what shows down: the offset follows, so the view does not jump. (Only
+    // when its line keeps its items, that is, the item keeps its width.)
+    const size_t item = static_cast<size_t>(p.item());
+    auto mainOf = [v](gfx::Size size) { return v ? size.height : size.width; };
+    auto crossOf = [v](gfx::Size size) { return v ? size.width : size.height; };
+    auto current = [&](size_t k) { return row[k].value_or(sec.items[k].size); };
+    auto line = std::upper_bound(sec.lines.begin(), sec.lines.end(), item,
+                                 [](size_t i, const Section::Line& l) { return i < l.first; });
+    auto view = collectionView();
+    if (view && line != sec.lines.begin() && crossOf(current(item)) == crossOf(wanted)) {
+        --line;
+        gfx::Point offset = view->contentOffset();
+        gfx::EdgeInsets inset = view->adjustedContentInset();
+        double visibleStart = v ? offset.y + inset.top : offset.x + inset.left;
+        if (line->start < visibleStart) {
+            double before = 0, after = 0;
+            for (size_t k = line->first; k < line->first + line->count; ++k) {
+                before = std::max(before, mainOf(current(k)));
+                after = std::max(after, mainOf(k == item ? wanted : current(k)));
+            }
+            if (after != before) {
+                gfx::Point shift = context->contentOffsetAdjustment();
+                if (v)
+                    shift.y += after - before;
+                else
+                    shift.x += after - before;
+                context->setContentOffsetAdjustment(shift);
+            }
         }
     }
-    return CollectionViewLayout::invalidationContextForPreferredLayoutAttributes(preferred,
-                                                                                 original);
+    row[item] = wanted;
+    return context;
 }
 
 // --- Batch updates ------------------------------------------------------------------------

@@ -118,3 +118,36 @@ TEST_F(SelectionTest, ScrollingToAnItem) {
     view->selectItemAtIndexPath(IndexPath{0, 3}, false, CollectionViewScrollPositionTop);
     EXPECT_EQ(view->contentOffset().y, 110);
 }
+
+TEST_F(SelectionTest, TheSelectedBackgroundShowsWhileHighlightedOrSelected) {
+    data->configure = [](collection_test::TestCell& cell, const IndexPath&) {
+        if (!cell.selectedBackgroundView())
+            cell.setSelectedBackgroundView(base::make<View>());
+        if (!cell.backgroundView())
+            cell.setBackgroundView(base::make<View>());
+    };
+    view->reloadData();
+    layoutNow();
+    auto c = cell(0, 4);
+    auto shown = [&](const std::shared_ptr<collection_test::TestCell>& cell) {
+        return cell->selectedBackgroundView()->superview() == cell;
+    };
+    EXPECT_FALSE(shown(c));
+    {
+        ui_test::Finger finger(*window, centerOf(0, 4));
+        EXPECT_TRUE(shown(c));
+        finger.lift();
+    }
+    EXPECT_TRUE(shown(c));
+    // Between the background and the content, filling the cell.
+    const auto& subs = c->subviews();
+    ASSERT_EQ(subs.size(), 3u);
+    EXPECT_EQ(subs[0], c->backgroundView());
+    EXPECT_EQ(subs[1], c->selectedBackgroundView());
+    EXPECT_EQ(subs[2], c->contentView());
+    layoutNow();
+    EXPECT_EQ(c->selectedBackgroundView()->frame(), c->bounds());
+    tap(centerOf(0, 5));
+    EXPECT_FALSE(shown(c));
+    EXPECT_TRUE(shown(cell(0, 5)));
+}

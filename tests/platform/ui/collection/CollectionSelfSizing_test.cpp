@@ -118,3 +118,28 @@ TEST_F(SelfSizingTest, ATwoLineLabelMakesATallerCell) {
     EXPECT_GT(two.height(), one.height() * 1.5);
     expectRect(frameOf(0, 1), two);
 }
+
+TEST_F(SelfSizingTest, ScrollingUpIntoEstimatedItemsKeepsWhatShowsInPlace) {
+    view->registerCellClass<BoxCell>("Cell");
+    *data = collection_test::DataSource({150});
+    data->configure = [](collection_test::TestCell& cell, const IndexPath& p) {
+        static_cast<BoxCell&>(cell).height->setConstant(60 +
+                                                        10 * static_cast<double>(p.item() % 5));
+    };
+    view->reloadData();
+    layoutNow();
+    view->scrollToItemAtIndexPath({0, 120}, CollectionViewScrollPositionTop, false);
+    layoutNow();
+    // Up in small steps: the items above are measured as they come in, and
+    // the items already showing do not jump.
+    for (int step = 0; step < 40; ++step) {
+        auto visible = view->indexPathsForVisibleItems();
+        auto reference = visible[visible.size() / 2];
+        double before = frameOf(0, reference.item()).y() - view->contentOffset().y;
+        view->setContentOffset({0, view->contentOffset().y - 20});
+        layoutNow();
+        ASSERT_TRUE(cell(0, reference.item()));
+        double after = frameOf(0, reference.item()).y() - view->contentOffset().y;
+        EXPECT_NEAR(after, before + 20, 1e-6) << "step " << step;
+    }
+}

@@ -290,6 +290,23 @@ TEST_F(UpdatesTest, MovesSectionsAndReloadsKeepViewsDataAndSelectionTogether) {
     EXPECT_EQ(view->numberOfSections(), 3);
     EXPECT_EQ(view->indexPathsForSelectedItems(), (std::vector<IndexPath>{{1, 2}}));
     expectCellsMatchData();
+
+    // A reloaded section gets new cells, whatever its count now.
+    auto old = cell(0, 0);
+    data->items[0] = {"a", "b"};
+    view->reloadSections({0});
+    EXPECT_NE(cell(0, 0), old);
+    run(1);
+    EXPECT_EQ(view->numberOfItemsInSection(0), 2);
+    EXPECT_EQ(old->superview(), nullptr);
+    expectCellsMatchData();
+}
+
+TEST_F(UpdatesTest, AnInvalidationContextMovesTheContentOffset) {
+    auto context = growing->makeInvalidationContext();
+    context->setContentOffsetAdjustment({0, 30});
+    growing->invalidateLayoutWithContext(*context);
+    EXPECT_EQ(view->contentOffset(), (gfx::Point{0, 30}));
 }
 
 TEST_F(UpdatesTest, BeforeTheFirstLayoutUpdatesJustReload) {
