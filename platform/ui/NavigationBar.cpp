@@ -600,6 +600,13 @@ void NavigationBar::setBackgroundExtension(double extension) {
     setNeedsLayout();
 }
 
+void NavigationBar::setBottomBackgroundExtension(double extension) {
+    if (extension == bottomBackgroundExtension_)
+        return;
+    bottomBackgroundExtension_ = extension;
+    setNeedsLayout();
+}
+
 // --- Geometry -------------------------------------------------------------------------------
 
 bool NavigationBar::largeTitleFor(size_t index) const {
@@ -643,10 +650,10 @@ double NavigationBar::scale() const {
 
 void NavigationBar::layoutSubviews() {
     gfx::Rect b = bounds();
-    background_->setFrame(
-        {b.minX(), b.minY() - backgroundExtension_, b.width(), b.height() + backgroundExtension_});
+    background_->setFrame({b.minX(), b.minY() - backgroundExtension_, b.width(),
+                           b.height() + backgroundExtension_ + bottomBackgroundExtension_});
     double pixel = 1 / scale();
-    hairline_->setFrame({b.minX(), b.maxY(), b.width(), pixel});
+    hairline_->setFrame({b.minX(), b.maxY() + bottomBackgroundExtension_, b.width(), pixel});
     if (content_)
         content_->setFrame(b);
     if (outgoing_)

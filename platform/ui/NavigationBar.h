@@ -100,6 +100,10 @@ class NavigationBar : public View {
     // How far the background reaches up beyond the bar (the status bar behind it).
     double backgroundExtension() const { return backgroundExtension_; }
     void setBackgroundExtension(double extension);
+    // How far it reaches down beyond the bar (a palette below it shares the
+    // background; the hairline goes under the palette).
+    double bottomBackgroundExtension() const { return bottomBackgroundExtension_; }
+    void setBottomBackgroundExtension(double extension);
 
     // --- What is shown (tests, the host's dump) --------------------------------------
     std::shared_ptr<Label> titleLabel() const;
@@ -144,6 +148,7 @@ class NavigationBar : public View {
     std::shared_ptr<gfx::Image> backgroundImage_;
     std::shared_ptr<gfx::Image> shadowImage_;
     double backgroundExtension_ = 0;
+    double bottomBackgroundExtension_ = 0;
     bool transitioning_ = false;
 };
 

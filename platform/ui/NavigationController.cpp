@@ -186,9 +186,10 @@ void NavigationController::loadView() {
     contentView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth |
                                       ViewAutoresizingFlexibleHeight);
     root->addSubview(contentView_);
+    root->addSubview(navigationBar_);
+    // Above the bar, whose background reaches down behind it.
     if (palette_)
         root->addSubview(palette_);
-    root->addSubview(navigationBar_);
     navigationBar_->setHidden(barHidden_);
     root->addGestureRecognizer(popRecognizer_);
     setView(root);
@@ -220,6 +221,7 @@ void NavigationController::layoutContainer() {
         double y = bounds.minY() + top + (barHidden_ ? 0 : height);
         palette_->setFrame(gfx::Rect{bounds.minX(), y, bounds.width(), paletteHeight});
     }
+    navigationBar_->setBottomBackgroundExtension(barHidden_ ? 0 : paletteHeight);
     contentView_->setFrame(bounds);
     contentView_->setAdditionalSafeAreaInsets({(barHidden_ ? 0 : height) + paletteHeight, 0, 0, 0});
     if (!transitioning_ && shownViewController_) {
@@ -625,7 +627,7 @@ void NavigationController::attachPalette(const std::shared_ptr<NavigationBarPale
     palette_ = palette;
     palette->controller_ = std::static_pointer_cast<NavigationController>(shared_from_this());
     if (auto root = viewIfLoaded()) {
-        root->insertSubviewBelow(palette, navigationBar_);
+        root->insertSubviewAbove(palette, navigationBar_);
         root->setNeedsLayout();
     }
 }
