@@ -7,7 +7,8 @@
 // collection view controller shares that controller's collection view: the
 // push (and the pop back) changes the shared view's layout with an animation
 // instead of sliding a new view in, and the data source and delegate stay
-// those of the controller below. Create with base::make<T>(layout).
+// those of the controller below. Subclasses that override the appearance or
+// containment callbacks call the base. Create with base::make<T>(layout).
 
 #include <memory>
 #include <string>
