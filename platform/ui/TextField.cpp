@@ -27,23 +27,6 @@ constexpr double kDefaultAccessoryViewHeight = 44;
 // Shrink-to-fit without a minimum size still stops somewhere.
 constexpr double kSmallestScale = 0.05;
 
-bool typesNothing(const std::string& characters) {
-    if (characters.empty())
-        return true;
-    return std::any_of(characters.begin(), characters.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
-}
-
-std::string lowercaseASCII(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 double heightFor(const View& view, double fallback) {
     double h = view.frame().height();
     if (h <= 0)
@@ -73,16 +56,14 @@ void TextField::commonInit() {
 // --- Text -----------------------------------------------------------------------------------
 
 void TextField::setText(std::string text) {
-    content_ = gfx::AttributedText(std::move(text));
-    attributed_ = false;
-    int64_t end = base::utf16Length(content_.string());
-    selection_ = {end, 0};
-    selectionAnchor_ = end;
+    editor_.setContent(gfx::AttributedText(std::move(text)), false);
     contentDidChange();
 }
 
 base::AttributedString TextField::attributedText() const {
-    return content_.withDefaults(gfx::TextAttributes::of(font_, textColor_)).toAttributedString();
+    return editor_.content()
+        .withDefaults(gfx::TextAttributes::of(font_, textColor_))
+        .toAttributedString();
 }
 
 void TextField::setAttributedText(const base::AttributedString& text) {
@@ -90,11 +71,7 @@ void TextField::setAttributedText(const base::AttributedString& text) {
 }
 
 void TextField::setAttributedText(const gfx::AttributedText& text) {
-    content_ = text;
-    attributed_ = true;
-    int64_t end = base::utf16Length(content_.string());
-    selection_ = {end, 0};
-    selectionAnchor_ = end;
+    editor_.setContent(text, true);
     contentDidChange();
 }
 
@@ -122,7 +99,7 @@ gfx::AttributedText TextField::drawnText() const {
     gfx::TextAttributes defaults = gfx::TextAttributes::of(font_, textColor_);
     if (secure_)
         return gfx::AttributedText(displayedText(), defaults);
-    return content_.withDefaults(defaults);
+    return editor_.content().withDefaults(defaults);
 }
 
 // --- Appearance -------------------------------------------------------------------------
@@ -294,7 +271,7 @@ TextField::Placement TextField::placement() const {
         effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
 
     gfx::AttributedText shown;
-    if (content_.isEmpty()) {
+    if (editor_.content().isEmpty()) {
         pl.placeholder = !placeholder_.empty();
         pl.empty = !pl.placeholder;
         shown = gfx::AttributedText(placeholder_,
@@ -386,7 +363,7 @@ std::optional<gfx::Rect> TextField::caretRect() const {
     if (!editing_)
         return std::nullopt;
     Placement pl = placement();
-    if (content_.isEmpty()) {
+    if (editor_.content().isEmpty()) {
         double h = font_.lineHeight();
         double x = pl.origin.x;
         if (pl.placeholder) {
@@ -488,9 +465,9 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
     }
 
     Placement pl = placement();
-    if (editing_ && selection_.length > 0 && !content_.isEmpty()) {
-        gfx::Rect from = pl.layout->caretRect(displayIndex(selection_.location));
-        gfx::Rect to = pl.layout->caretRect(displayIndex(selection_.end()));
+    if (editing_ && editor_.selection().length > 0 && !editor_.content().isEmpty()) {
+        gfx::Rect from = pl.layout->caretRect(displayIndex(editor_.selection().location));
+        gfx::Rect to = pl.layout->caretRect(displayIndex(editor_.selection().end()));
         double x0 = std::min(from.minX(), to.minX()), x1 = std::max(from.minX(), to.minX());
         context.setFillColor(tintColor().withAlpha(0.25));
         context.fillRect({pl.origin.x + x0, pl.origin.y + from.minY(), x1 - x0, from.height()});
@@ -502,7 +479,7 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
         pl.layout->draw(context, pl.origin);
         context.restore();
     }
-    if (editing_ && selection_.length == 0) {
+    if (editing_ && editor_.selection().length == 0) {
         if (auto caret = caretRect()) {
             context.setFillColor(tintColor());
             context.fillRect(*caret);
@@ -524,26 +501,18 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
 std::optional<std::string> TextField::accessibilityValue() const {
     if (auto v = View::accessibilityValue())
         return v;
-    return content_.isEmpty() ? placeholder_ : displayedText();
+    return editor_.content().isEmpty() ? placeholder_ : displayedText();
 }
 
 // --- Editing ----------------------------------------------------------------------------------
 
 void TextField::setSelectedRange(base::Range range) {
-    const int64_t length = base::utf16Length(text());
-    int64_t start = std::clamp<int64_t>(range.location, 0, length);
-    int64_t end =
-        std::clamp<int64_t>(range.location + std::max<int64_t>(0, range.length), start, length);
-    base::Range r{start, end - start};
-    if (length > 0 && start < length)
-        r = base::rangeOfComposedCharacterSequencesForRange(text(), r);
-    selection_ = r;
-    selectionAnchor_ = r.location;
+    editor_.setSelectedRange(range);
     setNeedsDisplay();
 }
 
 int64_t TextField::caretIndex() const {
-    return selectionAnchor_ == selection_.location ? selection_.end() : selection_.location;
+    return editor_.caretIndex();
 }
 
 bool TextField::replace(base::Range range, const std::string& replacement) {
@@ -552,27 +521,8 @@ bool TextField::replace(base::Range range, const std::string& replacement) {
         d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) {
         return false;
     }
-    // The delegate may have set the text itself.
-    const int64_t length = base::utf16Length(text());
-    range.location = std::clamp<int64_t>(range.location, 0, length);
-    range.length = std::clamp<int64_t>(range.length, 0, length - range.location);
-
-    if (attributed_) {
-        // Inserted text takes the attributes of the character before it.
-        size_t at = static_cast<size_t>(range.location);
-        gfx::TextAttributes attributes = content_.attributesAt(at > 0 ? at - 1 : 0);
-        gfx::AttributedText edited = content_.substring({0, at});
-        edited.append(replacement, attributes);
-        size_t end = static_cast<size_t>(range.end());
-        edited.append(content_.substring({end, static_cast<size_t>(length) - end}));
-        content_ = edited;
-    } else {
-        content_ =
-            gfx::AttributedText(base::replacingCharactersInRange(text(), range, replacement));
-    }
-    int64_t caret = range.location + base::utf16Length(replacement);
-    selection_ = {caret, 0};
-    selectionAnchor_ = caret;
+    // The delegate may have set the text itself: the core clamps the range.
+    editor_.replace(range, replacement);
     contentDidChange();
     sendActionsForControlEvents(ControlEventEditingChanged);
     return true;
@@ -581,65 +531,33 @@ bool TextField::replace(base::Range range, const std::string& replacement) {
 void TextField::insertText(const std::string& text) {
     if (text.empty())
         return;
-    replace(selection_, text);
+    replace(editor_.selection(), text);
 }
 
 void TextField::deleteBackward() {
-    if (selection_.length > 0) {
-        replace(selection_, "");
-        return;
-    }
-    if (selection_.location <= 0)
-        return;
-    // The whole user-perceived character: an emoji with its modifiers, a flag.
-    base::Range character =
-        base::rangeOfComposedCharacterSequenceAtIndex(text(), selection_.location - 1);
-    replace({character.location, selection_.location - character.location}, "");
+    if (auto range = editor_.rangeToDeleteBackward())
+        replace(*range, "");
 }
 
 void TextField::moveCaret(bool forward, bool extend) {
-    const int64_t length = base::utf16Length(text());
-    if (!extend && selection_.length > 0) {
-        int64_t to = forward ? selection_.end() : selection_.location;
-        selection_ = {to, 0};
-        selectionAnchor_ = to;
-        setNeedsDisplay();
-        return;
-    }
-    int64_t focus = caretIndex();
-    int64_t next = focus;
-    if (forward && focus < length) {
-        next = base::rangeOfComposedCharacterSequenceAtIndex(text(), focus).end();
-    } else if (!forward && focus > 0) {
-        next = base::rangeOfComposedCharacterSequenceAtIndex(text(), focus - 1).location;
-    }
-    if (extend) {
-        int64_t anchor = selectionAnchor_;
-        selection_ = {std::min(anchor, next), std::abs(next - anchor)};
-        selectionAnchor_ = anchor;
-    } else {
-        selection_ = {next, 0};
-        selectionAnchor_ = next;
-    }
+    editor_.moveCaret(forward, extend);
     setNeedsDisplay();
 }
 
 void TextField::selectAll() {
-    selection_ = {0, base::utf16Length(text())};
-    selectionAnchor_ = 0;
+    editor_.selectAll();
     setNeedsDisplay();
 }
 
 void TextField::copySelection() {
     // A secure field's text never leaves it.
-    if (secure_ || selection_.length == 0)
-        return;
-    Pasteboard::general().setString(base::substringWithRange(text(), selection_));
+    if (!secure_)
+        editor_.copySelection();
 }
 
 void TextField::paste() {
-    auto pasted = Pasteboard::general().string();
-    if (!pasted || pasted->empty())
+    auto pasted = TextEditingCore::pasteboardText();
+    if (!pasted)
         return;
     // One line: line breaks become spaces.
     std::string line = *pasted;
@@ -647,16 +565,14 @@ void TextField::paste() {
         if (c == '\n' || c == '\r')
             c = ' ';
     }
-    replace(selection_, line);
+    replace(editor_.selection(), line);
 }
 
 void TextField::clearText() {
     std::shared_ptr<View> keep = shared_from_this();
     if (auto d = delegate(); d && !d->textFieldShouldClear(*this))
         return;
-    content_ = gfx::AttributedText();
-    selection_ = {0, 0};
-    selectionAnchor_ = 0;
+    editor_.setContent(gfx::AttributedText(), editor_.isAttributed());
     contentDidChange();
     sendActionsForControlEvents(ControlEventEditingChanged);
     if (!editing_)
@@ -675,65 +591,40 @@ void TextField::handleReturn() {
 }
 
 bool TextField::handleKey(const Key& key) {
-    const KeyModifierFlags modifiers = key.modifierFlags;
-    const bool shift = (modifiers & KeyModifierShift) != 0;
-    if (modifiers & KeyModifierCommand) {
-        std::string input = lowercaseASCII(key.charactersIgnoringModifiers);
-        if (input == "c") {
-            copySelection();
-        } else if (input == "x") {
-            if (!secure_ && selection_.length > 0) {
-                copySelection();
-                replace(selection_, "");
-            }
-        } else if (input == "v") {
-            paste();
-        } else if (input == "a") {
-            selectAll();
-        } else {
+    TextEditingKey k = TextEditingCore::interpretKey(key, false);
+    switch (k.command) {
+        case TextEditingCommand::None:
             return false;
-        }
-        return true;
-    }
-    if (modifiers & KeyModifierControl)
-        return false;
-    switch (key.keyCode) {
-        case KeyboardHIDUsage::ReturnOrEnter:
-        case KeyboardHIDUsage::KeypadEnter:
+        case TextEditingCommand::Copy:
+            copySelection();
+            return true;
+        case TextEditingCommand::Cut:
+            if (!secure_ && editor_.selection().length > 0) {
+                copySelection();
+                replace(editor_.selection(), "");
+            }
+            return true;
+        case TextEditingCommand::Paste:
+            paste();
+            return true;
+        case TextEditingCommand::SelectAll:
+            selectAll();
+            return true;
+        case TextEditingCommand::MoveLeft:
+        case TextEditingCommand::MoveRight:
+            moveCaret(k.command == TextEditingCommand::MoveRight, k.extend);
+            return true;
+        case TextEditingCommand::Return:
             handleReturn();
             return true;
-        case KeyboardHIDUsage::DeleteOrBackspace:
+        case TextEditingCommand::DeleteBackward:
             deleteBackward();
             return true;
-        case KeyboardHIDUsage::LeftArrow:
-            moveCaret(false, shift);
+        case TextEditingCommand::InsertText:
+            insertText(k.text);
             return true;
-        case KeyboardHIDUsage::RightArrow:
-            moveCaret(true, shift);
-            return true;
-        case KeyboardHIDUsage::Tab:
-        case KeyboardHIDUsage::Escape:
-        case KeyboardHIDUsage::UpArrow:
-        case KeyboardHIDUsage::DownArrow:
-            return false;
-        default:
-            break;
     }
-    if (key.characters == "\r" || key.characters == "\n") {
-        handleReturn();
-        return true;
-    }
-    if (key.characters == "\b") {
-        deleteBackward();
-        return true;
-    }
-    if (typesNothing(key.characters) || key.characters == KeyInputLeftArrow ||
-        key.characters == KeyInputRightArrow || key.characters == KeyInputUpArrow ||
-        key.characters == KeyInputDownArrow || key.characters == KeyInputEscape) {
-        return false;
-    }
-    insertText(key.characters);
-    return true;
+    return false;
 }
 
 void TextField::pressesBegan(const std::vector<Press>& presses, const Event& event) {
@@ -755,13 +646,13 @@ bool TextField::canPerformAction(const std::string& action, Responder*) const {
     if (!editing_)
         return false;
     if (action == EditingActionCopy || action == EditingActionCut)
-        return !secure_ && selection_.length > 0;
+        return !secure_ && editor_.selection().length > 0;
     if (action == EditingActionDelete)
-        return selection_.length > 0;
+        return editor_.selection().length > 0;
     if (action == EditingActionPaste)
         return Pasteboard::general().hasStrings();
     if (action == EditingActionSelectAll)
-        return hasText() && selection_.length < base::utf16Length(text());
+        return hasText() && editor_.selection().length < base::utf16Length(text());
     return false;
 }
 
@@ -771,13 +662,13 @@ void TextField::performEditingAction(const std::string& action, Responder*) {
     if (action == EditingActionCopy) {
         copySelection();
     } else if (action == EditingActionCut) {
-        if (!secure_ && selection_.length > 0) {
+        if (!secure_ && editor_.selection().length > 0) {
             copySelection();
-            replace(selection_, "");
+            replace(editor_.selection(), "");
         }
     } else if (action == EditingActionDelete) {
-        if (selection_.length > 0)
-            replace(selection_, "");
+        if (editor_.selection().length > 0)
+            replace(editor_.selection(), "");
     } else if (action == EditingActionPaste) {
         paste();
     } else if (action == EditingActionSelectAll) {
@@ -820,9 +711,7 @@ bool TextField::resignFirstResponder() {
 
 void TextField::beginEditing() {
     editing_ = true;
-    int64_t end = base::utf16Length(text());
-    selection_ = {end, 0};
-    selectionAnchor_ = end;
+    editor_.setCaret(editor_.length());
     scrollX_ = 0;
     setNeedsDisplay();
     setNeedsLayout();
@@ -836,8 +725,7 @@ void TextField::beginEditing() {
 void TextField::endEditing() {
     editing_ = false;
     hideInputViews();
-    selection_ = {selection_.end(), 0};
-    selectionAnchor_ = selection_.location;
+    editor_.setCaret(editor_.selection().end());
     scrollX_ = 0;
     setNeedsDisplay();
     setNeedsLayout();
@@ -882,13 +770,11 @@ void TextField::endTracking(const Touch* touch, const Event* event) {
         return;
     }
     // Already editing: the caret goes where the tap was.
-    if (content_.isEmpty())
+    if (editor_.content().isEmpty())
         return;
     Placement pl = placement();
     size_t index = pl.layout->characterIndexAt({p.x - pl.origin.x, p.y - pl.origin.y});
-    int64_t at = textIndex(index);
-    selection_ = {at, 0};
-    selectionAnchor_ = at;
+    editor_.setCaret(textIndex(index));
     setNeedsDisplay();
 }
 

@@ -26,6 +26,7 @@
 #include "gfx/TextLayout.h"
 #include "ui/Control.h"
 #include "ui/Press.h"
+#include "ui/TextEditingCore.h"
 
 namespace ui {
 
@@ -136,7 +137,7 @@ class TextField : public Control {
     std::optional<std::string> dumpText() const override { return displayedText(); }
 
     // --- Text -------------------------------------------------------------------------
-    const std::string& text() const { return content_.string(); }
+    const std::string& text() const { return editor_.text(); }
     // Replaces the text (no delegate, no editing events); the caret goes to the end.
     void setText(std::string text);
     // The text with its attributes, the field's font and colour filling what the
@@ -144,8 +145,8 @@ class TextField : public Control {
     base::AttributedString attributedText() const;
     void setAttributedText(const base::AttributedString& text);
     void setAttributedText(const gfx::AttributedText& text);
-    bool hasAttributedText() const { return attributed_; }
-    bool hasText() const { return !content_.isEmpty(); }
+    bool hasAttributedText() const { return editor_.isAttributed(); }
+    bool hasText() const { return !editor_.content().isEmpty(); }
 
     // Drawn in the placeholder grey while the text is empty.
     const std::string& placeholder() const { return placeholder_; }
@@ -212,7 +213,7 @@ class TextField : public Control {
     // --- Editing --------------------------------------------------------------------------
     bool isEditing() const { return editing_; }
     // The selection in UTF-16 units; an empty range is the caret.
-    base::Range selectedRange() const { return selection_; }
+    base::Range selectedRange() const { return editor_.selection(); }
     // Clamped to the text and widened to whole composed characters.
     void setSelectedRange(base::Range range);
     // What typing does: replaces the selection with `text` (if the delegate
@@ -300,8 +301,8 @@ class TextField : public Control {
     void showInputViews();
     void hideInputViews();
 
-    gfx::AttributedText content_;
-    bool attributed_ = false;
+    // The text and selection.
+    TextEditingCore editor_;
     std::string placeholder_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::label();
@@ -326,9 +327,6 @@ class TextField : public Control {
     std::weak_ptr<TextFieldDelegate> delegate_;
 
     bool editing_ = false;
-    base::Range selection_;
-    // A shift-selection keeps this end fixed.
-    int64_t selectionAnchor_ = 0;
     // How far the editing text is scrolled left to keep the caret in view.
     mutable double scrollX_ = 0;
 

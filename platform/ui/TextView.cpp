@@ -16,23 +16,6 @@ namespace {
 
 constexpr double kCaretWidth = 2;
 
-bool typesNothing(const std::string& characters) {
-    if (characters.empty())
-        return true;
-    return std::any_of(characters.begin(), characters.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7f;
-    });
-}
-
-std::string lowercaseASCII(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 }  // namespace
 
 TextView::TextView() {
@@ -66,11 +49,7 @@ void TextView::didCreate() {
 // --- Text -----------------------------------------------------------------------------------
 
 void TextView::setText(std::string text) {
-    content_ = gfx::AttributedText(std::move(text));
-    attributed_ = false;
-    int64_t end = base::utf16Length(content_.string());
-    selection_ = {end, 0};
-    selectionAnchor_ = end;
+    editor_.setContent(gfx::AttributedText(std::move(text)), false);
     contentDidChange();
 }
 
@@ -83,11 +62,7 @@ void TextView::setAttributedText(const base::AttributedString& text) {
 }
 
 void TextView::setAttributedText(const gfx::AttributedText& text) {
-    content_ = text;
-    attributed_ = true;
-    int64_t end = base::utf16Length(content_.string());
-    selection_ = {end, 0};
-    selectionAnchor_ = end;
+    editor_.setContent(text, true);
     contentDidChange();
 }
 
@@ -98,7 +73,7 @@ void TextView::contentDidChange() {
 }
 
 gfx::AttributedText TextView::drawnText() const {
-    return content_.withDefaults(gfx::TextAttributes::of(font_, textColor_));
+    return editor_.content().withDefaults(gfx::TextAttributes::of(font_, textColor_));
 }
 
 // --- Appearance -------------------------------------------------------------------------
@@ -243,12 +218,12 @@ std::optional<gfx::Rect> TextView::caretRect() const {
 void TextView::draw(gfx::Context& context, const gfx::Rect&) {
     auto layout = currentLayout();
     gfx::Point o = textOrigin();
-    if (focused_ && selection_.length > 0) {
+    if (focused_ && editor_.selection().length > 0) {
         // One band per line the selection touches.
         context.setFillColor(tintColor().withAlpha(0.25));
         auto ranges = layout->lineRanges();
         auto rects = layout->lineRects();
-        const int64_t start = selection_.location, end = selection_.end();
+        const int64_t start = editor_.selection().location, end = editor_.selection().end();
         for (size_t i = 0; i < ranges.size() && i < rects.size(); ++i) {
             auto lineStart = static_cast<int64_t>(ranges[i].location);
             auto lineEnd = static_cast<int64_t>(ranges[i].end());
@@ -264,7 +239,7 @@ void TextView::draw(gfx::Context& context, const gfx::Rect&) {
     }
     context.setFillColor(textColor_);
     layout->draw(context, o);
-    if (editing_ && selection_.length == 0) {
+    if (editing_ && editor_.selection().length == 0) {
         if (auto caret = caretRect()) {
             context.setFillColor(tintColor());
             context.fillRect(*caret);
@@ -275,20 +250,12 @@ void TextView::draw(gfx::Context& context, const gfx::Rect&) {
 // --- Editing ----------------------------------------------------------------------------------
 
 void TextView::setSelectedRange(base::Range range) {
-    const int64_t length = base::utf16Length(text());
-    int64_t start = std::clamp<int64_t>(range.location, 0, length);
-    int64_t end =
-        std::clamp<int64_t>(range.location + std::max<int64_t>(0, range.length), start, length);
-    base::Range r{start, end - start};
-    if (length > 0 && start < length)
-        r = base::rangeOfComposedCharacterSequencesForRange(text(), r);
-    selection_ = r;
-    selectionAnchor_ = r.location;
+    editor_.setSelectedRange(range);
     setNeedsDisplay();
 }
 
 int64_t TextView::caretIndex() const {
-    return selectionAnchor_ == selection_.location ? selection_.end() : selection_.location;
+    return editor_.caretIndex();
 }
 
 bool TextView::replace(base::Range range, const std::string& replacement) {
@@ -297,24 +264,7 @@ bool TextView::replace(base::Range range, const std::string& replacement) {
     std::shared_ptr<View> keep = shared_from_this();
     if (auto d = delegate(); d && !d->textViewShouldChangeTextInRange(*this, range, replacement))
         return false;
-    const int64_t length = base::utf16Length(text());
-    range.location = std::clamp<int64_t>(range.location, 0, length);
-    range.length = std::clamp<int64_t>(range.length, 0, length - range.location);
-    if (attributed_) {
-        size_t at = static_cast<size_t>(range.location);
-        gfx::TextAttributes attributes = content_.attributesAt(at > 0 ? at - 1 : 0);
-        gfx::AttributedText edited = content_.substring({0, at});
-        edited.append(replacement, attributes);
-        size_t end = static_cast<size_t>(range.end());
-        edited.append(content_.substring({end, static_cast<size_t>(length) - end}));
-        content_ = edited;
-    } else {
-        content_ =
-            gfx::AttributedText(base::replacingCharactersInRange(text(), range, replacement));
-    }
-    int64_t caret = range.location + base::utf16Length(replacement);
-    selection_ = {caret, 0};
-    selectionAnchor_ = caret;
+    editor_.replace(range, replacement);
     contentDidChange();
     keepCaretVisible();
     if (auto d = delegate())
@@ -324,122 +274,79 @@ bool TextView::replace(base::Range range, const std::string& replacement) {
 
 void TextView::insertText(const std::string& text) {
     if (!text.empty())
-        replace(selection_, text);
+        replace(editor_.selection(), text);
 }
 
 void TextView::deleteBackward() {
-    if (selection_.length > 0) {
-        replace(selection_, "");
-        return;
-    }
-    if (selection_.location <= 0)
-        return;
-    base::Range character =
-        base::rangeOfComposedCharacterSequenceAtIndex(text(), selection_.location - 1);
-    replace({character.location, selection_.location - character.location}, "");
+    if (auto range = editor_.rangeToDeleteBackward())
+        replace(*range, "");
 }
 
 void TextView::moveCaret(bool forward, bool extend) {
-    const int64_t length = base::utf16Length(text());
-    if (!extend && selection_.length > 0) {
-        int64_t to = forward ? selection_.end() : selection_.location;
-        selection_ = {to, 0};
-        selectionAnchor_ = to;
-    } else {
-        int64_t focus = caretIndex();
-        int64_t next = focus;
-        if (forward && focus < length) {
-            next = base::rangeOfComposedCharacterSequenceAtIndex(text(), focus).end();
-        } else if (!forward && focus > 0) {
-            next = base::rangeOfComposedCharacterSequenceAtIndex(text(), focus - 1).location;
-        }
-        if (extend) {
-            int64_t anchor = selectionAnchor_;
-            selection_ = {std::min(anchor, next), std::abs(next - anchor)};
-            selectionAnchor_ = anchor;
-        } else {
-            selection_ = {next, 0};
-            selectionAnchor_ = next;
-        }
-    }
+    editor_.moveCaret(forward, extend);
     keepCaretVisible();
     setNeedsDisplay();
 }
 
 void TextView::selectAll() {
-    selection_ = {0, base::utf16Length(text())};
-    selectionAnchor_ = 0;
+    editor_.selectAll();
     setNeedsDisplay();
 }
 
 void TextView::copySelection() {
-    if (selection_.length > 0)
-        Pasteboard::general().setString(base::substringWithRange(text(), selection_));
+    editor_.copySelection();
 }
 
 void TextView::paste() {
-    auto pasted = Pasteboard::general().string();
-    if (pasted && !pasted->empty())
-        replace(selection_, *pasted);
+    if (auto pasted = TextEditingCore::pasteboardText())
+        replace(editor_.selection(), *pasted);
 }
 
 bool TextView::handleKey(const Key& key) {
-    const KeyModifierFlags modifiers = key.modifierFlags;
-    const bool shift = (modifiers & KeyModifierShift) != 0;
-    if (modifiers & KeyModifierCommand) {
-        std::string input = lowercaseASCII(key.charactersIgnoringModifiers);
-        if (input == "c") {
+    TextEditingKey k = TextEditingCore::interpretKey(key, true);
+    switch (k.command) {
+        case TextEditingCommand::None:
+            return false;
+        case TextEditingCommand::Copy:
             copySelection();
-        } else if (input == "x" && editable_) {
-            if (selection_.length > 0) {
+            return true;
+        case TextEditingCommand::Cut:
+            if (!editable_)
+                return false;
+            if (editor_.selection().length > 0) {
                 copySelection();
-                replace(selection_, "");
+                replace(editor_.selection(), "");
             }
-        } else if (input == "v" && editable_) {
+            return true;
+        case TextEditingCommand::Paste:
+            if (!editable_)
+                return false;
             paste();
-        } else if (input == "a") {
+            return true;
+        case TextEditingCommand::SelectAll:
             selectAll();
-        } else {
-            return false;
-        }
-        return true;
-    }
-    if (modifiers & KeyModifierControl)
-        return false;
-    switch (key.keyCode) {
-        case KeyboardHIDUsage::LeftArrow:
-            moveCaret(false, shift);
             return true;
-        case KeyboardHIDUsage::RightArrow:
-            moveCaret(true, shift);
+        case TextEditingCommand::MoveLeft:
+        case TextEditingCommand::MoveRight:
+            moveCaret(k.command == TextEditingCommand::MoveRight, k.extend);
             return true;
-        case KeyboardHIDUsage::UpArrow:
-        case KeyboardHIDUsage::DownArrow:
-        case KeyboardHIDUsage::Escape:
-        case KeyboardHIDUsage::Tab:
-            return false;
-        default:
-            break;
+        case TextEditingCommand::Return:
+            if (!editable_)
+                return false;
+            insertText("\n");
+            return true;
+        case TextEditingCommand::DeleteBackward:
+            if (!editable_)
+                return false;
+            deleteBackward();
+            return true;
+        case TextEditingCommand::InsertText:
+            if (!editable_)
+                return false;
+            insertText(k.text);
+            return true;
     }
-    if (!editable_)
-        return false;
-    if (key.keyCode == KeyboardHIDUsage::ReturnOrEnter ||
-        key.keyCode == KeyboardHIDUsage::KeypadEnter || key.characters == "\r" ||
-        key.characters == "\n") {
-        insertText("\n");
-        return true;
-    }
-    if (key.keyCode == KeyboardHIDUsage::DeleteOrBackspace || key.characters == "\b") {
-        deleteBackward();
-        return true;
-    }
-    if (typesNothing(key.characters) || key.characters == KeyInputLeftArrow ||
-        key.characters == KeyInputRightArrow || key.characters == KeyInputUpArrow ||
-        key.characters == KeyInputDownArrow || key.characters == KeyInputEscape) {
-        return false;
-    }
-    insertText(key.characters);
-    return true;
+    return false;
 }
 
 void TextView::pressesBegan(const std::vector<Press>& presses, const Event& event) {
@@ -461,13 +368,13 @@ bool TextView::canPerformAction(const std::string& action, Responder*) const {
     if (!focused_)
         return false;
     if (action == EditingActionCopy)
-        return selection_.length > 0;
+        return editor_.selection().length > 0;
     if (action == EditingActionCut || action == EditingActionDelete)
-        return editable_ && selection_.length > 0;
+        return editable_ && editor_.selection().length > 0;
     if (action == EditingActionPaste)
         return editable_ && Pasteboard::general().hasStrings();
     if (action == EditingActionSelectAll)
-        return hasText() && selection_.length < base::utf16Length(text());
+        return hasText() && editor_.selection().length < base::utf16Length(text());
     return false;
 }
 
@@ -478,9 +385,9 @@ void TextView::performEditingAction(const std::string& action, Responder*) {
         copySelection();
     } else if (action == EditingActionCut) {
         copySelection();
-        replace(selection_, "");
+        replace(editor_.selection(), "");
     } else if (action == EditingActionDelete) {
-        replace(selection_, "");
+        replace(editor_.selection(), "");
     } else if (action == EditingActionPaste) {
         paste();
     } else if (action == EditingActionSelectAll) {
@@ -538,8 +445,7 @@ void TextView::endEditing() {
     bool wasEditing = editing_;
     focused_ = false;
     editing_ = false;
-    selection_ = {caretIndex(), 0};
-    selectionAnchor_ = selection_.location;
+    editor_.setCaret(caretIndex());
     setNeedsDisplay();
     if (wasEditing) {
         if (auto d = delegate())
@@ -588,8 +494,7 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     // The caret goes where the tap was.
     gfx::Point o = textOrigin();
     auto index = static_cast<int64_t>(currentLayout()->characterIndexAt({p.x - o.x, p.y - o.y}));
-    selection_ = {index, 0};
-    selectionAnchor_ = index;
+    editor_.setCaret(index);
     setNeedsDisplay();
 }
 

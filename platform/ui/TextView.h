@@ -22,6 +22,7 @@
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
 #include "ui/Press.h"
+#include "ui/TextEditingCore.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -74,7 +75,7 @@ class TextView : public View {
     std::optional<std::string> dumpText() const override { return text(); }
 
     // --- Text -------------------------------------------------------------------------
-    const std::string& text() const { return content_.string(); }
+    const std::string& text() const { return editor_.text(); }
     // Replaces the text (no delegate); the caret goes to the end.
     void setText(std::string text);
     // The text with its attributes, the view's font and colour filling what the
@@ -82,7 +83,7 @@ class TextView : public View {
     base::AttributedString attributedText() const;
     void setAttributedText(const base::AttributedString& text);
     void setAttributedText(const gfx::AttributedText& text);
-    bool hasText() const { return !content_.isEmpty(); }
+    bool hasText() const { return !editor_.content().isEmpty(); }
 
     // --- Appearance -----------------------------------------------------------------
     // The regular system font at 17 points by default.
@@ -107,7 +108,7 @@ class TextView : public View {
 
     // --- Editing --------------------------------------------------------------------------
     bool isEditing() const { return editing_; }
-    base::Range selectedRange() const { return selection_; }
+    base::Range selectedRange() const { return editor_.selection(); }
     // Clamped to the text and widened to whole composed characters.
     void setSelectedRange(base::Range range);
     // What typing does: replaces the selection (if the delegate agrees).
@@ -172,8 +173,8 @@ class TextView : public View {
     void forceEndEditing();
     void handlePan(PanGestureRecognizer& pan);
 
-    gfx::AttributedText content_;
-    bool attributed_ = false;
+    // The text and selection.
+    TextEditingCore editor_;
     gfx::Font font_;
     gfx::Color textColor_ = gfx::Color::label();
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
@@ -184,8 +185,6 @@ class TextView : public View {
 
     bool focused_ = false;  // first responder (editing when editable)
     bool editing_ = false;
-    base::Range selection_;
-    int64_t selectionAnchor_ = 0;
 
     std::shared_ptr<PanGestureRecognizer> pan_;
     gfx::Point panStartOffset_;
