@@ -235,7 +235,17 @@ Font Font::preferred(TextStyle style, ContentSizeCategory category) {
     int weight = style == TextStyle::Headline ? 600 : 400;
     if (isBoldTextEnabled())
         weight = std::min(900, weight + 200);
-    return Font(kSystemFamily, preferredSize(style, category), weight, false, FontDesign::Default);
+    Font font(kSystemFamily, preferredSize(style, category), weight, false, FontDesign::Default);
+    font.textStyle_ = style;
+    return font;
+}
+
+Font Font::forContentSizeCategory(ContentSizeCategory category) const {
+    if (!textStyle_)
+        return *this;
+    Font f = *this;
+    f.pointSize_ = preferredSize(*textStyle_, category);
+    return f;
 }
 
 void Font::setBoldTextEnabled(bool enabled) {
@@ -247,7 +257,10 @@ bool Font::isBoldTextEnabled() {
 
 Font Font::withSize(double size) const {
     Font f = *this;
-    f.pointSize_ = size > 0 ? size : pointSize_;
+    if (size > 0 && size != pointSize_) {
+        f.pointSize_ = size;
+        f.textStyle_.reset();
+    }
     return f;
 }
 

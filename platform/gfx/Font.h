@@ -110,6 +110,13 @@ class Font {
                           ContentSizeCategory category = ContentSizeCategory::Large);
     // The point size a text style has at a category.
     static double preferredSize(TextStyle style, ContentSizeCategory category);
+    // The text style a preferred font was made for, so that a label can
+    // re-resolve it when the content size category changes. Copies keep it,
+    // except one at another size (withSize, scaled).
+    const std::optional<TextStyle>& textStyle() const { return textStyle_; }
+    // A font with a text style at that style's size for `category`, all else
+    // kept (weight, design, features); any other font unchanged.
+    Font forContentSizeCategory(ContentSizeCategory category) const;
 
     // The process-wide bold-text accessibility setting.
     static void setBoldTextEnabled(bool enabled);
@@ -170,6 +177,7 @@ class Font {
     FontDesign design_ = FontDesign::Default;
     std::vector<FontFeature> features_;
     bool fallback_ = false;
+    std::optional<TextStyle> textStyle_;
 };
 
 // Before any pango or fontconfig use: points FONTCONFIG_FILE at the shipped

@@ -70,28 +70,33 @@ void Label::contentDidChange() {
 // --- Appearance ---------------------------------------------------------------------------
 
 void Label::setFont(const gfx::Font& font) {
-    textStyle_.reset();
-    if (font == font_)
-        return;
+    textStyle_ = font.textStyle();
+    // A preferred font as it came is re-resolved whole (bold text included); a
+    // copy made from one (another weight, features) keeps its changes and only
+    // takes the category's size.
+    fontIsPreferred_ =
+        textStyle_ && font == gfx::Font::preferred(*textStyle_, contentSizeCategory());
+    bool same = font == font_;
     font_ = font;
-    contentDidChange();
+    if (!same)
+        contentDidChange();
 }
 
 void Label::setPreferredFont(gfx::TextStyle style) {
-    gfx::Font font = gfx::Font::preferred(style, contentSizeCategory());
-    textStyle_ = style;
-    if (font == font_)
+    setFont(gfx::Font::preferred(style, contentSizeCategory()));
+}
+
+void Label::resolveTextStyle() {
+    if (!textStyle_)
         return;
-    font_ = font;
-    contentDidChange();
+    setFont(fontIsPreferred_ ? gfx::Font::preferred(*textStyle_, contentSizeCategory())
+                             : font_.forContentSizeCategory(contentSizeCategory()));
 }
 
 void Label::setAdjustsFontForContentSizeCategory(bool adjusts) {
     adjustsForCategory_ = adjusts;
-    if (adjusts && textStyle_) {
-        gfx::TextStyle style = *textStyle_;
-        setPreferredFont(style);
-    }
+    if (adjusts)
+        resolveTextStyle();
 }
 
 ContentSizeCategory Label::contentSizeCategory() const {
@@ -315,8 +320,7 @@ void Label::traitCollectionDidChange(const std::optional<TraitCollection>& previ
         (!previous ||
          previous->effectiveContentSizeCategory() != now.effectiveContentSizeCategory() ||
          previous->isBoldText() != now.isBoldText())) {
-        gfx::TextStyle style = *textStyle_;
-        setPreferredFont(style);
+        resolveTextStyle();
     }
     if (!previous || previous->isRightToLeft() != now.isRightToLeft()) {
         if (alignment_ == TextAlignment::Natural)

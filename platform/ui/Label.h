@@ -49,7 +49,8 @@ class Label : public View {
     // A font of its own; the label no longer follows a text style.
     void setFont(const gfx::Font& font);
     // The preferred font of a text style at this label's content size category;
-    // with adjustsFontForContentSizeCategory it is re-resolved when that changes.
+    // with adjustsFontForContentSizeCategory it is re-resolved when that changes
+    // (so is a font given to setFont that carries a text style).
     void setPreferredFont(gfx::TextStyle style);
     const std::optional<gfx::TextStyle>& preferredTextStyle() const { return textStyle_; }
     bool adjustsFontForContentSizeCategory() const { return adjustsForCategory_; }
@@ -125,12 +126,15 @@ class Label : public View {
                                                      double height,
                                                      bool shrink) const;
     ContentSizeCategory contentSizeCategory() const;
+    // The font again for the content size category, when it has a text style.
+    void resolveTextStyle();
     double intrinsicWrapWidth() const;
 
     gfx::AttributedText content_;  // runs as given; the label's defaults are added when drawn
     bool attributed_ = false;
     gfx::Font font_;
-    std::optional<gfx::TextStyle> textStyle_;
+    std::optional<gfx::TextStyle> textStyle_;  // the font's, when it has one
+    bool fontIsPreferred_ = false;             // the style's own font, unchanged
     bool adjustsForCategory_ = false;
     gfx::Color textColor_ = gfx::Color::label();
     TextAlignment alignment_ = TextAlignment::Natural;
