@@ -1,0 +1,145 @@
+// A database the store cannot use (damaged, foreign, locked by another
+// process, written by a newer version) gives the database-accessibility
+// error, never a crash, and the file and what it committed stay as they were.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <future>
+#include <iterator>
+
+#include "base/Make.h"
+#include "health/PVError.h"
+#include "health/PVHealthStore.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQuantityType.h"
+#include "health/PVTypeIdentifiers.h"
+#include "support/TempDir.h"
+
+using namespace health;
+
+namespace {
+
+struct Outcome {
+    bool success = false;
+    std::optional<base::Error> error;
+};
+
+PVQuantityTypePtr heartRate() {
+    return PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierHeartRate);
+}
+
+PVObjectPtr beat(double start) {
+    return PVQuantitySample::quantitySampleWithType(
+        heartRate(), PVQuantity(PVUnit::unitFromString("count/min"), 70),
+        base::Date(700000000 + start), base::Date(700000000 + start));
+}
+
+Outcome save(PVHealthStore& store, PVObjectPtr object) {
+    std::promise<Outcome> done;
+    store.saveObject(std::move(object), [&](bool success, std::optional<base::Error> error) {
+        done.set_value({success, std::move(error)});
+    });
+    return done.get_future().get();
+}
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void expectAccessibilityError(const std::optional<base::Error>& error) {
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(pv_isDatabaseAccessibilityError(*error)) << error->localizedDescription();
+}
+
+sqlite3* openRaw(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    return db;
+}
+
+TEST(StoreAccessTest, AFileThatIsNoDatabaseIsReportedAndKept) {
+    testing_support::TempDir dir;
+    const auto path = dir.path() / PVHealthStore::kDatabaseFileName;
+    const std::string garbage(8192, '\x5a');
+    std::ofstream(path, std::ios::binary) << garbage;
+
+    auto store = base::make<PVHealthStore>(dir.path());
+    Outcome outcome = save(*store, beat(0));
+    EXPECT_FALSE(outcome.success);
+    expectAccessibilityError(outcome.error);
+    auto read = store->_samplesOfType(*heartRate());
+    ASSERT_FALSE(read.ok());
+    expectAccessibilityError(read.error());
+    std::promise<std::optional<base::Error>> done;
+    store->getDefaultValueForKey("key", [&](std::optional<base::Value>,
+                                            std::optional<base::Error> error) {
+        done.set_value(std::move(error));
+    });
+    expectAccessibilityError(done.get_future().get());
+    EXPECT_EQ(contents(path), garbage);
+}
+
+TEST(StoreAccessTest, ADamagedHeaderIsReportedAndTheFileIsNotReplaced) {
+    testing_support::TempDir dir;
+    const auto path = dir.path() / PVHealthStore::kDatabaseFileName;
+    {
+        auto store = base::make<PVHealthStore>(dir.path());
+        ASSERT_TRUE(save(*store, beat(0)).success);
+    }
+    // Fold the WAL in, then spoil the header.
+    sqlite3* db = openRaw(path);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string bytes = contents(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes.replace(0, 16, "not a database!!");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto store = base::make<PVHealthStore>(dir.path());
+    Outcome outcome = save(*store, beat(1));
+    EXPECT_FALSE(outcome.success);
+    expectAccessibilityError(outcome.error);
+    EXPECT_EQ(contents(path), bytes);
+}
+
+TEST(StoreAccessTest, ALockedDatabaseFailsTheCallAndKeepsWhatWasCommitted) {
+    testing_support::TempDir dir;
+    PVHealthStore::Options options;
+    options.busyTimeoutMilliseconds = 0;
+    auto store = base::make<PVHealthStore>(dir.path(), options);
+    ASSERT_TRUE(save(*store, beat(0)).success);
+
+    sqlite3* other = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Outcome locked = save(*store, beat(1));
+    EXPECT_FALSE(locked.success);
+    expectAccessibilityError(locked.error);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Once the lock is gone the store works again, with everything it had.
+    ASSERT_TRUE(save(*store, beat(2)).success);
+    auto samples = store->_samplesOfType(*heartRate());
+    ASSERT_TRUE(samples.ok());
+    EXPECT_EQ(samples->size(), 2u);
+}
+
+TEST(StoreAccessTest, ADatabaseOfANewerVersionIsLeftAlone) {
+    testing_support::TempDir dir;
+    {
+        auto store = base::make<PVHealthStore>(dir.path());
+        ASSERT_TRUE(save(*store, beat(0)).success);
+    }
+    sqlite3* db = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    auto store = base::make<PVHealthStore>(dir.path());
+    Outcome outcome = save(*store, beat(1));
+    EXPECT_FALSE(outcome.success);
+    expectAccessibilityError(outcome.error);
+}
+
+}  // namespace
