@@ -1,0 +1,101 @@
+#pragma once
+// A thin owner of one SQLite connection for the health store: opening with the
+// store's settings (WAL, full sync, foreign keys, busy timeout), prepared
+// statements with bound parameters, transactions, and SQLite result codes
+// turned into the store's errors. Not thread-safe: the store uses it from its
+// one serial queue only.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Error.h"
+#include "base/UUID.h"
+
+namespace health {
+
+// The store's error for a SQLite result code: the database-accessibility
+// error for locked, busy, damaged or unreadable files, an internal error else.
+base::Error HealthDatabaseError(int resultCode, const std::string& what);
+
+class HealthDatabase;
+
+// One prepared statement. Parameters are numbered from 1; columns from 0.
+class HealthStatement {
+  public:
+    HealthStatement(const HealthStatement&) = delete;
+    HealthStatement& operator=(const HealthStatement&) = delete;
+    ~HealthStatement();
+
+    HealthStatement& bindNull(int index);
+    HealthStatement& bind(int index, int64_t value);
+    HealthStatement& bind(int index, double value);
+    HealthStatement& bind(int index, std::string_view text);
+    HealthStatement& bind(int index, const base::UUID& uuid);
+    HealthStatement& bindBlob(int index, const std::vector<uint8_t>& bytes);
+    HealthStatement& bind(int index, const std::optional<std::string>& text);
+
+    // SQLITE_ROW: true; SQLITE_DONE: false; anything else: the error.
+    base::Result<bool> step();
+    // Steps to the end; the error of the first failing step.
+    std::optional<base::Error> run();
+    void reset();
+
+    bool isNull(int column) const;
+    int64_t int64At(int column) const;
+    double doubleAt(int column) const;
+    std::string textAt(int column) const;
+    std::optional<std::string> optionalTextAt(int column) const;
+    std::vector<uint8_t> blobAt(int column) const;
+    std::optional<base::UUID> uuidAt(int column) const;
+
+  private:
+    friend class HealthDatabase;
+    HealthStatement(sqlite3_stmt* statement, std::string sql)
+        : statement_(statement), sql_(std::move(sql)) {}
+    void check(int rc);
+
+    sqlite3_stmt* statement_;
+    std::string sql_;
+    std::optional<base::Error> bindError_;
+};
+
+class HealthDatabase {
+  public:
+    struct Options {
+        // How long a statement waits for another connection's lock.
+        int busyTimeoutMilliseconds = 5000;
+    };
+
+    // Opens (creating when absent) the file and applies the connection's
+    // settings. A damaged file gives the accessibility error and stays as it is.
+    static base::Result<std::unique_ptr<HealthDatabase>> open(const std::filesystem::path& path,
+                                                              Options options);
+    ~HealthDatabase();
+    HealthDatabase(const HealthDatabase&) = delete;
+    HealthDatabase& operator=(const HealthDatabase&) = delete;
+
+    // sql is a constant text of the store's; values go in through bind.
+    base::Result<std::unique_ptr<HealthStatement>> prepare(const std::string& sql);
+    // Runs constant SQL without parameters (schema, pragmas, BEGIN/COMMIT).
+    std::optional<base::Error> execute(const std::string& sql);
+
+    std::optional<base::Error> begin();
+    std::optional<base::Error> commit();
+    void rollback();
+
+    int64_t changes() const;
+    sqlite3* handle() const { return db_; }
+
+  private:
+    explicit HealthDatabase(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+};
+
+}  // namespace health
