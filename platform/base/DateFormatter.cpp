@@ -1,5 +1,7 @@
 #include "base/DateFormatter.h"
 
+#include "base/IcuSupport.h"
+
 #include <unicode/calendar.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -12,16 +14,6 @@
 namespace base {
 
 namespace {
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-UDate toUDate(Date date) {
-    return date.timeIntervalSince1970() * 1000.0;
-}
 
 // Years written with two digits fall in 1950 … 2049.
 constexpr UDate kTwoDigitStart = -631152000000.0;  // 1950-01-01T00:00:00Z
@@ -76,8 +68,8 @@ class PatternCache {
             generator.reset(icu::DateTimePatternGenerator::createInstance(locale, status));
         std::string pattern;
         if (generator && U_SUCCESS(status)) {
-            pattern =
-                utf8(generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status));
+            pattern = icuToUtf8(
+                generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status));
         }
         if (U_FAILURE(status))
             pattern.clear();
@@ -99,7 +91,7 @@ class PatternCache {
         std::string pattern;
         if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) {
             icu::UnicodeString text;
-            pattern = utf8(simple->toPattern(text));
+            pattern = icuToUtf8(simple->toPattern(text));
         }
         remember(key, pattern);
         return pattern;
@@ -152,12 +144,8 @@ struct DateFormatter::Impl {
     mutable std::unique_ptr<icu::SimpleDateFormat> formatter;  // built on first use after a change
 
     icu::Locale icuLocale() const {
-        icu::Locale result = locale.icuLocale();
-        if (calendar) {
-            UErrorCode status = U_ZERO_ERROR;
-            result.setKeywordValue("calendar", calendar->identifier().c_str(), status);
-        }
-        return result;
+        return icuLocaleWithCalendar(
+            locale, calendar ? std::optional(calendar->identifier()) : std::nullopt);
     }
 
     std::string effectivePattern() const {
@@ -197,7 +185,7 @@ Locale DateFormatter::locale() const {
 
 void DateFormatter::setLocale(const Locale& locale) {
     std::lock_guard lock(impl_->mutex);
-    impl_->locale = Locale(locale.identifier());
+    impl_->locale = formatterLocale(locale);
     if (impl_->calendar)
         impl_->calendar->setLocale(impl_->locale);
     impl_->changed();
@@ -220,10 +208,7 @@ Calendar DateFormatter::calendar() const {
     std::lock_guard lock(impl_->mutex);
     if (impl_->calendar)
         return *impl_->calendar;
-    Calendar calendar(impl_->locale.calendarIdentifier());
-    calendar.setLocale(impl_->locale);
-    calendar.setTimeZone(impl_->zone);
-    return calendar;
+    return formatterCalendar(impl_->locale.calendarIdentifier(), impl_->locale, impl_->zone);
 }
 
 void DateFormatter::setCalendar(const Calendar& calendar) {
@@ -306,7 +291,7 @@ std::string DateFormatter::stringFromDate(Date date) const {
         return {};
     icu::UnicodeString text;
     formatter->format(toUDate(date), text);
-    return utf8(text);
+    return icuToUtf8(text);
 }
 
 std::optional<Date> DateFormatter::dateFromString(const std::string& text) const {
@@ -326,7 +311,7 @@ std::optional<Date> DateFormatter::dateFromString(const std::string& text) const
     UDate udate = calendar->getTime(status);
     if (U_FAILURE(status))
         return std::nullopt;
-    return Date::fromUnixTime(udate / 1000.0);
+    return dateFromUDate(udate);
 }
 
 std::string DateFormatter::dateFormatFromTemplate(const std::string& dateTemplate,

@@ -1,5 +1,7 @@
 #include "base/DateIntervalFormatter.h"
 
+#include "base/IcuSupport.h"
+
 #include <unicode/dtitvfmt.h>
 #include <unicode/dtitvinf.h>
 #include <unicode/dtptngen.h>
@@ -7,20 +9,6 @@
 #include <mutex>
 
 namespace base {
-
-namespace {
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-UDate toUDate(Date date) {
-    return date.timeIntervalSince1970() * 1000.0;
-}
-
-}  // namespace
 
 struct DateIntervalFormatter::Impl {
     mutable std::mutex mutex;
@@ -48,7 +36,7 @@ struct DateIntervalFormatter::Impl {
         UErrorCode status = U_ZERO_ERROR;
         icu::UnicodeString fields = icu::DateTimePatternGenerator::staticGetSkeleton(
             icu::UnicodeString::fromUTF8(styles.dateFormat()), status);
-        return U_SUCCESS(status) ? utf8(fields) : std::string();
+        return U_SUCCESS(status) ? icuToUtf8(fields) : std::string();
     }
 
     icu::DateIntervalFormat* build() const {
@@ -57,11 +45,7 @@ struct DateIntervalFormatter::Impl {
         std::string fields = skeleton();
         if (fields.empty())
             return nullptr;
-        icu::Locale icuLocale = locale.icuLocale();
-        if (calendarIdentifier) {
-            UErrorCode status = U_ZERO_ERROR;
-            icuLocale.setKeywordValue("calendar", calendarIdentifier->c_str(), status);
-        }
+        icu::Locale icuLocale = icuLocaleWithCalendar(locale, calendarIdentifier);
         UErrorCode status = U_ZERO_ERROR;
         formatter.reset(icu::DateIntervalFormat::createInstance(
             icu::UnicodeString::fromUTF8(fields), icuLocale, status));
@@ -84,7 +68,7 @@ Locale DateIntervalFormatter::locale() const {
 
 void DateIntervalFormatter::setLocale(const Locale& locale) {
     std::lock_guard lock(impl_->mutex);
-    impl_->locale = Locale(locale.identifier());
+    impl_->locale = formatterLocale(locale);
     impl_->formatter.reset();
 }
 
@@ -101,10 +85,8 @@ void DateIntervalFormatter::setTimeZone(const TimeZone& zone) {
 
 Calendar DateIntervalFormatter::calendar() const {
     std::lock_guard lock(impl_->mutex);
-    Calendar calendar(impl_->calendarIdentifier.value_or(impl_->locale.calendarIdentifier()));
-    calendar.setLocale(impl_->locale);
-    calendar.setTimeZone(impl_->zone);
-    return calendar;
+    return formatterCalendar(impl_->calendarIdentifier.value_or(impl_->locale.calendarIdentifier()),
+                             impl_->locale, impl_->zone);
 }
 
 void DateIntervalFormatter::setCalendar(const Calendar& calendar) {
@@ -160,7 +142,7 @@ std::string DateIntervalFormatter::stringFromDate(Date from, Date to) const {
     formatter->format(&interval, text, position, status);
     if (U_FAILURE(status))
         return {};
-    return utf8(text);
+    return icuToUtf8(text);
 }
 
 std::string DateIntervalFormatter::stringFromDateInterval(const DateInterval& interval) const {

@@ -1,5 +1,7 @@
 #include "base/DurationFormatter.h"
 
+#include "base/IcuSupport.h"
+
 #include <unicode/listformatter.h>
 #include <unicode/measfmt.h>
 #include <unicode/measunit.h>
@@ -15,12 +17,6 @@
 namespace base {
 
 namespace {
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 struct UnitInfo {
     CalendarUnit unit;
@@ -153,7 +149,7 @@ Locale DurationFormatter::locale() const {
 
 void DurationFormatter::setLocale(const Locale& locale) {
     std::lock_guard lock(impl_->mutex);
-    impl_->locale = Locale(locale.identifier());
+    impl_->locale = formatterLocale(locale);
     impl_->changed();
 }
 
@@ -304,7 +300,7 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
             }
             first = false;
         }
-        return utf8(text);
+        return icuToUtf8(text);
     }
     std::vector<icu::UnicodeString> parts;
     for (size_t i = 0; i <= last; ++i) {
@@ -318,7 +314,7 @@ std::optional<std::string> DurationFormatter::stringFromTimeInterval(double seco
     impl_->list->format(parts.data(), static_cast<int32_t>(parts.size()), text, status);
     if (U_FAILURE(status))
         return std::nullopt;
-    return utf8(text);
+    return icuToUtf8(text);
 }
 
 }  // namespace base
