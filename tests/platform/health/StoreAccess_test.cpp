@@ -74,10 +74,10 @@ TEST(StoreAccessTest, AFileThatIsNoDatabaseIsReportedAndKept) {
     ASSERT_FALSE(read.ok());
     expectAccessibilityError(read.error());
     std::promise<std::optional<base::Error>> done;
-    store->getDefaultValueForKey("key", [&](std::optional<base::Value>,
-                                            std::optional<base::Error> error) {
-        done.set_value(std::move(error));
-    });
+    store->getDefaultValueForKey("key",
+                                 [&](std::optional<base::Value>, std::optional<base::Error> error) {
+                                     done.set_value(std::move(error));
+                                 });
     expectAccessibilityError(done.get_future().get());
     EXPECT_EQ(contents(path), garbage);
 }

@@ -49,9 +49,8 @@ PVQuantityTypePtr heartRate() {
                 base::Value::dictionary({{kBatchKey, base::Value(int64_t(batch))}})));
         }
         std::promise<bool> done;
-        store->saveObjects(samples, [&](bool success, std::optional<base::Error>) {
-            done.set_value(success);
-        });
+        store->saveObjects(
+            samples, [&](bool success, std::optional<base::Error>) { done.set_value(success); });
         if (!done.get_future().get())
             _exit(3);
         const std::string line = std::to_string(batch) + "\n";

@@ -26,7 +26,9 @@ struct Outcome {
     int64_t count = 0;
 };
 
-base::Date at(double seconds) { return base::Date(700000000 + seconds); }
+base::Date at(double seconds) {
+    return base::Date(700000000 + seconds);
+}
 
 PVQuantityTypePtr quantityType(const char* identifier) {
     return PVObjectType::quantityTypeForIdentifier(identifier);
@@ -85,7 +87,8 @@ class StoreDeleteTest : public ::testing::Test {
 
     PVCorrelationPtr bloodPressure(double start) {
         auto systolic = sampleOf(PVQuantityTypeIdentifierBloodPressureSystolic, "mmHg", 120, start);
-        auto diastolic = sampleOf(PVQuantityTypeIdentifierBloodPressureDiastolic, "mmHg", 80, start);
+        auto diastolic =
+            sampleOf(PVQuantityTypeIdentifierBloodPressureDiastolic, "mmHg", 80, start);
         return PVCorrelation::correlationWithType(pressureType, at(start), at(start + 60),
                                                   {systolic, diastolic});
     }
@@ -194,8 +197,8 @@ TEST_F(StoreDeleteTest, DeletesBySourceKeepOtherWriters) {
     auto mine = heartBeat(0, "com.example.mine");
     auto theirs = heartBeat(10, "com.example.theirs");
     auto mySteps = sampleOf(PVQuantityTypeIdentifierStepCount, "count", 10, 0, "com.example.mine");
-    auto myEnergy = sampleOf(PVQuantityTypeIdentifierActiveEnergyBurned, "kcal", 10, 0,
-                             "com.example.mine");
+    auto myEnergy =
+        sampleOf(PVQuantityTypeIdentifierActiveEnergyBurned, "kcal", 10, 0, "com.example.mine");
     ASSERT_TRUE(save({mine, theirs, mySteps, myEnergy}).success);
 
     ASSERT_TRUE(wait([&](auto c) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
@@ -31,7 +32,9 @@ struct Outcome {
     std::optional<base::Error> error;
 };
 
-base::Date at(double seconds) { return base::Date(700000000 + seconds); }
+base::Date at(double seconds) {
+    return base::Date(700000000 + seconds);
+}
 
 PVQuantityTypePtr heartRate() {
     return PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierHeartRate);
@@ -72,8 +75,8 @@ TEST_F(StoreSaveTest, QuantitiesComeBackAsSavedWithTheStoresFields) {
         base::Value::dictionary({{PVMetadataKeyWasUserEntered, base::Value(true)}}),
         PVDevice(std::string("Watch"), std::string("Quenvar"), std::string("Watch"), {}, {},
                  std::string("4.0"), {}, {}));
-    sample->_setSourceRevision(PVSourceRevision(PVSource("Pedometer", "com.example.pedometer"),
-                                                std::string("2.1")));
+    sample->_setSourceRevision(
+        PVSourceRevision(PVSource("Pedometer", "com.example.pedometer"), std::string("2.1")));
     ASSERT_TRUE(save({sample, beat(72, 10)}).success);
     EXPECT_TRUE(sample->_persistentID().has_value());
     EXPECT_TRUE(sample->creationDate().has_value());
@@ -222,6 +225,43 @@ TEST_F(StoreSaveTest, CompletionRunsOnTheStoresQueueOnceAnotherConnectionSeesThe
     EXPECT_EQ(rowsSeen, 1);
 }
 
+TEST_F(StoreSaveTest, SamplesAddedToAWorkoutAreSavedOnceTheWorkoutIs) {
+    auto workout = PVWorkout::workoutWithActivityType(37, at(0), at(600));
+    auto during = beat(80, 60);
+    auto add = [&](std::vector<PVSamplePtr> samples) {
+        std::promise<Outcome> done;
+        store->addSamples(std::move(samples), workout,
+                          [&](bool success, std::optional<base::Error> error) {
+                              done.set_value({success, std::move(error)});
+                          });
+        return done.get_future().get();
+    };
+    Outcome unsaved = add({during});
+    EXPECT_FALSE(unsaved.success);
+    EXPECT_TRUE(all(heartRate()).empty());
+
+    ASSERT_TRUE(save({workout}).success);
+    ASSERT_TRUE(add({during}).success);
+    EXPECT_TRUE(during->_persistentID().has_value());
+    EXPECT_EQ(all(heartRate()).size(), 1u);
+    // Adding it again links it again, nothing more.
+    ASSERT_TRUE(add({during}).success);
+    EXPECT_EQ(all(heartRate()).size(), 1u);
+}
+
+TEST(StoreLocationTest, TheDefaultStoreLivesInTheAppsDataFolder) {
+    testing_support::TempDir dir;
+    base::setApplicationDataDirectory(dir.path());
+    auto store = base::make<PVHealthStore>();
+    EXPECT_EQ(store->databasePath(), dir.path() / "Health" / "healthdb.sqlite");
+    std::promise<bool> done;
+    store->saveObject(beat(60, 0),
+                      [&](bool success, std::optional<base::Error>) { done.set_value(success); });
+    EXPECT_TRUE(done.get_future().get());
+    EXPECT_TRUE(std::filesystem::exists(store->databasePath()));
+    base::setApplicationDataDirectory({});
+}
+
 class RecordingObserver : public PVHealthStoreObserver {
   public:
     void healthStoreDidCommitChanges(PVHealthStore&, const std::set<int64_t>& codes) override {
@@ -235,9 +275,9 @@ class RecordingObserver : public PVHealthStoreObserver {
 TEST_F(StoreSaveTest, ObserversHearOfCommittedSavesOnly) {
     auto observer = std::make_shared<RecordingObserver>();
     store->addObserver(observer);
-    ASSERT_TRUE(save({beat(60, 0), PVQuantitySample::quantitySampleWithType(
-                                        steps(), PVQuantity(PVUnit::unitFromString("count"), 5),
-                                        at(0), at(60))})
+    ASSERT_TRUE(save({beat(60, 0),
+                      PVQuantitySample::quantitySampleWithType(
+                          steps(), PVQuantity(PVUnit::unitFromString("count"), 5), at(0), at(60))})
                     .success);
     auto wrongUnit = PVQuantitySample::quantitySampleWithType(
         heartRate(), PVQuantity(PVUnit::unitFromString("kg"), 1), at(0), at(0));

@@ -18,20 +18,19 @@ class StoreSettingsTest : public ::testing::Test {
   protected:
     bool setDefault(base::Value value, const std::string& key) {
         std::promise<bool> done;
-        store->setDefaultValue(std::move(value), key,
-                               [&](bool success, std::optional<base::Error>) {
-                                   done.set_value(success);
-                               });
+        store->setDefaultValue(
+            std::move(value), key,
+            [&](bool success, std::optional<base::Error>) { done.set_value(success); });
         return done.get_future().get();
     }
 
     std::optional<base::Value> defaultFor(const std::string& key) {
         std::promise<std::optional<base::Value>> done;
-        store->getDefaultValueForKey(key, [&](std::optional<base::Value> value,
-                                              std::optional<base::Error> error) {
-            EXPECT_FALSE(error);
-            done.set_value(std::move(value));
-        });
+        store->getDefaultValueForKey(
+            key, [&](std::optional<base::Value> value, std::optional<base::Error> error) {
+                EXPECT_FALSE(error);
+                done.set_value(std::move(value));
+            });
         return done.get_future().get();
     }
 
@@ -47,10 +46,9 @@ class StoreSettingsTest : public ::testing::Test {
 
     bool setOrder(std::vector<PVSource> sources, const PVObjectTypePtr& type) {
         std::promise<bool> done;
-        store->updateOrderedSources(std::move(sources), type,
-                                    [&](bool success, std::optional<base::Error>) {
-                                        done.set_value(success);
-                                    });
+        store->updateOrderedSources(
+            std::move(sources), type,
+            [&](bool success, std::optional<base::Error>) { done.set_value(success); });
         return done.get_future().get();
     }
 
@@ -127,10 +125,10 @@ TEST_F(StoreSettingsTest, BadgeCountsArePerDomain) {
     };
     auto badge = [&](const std::string& domain) {
         std::promise<std::optional<int64_t>> done;
-        store->badgeCountForDomain(domain, [&](std::optional<int64_t> count,
-                                               std::optional<base::Error>) {
-            done.set_value(count);
-        });
+        store->badgeCountForDomain(domain,
+                                   [&](std::optional<int64_t> count, std::optional<base::Error>) {
+                                       done.set_value(count);
+                                   });
         return done.get_future().get();
     };
     ASSERT_TRUE(setBadge(3, "notifications"));
