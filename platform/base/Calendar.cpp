@@ -9,20 +9,13 @@
 #include <limits>
 
 #include "base/Assert.h"
+#include "base/IcuSupport.h"
 
 namespace base {
 
 namespace {
 
 std::atomic<uint64_t> nextGeneration{1};
-
-// ICU counts milliseconds since 1970; Date counts seconds since 2001.
-UDate toUDate(Date date) {
-    return date.timeIntervalSince1970() * 1000.0;
-}
-Date fromUDate(UDate udate) {
-    return Date::fromUnixTime(udate / 1000.0);
-}
 
 bool fitsInt32(int64_t v) {
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
@@ -113,12 +106,6 @@ int32_t get(const icu::Calendar& cal, UCalendarDateFields field) {
     return cal.get(field, status);
 }
 
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 // The sub-millisecond part that ICU's integral milliseconds would drop.
 double subMillisecond(UDate udate) {
     return udate - std::floor(udate);
@@ -144,10 +131,8 @@ struct Calendar::State {
           minimumDays(other.minimumDays) {}
 
     void rebuild() {
-        icu::Locale icuLocale = locale.icuLocale();
+        icu::Locale icuLocale = icuLocaleWithCalendar(locale, identifier);
         UErrorCode status = U_ZERO_ERROR;
-        icuLocale.setKeywordValue("calendar", identifier.c_str(), status);
-        status = U_ZERO_ERROR;
         prototype.reset(icu::Calendar::createInstance(zone.createICUTimeZone(), icuLocale, status));
         if (U_FAILURE(status) || !prototype) {
             status = U_ZERO_ERROR;
@@ -207,7 +192,7 @@ class Calendar::Lease {
         UDate udate = calendar_->getTime(status);
         if (U_FAILURE(status))
             return std::nullopt;
-        return fromUDate(udate + extraMs);
+        return dateFromUDate(udate + extraMs);
     }
 
   private:
@@ -456,7 +441,7 @@ std::optional<Date> resolveFields(icu::Calendar& cal,
     if (U_FAILURE(status))
         return std::nullopt;
     double nanos = c.nanosecond() ? static_cast<double>(*c.nanosecond()) / 1e9 : 0.0;
-    return fromUDate(udate).addingTimeInterval(nanos);
+    return dateFromUDate(udate).addingTimeInterval(nanos);
 }
 
 // ICU reads "week 1 of year Y" as the week 1 that ends year Y even when the month says
@@ -1158,17 +1143,15 @@ namespace {
 std::vector<std::string> collect(const icu::UnicodeString* items, int32_t count, int32_t from = 0) {
     std::vector<std::string> out;
     for (int32_t i = from; i < count; ++i)
-        out.push_back(utf8(items[i]));
+        out.push_back(icuToUtf8(items[i]));
     return out;
 }
 
 }  // namespace
 
 static std::unique_ptr<icu::DateFormatSymbols> symbolsFor(const Calendar& calendar) {
-    icu::Locale locale = calendar.locale().icuLocale();
+    icu::Locale locale = icuLocaleWithCalendar(calendar.locale(), calendar.identifier());
     UErrorCode status = U_ZERO_ERROR;
-    locale.setKeywordValue("calendar", calendar.identifier().c_str(), status);
-    status = U_ZERO_ERROR;
     auto symbols = std::make_unique<icu::DateFormatSymbols>(locale, status);
     if (U_FAILURE(status))
         return nullptr;
@@ -1234,18 +1217,20 @@ BASE_CALENDAR_SYMBOLS(shortStandaloneWeekdaySymbols,
 
 #undef BASE_CALENDAR_SYMBOLS
 
-std::string Calendar::AMSymbol() const {
-    auto symbols = symbolsFor(*this);
+// The calendar's AM (index 0) or PM (index 1) text, or `fallback` without locale data.
+static std::string amPmSymbol(const Calendar& calendar, int32_t index, const char* fallback) {
+    auto symbols = symbolsFor(calendar);
     int32_t count = 0;
     const icu::UnicodeString* items = symbols ? symbols->getAmPmStrings(count) : nullptr;
-    return count > 0 ? utf8(items[0]) : "AM";
+    return count > index ? icuToUtf8(items[index]) : fallback;
+}
+
+std::string Calendar::AMSymbol() const {
+    return amPmSymbol(*this, 0, "AM");
 }
 
 std::string Calendar::PMSymbol() const {
-    auto symbols = symbolsFor(*this);
-    int32_t count = 0;
-    const icu::UnicodeString* items = symbols ? symbols->getAmPmStrings(count) : nullptr;
-    return count > 1 ? utf8(items[1]) : "PM";
+    return amPmSymbol(*this, 1, "PM");
 }
 
 icu::Calendar* Calendar::createICUCalendar() const {
