@@ -1158,64 +1158,77 @@ static std::unique_ptr<icu::DateFormatSymbols> symbolsFor(const Calendar& calend
     return symbols;
 }
 
-#define BASE_CALENDAR_SYMBOLS(name, getter, from)          \
-    std::vector<std::string> Calendar::name() const {      \
-        auto symbols = symbolsFor(*this);                  \
-        if (!symbols)                                      \
-            return {};                                     \
-        int32_t count = 0;                                 \
-        const icu::UnicodeString* items = symbols->getter; \
-        return collect(items, count, from);                \
-    }
+using SymbolContext = icu::DateFormatSymbols::DtContextType;
+using SymbolWidth = icu::DateFormatSymbols::DtWidthType;
 
-BASE_CALENDAR_SYMBOLS(eraSymbols, getEras(count), 0)
-BASE_CALENDAR_SYMBOLS(monthSymbols,
-                      getMonths(count,
-                                icu::DateFormatSymbols::FORMAT,
-                                icu::DateFormatSymbols::WIDE),
-                      0)
-BASE_CALENDAR_SYMBOLS(shortMonthSymbols,
-                      getMonths(count,
-                                icu::DateFormatSymbols::FORMAT,
-                                icu::DateFormatSymbols::ABBREVIATED),
-                      0)
-BASE_CALENDAR_SYMBOLS(veryShortMonthSymbols,
-                      getMonths(count,
-                                icu::DateFormatSymbols::STANDALONE,
-                                icu::DateFormatSymbols::NARROW),
-                      0)
-BASE_CALENDAR_SYMBOLS(standaloneMonthSymbols,
-                      getMonths(count,
-                                icu::DateFormatSymbols::STANDALONE,
-                                icu::DateFormatSymbols::WIDE),
-                      0)
-BASE_CALENDAR_SYMBOLS(weekdaySymbols,
-                      getWeekdays(count,
-                                  icu::DateFormatSymbols::FORMAT,
-                                  icu::DateFormatSymbols::WIDE),
-                      1)
-BASE_CALENDAR_SYMBOLS(shortWeekdaySymbols,
-                      getWeekdays(count,
-                                  icu::DateFormatSymbols::FORMAT,
-                                  icu::DateFormatSymbols::ABBREVIATED),
-                      1)
-BASE_CALENDAR_SYMBOLS(veryShortWeekdaySymbols,
-                      getWeekdays(count,
-                                  icu::DateFormatSymbols::STANDALONE,
-                                  icu::DateFormatSymbols::NARROW),
-                      1)
-BASE_CALENDAR_SYMBOLS(standaloneWeekdaySymbols,
-                      getWeekdays(count,
-                                  icu::DateFormatSymbols::STANDALONE,
-                                  icu::DateFormatSymbols::WIDE),
-                      1)
-BASE_CALENDAR_SYMBOLS(shortStandaloneWeekdaySymbols,
-                      getWeekdays(count,
-                                  icu::DateFormatSymbols::STANDALONE,
-                                  icu::DateFormatSymbols::ABBREVIATED),
-                      1)
+static std::vector<std::string> monthNames(const Calendar& calendar,
+                                           SymbolContext context,
+                                           SymbolWidth width) {
+    auto symbols = symbolsFor(calendar);
+    if (!symbols)
+        return {};
+    int32_t count = 0;
+    const icu::UnicodeString* items = symbols->getMonths(count, context, width);
+    return collect(items, count);
+}
 
-#undef BASE_CALENDAR_SYMBOLS
+static std::vector<std::string> weekdayNames(const Calendar& calendar,
+                                             SymbolContext context,
+                                             SymbolWidth width) {
+    auto symbols = symbolsFor(calendar);
+    if (!symbols)
+        return {};
+    int32_t count = 0;
+    const icu::UnicodeString* items = symbols->getWeekdays(count, context, width);
+    // ICU's list starts with an unused entry before Sunday.
+    return collect(items, count, 1);
+}
+
+std::vector<std::string> Calendar::eraSymbols() const {
+    auto symbols = symbolsFor(*this);
+    if (!symbols)
+        return {};
+    int32_t count = 0;
+    const icu::UnicodeString* items = symbols->getEras(count);
+    return collect(items, count);
+}
+
+std::vector<std::string> Calendar::monthSymbols() const {
+    return monthNames(*this, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+}
+
+std::vector<std::string> Calendar::shortMonthSymbols() const {
+    return monthNames(*this, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+}
+
+std::vector<std::string> Calendar::veryShortMonthSymbols() const {
+    return monthNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+}
+
+std::vector<std::string> Calendar::standaloneMonthSymbols() const {
+    return monthNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
+}
+
+std::vector<std::string> Calendar::weekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+}
+
+std::vector<std::string> Calendar::shortWeekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+}
+
+std::vector<std::string> Calendar::veryShortWeekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+}
+
+std::vector<std::string> Calendar::standaloneWeekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
+}
+
+std::vector<std::string> Calendar::shortStandaloneWeekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE,
+                        icu::DateFormatSymbols::ABBREVIATED);
+}
 
 // The calendar's AM (index 0) or PM (index 1) text, or `fallback` without locale data.
 static std::string amPmSymbol(const Calendar& calendar, int32_t index, const char* fallback) {
