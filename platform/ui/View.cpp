@@ -709,7 +709,15 @@ gfx::EdgeInsets View::computeSafeAreaInsets() const {
     } else if (auto sup = superview(); sup && !window_.expired()) {
         gfx::EdgeInsets s = sup->computeSafeAreaInsets();
         if (s != gfx::EdgeInsets{}) {
-            gfx::Rect safe = sup->bounds().insetBy(s);
+            // A side where the superview has no inset is unbounded: a view that
+            // sticks out there (a screen sliding in during a push) gains no inset.
+            const gfx::Rect& sb = sup->bounds();
+            constexpr double kFar = 1e7;
+            double minX = s.left > 0 ? sb.minX() + s.left : sb.minX() - kFar;
+            double minY = s.top > 0 ? sb.minY() + s.top : sb.minY() - kFar;
+            double maxX = s.right > 0 ? sb.maxX() - s.right : sb.maxX() + kFar;
+            double maxY = s.bottom > 0 ? sb.maxY() - s.bottom : sb.maxY() + kFar;
+            gfx::Rect safe{minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY)};
             gfx::Rect mine = convertRectFromView(safe, sup.get());
             const gfx::Rect& b = bounds_;
             auto clampTo = [](double v, double limit) {
