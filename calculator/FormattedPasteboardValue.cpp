@@ -33,7 +33,8 @@ std::optional<std::string> formattedPasteboardValue(const std::optional<std::str
         return std::nullopt;
     base::Scanner scanner(std::move(cleaned), locale);
     auto number = scanner.scanDouble();
-    if (!number)
+    // Too large a number reads as an infinity, which no calculation can take.
+    if (!number || !std::isfinite(*number))
         return std::nullopt;
     return plainNumberText(*number);
 }

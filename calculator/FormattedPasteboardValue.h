@@ -5,7 +5,8 @@
 // locale's decimal separator, an exponent; whatever follows is ignored), and
 // the number is written back as plain text ("." for the point, no grouping,
 // the shortest digits that read back as the same double). Anything that does
-// not begin with a number gives none. Pure functions.
+// not begin with a number, or a number too large for a double, gives none.
+// Pure functions.
 
 #include <optional>
 #include <string>

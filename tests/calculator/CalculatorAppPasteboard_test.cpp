@@ -157,12 +157,19 @@ TEST(FormattedPasteboardValue, ReadsANumberFromTheStart) {
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"en_US", "1,234.5", "1234.5"}, {"de_DE", "1.234,5", "1234.5"},
-        {"de_DE", "1,5", "1.5"},        {"en_US", "12abc", "12"},
-        {"en_US", " 7", "7"},           {"en_US", "1e5", "100000"},
-        {"en_US", "-0.001", "-0.001"},  {"en_US", "1e20", "1e+20"},
-        {"en_US", "abc", std::nullopt}, {"en_US", "", std::nullopt},
-        {"en_US", ",", std::nullopt},   {"en_US", std::nullopt, std::nullopt},
+        {"en_US", "1,234.5", "1234.5"},
+        {"de_DE", "1.234,5", "1234.5"},
+        {"de_DE", "1,5", "1.5"},
+        {"en_US", "12abc", "12"},
+        {"en_US", " 7", "7"},
+        {"en_US", "1e5", "100000"},
+        {"en_US", "-0.001", "-0.001"},
+        {"en_US", "1e20", "1e+20"},
+        {"en_US", "abc", std::nullopt},
+        {"en_US", "", std::nullopt},
+        {"en_US", ",", std::nullopt},
+        {"en_US", "1e999", std::nullopt},
+        {"en_US", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.text.value_or("(none)"));
