@@ -230,6 +230,22 @@ TEST(View, SafeAreaComesFromTheScreenAndIsClippedByWhereTheViewLies) {
     EXPECT_EQ(window->safeAreaInsets(), gfx::EdgeInsets(0, 47, 21, 47));
 }
 
+TEST(View, AViewStickingOutWhereTheSuperviewHasNoInsetGainsNone) {
+    base::ScopedManualClock clock;
+    auto window = makeWindow("390x844");  // top 47, bottom 34, no side insets
+    // A screen half slid in from the left during a push.
+    auto sliding = base::make<View>(gfx::Rect{-117, 0, 390, 844});
+    window->addSubview(sliding);
+    window->layoutIfNeeded();
+    EXPECT_EQ(sliding->safeAreaInsets(), gfx::EdgeInsets(47, 0, 34, 0));
+
+    // In landscape the sides are insets, so sticking out there still counts.
+    window->screen()->rotate();
+    sliding->setFrame({-10, 0, 844, 390});
+    window->layoutIfNeeded();
+    EXPECT_EQ(sliding->safeAreaInsets(), gfx::EdgeInsets(0, 57, 21, 37));
+}
+
 TEST(View, LayoutMarginsResolveForTheLayoutDirectionAndIncludeTheSafeArea) {
     auto window = makeWindow("390x844");
     auto v = base::make<View>(gfx::Rect{0, 0, 390, 844});
