@@ -166,7 +166,33 @@ base::Result<std::unique_ptr<HealthDatabase>> HealthDatabase::open(
 }
 
 HealthDatabase::~HealthDatabase() {
+    cache_.clear();
     sqlite3_close_v2(db_);
+}
+
+HealthDatabase::CachedStatement::~CachedStatement() {
+    if (shared_) {
+        shared_->reset();
+        *inUse_ = false;
+    }
+}
+
+base::Result<HealthDatabase::CachedStatement> HealthDatabase::cached(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+        auto prepared = prepare(sql);
+        if (!prepared.ok())
+            return prepared.error();
+        it = cache_.emplace(sql, CacheEntry{std::move(*prepared), false}).first;
+    }
+    if (it->second.inUse) {
+        auto prepared = prepare(sql);
+        if (!prepared.ok())
+            return prepared.error();
+        return CachedStatement(std::move(*prepared));
+    }
+    it->second.inUse = true;
+    return CachedStatement(it->second.statement.get(), &it->second.inUse);
 }
 
 base::Result<std::unique_ptr<HealthStatement>> HealthDatabase::prepare(const std::string& sql) {

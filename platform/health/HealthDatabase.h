@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -81,8 +83,32 @@ class HealthDatabase {
     HealthDatabase(const HealthDatabase&) = delete;
     HealthDatabase& operator=(const HealthDatabase&) = delete;
 
+    // A statement of the connection's cache, reset (its bindings cleared and
+    // any read it holds ended) when the handle goes. A text already in use
+    // gets a statement of its own.
+    class CachedStatement {
+      public:
+        CachedStatement(HealthStatement* shared, bool* inUse) : shared_(shared), inUse_(inUse) {}
+        explicit CachedStatement(std::unique_ptr<HealthStatement> owned)
+            : owned_(std::move(owned)) {}
+        CachedStatement(CachedStatement&& other) noexcept
+            : shared_(std::exchange(other.shared_, nullptr)),
+              inUse_(std::exchange(other.inUse_, nullptr)),
+              owned_(std::move(other.owned_)) {}
+        CachedStatement& operator=(CachedStatement&&) = delete;
+        ~CachedStatement();
+        HealthStatement* operator->() const { return owned_ ? owned_.get() : shared_; }
+        HealthStatement& operator*() const { return *operator->(); }
+
+      private:
+        HealthStatement* shared_ = nullptr;
+        bool* inUse_ = nullptr;
+        std::unique_ptr<HealthStatement> owned_;
+    };
+
     // sql is a constant text of the store's; values go in through bind.
     base::Result<std::unique_ptr<HealthStatement>> prepare(const std::string& sql);
+    base::Result<CachedStatement> cached(const std::string& sql);
     // Runs constant SQL without parameters (schema, pragmas, BEGIN/COMMIT).
     std::optional<base::Error> execute(const std::string& sql);
 
@@ -94,8 +120,14 @@ class HealthDatabase {
     sqlite3* handle() const { return db_; }
 
   private:
+    struct CacheEntry {
+        std::unique_ptr<HealthStatement> statement;
+        bool inUse = false;
+    };
+
     explicit HealthDatabase(sqlite3* db) : db_(db) {}
     sqlite3* db_;
+    std::unordered_map<std::string, CacheEntry> cache_;
 };
 
 }  // namespace health

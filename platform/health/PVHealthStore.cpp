@@ -191,31 +191,38 @@ struct PVHealthStore::Impl {
 
     base::Result<int64_t> nextAnchor() {
         TRY_ASSIGN(statement,
-                   db->prepare("UPDATE journal SET value = value + 1 WHERE name = 'anchor' "
-                               "RETURNING value"));
+                   db->cached("UPDATE journal SET value = value + 1 WHERE name = 'anchor' "
+                              "RETURNING value"));
         TRY_ASSIGN(row, statement->step());
         if (!row)
             return PVErrorWithCode(PVErrorInternal, "The store's journal is missing");
         return statement->int64At(0);
     }
 
+    // Sources met during the current write (cleared when it begins, so a
+    // rolled-back insert never leaks into the next one).
+    std::map<std::string, int64_t> sourceIDs;
+
     base::Result<int64_t> sourceID(const PVSource& source) {
-        TRY_ASSIGN(insert, db->prepare("INSERT INTO sources (bundle_id, name, kind) VALUES (?, ?, "
-                                       "?) ON CONFLICT (bundle_id) DO NOTHING"));
+        if (auto it = sourceIDs.find(source.bundleIdentifier()); it != sourceIDs.end())
+            return it->second;
+        TRY_ASSIGN(insert, db->cached("INSERT INTO sources (bundle_id, name, kind) VALUES (?, ?, "
+                                      "?) ON CONFLICT (bundle_id) DO NOTHING"));
         insert->bind(1, std::string_view(source.bundleIdentifier()))
             .bind(2, std::string_view(source.name()))
             .bind(3, static_cast<int64_t>(source._kind()));
         TRY(insert->run());
-        TRY_ASSIGN(select, db->prepare("SELECT id FROM sources WHERE bundle_id = ?"));
+        TRY_ASSIGN(select, db->cached("SELECT id FROM sources WHERE bundle_id = ?"));
         select->bind(1, std::string_view(source.bundleIdentifier()));
         TRY_ASSIGN(row, select->step());
         if (!row)
             return PVErrorWithCode(PVErrorInternal, "A source went missing");
+        sourceIDs[source.bundleIdentifier()] = select->int64At(0);
         return select->int64At(0);
     }
 
     base::Result<std::optional<int64_t>> dataIDOf(const base::UUID& uuid) {
-        TRY_ASSIGN(select, db->prepare("SELECT data_id FROM objects WHERE uuid = ?"));
+        TRY_ASSIGN(select, db->cached("SELECT data_id FROM objects WHERE uuid = ?"));
         select->bind(1, uuid);
         TRY_ASSIGN(row, select->step());
         if (!row)
@@ -229,7 +236,7 @@ struct PVHealthStore::Impl {
     base::Result<int64_t> insertObject(const PVObjectPtr& object,
                                        base::Date now,
                                        std::set<int64_t>& types,
-                                       std::set<base::UUID>& inserted) {
+                                       std::map<base::UUID, int64_t>& inserted) {
         auto sample = std::dynamic_pointer_cast<PVSample>(object);
         if (!sample)
             return PVErrorWithCode(PVErrorInvalidArgument,
@@ -237,7 +244,7 @@ struct PVHealthStore::Impl {
         if (auto existing = dataIDOf(object->UUID()); !existing.ok())
             return existing.error();
         else if (*existing && inserted.count(object->UUID()))
-            return **existing;
+            return inserted.at(object->UUID());
         else if (*existing)
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The object is already saved: " + object->UUID().uuidString());
@@ -257,11 +264,11 @@ struct PVHealthStore::Impl {
         TRY_ASSIGN(dataID, nextAnchor());
 
         TRY_ASSIGN(insert,
-                   db->prepare("INSERT INTO objects (data_id, uuid, data_type, start_date, "
-                               "end_date, creation_date, source_id, source_version, product_type, "
-                               "os_version, device, metadata, quantity, original_value, "
-                               "original_unit, count, category_value, payload) VALUES (?, ?, ?, ?, "
-                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                   db->cached("INSERT INTO objects (data_id, uuid, data_type, start_date, "
+                              "end_date, creation_date, source_id, source_version, product_type, "
+                              "os_version, device, metadata, quantity, original_value, "
+                              "original_unit, count, category_value, payload) VALUES (?, ?, ?, ?, "
+                              "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const auto& type = *sample->sampleType();
         insert->bind(1, dataID)
             .bind(2, object->UUID())
@@ -302,13 +309,13 @@ struct PVHealthStore::Impl {
         TRY(insert->run());
 
         for (int64_t memberID : memberIDs) {
-            TRY_ASSIGN(link, db->prepare("INSERT INTO correlation_members (correlation_id, "
-                                         "member_id) VALUES (?, ?)"));
+            TRY_ASSIGN(link, db->cached("INSERT INTO correlation_members (correlation_id, "
+                                        "member_id) VALUES (?, ?)"));
             link->bind(1, dataID).bind(2, memberID);
             TRY(link->run());
         }
         types.insert(type.code());
-        inserted.insert(object->UUID());
+        inserted[object->UUID()] = dataID;
         return dataID;
     }
 
@@ -412,7 +419,7 @@ struct PVHealthStore::Impl {
             if (!seen.insert(dataIDs[i]).second)
                 continue;
             auto members =
-                db->prepare("SELECT member_id FROM correlation_members WHERE correlation_id = ?");
+                db->cached("SELECT member_id FROM correlation_members WHERE correlation_id = ?");
             if (!members.ok())
                 return members.error();
             (*members)->bind(1, dataIDs[i]);
@@ -426,7 +433,7 @@ struct PVHealthStore::Impl {
             }
         }
         for (int64_t dataID : seen) {
-            auto select = db->prepare("SELECT uuid, data_type FROM objects WHERE data_id = ?");
+            auto select = db->cached("SELECT uuid, data_type FROM objects WHERE data_id = ?");
             if (!select.ok())
                 return select.error();
             (*select)->bind(1, dataID);
@@ -440,7 +447,7 @@ struct PVHealthStore::Impl {
             auto anchor = nextAnchor();
             if (!anchor.ok())
                 return anchor.error();
-            auto journal = db->prepare(
+            auto journal = db->cached(
                 "INSERT INTO deleted_objects (anchor, uuid, data_type, "
                 "deletion_date) VALUES (?, ?, ?, ?)");
             if (!journal.ok())
@@ -452,7 +459,7 @@ struct PVHealthStore::Impl {
                 .bind(4, now.timeIntervalSinceReferenceDate());
             if (auto error = (*journal)->run())
                 return error;
-            auto remove = db->prepare("DELETE FROM objects WHERE data_id = ?");
+            auto remove = db->cached("DELETE FROM objects WHERE data_id = ?");
             if (!remove.ok())
                 return remove.error();
             (*remove)->bind(1, dataID);
@@ -544,10 +551,11 @@ void PVHealthStore::removeObserver(const std::shared_ptr<PVHealthStoreObserver>&
 
 namespace {
 
-// Runs a write transaction; the changed types land in types.
-template <class Body>
-std::optional<base::Error> inTransaction(HealthDatabase& db, Body&& body) {
-    Transaction transaction(db);
+// Runs body in one write transaction of the store's database.
+template <class Store, class Body>
+std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
+    impl.sourceIDs.clear();
+    Transaction transaction(*impl.db);
     if (auto error = transaction.begin())
         return error;
     if (auto error = body())
@@ -585,8 +593,8 @@ void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion com
             return report(completion, error);
         const base::Date now = base::Date::now();
         std::set<int64_t> types;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
-            std::set<base::UUID> inserted;
+        std::map<base::UUID, int64_t> inserted;
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             for (const auto& object : objects) {
                 auto id = impl.insertObject(object, now, types, inserted);
                 if (!id.ok())
@@ -597,26 +605,18 @@ void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion com
         if (error)
             return report(completion, error);
         // Now that the rows are committed, the objects show what the store holds.
-        for (const auto& object : objects) {
-            auto select = impl.db->prepare("SELECT data_id FROM objects WHERE uuid = ?");
-            std::vector<PVObjectPtr> stack{object};
-            while (!stack.empty()) {
-                auto current = stack.back();
-                stack.pop_back();
-                if (select.ok()) {
-                    (*select)->reset();
-                    (*select)->bind(1, current->UUID());
-                    auto row = (*select)->step();
-                    if (row.ok() && *row)
-                        current->_setPersistentID((*select)->int64At(0));
-                }
-                current->_setCreationDate(now);
-                if (current->sourceRevision().source().bundleIdentifier().empty())
-                    current->_setSourceRevision(options_.defaultSourceRevision);
-                if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(current)) {
-                    for (const auto& member : correlation->objects())
-                        stack.push_back(member);
-                }
+        std::vector<PVObjectPtr> stack(objects.begin(), objects.end());
+        while (!stack.empty()) {
+            auto current = stack.back();
+            stack.pop_back();
+            if (auto it = inserted.find(current->UUID()); it != inserted.end())
+                current->_setPersistentID(it->second);
+            current->_setCreationDate(now);
+            if (current->sourceRevision().source().bundleIdentifier().empty())
+                current->_setSourceRevision(options_.defaultSourceRevision);
+            if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(current)) {
+                for (const auto& member : correlation->objects())
+                    stack.push_back(member);
             }
         }
         finishWrite(types);
@@ -646,8 +646,8 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
             return report(completion, error);
         const base::Date now = base::Date::now();
         std::set<int64_t> types;
-        std::set<base::UUID> inserted;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        std::map<base::UUID, int64_t> inserted;
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto workoutID = impl.dataIDOf(workout->UUID());
             if (!workoutID.ok())
                 return workoutID.error();
@@ -710,7 +710,7 @@ void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
         if (auto error = impl.ensureOpen())
             return report(completion, error);
         std::set<int64_t> types;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             std::vector<int64_t> ids;
             for (const auto& object : objects) {
                 auto id = impl.dataIDOf(object->UUID());
@@ -746,7 +746,7 @@ void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
             return finish(error, 0);
         std::set<int64_t> types;
         int64_t count = 0;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto ids = impl.dataIDsWhere("o.data_type = ?", {type->code()},
                                          compileStorePredicate(predicate));
             if (!ids.ok())
@@ -773,7 +773,7 @@ void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types
             predicate.sourceBundleIdentifiers.push_back(bundle);
         const auto compiled = compileStorePredicate(predicate);
         std::set<int64_t> changed;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             for (const auto& type : types) {
                 if (!type)
                     continue;
@@ -800,7 +800,7 @@ void PVHealthStore::deleteSourceWithBundleIdentifier(std::string bundleIdentifie
         StorePredicate predicate;
         predicate.sourceBundleIdentifiers.push_back(bundle);
         std::set<int64_t> changed;
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto ids = impl.dataIDsWhere("1", {}, compileStorePredicate(predicate));
             if (!ids.ok())
                 return ids.error();
@@ -833,7 +833,7 @@ void PVHealthStore::setDefaultValue(base::Value value, std::string key, Completi
         }
         if (auto error = impl.ensureOpen())
             return report(completion, error);
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto statement = impl.db->prepare(
                 value.isNull() ? "DELETE FROM key_value WHERE key = ?"
                                : "INSERT INTO key_value (key, value, modification_date) VALUES (?, "
@@ -924,7 +924,7 @@ void PVHealthStore::updateOrderedSources(std::vector<PVSource> sources,
             return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No type"));
         if (auto error = impl.ensureOpen())
             return report(completion, error);
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto clear = impl.db->prepare("DELETE FROM source_order WHERE data_type = ?");
             if (!clear.ok())
                 return clear.error();
@@ -957,7 +957,7 @@ void PVHealthStore::setBadgeCount(int64_t count, std::string domain, Completion 
     onQueue([count, domain = std::move(domain), completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
             return report(completion, error);
-        auto error = inTransaction(*impl.db, [&]() -> std::optional<base::Error> {
+        auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto statement = impl.db->prepare(
                 "INSERT INTO badges (domain, count) VALUES (?, ?) ON CONFLICT (domain) DO UPDATE "
                 "SET count = excluded.count");
