@@ -189,14 +189,38 @@ struct PVHealthStore::Impl {
         return std::nullopt;
     }
 
+    // The journal's counter during a write: read at its first use, counted
+    // up in memory and written back before the commit (the write lock is ours
+    // from BEGIN IMMEDIATE on, so nobody else moves it meanwhile).
+    std::optional<int64_t> anchor;
+    bool anchorMoved = false;
+
     base::Result<int64_t> nextAnchor() {
-        TRY_ASSIGN(statement,
-                   db->cached("UPDATE journal SET value = value + 1 WHERE name = 'anchor' "
-                              "RETURNING value"));
-        TRY_ASSIGN(row, statement->step());
-        if (!row)
-            return PVErrorWithCode(PVErrorInternal, "The store's journal is missing");
-        return statement->int64At(0);
+        if (!anchor) {
+            TRY_ASSIGN(statement, db->cached("SELECT value FROM journal WHERE name = 'anchor'"));
+            TRY_ASSIGN(row, statement->step());
+            if (!row)
+                return PVErrorWithCode(PVErrorInternal, "The store's journal is missing");
+            anchor = statement->int64At(0);
+        }
+        anchorMoved = true;
+        return ++*anchor;
+    }
+
+    std::optional<base::Error> beginWrite() {
+        sourceIDs.clear();
+        anchor.reset();
+        anchorMoved = false;
+        return std::nullopt;
+    }
+
+    std::optional<base::Error> finishWriteBeforeCommit() {
+        if (!anchorMoved)
+            return std::nullopt;
+        TRY_ASSIGN(statement, db->cached("UPDATE journal SET value = ? WHERE name = 'anchor'"));
+        statement->bind(1, *anchor);
+        TRY(statement->run());
+        return std::nullopt;
     }
 
     // Sources met during the current write (cleared when it begins, so a
@@ -554,11 +578,13 @@ namespace {
 // Runs body in one write transaction of the store's database.
 template <class Store, class Body>
 std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
-    impl.sourceIDs.clear();
+    impl.beginWrite();
     Transaction transaction(*impl.db);
     if (auto error = transaction.begin())
         return error;
     if (auto error = body())
+        return error;
+    if (auto error = impl.finishWriteBeforeCommit())
         return error;
     return transaction.commit();
 }
