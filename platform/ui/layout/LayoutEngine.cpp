@@ -168,6 +168,23 @@ void LayoutEngine::syncIfNeeded() {
 }
 
 void LayoutEngine::sync() {
+    std::vector<std::pair<Key, std::string>> conflicts = std::move(deferredConflicts_);
+    deferredConflicts_.clear();
+    struct Collecting {
+        LayoutEngine& engine;
+        ~Collecting() { engine.pendingConflicts_ = nullptr; }
+    } collecting{*this};
+    pendingConflicts_ = &conflicts;
+    syncRecords();
+    pendingConflicts_ = nullptr;
+    for (auto& [key, text] : conflicts) {
+        auto it = installed_.find(key);
+        if (it != installed_.end() && it->second.broken)
+            logger().error(text);
+    }
+}
+
+void LayoutEngine::syncRecords() {
     needsSync_ = false;
     framesDirty_ = true;
     std::vector<Record> records;
@@ -685,6 +702,10 @@ void LayoutEngine::logConflict(const Solver::Conflict& conflict, const Installed
         if (found != installed_.end())
             text += "\n    " + describe(found->second);
     }
+    if (pendingConflicts_) {
+        pendingConflicts_->emplace_back(broken.record.key, std::move(text));
+        return;
+    }
     logger().error(text);
 }
 
@@ -797,8 +818,16 @@ bool LayoutEngine::constraintConstantDidChange(const LayoutConstraint& constrain
                       (constraint.constant() - installed.record.userConstant);
     installed.record.expression.setConstant(constant);
     installed.record.userConstant = constraint.constant();
-    if (changeConstant(installed, constant))
+    // A conflict here may be passing (the frame it contradicts may change
+    // before the next layout): note it, and let the next sync decide.
+    size_t noted = deferredConflicts_.size();
+    pendingConflicts_ = &deferredConflicts_;
+    bool broke = changeConstant(installed, constant);
+    pendingConflicts_ = nullptr;
+    if (broke)
         retryBroken();
+    if (deferredConflicts_.size() != noted)
+        needsSync_ = true;
     framesDirty_ = true;
     return true;
 }

@@ -152,6 +152,7 @@ class LayoutEngine {
     ItemVariables& variablesOf(const LayoutItem& item);
     ItemVariables& variablesOf(View& view);
 
+    void syncRecords();
     void install(Installed& installed, bool logConflicts);
     void retryBroken();
     // Answers whether a constraint had to be broken for it.
@@ -181,6 +182,11 @@ class LayoutEngine {
     std::unordered_set<const View*> participantSet_;
     std::vector<std::shared_ptr<LayoutGuide>> guides_;
     std::vector<BaselineUse> baselineUses_;
+    // While a sync runs, conflicts are noted here and logged only if the
+    // constraint is still broken at its end: one sync can pass through states
+    // where a new constant contradicts a frame that changes a moment later.
+    mutable std::vector<std::pair<Key, std::string>>* pendingConflicts_ = nullptr;
+    std::vector<std::pair<Key, std::string>> deferredConflicts_;  // from constant changes
 };
 
 }  // namespace layout

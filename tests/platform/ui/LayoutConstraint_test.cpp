@@ -380,6 +380,34 @@ TEST(LayoutConstraintTest, LayoutInsideAnAnimationBlockAnimatesTheNewFrames) {
 
 // Required constraints that cannot all hold: one gives way (the lowest
 // priority; on a tie the newest), the conflict is logged, nothing crashes.
+TEST(LayoutConstraintTest, AConflictThatTheSameLayoutResolvesIsNotLogged) {
+    // A reused cell: its frame (set by hand) and a constant inside it change
+    // together; in between they contradict each other.
+    auto root = layout_test::root(400, 300);
+    auto cell = base::make<View>(gfx::Rect{0, 0, 100, 40});
+    auto content = plain();
+    root->addSubview(cell);
+    cell->addSubview(content);
+    auto width = content->widthAnchor()->constraintEqualToConstant(80);
+    LayoutConstraint::activateConstraints({
+        content->leadingAnchor()->constraintEqualToAnchor(cell->leadingAnchor(), 10),
+        content->trailingAnchor()->constraintEqualToAnchor(cell->trailingAnchor(), -10),
+        content->topAnchor()->constraintEqualToAnchor(cell->topAnchor()),
+        content->bottomAnchor()->constraintEqualToAnchor(cell->bottomAnchor()),
+        width,
+    });
+    root->layoutIfNeeded();
+    ASSERT_EQ(content->frame().width(), 80);
+
+    layout_test::LogCatcher log;
+    width->setConstant(180);
+    cell->setFrame({0, 0, 200, 40});
+    root->layoutIfNeeded();
+    EXPECT_EQ(content->frame().width(), 180);
+    EXPECT_TRUE(log.lines().empty()) << log.all();
+    EXPECT_EQ(layout::LayoutEngine::engineFor(*root).brokenConstraintCount(), 0u);
+}
+
 TEST(LayoutConstraintTest, UnsatisfiableConstraintsBreakOneAndLogIt) {
     auto root = layout_test::root(400, 300);
     auto v = plain();
