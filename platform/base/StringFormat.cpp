@@ -24,7 +24,7 @@ struct Separators {
     std::string grouping;  // empty: no grouping, even with the "'" flag
 };
 
-struct Spec {
+struct FormatOptions {
     std::string flags;  // of "-+ #0", without "'"
     bool group = false;
     bool leftAlign = false;
@@ -68,31 +68,31 @@ std::string_view leadingCodePoints(std::string_view text, size_t count) {
     return text;
 }
 
-std::string padded(std::string text, const Spec& spec) {
-    if (spec.width < 0)
+std::string padded(std::string text, const FormatOptions& options) {
+    if (options.width < 0)
         return text;
     size_t count = codePointCount(text);
-    auto width = static_cast<size_t>(spec.width);
+    auto width = static_cast<size_t>(options.width);
     if (count >= width)
         return text;
-    if (spec.leftAlign)
+    if (options.leftAlign)
         return text + std::string(width - count, ' ');
     return std::string(width - count, ' ') + text;
 }
 
-std::string textArgument(std::string text, const Spec& spec) {
-    if (spec.precision >= 0) {
-        text = std::string(leadingCodePoints(text, static_cast<size_t>(spec.precision)));
+std::string textArgument(std::string text, const FormatOptions& options) {
+    if (options.precision >= 0) {
+        text = std::string(leadingCodePoints(text, static_cast<size_t>(options.precision)));
     }
-    return padded(std::move(text), spec);
+    return padded(std::move(text), options);
 }
 
-std::string printfText(const Spec& spec, const char* length, char conversion, auto value) {
-    std::string directive = "%" + spec.flags;
-    if (spec.width >= 0 && !spec.group)
-        directive += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        directive += "." + std::to_string(spec.precision);
+std::string printfText(const FormatOptions& options, const char* length, char conversion, auto value) {
+    std::string directive = "%" + options.flags;
+    if (options.width >= 0 && !options.group)
+        directive += std::to_string(options.width);
+    if (options.precision >= 0)
+        directive += "." + std::to_string(options.precision);
     directive += length;
     directive += conversion;
     char buffer[256];
@@ -109,7 +109,7 @@ std::string printfText(const Spec& spec, const char* length, char conversion, au
 
 // Puts the grouping separator between each three integer digits of a
 // printf number (after any sign or "0x", before any fraction), then pads.
-std::string grouped(std::string text, const Spec& spec, const Separators& separators) {
+std::string grouped(std::string text, const FormatOptions& options, const Separators& separators) {
     if (!separators.grouping.empty()) {
         size_t begin = text.find_first_of("0123456789");
         if (begin != std::string::npos) {
@@ -120,12 +120,12 @@ std::string grouped(std::string text, const Spec& spec, const Separators& separa
                 text.insert(at - 3, separators.grouping);
         }
     }
-    if (spec.width < 0 || codePointCount(text) >= static_cast<size_t>(spec.width))
+    if (options.width < 0 || codePointCount(text) >= static_cast<size_t>(options.width))
         return text;
-    size_t missing = static_cast<size_t>(spec.width) - codePointCount(text);
-    if (spec.leftAlign)
+    size_t missing = static_cast<size_t>(options.width) - codePointCount(text);
+    if (options.leftAlign)
         return text + std::string(missing, ' ');
-    if (spec.zeroPad) {
+    if (options.zeroPad) {
         size_t digits = text.find_first_of("0123456789");
         if (digits == std::string::npos)
             digits = 0;
@@ -183,29 +183,29 @@ std::optional<int64_t> integerOf(double value) {
     return static_cast<int64_t>(value);
 }
 
-std::string integerDirective(const Spec& spec,
+std::string integerDirective(const FormatOptions& options,
                              const FormatArg& argument,
                              const Separators& separators) {
     const auto& value = argument.storage();
     if (std::holds_alternative<FormatArg::Null>(value) ||
         std::holds_alternative<std::string>(value)) {
-        return textArgument(numberText(value, separators), spec);
+        return textArgument(numberText(value, separators), options);
     }
-    bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+    bool isSigned = options.conversion == 'd' || options.conversion == 'i';
     std::string text;
     if (auto* unsignedValue = std::get_if<uint64_t>(&value)) {
         if (isSigned && *unsignedValue > static_cast<uint64_t>(INT64_MAX)) {
-            text = printfText(spec, "ll", 'u', static_cast<unsigned long long>(*unsignedValue));
+            text = printfText(options, "ll", 'u', static_cast<unsigned long long>(*unsignedValue));
         } else if (isSigned) {
-            text = printfText(spec, "ll", spec.conversion,
+            text = printfText(options, "ll", options.conversion,
                               static_cast<long long>(
-                                  narrowSigned(static_cast<int64_t>(*unsignedValue), spec.length)));
+                                  narrowSigned(static_cast<int64_t>(*unsignedValue), options.length)));
         } else {
-            uint64_t narrowed = narrowUnsigned(static_cast<int64_t>(*unsignedValue), spec.length);
-            if (spec.length.empty())
+            uint64_t narrowed = narrowUnsigned(static_cast<int64_t>(*unsignedValue), options.length);
+            if (options.length.empty())
                 narrowed = *unsignedValue;
             text =
-                printfText(spec, "ll", spec.conversion, static_cast<unsigned long long>(narrowed));
+                printfText(options, "ll", options.conversion, static_cast<unsigned long long>(narrowed));
         }
     } else {
         int64_t number = 0;
@@ -214,27 +214,27 @@ std::string integerDirective(const Spec& spec,
         } else {
             auto converted = integerOf(std::get<double>(value));
             if (!converted) {
-                Spec whole = spec;
+                FormatOptions whole = options;
                 whole.precision = 0;
                 std::string text = printfText(whole, "", 'f', std::get<double>(value));
-                return spec.group ? grouped(std::move(text), spec, separators) : text;
+                return options.group ? grouped(std::move(text), options, separators) : text;
             }
             number = *converted;
         }
         if (isSigned) {
-            text = printfText(spec, "ll", spec.conversion,
-                              static_cast<long long>(narrowSigned(number, spec.length)));
+            text = printfText(options, "ll", options.conversion,
+                              static_cast<long long>(narrowSigned(number, options.length)));
         } else {
-            text = printfText(spec, "ll", spec.conversion,
-                              static_cast<unsigned long long>(narrowUnsigned(number, spec.length)));
+            text = printfText(options, "ll", options.conversion,
+                              static_cast<unsigned long long>(narrowUnsigned(number, options.length)));
         }
     }
-    if (!spec.group)
+    if (!options.group)
         return text;
-    return grouped(std::move(text), spec, separators);
+    return grouped(std::move(text), options, separators);
 }
 
-std::string floatingDirective(const Spec& spec,
+std::string floatingDirective(const FormatOptions& options,
                               const FormatArg& argument,
                               const Separators& separators) {
     const auto& value = argument.storage();
@@ -246,19 +246,19 @@ std::string floatingDirective(const Spec& spec,
     } else if (auto* unsignedValue = std::get_if<uint64_t>(&value)) {
         number = static_cast<double>(*unsignedValue);
     } else {
-        return textArgument(numberText(value, separators), spec);
+        return textArgument(numberText(value, separators), options);
     }
     // The point is localized before grouping, which may itself use ".".
-    std::string text = localizedPoint(printfText(spec, "", spec.conversion, number), separators);
-    if (!spec.group)
+    std::string text = localizedPoint(printfText(options, "", options.conversion, number), separators);
+    if (!options.group)
         return text;
     Separators groupedSeparators = separators;
-    if (spec.conversion == 'a' || spec.conversion == 'A')
+    if (options.conversion == 'a' || options.conversion == 'A')
         groupedSeparators.grouping.clear();
-    return grouped(std::move(text), spec, groupedSeparators);
+    return grouped(std::move(text), options, groupedSeparators);
 }
 
-std::string characterDirective(const Spec& spec,
+std::string characterDirective(const FormatOptions& options,
                                const FormatArg& argument,
                                const Separators& separators) {
     const auto& value = argument.storage();
@@ -268,9 +268,9 @@ std::string characterDirective(const Spec& spec,
     } else if (auto* unsignedValue = std::get_if<uint64_t>(&value)) {
         code = static_cast<int64_t>(std::min<uint64_t>(*unsignedValue, 0x110000));
     } else {
-        return textArgument(numberText(value, separators), spec);
+        return textArgument(numberText(value, separators), options);
     }
-    if (spec.length.empty() && spec.conversion == 'c')
+    if (options.length.empty() && options.conversion == 'c')
         code &= 0xFF;
     std::string text;
     if (code != 0) {
@@ -282,10 +282,10 @@ std::string characterDirective(const Spec& spec,
         U8_APPEND_UNSAFE(buffer, length, c);
         text.assign(buffer, static_cast<size_t>(length));
     }
-    return padded(std::move(text), spec);
+    return padded(std::move(text), options);
 }
 
-std::string pointerDirective(const Spec& spec,
+std::string pointerDirective(const FormatOptions& options,
                              const FormatArg& argument,
                              const Separators& separators) {
     const auto& value = argument.storage();
@@ -295,11 +295,11 @@ std::string pointerDirective(const Spec& spec,
     } else if (auto* unsignedValue = std::get_if<uint64_t>(&value)) {
         address = *unsignedValue;
     } else {
-        return textArgument(numberText(value, separators), spec);
+        return textArgument(numberText(value, separators), options);
     }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(address));
-    return padded(buffer, spec);
+    return padded(buffer, options);
 }
 
 bool isDigit(char c) {
@@ -398,7 +398,7 @@ class Formatter {
                 return literal();
             i = close + 1;
         }
-        Spec spec;
+        FormatOptions options;
         std::optional<int> position;
         size_t afterAnnotation = i;
         if (auto number = readNumber(format, i); number && i < format.size() && format[i] == '$') {
@@ -410,13 +410,13 @@ class Formatter {
         for (; i < format.size(); ++i) {
             char c = format[i];
             if (c == '\'') {
-                spec.group = true;
+                options.group = true;
             } else if (c == '-' || c == '+' || c == ' ' || c == '#' || c == '0') {
                 if (c == '-')
-                    spec.leftAlign = true;
+                    options.leftAlign = true;
                 if (c == '0')
-                    spec.zeroPad = true;
-                spec.flags += c;
+                    options.zeroPad = true;
+                options.flags += c;
             } else {
                 break;
             }
@@ -424,74 +424,74 @@ class Formatter {
         if (i < format.size() && format[i] == '*') {
             if (auto width = starArgument(format, i)) {
                 if (*width < 0) {
-                    spec.leftAlign = true;
-                    spec.flags += '-';
+                    options.leftAlign = true;
+                    options.flags += '-';
                 }
                 uint64_t magnitude =
                     *width < 0 ? 0 - static_cast<uint64_t>(*width) : static_cast<uint64_t>(*width);
-                spec.width = static_cast<int>(std::min<uint64_t>(magnitude, kMaximumWidth));
+                options.width = static_cast<int>(std::min<uint64_t>(magnitude, kMaximumWidth));
             }
         } else if (auto width = readNumber(format, i)) {
-            spec.width = std::min(*width, kMaximumWidth);
+            options.width = std::min(*width, kMaximumWidth);
         }
         if (i < format.size() && format[i] == '.') {
             ++i;
             if (i < format.size() && format[i] == '*') {
                 auto precision = starArgument(format, i);
                 if (precision && *precision >= 0) {
-                    spec.precision = static_cast<int>(std::min<int64_t>(*precision, kMaximumWidth));
+                    options.precision = static_cast<int>(std::min<int64_t>(*precision, kMaximumWidth));
                 }
             } else {
-                spec.precision = std::min(readNumber(format, i).value_or(0), kMaximumWidth);
+                options.precision = std::min(readNumber(format, i).value_or(0), kMaximumWidth);
             }
         }
         for (const char* modifier : {"hh", "ll", "h", "l", "q", "z", "t", "j", "L"}) {
             if (format.substr(i).starts_with(modifier)) {
-                spec.length = modifier;
-                i += spec.length.size();
+                options.length = modifier;
+                i += options.length.size();
                 break;
             }
         }
         if (i >= format.size())
             return literal();
-        spec.conversion = format[i++];
-        if (spec.length == "q")
-            spec.length = "ll";
-        if (spec.leftAlign)
-            spec.zeroPad = false;
+        options.conversion = format[i++];
+        if (options.length == "q")
+            options.length = "ll";
+        if (options.leftAlign)
+            options.zeroPad = false;
 
         constexpr std::string_view kConversions = "@sSdiuoxXDUOfFeEgGaAcCp";
-        if (kConversions.find(spec.conversion) == std::string_view::npos)
+        if (kConversions.find(options.conversion) == std::string_view::npos)
             return literal();
         const FormatArg* argument = argumentAt(position);
         if (!argument)
             return literal();
 
-        switch (spec.conversion) {
+        switch (options.conversion) {
             case '@':
             case 's':
             case 'S':
-                return textArgument(numberText(argument->storage(), separators()), spec);
+                return textArgument(numberText(argument->storage(), separators()), options);
             case 'D':
             case 'U':
             case 'O':
-                spec.conversion = static_cast<char>(spec.conversion - 'A' + 'a');
-                spec.length = "l";
-                return integerDirective(spec, *argument, separators());
+                options.conversion = static_cast<char>(options.conversion - 'A' + 'a');
+                options.length = "l";
+                return integerDirective(options, *argument, separators());
             case 'd':
             case 'i':
             case 'u':
             case 'o':
             case 'x':
             case 'X':
-                return integerDirective(spec, *argument, separators());
+                return integerDirective(options, *argument, separators());
             case 'c':
             case 'C':
-                return characterDirective(spec, *argument, separators());
+                return characterDirective(options, *argument, separators());
             case 'p':
-                return pointerDirective(spec, *argument, separators());
+                return pointerDirective(options, *argument, separators());
             default:
-                return floatingDirective(spec, *argument, separators());
+                return floatingDirective(options, *argument, separators());
         }
     }
 
