@@ -134,6 +134,11 @@ TEST(StoreAccessTest, ADatabaseOfANewerVersionIsLeftAlone) {
         ASSERT_TRUE(save(*store, beat(0)).success);
     }
     sqlite3* db = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 1);  // the first schema
+    sqlite3_finalize(statement);
     sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     auto store = base::make<PVHealthStore>(dir.path());

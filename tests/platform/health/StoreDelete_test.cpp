@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
+#include <set>
 
 #include "base/Make.h"
 #include "health/PVCorrelation.h"
@@ -217,6 +219,43 @@ TEST_F(StoreDeleteTest, DeletesBySourceKeepOtherWriters) {
     ASSERT_TRUE(left.ok());
     ASSERT_EQ(left->size(), 1u);
     EXPECT_EQ((*left)[0]->source().bundleIdentifier(), "com.example.theirs");
+}
+
+class RecordingObserver : public PVHealthStoreObserver {
+  public:
+    void healthStoreDidCommitChanges(PVHealthStore&, const std::set<int64_t>& codes) override {
+        std::lock_guard lock(mutex);
+        changes.push_back(codes);
+    }
+    std::mutex mutex;
+    std::vector<std::set<int64_t>> changes;
+};
+
+TEST_F(StoreDeleteTest, ObserversHearOfCommittedDeletesWithEveryTypeTheyTouched) {
+    auto pressure = bloodPressure(0);
+    ASSERT_TRUE(save({pressure}).success);
+    auto observer = std::make_shared<RecordingObserver>();
+    store->addObserver(observer);
+    EXPECT_FALSE(remove({heartBeat(0)}).success);
+    ASSERT_TRUE(remove({pressure}).success);
+    {
+        std::lock_guard lock(observer->mutex);
+        ASSERT_EQ(observer->changes.size(), 1u);
+        EXPECT_EQ(
+            observer->changes[0],
+            (std::set<int64_t>{pressureType->code(), systolicType->code(), diastolicType->code()}));
+    }
+    // The journal outlives the store object, and its anchors continue.
+    auto before = store->currentAnchor();
+    ASSERT_TRUE(before.ok());
+    store = base::make<PVHealthStore>(dir.path());
+    auto deleted = store->deletedObjectsAfterAnchor(*pressureType, 0, std::nullopt);
+    ASSERT_TRUE(deleted.ok());
+    ASSERT_EQ(deleted->size(), 1u);
+    EXPECT_EQ((*deleted)[0].UUID, pressure->UUID());
+    auto later = heartBeat(10);
+    ASSERT_TRUE(save({later}).success);
+    EXPECT_GT(*later->_persistentID(), *before);
 }
 
 }  // namespace
