@@ -100,6 +100,38 @@ TEST(CalculatorApp, RadiansLabelShowsOnlyInACompactHeight) {
     EXPECT_EQ(modeLabelText(app.readJSON("portrait.json")), std::nullopt);
 }
 
+TEST(CalculatorApp, LocaleChangeWhileRunningSwitchesTheDecimalKey) {
+    AppRun app;
+    ASSERT_EQ(
+        app.run("type 1234.5\ndump " + app.path("english.json").string() +
+                    "\nlocale de_DE\nwait 100\ndump " + app.path("german.json").string() + "\n",
+                {"--device", "390x844", "--locale", "en_US"}),
+        0);
+    json english = app.readJSON("english.json");
+    EXPECT_EQ(displayValueText(english), "1,234.5");
+    EXPECT_TRUE(keyTitled(english, "."));
+    json german = app.readJSON("german.json");
+    EXPECT_TRUE(keyTitled(german, ","));
+    EXPECT_FALSE(keyTitled(german, "."));
+    // The value shown is formatted again at the next change.
+    ASSERT_EQ(app.run("type 1234,5\ndump " + app.path("typed.json").string() + "\n",
+                      {"--device", "390x844", "--locale", "de_DE"}),
+              0);
+    EXPECT_EQ(displayValueText(app.readJSON("typed.json")), "1.234,5");
+}
+
+TEST(CalculatorApp, TheGridOnScreenIsTheFirstResponder) {
+    AppRun app;
+    ASSERT_EQ(app.run("", {"--device", "390x844"}), 0);
+    auto controller = app.delegate->controller();
+    EXPECT_EQ(app.delegate->window()->firstResponder(),
+              controller->keypadController()->basicKeypad());
+    ASSERT_EQ(app.run("rotate\nwait 600\n", {"--device", "390x844"}), 0);
+    controller = app.delegate->controller();
+    EXPECT_EQ(app.delegate->window()->firstResponder(),
+              controller->keypadController()->scientificKeypad());
+}
+
 // Expected key frames in screen points, from the grid's geometry: side
 // padding, spacing and bottom padding by device, key sizes floored to device
 // pixels, and the scientific keys widened to 1.16 times their height.

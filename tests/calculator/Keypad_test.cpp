@@ -10,6 +10,7 @@
 #include "CalculatorButtonTitles.h"
 #include "CalculatorKeypadButton.h"
 #include "CalculatorKeypadView.h"
+#include "KeyboardImplementation.h"
 #include "KeypadViewController.h"
 #include "base/Clock.h"
 #include "base/Make.h"
@@ -17,6 +18,7 @@
 #include "support/ScreenFixture.h"
 #include "ui/Event.h"
 #include "ui/Touch.h"
+#include "ui/Window.h"
 
 namespace {
 
@@ -332,6 +334,47 @@ TEST(KeypadController, SizesAndTransitionFrames) {
     controller->setUsingCommaForDecimal(true);
     EXPECT_TRUE(controller->basicKeypad()->alternateButtons().count(B::Decimal));
     EXPECT_TRUE(controller->scientificKeypad()->alternateButtons().count(B::Decimal));
+}
+
+TEST(KeyboardImplementation, TheScreenReaderHandsTheKeyboardToTheGrid) {
+    ScopedScreen screen({375, 667}, 2);
+    auto window = base::make<ui::Window>(screen.screen());
+    window->makeKeyAndVisible();
+    auto other = base::make<CalculatorKeypadView>(gfx::Rect::zero(), CalculatorKeypadType::Basic);
+    auto keypad =
+        base::make<CalculatorKeypadView>(gfx::Rect::zero(), CalculatorKeypadType::Scientific);
+    window->addSubview(other);
+    ASSERT_EQ(window->firstResponder(), other);
+    // A grid on screen does not give the keyboard away.
+    EXPECT_FALSE(other->resignFirstResponder());
+
+    // Off: nothing changes.
+    KeyboardImplementation::setDelegate(keypad);
+    EXPECT_EQ(window->firstResponder(), other);
+    // On: the grid becomes the receiver, also from one that will not resign.
+    window->addSubview(keypad);
+    window->setFirstResponder(other);
+    screen.screen()->updateSystemTraits(ui::TraitCollection::withScreenReader(true));
+    KeyboardImplementation::setDelegate(keypad);
+    EXPECT_EQ(window->firstResponder(), keypad);
+}
+
+TEST(KeypadController, ShowsTheGridByTheShapeOfItsArea) {
+    ScopedScreen screen({375, 667}, 2, true);
+    auto controller = base::make<KeypadViewController>();
+    controller->view()->setFrame({0, 0, 667, 311});
+    controller->view()->layoutIfNeeded();
+    EXPECT_TRUE(controller->isShowingScientificKeypad());
+    EXPECT_EQ(controller->scientificKeypad()->superview(), controller->view());
+    EXPECT_EQ(controller->basicKeypad()->superview(), nullptr);
+    EXPECT_EQ(controller->preferredHeight(667), 0);
+    EXPECT_EQ(controller->scientificKeypad()->buttons().size(), 50u);
+
+    auto square = base::make<KeypadViewController>();
+    square->view()->setFrame({0, 0, 300, 300});
+    square->view()->layoutIfNeeded();
+    EXPECT_FALSE(square->isShowingScientificKeypad());
+    EXPECT_EQ(square->basicKeypad()->buttons().size(), 20u);
 }
 
 }  // namespace
