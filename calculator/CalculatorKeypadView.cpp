@@ -198,7 +198,7 @@ void CalculatorKeypadView::layoutSubviews() {
             if (isSecondZeroCell(row, column))
                 continue;
             const auto& key = buttons_[static_cast<size_t>(row * columns + column)];
-            key->View::setFrame(cellRect(row, column));
+            key->setFrame(cellRect(row, column));
             if (isFirstZeroCell(row, column)) {
                 gfx::Rect cell = frameForButton(row, column);
                 key->setLabelFrame(gfx::Rect{0, 0, cell.width(), cell.height()});

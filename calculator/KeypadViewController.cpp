@@ -64,8 +64,9 @@ double KeypadViewController::preferredHeight(double width) const {
     const auto& keypad = activeKeypad();
     if (!keypad) {
         // Before the view loads the basic grid's rule still answers.
-        CalculatorKeypadView probe(gfx::Rect::zero(), CalculatorKeypadType::Basic);
-        return probe.preferredHeight(width);
+        auto probe =
+            base::make<CalculatorKeypadView>(gfx::Rect::zero(), CalculatorKeypadType::Basic);
+        return probe->preferredHeight(width);
     }
     return keypad->preferredHeight(width);
 }
