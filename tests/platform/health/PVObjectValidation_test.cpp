@@ -50,7 +50,7 @@ PVSamplePtr bloodPressure(PVSampleArray members,
         end, std::move(members));
 }
 
-PVSamplePtr sleep(int64_t value, base::Date start = kStart, base::Date end = kEnd) {
+PVSamplePtr sleepAnalysis(int64_t value, base::Date start = kStart, base::Date end = kEnd) {
     return PVCategorySample::categorySampleWithType(
         PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierSleepAnalysis), value,
         start, end);
@@ -71,7 +71,7 @@ TEST(PVObjectValidation, AcceptsWellFormedObjects) {
     PVSamplePtr accepted[] = {
         heartRate(72),
         heartRate(1.2, kStart, kStart, "count/s"),
-        sleep(PVCategoryValueSleepAnalysisAsleep),
+        sleepAnalysis(PVCategoryValueSleepAnalysisAsleep),
         bloodPressure({pressure(PVQuantityTypeIdentifierBloodPressureSystolic, 120),
                        pressure(PVQuantityTypeIdentifierBloodPressureDiastolic, 80)}),
         workout(PVWorkoutActivityTypeRunning, PVQuantity(PVUnit::kilocalorieUnit(), 300),
@@ -112,7 +112,7 @@ TEST(PVObjectValidation, RefusesWhatTheStoreCannotKeep) {
                  stray, PVQuantity(PVUnit::unitFromString("count/min"), 72), kStart, kStart);
          },
          "unknown sample type"},
-        {"a category value outside the type", [] { return sleep(7); }, "not a value"},
+        {"a category value outside the type", [] { return sleepAnalysis(7); }, "not a value"},
         {"a correlation with a member of another type",
          [] { return bloodPressure({heartRate(72)}); }, "cannot be members"},
         {"a correlation with a bad member",
@@ -196,11 +196,11 @@ TEST(PVObjectValidation, RefusesWhatTheStoreCannotKeep) {
 }
 
 TEST(PVObjectValidation, ABatchFailsOnItsFirstRefusal) {
-    std::vector<PVObjectPtr> batch{heartRate(72), heartRate(72, kEnd, kStart), sleep(9)};
+    std::vector<PVObjectPtr> batch{heartRate(72), heartRate(72, kEnd, kStart), sleepAnalysis(9)};
     auto error = PVValidateObjectsForSave(batch);
     ASSERT_TRUE(error);
     EXPECT_NE(error->localizedDescription().find("before it starts"), std::string::npos);
-    EXPECT_TRUE(PVValidateObjectsForSave({heartRate(60), sleep(0)}) == std::nullopt);
+    EXPECT_TRUE(PVValidateObjectsForSave({heartRate(60), sleepAnalysis(0)}) == std::nullopt);
     EXPECT_TRUE(PVValidateObjectsForSave({nullptr}).has_value());
 }
 
