@@ -1,4 +1,5 @@
 #include "base/Locale.h"
+#include "base/IcuSupport.h"
 
 #include <unicode/calendar.h>
 #include <unicode/dcfmtsym.h>
@@ -56,12 +57,6 @@ WeekData weekData(const icu::Locale& locale) {
     return data;
 }
 
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 std::optional<std::string> nonEmpty(const char* text) {
     if (!text || !*text)
         return std::nullopt;
@@ -89,7 +84,7 @@ std::string symbol(const icu::Locale& locale,
     icu::DecimalFormatSymbols symbols(locale, status);
     if (U_FAILURE(status))
         return {};
-    return utf8(symbols.getSymbol(which));
+    return icuToUtf8(symbols.getSymbol(which));
 }
 
 // ICU reads "de_DE"; a BCP 47 tag ("de-DE", "zh-Hant-TW") is converted first.
@@ -330,7 +325,7 @@ std::string Locale::currencyCode() const {
     int32_t length = ucurr_forLocale(identifier().c_str(), code, 4, &status);
     if (U_FAILURE(status) || length <= 0)
         return {};
-    return utf8(icu::UnicodeString(code, length));
+    return icuToUtf8(icu::UnicodeString(code, length));
 }
 
 int Locale::firstWeekday() const {
@@ -355,19 +350,19 @@ Locale::LayoutDirection Locale::layoutDirection() const {
 std::string Locale::localizedStringForLanguageCode(const std::string& languageCode) const {
     icu::UnicodeString name;
     icu::Locale(languageCode.c_str()).getDisplayLanguage(icuLocale(), name);
-    return utf8(name);
+    return icuToUtf8(name);
 }
 
 std::string Locale::localizedStringForRegionCode(const std::string& regionCode) const {
     icu::UnicodeString name;
     icu::Locale(("und_" + regionCode).c_str()).getDisplayCountry(icuLocale(), name);
-    return utf8(name);
+    return icuToUtf8(name);
 }
 
 std::string Locale::localizedStringForIdentifier(const std::string& identifier) const {
     icu::UnicodeString name;
     icu::Locale(parseIdentifier(identifier).c_str()).getDisplayName(icuLocale(), name);
-    return utf8(name);
+    return icuToUtf8(name);
 }
 
 bool Locale::operator==(const Locale& other) const {
@@ -375,15 +370,15 @@ bool Locale::operator==(const Locale& other) const {
 }
 
 std::string uppercaseString(const std::string& text, const Locale& locale) {
-    return utf8(icu::UnicodeString::fromUTF8(text).toUpper(locale.icuLocale()));
+    return icuToUtf8(icu::UnicodeString::fromUTF8(text).toUpper(locale.icuLocale()));
 }
 
 std::string lowercaseString(const std::string& text, const Locale& locale) {
-    return utf8(icu::UnicodeString::fromUTF8(text).toLower(locale.icuLocale()));
+    return icuToUtf8(icu::UnicodeString::fromUTF8(text).toLower(locale.icuLocale()));
 }
 
 std::string capitalizedString(const std::string& text, const Locale& locale) {
-    return utf8(icu::UnicodeString::fromUTF8(text).toTitle(nullptr, locale.icuLocale()));
+    return icuToUtf8(icu::UnicodeString::fromUTF8(text).toTitle(nullptr, locale.icuLocale()));
 }
 
 }  // namespace base

@@ -1,4 +1,5 @@
 #include "base/NumberFormatter.h"
+#include "base/IcuSupport.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -56,12 +57,6 @@ constexpr int kMaximumDigits = 999;  // ICU's bound for fraction and significant
 constexpr int kPlainMaximumIntegerDigits = 42;
 constexpr size_t kSharedCompiledLimit = 64;
 constexpr int kMaximumExponent = 9999;
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 icu::UnicodeString unicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(
@@ -240,7 +235,7 @@ std::shared_ptr<const NumberFormatter::Compiled> compile(
 
     const icu::DecimalFormatSymbols& used = *format->getDecimalFormatSymbols();
     auto text = [&](icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
-        return utf8(used.getConstSymbol(which));
+        return icuToUtf8(used.getConstSymbol(which));
     };
     compiled->minus = text(icu::DecimalFormatSymbols::kMinusSignSymbol);
     compiled->plus = text(icu::DecimalFormatSymbols::kPlusSignSymbol);
@@ -249,10 +244,10 @@ std::shared_ptr<const NumberFormatter::Compiled> compile(
     compiled->decimal = text(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
     compiled->grouping = text(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol);
     icu::UnicodeString affix;
-    compiled->positivePrefix = utf8(format->getPositivePrefix(affix));
-    compiled->positiveSuffix = utf8(format->getPositiveSuffix(affix));
-    compiled->negativePrefix = utf8(format->getNegativePrefix(affix));
-    compiled->negativeSuffix = utf8(format->getNegativeSuffix(affix));
+    compiled->positivePrefix = icuToUtf8(format->getPositivePrefix(affix));
+    compiled->positiveSuffix = icuToUtf8(format->getPositiveSuffix(affix));
+    compiled->negativePrefix = icuToUtf8(format->getNegativePrefix(affix));
+    compiled->negativeSuffix = icuToUtf8(format->getNegativeSuffix(affix));
 
     UErrorCode status = U_ZERO_ERROR;
     compiled->formatter = format->toNumberFormatter(status);
@@ -672,7 +667,7 @@ std::string NumberFormatter::stringFromNumber(double number) const {
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = compiled->formatter->formatDouble(number, status);
     const icu::UnicodeString& text = formatted.toTempString(status);
-    return U_SUCCESS(status) ? utf8(text) : std::string();
+    return U_SUCCESS(status) ? icuToUtf8(text) : std::string();
 }
 
 std::string NumberFormatter::stringFromInt64(int64_t number) const {
@@ -682,7 +677,7 @@ std::string NumberFormatter::stringFromInt64(int64_t number) const {
     UErrorCode status = U_ZERO_ERROR;
     auto formatted = compiled->formatter->formatInt(number, status);
     const icu::UnicodeString& text = formatted.toTempString(status);
-    return U_SUCCESS(status) ? utf8(text) : std::string();
+    return U_SUCCESS(status) ? icuToUtf8(text) : std::string();
 }
 
 std::string NumberFormatter::stringFromOptionalNumber(std::optional<double> number) const {
@@ -709,7 +704,7 @@ std::optional<std::string> NumberFormatter::stringFromDecimalText(std::string_vi
     const icu::UnicodeString& result = formatted.toTempString(status);
     if (U_FAILURE(status))
         return std::nullopt;
-    return utf8(result);
+    return icuToUtf8(result);
 }
 
 namespace {

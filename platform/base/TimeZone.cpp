@@ -1,4 +1,5 @@
 #include "base/TimeZone.h"
+#include "base/IcuSupport.h"
 
 #include <unicode/basictz.h>
 #include <unicode/simpletz.h>
@@ -28,16 +29,6 @@ struct Settings {
 Settings& settings() {
     static Settings* instance = new Settings;
     return *instance;
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-UDate toUDate(Date date) {
-    return date.timeIntervalSince1970() * 1000.0;
 }
 
 std::string offsetIdentifier(int seconds) {
@@ -77,7 +68,7 @@ std::string shortName(const icu::TimeZone& zone, Date date, bool daylight) {
         names->getDisplayName(canonical, daylight ? UTZNM_SHORT_DAYLIGHT : UTZNM_SHORT_STANDARD,
                               toUDate(date), name);
         if (!name.isEmpty())
-            return utf8(name);
+            return icuToUtf8(name);
     }
     int32_t raw = 0, dst = 0;
     status = U_ZERO_ERROR;
@@ -87,7 +78,7 @@ std::string shortName(const icu::TimeZone& zone, Date date, bool daylight) {
     icu::UnicodeString text;
     status = U_ZERO_ERROR;
     format->formatOffsetShortLocalizedGMT(raw + dst, text, status);
-    return utf8(text);
+    return icuToUtf8(text);
 }
 
 }  // namespace
@@ -145,7 +136,7 @@ TimeZone TimeZone::current() {
     zone->getID(id);
     if (isUnknown(*zone))
         return TimeZone();
-    return TimeZone(utf8(id), std::move(zone));
+    return TimeZone(icuToUtf8(id), std::move(zone));
 }
 
 void TimeZone::setDefault(const TimeZone& zone) {
@@ -176,7 +167,7 @@ TimeZone TimeZone::system() {
         return TimeZone();
     icu::UnicodeString id;
     zone->getID(id);
-    return TimeZone(utf8(id), std::move(zone));
+    return TimeZone(icuToUtf8(id), std::move(zone));
 }
 
 std::vector<std::string> TimeZone::knownIdentifiers() {
@@ -263,7 +254,7 @@ std::string TimeZone::localizedName(NameStyle style, const Locale& locale) const
     }
     icu::UnicodeString name;
     zone_->getDisplayName(daylight, type, locale.icuLocale(), name);
-    return utf8(name);
+    return icuToUtf8(name);
 }
 
 bool TimeZone::operator==(const TimeZone& other) const {
