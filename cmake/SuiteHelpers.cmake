@@ -10,6 +10,7 @@ endfunction()
 
 # suite_app(EXE LIBRARY LIB DEPS ...): an app is a library of all its sources
 # but main.cpp, plus a thin executable in bin/EXE/ with its Resources beside it.
+# Sources may sit in nested folders (names with spaces included).
 function(suite_app exe)
   cmake_parse_arguments(ARG "" "LIBRARY" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -17,6 +18,10 @@ function(suite_app exe)
   add_library(${ARG_LIBRARY} STATIC ${sources})
   target_include_directories(${ARG_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform)
   target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_DEPS})
+  # Until its entry point lands, an app is its library alone.
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    return()
+  endif()
   add_executable(${exe} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBRARY})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/${exe})
