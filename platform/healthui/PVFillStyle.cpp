@@ -1,0 +1,7 @@
+#include "healthui/PVFillStyle.h"
+
+namespace healthui {
+
+PVFillStyle::~PVFillStyle() = default;
+
+}  // namespace healthui
