@@ -10,7 +10,7 @@ namespace health {
 namespace {
 
 // Step i takes version i to version i + 1.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     // 0 -> 1: the first schema.
     R"sql(
 CREATE TABLE journal (
@@ -89,6 +89,60 @@ CREATE TABLE source_order (
 CREATE TABLE badges (
     domain TEXT PRIMARY KEY,
     count INTEGER NOT NULL
+);
+)sql",
+    // 1 -> 2: deletions the user made, authorization records, characteristics
+    // and the medical ID.
+    R"sql(
+-- A user's deletion (delete option 2) keeps the object from being saved again.
+ALTER TABLE deleted_objects ADD COLUMN user_deleted INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX deleted_objects_uuid ON deleted_objects (uuid) WHERE user_deleted = 1;
+
+-- What an app asked for per type, and what the user allowed (101-104, 0 undecided).
+CREATE TABLE authorization_records (
+    source_id INTEGER NOT NULL REFERENCES sources(id) ON DELETE CASCADE,
+    data_type INTEGER NOT NULL,
+    status INTEGER NOT NULL,
+    requested_reading INTEGER NOT NULL,
+    requested_sharing INTEGER NOT NULL,
+    modification_date REAL NOT NULL,
+    PRIMARY KEY (source_id, data_type)
+);
+CREATE INDEX authorization_records_type ON authorization_records (data_type);
+
+-- Per-object reading permissions (documents): 1 not allowed, 2 allowed.
+CREATE TABLE object_authorizations (
+    object_uuid BLOB NOT NULL,
+    source_id INTEGER NOT NULL REFERENCES sources(id) ON DELETE CASCADE,
+    status INTEGER NOT NULL,
+    PRIMARY KEY (object_uuid, source_id)
+);
+
+CREATE TABLE characteristics (
+    data_type INTEGER PRIMARY KEY,
+    value BLOB NOT NULL,
+    modification_date REAL NOT NULL
+);
+
+CREATE TABLE medical_id (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    value BLOB NOT NULL,
+    modification_date REAL NOT NULL
+);
+)sql",
+    // 2 -> 3: activity summaries, one a day.
+    R"sql(
+-- day_index counts days from 2001-01-01 in the Gregorian calendar; energy in
+-- kcal, exercise in minutes, stand in hours.
+CREATE TABLE activity_summaries (
+    day_index INTEGER PRIMARY KEY,
+    active_energy REAL,
+    active_energy_goal REAL,
+    exercise_time REAL,
+    exercise_time_goal REAL,
+    stand_hours REAL,
+    stand_hours_goal REAL,
+    modification_date REAL NOT NULL
 );
 )sql",
 };

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/Assert.h"
+#include "base/CrossProcessNotification.h"
 #include "base/FileSystem.h"
 #include "base/Logger.h"
 #include "base/ValueCoding/BinaryValue.h"
@@ -211,8 +213,13 @@ struct PVHealthStore::Impl {
         sourceIDs.clear();
         anchor.reset();
         anchorMoved = false;
+        sourcesChanged = false;
         return std::nullopt;
     }
+
+    // A source was added or removed by the current write; the store posts
+    // kPVSourceListDidChangeNotification once it is committed.
+    bool sourcesChanged = false;
 
     std::optional<base::Error> finishWriteBeforeCommit() {
         if (!anchorMoved)
@@ -236,6 +243,8 @@ struct PVHealthStore::Impl {
             .bind(2, std::string_view(source.name()))
             .bind(3, static_cast<int64_t>(source._kind()));
         TRY(insert->run());
+        if (db->changes() > 0)
+            sourcesChanged = true;
         TRY_ASSIGN(select, db->cached("SELECT id FROM sources WHERE bundle_id = ?"));
         select->bind(1, std::string_view(source.bundleIdentifier()));
         TRY_ASSIGN(row, select->step());
@@ -272,6 +281,16 @@ struct PVHealthStore::Impl {
         else if (*existing)
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The object is already saved: " + object->UUID().uuidString());
+        {
+            TRY_ASSIGN(deleted, db->cached("SELECT 1 FROM deleted_objects WHERE uuid = ? AND "
+                                           "user_deleted = 1 LIMIT 1"));
+            deleted->bind(1, object->UUID());
+            TRY_ASSIGN(wasDeleted, deleted->step());
+            if (wasDeleted)
+                return PVErrorWithCode(PVErrorInvalidArgument,
+                                       "The user deleted this object: " +
+                                           object->UUID().uuidString());
+        }
 
         std::vector<int64_t> memberIDs;
         if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object)) {
@@ -434,28 +453,42 @@ struct PVHealthStore::Impl {
         return samples;
     }
 
-    // Journals and deletes the rows (and a correlation's members).
+    // Journals and deletes the rows (and a correlation's members; with
+    // PVDeleteObjectsOptionIncludeAssociatedObjects a workout's samples too).
     std::optional<base::Error> deleteRows(std::vector<int64_t> dataIDs,
                                           base::Date now,
-                                          std::set<int64_t>& types) {
+                                          std::set<int64_t>& types,
+                                          int64_t options = PVDeleteObjectsOptionNone) {
         std::unordered_set<int64_t> seen;
-        for (size_t i = 0; i < dataIDs.size(); ++i) {
-            if (!seen.insert(dataIDs[i]).second)
-                continue;
-            auto members =
-                db->cached("SELECT member_id FROM correlation_members WHERE correlation_id = ?");
-            if (!members.ok())
-                return members.error();
-            (*members)->bind(1, dataIDs[i]);
+        auto addLinked = [&](const char* sql, int64_t id) -> std::optional<base::Error> {
+            auto linked = db->cached(sql);
+            if (!linked.ok())
+                return linked.error();
+            (*linked)->bind(1, id);
             while (true) {
-                auto row = (*members)->step();
+                auto row = (*linked)->step();
                 if (!row.ok())
                     return row.error();
                 if (!*row)
                     break;
-                dataIDs.push_back((*members)->int64At(0));
+                dataIDs.push_back((*linked)->int64At(0));
+            }
+            return std::nullopt;
+        };
+        for (size_t i = 0; i < dataIDs.size(); ++i) {
+            const int64_t id = dataIDs[i];
+            if (!seen.insert(id).second)
+                continue;
+            if (auto error = addLinked(
+                    "SELECT member_id FROM correlation_members WHERE correlation_id = ?", id))
+                return error;
+            if (options & PVDeleteObjectsOptionIncludeAssociatedObjects) {
+                if (auto error = addLinked(
+                        "SELECT sample_id FROM workout_samples WHERE workout_id = ?", id))
+                    return error;
             }
         }
+        const int64_t userDeleted = (options & PVDeleteObjectsOptionUserInitiated) ? 1 : 0;
         for (int64_t dataID : seen) {
             auto select = db->cached("SELECT uuid, data_type FROM objects WHERE data_id = ?");
             if (!select.ok())
@@ -473,14 +506,15 @@ struct PVHealthStore::Impl {
                 return anchor.error();
             auto journal = db->cached(
                 "INSERT INTO deleted_objects (anchor, uuid, data_type, "
-                "deletion_date) VALUES (?, ?, ?, ?)");
+                "deletion_date, user_deleted) VALUES (?, ?, ?, ?, ?)");
             if (!journal.ok())
                 return journal.error();
             (*journal)
                 ->bind(1, *anchor)
                 .bind(2, *uuid)
                 .bind(3, type)
-                .bind(4, now.timeIntervalSinceReferenceDate());
+                .bind(4, now.timeIntervalSinceReferenceDate())
+                .bind(5, userDeleted);
             if (auto error = (*journal)->run())
                 return error;
             auto remove = db->cached("DELETE FROM objects WHERE data_id = ?");
@@ -586,7 +620,11 @@ std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
         return error;
     if (auto error = impl.finishWriteBeforeCommit())
         return error;
-    return transaction.commit();
+    if (auto error = transaction.commit())
+        return error;
+    if (impl.sourcesChanged)
+        base::CrossProcessNotification::post(kPVSourceListDidChangeNotification);
+    return std::nullopt;
 }
 
 // A caller's mistake is the caller's to report; the store notes it quietly.
@@ -725,9 +763,10 @@ void PVHealthStore::deleteObject(PVObjectPtr object, int64_t options, Completion
 }
 
 void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
-                                   int64_t /*options*/,
+                                   int64_t options,
                                    Completion completion) {
-    onQueue([this, objects = std::move(objects), completion = std::move(completion)](Impl& impl) {
+    onQueue([this, objects = std::move(objects), options,
+             completion = std::move(completion)](Impl& impl) {
         for (const auto& object : objects) {
             if (!object)
                 return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
@@ -747,7 +786,7 @@ void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
                                                                        object->UUID().uuidString());
                 ids.push_back(**id);
             }
-            return impl.deleteRows(std::move(ids), base::Date::now(), types);
+            return impl.deleteRows(std::move(ids), base::Date::now(), types, options);
         });
         if (!error)
             finishWrite(types);
@@ -757,8 +796,28 @@ void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
 
 void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
                                         std::optional<StorePredicate> predicate,
+                                        int64_t options,
+                                        Completion completion) {
+    deleteObjectsOfTypeWithOptions(
+        std::move(type), std::move(predicate), options,
+        [completion = std::move(completion)](bool success, int64_t, std::optional<base::Error> error) {
+            if (completion)
+                completion(success, std::move(error));
+        });
+}
+
+void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
+                                        std::optional<StorePredicate> predicate,
                                         CountCompletion completion) {
-    onQueue([this, type = std::move(type), predicate = std::move(predicate),
+    deleteObjectsOfTypeWithOptions(std::move(type), std::move(predicate),
+                                   PVDeleteObjectsOptionNone, std::move(completion));
+}
+
+void PVHealthStore::deleteObjectsOfTypeWithOptions(PVObjectTypePtr type,
+                                                   std::optional<StorePredicate> predicate,
+                                                   int64_t options,
+                                                   CountCompletion completion) {
+    onQueue([this, type = std::move(type), predicate = std::move(predicate), options,
              completion = std::move(completion)](Impl& impl) {
         auto finish = [&](std::optional<base::Error> error, int64_t count) {
             if (error)
@@ -778,7 +837,7 @@ void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
             if (!ids.ok())
                 return ids.error();
             count = static_cast<int64_t>(ids->size());
-            return impl.deleteRows(std::move(*ids), base::Date::now(), types);
+            return impl.deleteRows(std::move(*ids), base::Date::now(), types, options);
         });
         if (!error)
             finishWrite(types);
@@ -788,9 +847,9 @@ void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
 
 void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types,
                                               std::string sourceBundleIdentifier,
-                                              int64_t /*options*/,
+                                              int64_t options,
                                               Completion completion) {
-    onQueue([this, types = std::move(types), bundle = std::move(sourceBundleIdentifier),
+    onQueue([this, types = std::move(types), bundle = std::move(sourceBundleIdentifier), options,
              completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
             return report(completion, error);
@@ -806,7 +865,8 @@ void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types
                 auto ids = impl.dataIDsWhere("o.data_type = ?", {type->code()}, compiled);
                 if (!ids.ok())
                     return ids.error();
-                if (auto failed = impl.deleteRows(std::move(*ids), base::Date::now(), changed))
+                if (auto failed =
+                        impl.deleteRows(std::move(*ids), base::Date::now(), changed, options))
                     return failed;
             }
             return std::nullopt;
@@ -836,7 +896,11 @@ void PVHealthStore::deleteSourceWithBundleIdentifier(std::string bundleIdentifie
             if (!remove.ok())
                 return remove.error();
             (*remove)->bind(1, std::string_view(bundle));
-            return (*remove)->run();
+            if (auto failed = (*remove)->run())
+                return failed;
+            if (impl.db->changes() > 0)
+                impl.sourcesChanged = true;
+            return std::nullopt;
         });
         if (!error)
             finishWrite(changed);
@@ -1032,6 +1096,31 @@ base::Result<R> runSync(base::DispatchQueue& queue, F&& work) {
 }
 
 }  // namespace
+
+std::optional<base::Error> PVHealthStore::writeInTransaction(
+    const std::function<std::optional<base::Error>(HealthDatabase&, bool& sourcesChanged)>& body) {
+    BASE_ASSERT(queue_->isCurrent());
+    if (auto error = impl_->ensureOpen())
+        return error;
+    return inTransaction(*impl_, [&] { return body(*impl_->db, impl_->sourcesChanged); });
+}
+
+base::Result<HealthDatabase*> PVHealthStore::openDatabase() {
+    BASE_ASSERT(queue_->isCurrent());
+    if (auto error = impl_->ensureOpen())
+        return *error;
+    return impl_->db.get();
+}
+
+void PVHealthStore::notifyCharacteristicChanged(int64_t dataTypeCode) {
+    std::vector<std::shared_ptr<PVHealthStoreObserver>> observers;
+    {
+        std::lock_guard lock(observersMutex_);
+        observers = observers_.allObjects();
+    }
+    for (auto& observer : observers)
+        observer->healthStoreDidChangeCharacteristic(*this, dataTypeCode);
+}
 
 base::Result<int64_t> PVHealthStore::currentAnchor() {
     return runSync<int64_t>(*queue_, [&]() -> base::Result<int64_t> {

@@ -9,20 +9,31 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/DateComponents.h"
+#include "base/DateInterval.h"
 #include "base/DispatchQueue.h"
 #include "base/Error.h"
 #include "base/UUID.h"
 #include "base/Value.h"
 #include "base/WeakSet.h"
+#include "health/PVAuthorizationRecord.h"
+#include "health/PVCharacteristicValues.h"
+#include "health/PVDemographicsInformationWrapper.h"
+#include "health/PVDevice.h"
+#include "health/PVMedicalIDData.h"
+#include "health/PVActivitySummary.h"
 #include "health/PVObject.h"
 #include "health/PVSample.h"
+#include "health/PVSortDescriptor.h"
 #include "health/PVSource.h"
 #include "health/PVSourceRevision.h"
 #include "health/PVWorkout.h"
@@ -33,6 +44,22 @@ namespace health {
 class HealthDatabase;
 class PVHealthStore;
 
+// Posted across processes when a source is added to the store or removed.
+inline constexpr const char* kPVSourceListDidChangeNotification =
+    "com.quenvar.health.SourceListDidChange";
+
+// The bits of a delete's options. 0 deletes the objects (a correlation with
+// its members); PVDeleteObjectsOptionUserInitiated (2) marks the deletion as
+// the user's, so the store refuses to save those objects again (a copy that
+// another device or app still holds does not come back);
+// PVDeleteObjectsOptionIncludeAssociatedObjects (1) also deletes the samples
+// associated with a deleted workout. The callers pass 0, 2 and 3.
+enum PVDeleteObjectsOptions : int64_t {
+    PVDeleteObjectsOptionNone = 0,
+    PVDeleteObjectsOptionIncludeAssociatedObjects = 1,
+    PVDeleteObjectsOptionUserInitiated = 2,
+};
+
 // Told after each committed save or delete, on the store's queue, with the
 // data-type codes it touched (the queries' update handlers hang on this).
 class PVHealthStoreObserver {
@@ -40,6 +67,18 @@ class PVHealthStoreObserver {
     virtual ~PVHealthStoreObserver() = default;
     virtual void healthStoreDidCommitChanges(PVHealthStore& store,
                                              const std::set<int64_t>& dataTypeCodes) = 0;
+    // A characteristic (its data-type code) was set.
+    virtual void healthStoreDidChangeCharacteristic(PVHealthStore& /*store*/,
+                                                    int64_t /*dataTypeCode*/) {}
+};
+
+// What the cloud-sync wait reports while the store is still receiving data.
+struct PVCloudSyncProgress {
+    int64_t completedUnitCount = 0;
+    int64_t totalUnitCount = 0;
+    double fractionCompleted() const {
+        return totalUnitCount > 0 ? static_cast<double>(completedUnitCount) / totalUnitCount : 0;
+    }
 };
 
 // An object removed from the store, as the journal remembers it.
@@ -59,6 +98,18 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         std::function<void(std::optional<base::Value> value, std::optional<base::Error> error)>;
     using SourcesHandler =
         std::function<void(std::vector<PVSource> sources, std::optional<base::Error> error)>;
+    using DevicesHandler =
+        std::function<void(std::vector<PVDevice> devices, std::optional<base::Error> error)>;
+    using AuthorizationRecordsHandler =
+        std::function<void(std::map<PVSource, PVAuthorizationRecord> records,
+                           std::optional<base::Error> error)>;
+    using ObjectAuthorizationHandler = std::function<void(
+        std::map<PVSource, int64_t> statuses, std::optional<base::Error> error)>;
+    using MedicalIDHandler = std::function<void(std::optional<PVMedicalIDData> medicalID,
+                                                std::optional<base::Error> error)>;
+    using DemographicsHandler = std::function<void(
+        std::optional<PVDemographicsInformationWrapper> information,
+        std::optional<base::Error> error)>;
 
     struct Options {
         // The writer of objects saved without a source of their own.
@@ -94,12 +145,17 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
 
     // Deleting. A correlation takes its members with it. An object the store
     // does not hold fails the whole call and nothing is deleted. options are
-    // accepted as the callers pass them (0, 2, 3); every delete is journalled.
+    // PVDeleteObjectsOptions bits (the callers pass 0, 2, 3); every delete is
+    // journalled, and a call deletes all it names or nothing.
     void deleteObject(PVObjectPtr object, int64_t options, Completion completion);
     void _deleteObjects(std::vector<PVObjectPtr> objects, int64_t options, Completion completion);
     void deleteObjectsOfType(PVObjectTypePtr type,
                              std::optional<StorePredicate> predicate,
                              CountCompletion completion);
+    void deleteObjectsOfType(PVObjectTypePtr type,
+                             std::optional<StorePredicate> predicate,
+                             int64_t options,
+                             Completion completion);
     // Every sample of these types written by the source (all sources when empty).
     void deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types,
                                    std::string sourceBundleIdentifier,
@@ -124,6 +180,88 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         std::string domain,
         std::function<void(std::optional<int64_t>, std::optional<base::Error>)> handler);
 
+    // Sources and devices. Every source that wrote samples or asked for
+    // authorization, by name.
+    void allSourcesWithCompletion(SourcesHandler handler);
+    // The sources that take part in authorization (apps), and the device
+    // sources (this phone, watches, gym equipment), in the given order.
+    static std::vector<PVSource> pv_sourcesForAuthorizationWithSources(
+        const std::vector<PVSource>& sources);
+    static std::vector<PVSource> pv_sourcesForDevicesWithSources(
+        const std::vector<PVSource>& sources);
+    // The devices of stored samples whose property (a PVDevicePropertyKey) is
+    // one of the values, each device once.
+    void _fetchDevicesMatchingProperty(std::string propertyKey,
+                                       std::set<std::string> values,
+                                       DevicesHandler handler);
+
+    // Authorization. An app's request leaves a record per type (requested
+    // reading and sharing, status 0 until the user decides); requesting again
+    // adds to what was asked and keeps the status.
+    void requestAuthorization(PVSource source,
+                              std::vector<PVObjectTypePtr> typesToShare,
+                              std::vector<PVObjectTypePtr> typesToRead,
+                              Completion completion);
+    // Every record of a type, keyed by its app.
+    void allAuthorizationRecordsForType(PVObjectTypePtr type,
+                                        AuthorizationRecordsHandler handler);
+    // Sets the statuses (0 or 101-104) of the bundle's records; a status out
+    // of range, an unknown bundle or a type it never asked for fails the call
+    // and changes nothing.
+    void setAuthorizationStatuses(std::vector<std::pair<PVObjectTypePtr, int64_t>> statuses,
+                                  std::string bundleIdentifier,
+                                  Completion completion);
+    // Per-object reading permissions (PVObjectAuthorizationStatus) of the
+    // apps that asked to read the sample's type, keyed by app.
+    void retrieveAllAuthorizationRecordsForSample(PVSamplePtr sample,
+                                                  ObjectAuthorizationHandler handler);
+    void _setObjectAuthorizationStatus(int64_t status,
+                                       std::vector<PVSamplePtr> samples,
+                                       std::string bundleIdentifier,
+                                       Completion completion);
+    // Forgets every per-object permission of the samples.
+    void resetSelectedObjectAuthorizationStatuses(std::vector<PVSamplePtr> samples,
+                                                  Completion completion);
+
+    // Characteristics. Synchronous (any thread but the store's queue); an
+    // unset characteristic reads as its NotSet value (the birth date: none).
+    // A setter refuses a code out of range and a birth date that is no day.
+    base::Result<PVBiologicalSexObject> biologicalSexWithError();
+    base::Result<PVBloodTypeObject> bloodTypeWithError();
+    base::Result<PVFitzpatrickSkinTypeObject> fitzpatrickSkinTypeWithError();
+    base::Result<PVWheelchairUseObject> wheelchairUseWithError();
+    base::Result<std::optional<base::DateComponents>> dateOfBirthComponentsWithError();
+    std::optional<base::Error> _setBiologicalSex(int64_t biologicalSex);
+    std::optional<base::Error> _setBloodType(int64_t bloodType);
+    std::optional<base::Error> _setFitzpatrickSkinType(int64_t skinType);
+    std::optional<base::Error> _setWheelchairUse(int64_t wheelchairUse);
+    // Year, month and day of the Gregorian calendar; none clears it.
+    std::optional<base::Error> _setDateOfBirthComponents(
+        std::optional<base::DateComponents> components);
+    // All five at once, on the store's queue.
+    void pv_fetchExistingDemographicInformationWithCompletion(DemographicsHandler handler);
+    // The string-table key suffix of texts that differ for wheelchair users.
+    static std::string localizationStringSuffixForWheelchairUser(bool isWheelchairUser);
+
+    // The medical ID: at most one record. Saving and deleting post
+    // kPVMedicalIDDidChangeNotification once committed.
+    void fetchMedicalIDDataWithCompletion(MedicalIDHandler handler);
+    // A new, empty record (not saved).
+    PVMedicalIDData createMedicalIDData() const;
+    void updateMedicalIDData(PVMedicalIDData medicalID, Completion completion = {});
+    void deleteMedicalIDData(Completion completion = {});
+
+    // Waiting for the cloud restore. While the status is -1 (still receiving)
+    // the progress handler gets the progress and the completion waits until
+    // the status changes, or answers -1 after cloudSyncWaitSeconds so that
+    // the caller may ask again; any other status answers at once. The status
+    // starts from the behaviour settings (PVBehavior::cloudSyncStatus).
+    void waitForCloudSync(std::function<void(PVCloudSyncProgress)> progressHandler,
+                          std::function<void(int64_t status, std::optional<base::Error>)> completion);
+    void _setCloudSyncStatus(int64_t status, PVCloudSyncProgress progress = {});
+    int64_t _cloudSyncStatus() const;
+    static constexpr double cloudSyncWaitSeconds = 30;
+
     // Observers of committed changes (held weakly).
     void addObserver(const std::shared_ptr<PVHealthStoreObserver>& observer);
     void removeObserver(const std::shared_ptr<PVHealthStoreObserver>& observer);
@@ -146,11 +284,68 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
                                                const std::optional<StorePredicate>& predicate = {},
                                                std::optional<int64_t> limit = {});
 
+    // Reads for the queries.
+    // Synchronous, on the calling thread, through a connection of their own
+    // (so a long read never holds up the store's writes); defined in
+    // PVHealthStoreQueries.cpp.
+    struct _QuantityRow {
+        base::Date startDate;
+        base::Date endDate;
+        double value = 0;  // in the type's canonical unit
+        PVSource source;
+    };
+    // Matching samples of a quantity type, by start date.
+    base::Result<std::vector<_QuantityRow>> _quantityRowsOfType(
+        const PVObjectType& type,
+        const std::optional<StorePredicate>& predicate);
+    // The UUIDs of matching samples in the order of the descriptors (store
+    // order after them), at most limit of them.
+    base::Result<std::vector<base::UUID>> _sampleUUIDs(
+        const PVObjectType& type,
+        const std::optional<StorePredicate>& predicate,
+        const std::vector<PVSortDescriptor>& sortDescriptors,
+        std::optional<int64_t> limit);
+    // The first start and the last end of the matching samples of each type, by code.
+    base::Result<std::map<int64_t, base::DateInterval>> _dateRangesByDataType(
+        const std::optional<StorePredicate>& predicate);
+    // The sources of matching samples of a type (of any type when type is null).
+    base::Result<std::vector<PVSource>> _sourcesOfSamples(
+        const PVObjectType* type,
+        const std::optional<StorePredicate>& predicate);
+    // Activity summaries that match, by day.
+    base::Result<std::vector<PVActivitySummaryPtr>> _activitySummaries(
+        const std::optional<PVPredicate>& predicate);
+    // Saves activity summaries (one per day; a day saved again is replaced) in
+    // one transaction; a summary without a day fails the call.
+    void saveActivitySummaries(std::vector<PVActivitySummaryPtr> summaries, Completion completion);
+
+  private:
+    std::optional<base::Error> _withQueryDatabase(
+        const std::function<std::optional<base::Error>(HealthDatabase&)>& body);
+    std::mutex queryDatabaseMutex_;
+    std::shared_ptr<HealthDatabase> queryDatabase_;
+    // End of the reads for the queries.
+
   private:
     struct Impl;
+    struct CloudSync;
+
+    // For the records' file: runs body inside one write transaction on the
+    // store's queue (the caller is on it), or reads with the database open.
+    // body sets its flag when it added or removed a source.
+    std::optional<base::Error> writeInTransaction(
+        const std::function<std::optional<base::Error>(HealthDatabase&, bool& sourcesChanged)>&
+            body);
+    base::Result<HealthDatabase*> openDatabase();
+    void notifyCharacteristicChanged(int64_t dataTypeCode);
+    CloudSync& cloudSync() const;
 
     template <class F>
     auto onQueue(F&& work);
+    void deleteObjectsOfTypeWithOptions(PVObjectTypePtr type,
+                                        std::optional<StorePredicate> predicate,
+                                        int64_t options,
+                                        CountCompletion completion);
     void finishWrite(const std::set<int64_t>& types);
 
     std::filesystem::path databasePath_;
@@ -159,6 +354,8 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     std::unique_ptr<Impl> impl_;  // touched on queue_ only
     std::mutex observersMutex_;
     base::WeakSet<PVHealthStoreObserver> observers_;
+    mutable std::once_flag cloudSyncOnce_;
+    mutable std::shared_ptr<CloudSync> cloudSync_;  // made on first use (PVHealthStoreRecords.cpp)
 };
 
 }  // namespace health

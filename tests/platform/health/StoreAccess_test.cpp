@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/Make.h"
+#include "health/HealthSchema.h"
 #include "health/PVError.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
@@ -137,7 +138,7 @@ TEST(StoreAccessTest, ADatabaseOfANewerVersionIsLeftAlone) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(statement, 0), 1);  // the first schema
+    EXPECT_EQ(sqlite3_column_int(statement, 0), HealthSchema::currentVersion());
     sqlite3_finalize(statement);
     sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
     sqlite3_close(db);

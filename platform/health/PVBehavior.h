@@ -1,0 +1,44 @@
+#pragma once
+// The platform's behaviour flags (_PVBehavior): what kind of device and
+// install this is (telephony, a paired watch, store demo mode, an internal
+// install) and whether onboarding is due. Read from a settings file so that
+// tests and the host can set them; see README.md ("Behaviour settings").
+// Thread-safe. Not user preferences: those live in the user defaults.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace health {
+
+// The standard user-defaults key the onboarding's last page sets to true.
+inline constexpr const char* kPVInternalSettingsKeyCompleteBrevant =
+    "PVInternalSettingsCompleteBrevant";
+
+class PVBehavior {
+  public:
+    PVBehavior() = delete;
+
+    static constexpr const char* kSettingsFileName = "behavior.json";
+
+    // Onboarding is due: the settings say so ("shouldShowBrevant"), or it is
+    // forced ("forceBrevant"), or it was never completed.
+    static bool shouldShowBrevant();
+    // Stops forcing onboarding, in memory and in the settings file.
+    static void disableForceBrevant();
+    static bool hasTelephonyCapability();
+    static bool isRunningStoreDemoMode();
+    static bool isQuenvarInternalInstall();
+    static bool hasPairedWatch();
+    static bool anyPairedWatchHasSOSModeCapability();
+    // The cloud restore's status a store starts with (-1 still receiving).
+    static int64_t cloudSyncStatus();
+
+    // <applicationDataDirectory>/Health/behavior.json unless set.
+    static std::filesystem::path settingsFilePath();
+    // Another file (tests); empty goes back to the default. Rereads it.
+    static void setSettingsFilePath(std::filesystem::path path);
+    // Reads the file again on next use.
+    static void reload();
+};
+
+}  // namespace health
