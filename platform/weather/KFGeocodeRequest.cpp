@@ -1,0 +1,62 @@
+#include "weather/KFGeocodeRequest.h"
+
+#include "base/DispatchQueue.h"
+#include "base/HttpClient.h"
+#include "weather/WeatherError.h"
+#include "weather/WeatherService.h"
+
+namespace weather {
+
+KFGeocodeRequest::KFGeocodeRequest(std::string searchText, std::string language)
+    : searchText_(std::move(searchText)), language_(std::move(language)) {}
+
+KFGeocodeRequest::~KFGeocodeRequest() {
+    if (task_)
+        task_->cancel();
+}
+
+void KFGeocodeRequest::start(Completion completion) {
+    std::string text = searchText_;
+    auto first = text.find_first_not_of(" \t\r\n");
+    auto last = text.find_last_not_of(" \t\r\n");
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    auto url = text.empty() || text.size() > kMaxSearchLength
+                   ? std::nullopt
+                   : WeatherService::searchURL(text, language_);
+    if (!url) {
+        base::DispatchQueue::main()->async(
+            [completion] { completion(XEErrorWithCode(kWeatherErrorNoResults)); });
+        return;
+    }
+    base::HttpRequest request(*url);
+    request.timeoutInterval = timeout_;
+    std::weak_ptr<KFGeocodeRequest> weak = weak_from_this();
+    task_ = base::HttpClient::shared().send(
+        request, base::DispatchQueue::main(),
+        [weak, completion](base::Result<base::HttpResponse> result) {
+            auto self = weak.lock();
+            if (!self || self->cancelled_)
+                return;
+            self->task_.reset();
+            if (!result.ok()) {
+                auto error = XEErrorWithCode(kWeatherErrorNetwork);
+                error.setUnderlyingError(result.error());
+                completion(error);
+                return;
+            }
+            if (result->statusCode != 200) {
+                completion(XEErrorWithCode(kWeatherErrorBadResponse));
+                return;
+            }
+            completion(WeatherService::parseSearch(result->body));
+        });
+}
+
+void KFGeocodeRequest::cancel() {
+    cancelled_ = true;
+    if (task_)
+        task_->cancel();
+    task_.reset();
+}
+
+}  // namespace weather

@@ -1,0 +1,45 @@
+#pragma once
+// One place search against the service's geocoding endpoint: a text in,
+// matching KFLocations (or an error) out, once, on the main queue. Can be
+// cancelled; a cancelled request never calls back.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "weather/KFLocation.h"
+
+namespace base {
+class HttpTask;
+}
+
+namespace weather {
+
+class KFGeocodeRequest : public std::enable_shared_from_this<KFGeocodeRequest> {
+  public:
+    using Completion = std::function<void(base::Result<std::vector<KFLocation>> result)>;
+
+    static constexpr size_t kMaxSearchLength = 200;
+
+    explicit KFGeocodeRequest(std::string searchText, std::string language = "en");
+    ~KFGeocodeRequest();
+
+    const std::string& searchText() const { return searchText_; }
+    double timeout() const { return timeout_; }
+    void setTimeout(double seconds) { timeout_ = seconds; }
+
+    // An empty (after trimming) or over-long text fails at once with kWeatherErrorNoResults.
+    void start(Completion completion);
+    void cancel();
+
+  private:
+    std::string searchText_;
+    std::string language_;
+    double timeout_ = 10;
+    std::shared_ptr<base::HttpTask> task_;
+    bool cancelled_ = false;
+};
+
+}  // namespace weather

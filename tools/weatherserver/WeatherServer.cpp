@@ -1,0 +1,270 @@
+#include "WeatherServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace weatherserver {
+namespace {
+
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::optional<double> number(const httplib::Request& request, const char* key) {
+    if (!request.has_param(key))
+        return std::nullopt;
+    std::string text = request.get_param_value(key);
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool near(double a, double b) {
+    return std::fabs(a - b) < 0.01;
+}
+
+std::string lower(std::string text) {
+    for (auto& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path WeatherServer::defaultFixturesDirectory() {
+    return WEATHERSERVER_FIXTURES_DIR;
+}
+
+WeatherServer::WeatherServer(std::filesystem::path fixtures) : fixtures_(std::move(fixtures)) {
+    loadPlaces();
+}
+
+WeatherServer::~WeatherServer() {
+    stop();
+}
+
+void WeatherServer::loadPlaces() {
+    auto text = readText(fixtures_ / "places.json");
+    if (!text)
+        return;
+    auto list = nlohmann::json::parse(*text, nullptr, false);
+    if (!list.is_array())
+        return;
+    for (const auto& item : list) {
+        if (!item.is_object() || !item.contains("latitude") || !item.contains("longitude"))
+            continue;
+        Place place;
+        place.name = item.value("name", "");
+        place.latitude = item.value("latitude", 0.0);
+        place.longitude = item.value("longitude", 0.0);
+        place.forecast = item.value("forecast", "");
+        nlohmann::json entry = item;
+        entry.erase("forecast");
+        place.json = entry.dump();
+        places_.push_back(std::move(place));
+    }
+}
+
+std::optional<std::string> WeatherServer::fixture(const std::string& name) const {
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return std::nullopt;
+    return readText(fixtures_ / name);
+}
+
+std::string WeatherServer::baseURL() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void WeatherServer::setDelay(double seconds) {
+    std::lock_guard lock(mutex_);
+    delay_ = seconds;
+}
+
+void WeatherServer::setFailureStatus(std::optional<int> status) {
+    std::lock_guard lock(mutex_);
+    failureStatus_ = status;
+}
+
+void WeatherServer::setForecastBody(std::optional<std::string> body) {
+    std::lock_guard lock(mutex_);
+    forecastBody_ = std::move(body);
+}
+
+void WeatherServer::setForecastBodyFor(double latitude,
+                                       double longitude,
+                                       std::optional<std::string> body) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(overrides_, [&](const Override& o) {
+        return near(o.latitude, latitude) && near(o.longitude, longitude);
+    });
+    if (body)
+        overrides_.push_back(Override{latitude, longitude, std::move(*body)});
+}
+
+std::vector<WeatherServer::Request> WeatherServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+size_t WeatherServer::forecastRequestCount() const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(requests_.begin(), requests_.end(),
+                         [](const Request& r) { return r.path == "/v1/forecast"; });
+}
+
+size_t WeatherServer::forecastRequestCount(double latitude, double longitude) const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(requests_.begin(), requests_.end(), [&](const Request& r) {
+        return r.path == "/v1/forecast" && r.latitude && r.longitude &&
+               near(*r.latitude, latitude) && near(*r.longitude, longitude);
+    });
+}
+
+void WeatherServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+void WeatherServer::hold() {
+    std::unique_lock lock(mutex_);
+    if (delay_ <= 0)
+        return;
+    uint64_t generation = stopGeneration_;
+    wake_.wait_for(lock, std::chrono::duration<double>(delay_),
+                   [&] { return stopGeneration_ != generation; });
+}
+
+void WeatherServer::install() {
+    server_->Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
+        Request record{req.path, "", number(req, "latitude"), number(req, "longitude"), {}};
+        for (const auto& [k, v] : req.params)
+            record.query += (record.query.empty() ? "" : "&") + k + "=" + v;
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(record);
+        }
+        hold();
+        std::optional<int> failure;
+        std::optional<std::string> body;
+        {
+            std::lock_guard lock(mutex_);
+            failure = failureStatus_;
+            body = forecastBody_;
+            if (record.latitude && record.longitude) {
+                for (const auto& o : overrides_) {
+                    if (near(o.latitude, *record.latitude) && near(o.longitude, *record.longitude))
+                        body = o.body;
+                }
+            }
+        }
+        if (failure) {
+            res.status = *failure;
+            res.set_content(R"({"error":true,"reason":"Service unavailable"})", "application/json");
+            return;
+        }
+        if (!record.latitude || !record.longitude) {
+            res.status = 400;
+            res.set_content(R"({"error":true,"reason":"latitude and longitude are required"})",
+                            "application/json");
+            return;
+        }
+        if (!body) {
+            std::string file = "forecast-default.json";
+            for (const auto& place : places_) {
+                if (near(place.latitude, *record.latitude) &&
+                    near(place.longitude, *record.longitude) && !place.forecast.empty())
+                    file = place.forecast;
+            }
+            body = fixture(file);
+        }
+        if (!body) {
+            res.status = 500;
+            return;
+        }
+        res.set_content(*body, "application/json");
+    });
+    server_->Get("/v1/air-quality", [this](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(
+                Request{req.path, "", number(req, "latitude"), number(req, "longitude"), {}});
+        }
+        hold();
+        auto body = fixture("air-quality.json");
+        if (!body) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*body, "application/json");
+    });
+    server_->Get("/v1/search", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string name = req.has_param("name") ? req.get_param_value("name") : "";
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(Request{req.path, "", {}, {}, name});
+        }
+        hold();
+        std::string wanted = lower(name);
+        std::string results;
+        if (!wanted.empty()) {
+            for (const auto& place : places_) {
+                if (lower(place.name).rfind(wanted, 0) == 0)
+                    results += (results.empty() ? "" : ",") + place.json;
+            }
+        }
+        // The service leaves "results" out when nothing matched.
+        res.set_content(results.empty() ? std::string(R"({"generationtime_ms":0.1})")
+                                        : R"({"results":[)" + results + "]}",
+                        "application/json");
+    });
+}
+
+bool WeatherServer::start(int port) {
+    if (running_)
+        return true;
+    server_ = std::make_unique<httplib::Server>();
+    install();
+    int wanted = port ? port : port_;
+    int bound = wanted ? (server_->bind_to_port("127.0.0.1", wanted) ? wanted : -1)
+                       : server_->bind_to_any_port("127.0.0.1");
+    if (bound <= 0) {
+        server_.reset();
+        return false;
+    }
+    port_ = bound;
+    running_ = true;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void WeatherServer::stop() {
+    if (!running_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        ++stopGeneration_;
+    }
+    wake_.notify_all();
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+    server_.reset();
+    running_ = false;
+}
+
+}  // namespace weatherserver
