@@ -1,0 +1,29 @@
+#pragma once
+// The library's test and debugging settings, read from the app's standard
+// user defaults each time they are asked, so a test or a developer can set
+// them before a launch.
+//
+//   MQTestAlwaysShowLockScreenPlugin        bool
+//   MQTestAutoSelectedRecordingIndex        integer; absent: not set
+//   MQTestResetNavigationStateThresholdSeconds  seconds of non-use before the app
+//                                           starts over (default 480; 0 never)
+//   MQTestCaptureInputFile                  an audio file that capture reads instead
+//                                           of a microphone (headless runs)
+//   MQTestPlaybackOutputFile                a WAV file that headless playback writes
+//   MQTestCreateDebugRecordingCount         synthesized recordings made at launch
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+
+inline constexpr int64_t MQNotFound = std::numeric_limits<int64_t>::max();
+inline constexpr double MQDefaultResetNavigationStateThresholdSeconds = 480;
+
+bool MQTestAlwaysShowLockScreenPlugin();
+// MQNotFound when unset.
+int64_t MQTestAutoSelectedRecordingIndex();
+double MQTestResetNavigationStateThresholdSeconds();
+std::optional<std::filesystem::path> MQTestCaptureInputFile();
+std::optional<std::filesystem::path> MQTestPlaybackOutputFile();
+int64_t MQTestCreateDebugRecordingCount();
