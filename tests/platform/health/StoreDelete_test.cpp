@@ -16,6 +16,7 @@
 #include "health/PVQuantitySample.h"
 #include "health/PVQuantityType.h"
 #include "health/PVTypeIdentifiers.h"
+#include "health/PVWorkout.h"
 #include "support/TempDir.h"
 
 using namespace health;
@@ -259,3 +260,87 @@ TEST_F(StoreDeleteTest, ObserversHearOfCommittedDeletesWithEveryTypeTheyTouched)
 }
 
 }  // namespace
+
+namespace {
+
+// A new object of the same kind that carries the given object's UUID, as a
+// second copy of it (another device's) would.
+PVObjectPtr copyOf(const PVWorkoutPtr& workout) {
+    auto copy = PVWorkout::workoutWithActivityType(workout->workoutActivityType(),
+                                                   workout->startDate(), workout->endDate());
+    copy->_setUUID(workout->UUID());
+    return copy;
+}
+
+}  // namespace
+
+TEST_F(StoreDeleteTest, DeleteOptionsDecideOnAssociatedSamplesAndOnSavingAgain) {
+    struct Row {
+        int64_t options;
+        bool savesAgain;        // a copy of the deleted workout may be saved afterwards
+        bool associatedGoes;    // the samples added to the workout go with it
+    };
+    const Row rows[] = {
+        {0, true, false},
+        {PVDeleteObjectsOptionUserInitiated, false, false},
+        {PVDeleteObjectsOptionUserInitiated | PVDeleteObjectsOptionIncludeAssociatedObjects, false,
+         true},
+    };
+    double start = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("options " + std::to_string(row.options));
+        auto workout = PVWorkout::workoutWithActivityType(37, at(start), at(start + 600));
+        auto during = heartBeat(start + 60);
+        auto apart = heartBeat(start + 120);
+        ASSERT_TRUE(save({workout, apart}).success);
+        Outcome added = wait([&](auto completion) {
+            store->addSamples({during}, workout, completion);
+        });
+        ASSERT_TRUE(added.success);
+        const size_t beatsBefore = countOf(during->sampleType());
+
+        Outcome removed = wait([&](auto completion) {
+            store->deleteObject(workout, row.options, completion);
+        });
+        ASSERT_TRUE(removed.success);
+        EXPECT_EQ(countOf(PVObjectType::workoutType()), 0u);
+        EXPECT_EQ(countOf(during->sampleType()), beatsBefore - (row.associatedGoes ? 1 : 0));
+
+        Outcome again = save({copyOf(workout)});
+        EXPECT_EQ(again.success, row.savesAgain);
+        if (!row.savesAgain) {
+            ASSERT_TRUE(again.error);
+            EXPECT_EQ(again.error->code(), PVErrorInvalidArgument);
+        } else {
+            ASSERT_TRUE(remove({store->_samplesOfType(*PVObjectType::workoutType())->at(0)}).success);
+        }
+        start += 1000;
+    }
+}
+
+TEST_F(StoreDeleteTest, BulkDeletesPassTheirOptionsOn) {
+    auto mine = heartBeat(0, "com.example.app");
+    auto theirs = heartBeat(10, "com.example.other");
+    auto byType = heartBeat(20);
+    ASSERT_TRUE(save({mine, theirs, byType}).success);
+    Outcome bySource = wait([&](auto completion) {
+        store->deleteAllSamplesWithTypes({mine->sampleType()}, "com.example.app",
+                                         PVDeleteObjectsOptionUserInitiated, completion);
+    });
+    ASSERT_TRUE(bySource.success);
+    StorePredicate onlyTheirs;
+    onlyTheirs.sourceBundleIdentifiers.push_back("com.example.other");
+    Outcome ofType = wait([&](auto completion) {
+        store->deleteObjectsOfType(mine->sampleType(), onlyTheirs, 0, completion);
+    });
+    ASSERT_TRUE(ofType.success);
+    EXPECT_EQ(countOf(mine->sampleType()), 1u);
+
+    // The user's deletion sticks; the quiet one does not.
+    auto mineAgain = heartBeat(0, "com.example.app");
+    mineAgain->_setUUID(mine->UUID());
+    auto theirsAgain = heartBeat(10, "com.example.other");
+    theirsAgain->_setUUID(theirs->UUID());
+    EXPECT_FALSE(save({mineAgain}).success);
+    EXPECT_TRUE(save({theirsAgain}).success);
+}
