@@ -43,14 +43,28 @@ void PVSampleQuery::sortSamples(PVSampleArray& samples, const std::vector<PVSort
 
 void PVSampleQuery::run(const std::shared_ptr<PVHealthStore>& store) {
     auto self = std::static_pointer_cast<PVSampleQuery>(shared_from_this());
-    // The limit applies after sorting, so without descriptors it can go to the store.
-    std::optional<int64_t> storeLimit;
-    if (limit_ > 0 && sortDescriptors_.empty())
-        storeLimit = limit_;
-    auto fetched = store->_samplesOfType(*objectType(), predicate(), storeLimit);
+    base::Result<PVSampleArray> fetched = PVSampleArray();
+    // A small page is picked by the store in order; the rest is sorted here.
+    constexpr int64_t kLargestPickedPage = 1000;
+    if (limit_ > 0 && limit_ <= kLargestPickedPage && !sortDescriptors_.empty()) {
+        auto uuids = store->_sampleUUIDs(*objectType(), predicate(), sortDescriptors_, limit_);
+        if (!uuids.ok()) {
+            fetched = uuids.error();
+        } else if (!uuids->empty()) {
+            StorePredicate picked;
+            picked.UUIDs = *uuids;
+            fetched = store->_samplesOfType(*objectType(), picked);
+        }
+    } else {
+        std::optional<int64_t> storeLimit;
+        if (limit_ > 0 && sortDescriptors_.empty())
+            storeLimit = limit_;
+        fetched = store->_samplesOfType(*objectType(), predicate(), storeLimit);
+    }
     if (!fetched) {
-        if (resultsHandler_)
+        if (resultsHandler_ && isActive())
             resultsHandler_(self, {}, fetched.error());
+        _stop();
         return;
     }
     PVSampleArray samples = std::move(*fetched);

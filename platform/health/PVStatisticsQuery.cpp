@@ -1,9 +1,8 @@
 #include "health/PVStatisticsQuery.h"
 
-#include <algorithm>
-
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
+#include "health/PVStatisticsCalculator.h"
 
 namespace health {
 
@@ -21,52 +20,60 @@ PVStatistics PVStatisticsQuery::statisticsOfSamples(const PVQuantityTypePtr& typ
                                                     uint32_t options,
                                                     base::Date start,
                                                     base::Date end) {
-    PVStatistics statistics(type, start, end);
+    std::vector<PVStatisticsCalculator::Row> rows;
     const PVUnit& unit = type->canonicalUnit();
-    double sum = 0, minimum = 0, maximum = 0;
-    int64_t count = 0;
     for (const auto& sample : samples) {
         auto quantitySample = std::dynamic_pointer_cast<PVQuantitySample>(sample);
         if (!quantitySample)
             continue;
-        double value = quantitySample->quantity().doubleValueForUnit(unit);
-        minimum = count == 0 ? value : std::min(minimum, value);
-        maximum = count == 0 ? value : std::max(maximum, value);
-        sum += value;
-        ++count;
+        rows.push_back({sample->startDate(), sample->endDate(),
+                        quantitySample->quantity().doubleValueForUnit(unit), sample->source()});
     }
-    statistics.setDataCount(count);
-    if (count == 0)
-        return statistics;
-    if (options & PVStatisticsOptionCumulativeSum)
-        statistics.setSumQuantity(PVQuantity(unit, sum));
-    if (options & PVStatisticsOptionDiscreteAverage)
-        statistics.setAverageQuantity(PVQuantity(unit, sum / static_cast<double>(count)));
-    if (options & PVStatisticsOptionDiscreteMin)
-        statistics.setMinimumQuantity(PVQuantity(unit, minimum));
-    if (options & PVStatisticsOptionDiscreteMax)
-        statistics.setMaximumQuantity(PVQuantity(unit, maximum));
-    return statistics;
+    return PVStatisticsCalculator::statisticsOfRows(type, rows, options, start, end, false);
 }
 
-void PVStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store) {
+void PVStatisticsQuery::answer(const std::shared_ptr<PVHealthStore>& store,
+                               const CompletionHandler& handler) {
     auto self = std::static_pointer_cast<PVStatisticsQuery>(shared_from_this());
-    auto fetched = store->_samplesOfType(*objectType(), predicate());
-    if (!fetched) {
-        if (completionHandler_)
-            completionHandler_(self, std::nullopt, fetched.error());
+    std::optional<StorePredicate> predicate = this->predicate();
+    if (dateInterval_)
+        predicate = StorePredicateMatchingBoth(
+            predicate, StorePredicate(PVQuery::predicateForSamplesWithStartDate(
+                           dateInterval_->start, dateInterval_->end(), PVQueryOptionNone)));
+    auto rows = store->_quantityRowsOfType(*quantityType_, predicate);
+    if (!rows.ok()) {
+        if (handler && isActive())
+            handler(self, std::nullopt, rows.error());
         return;
     }
     base::Date start = base::Date::distantPast();
     base::Date end = base::Date::distantFuture();
-    if (predicate() && predicate()->startDateOnOrAfter)
-        start = *predicate()->startDateOnOrAfter;
-    if (predicate() && predicate()->endDateOnOrBefore)
-        end = *predicate()->endDateOnOrBefore;
-    auto statistics = statisticsOfSamples(quantityType_, *fetched, options_, start, end);
-    if (completionHandler_ && isActive())
-        completionHandler_(self, std::move(statistics), std::nullopt);
-    _stop();
+    if (dateInterval_) {
+        start = dateInterval_->start;
+        end = dateInterval_->end();
+    } else {
+        if (this->predicate() && this->predicate()->startDateOnOrAfter)
+            start = *this->predicate()->startDateOnOrAfter;
+        if (this->predicate() && this->predicate()->endDateOnOrBefore)
+            end = *this->predicate()->endDateOnOrBefore;
+    }
+    auto statistics = PVStatisticsCalculator::statisticsOfRows(quantityType_, *rows, options_,
+                                                               start, end, dateInterval_.has_value());
+    if (handler && isActive())
+        handler(self, std::move(statistics), std::nullopt);
+}
+
+void PVStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store) {
+    // Observe before reading so no commit falls between the two.
+    if (updateHandler_)
+        observeStore(store, {quantityType_->code()});
+    answer(store, completionHandler_);
+    if (!updateHandler_)
+        _stop();  // one answer, then done
+}
+
+void PVStatisticsQuery::storeDidChange(const std::shared_ptr<PVHealthStore>& store) {
+    answer(store, updateHandler_);
 }
 
 }  // namespace health

@@ -1,7 +1,8 @@
 #pragma once
-// The store's own minimal filter on samples (a date range on start and end, the
-// writers' bundle identifiers, UUIDs) and its compilation to a SQL condition
-// whose values are all bound parameters. The queries' predicates build on it.
+// The store's filter on samples: a predicate tree (PVPredicate) and, beside
+// it, the shortcuts the store's own calls use (a date range on start and end,
+// the writers' bundle identifiers, UUIDs), all of which must match. It
+// compiles to a SQL condition whose values are all bound parameters.
 
 #include <cstdint>
 #include <optional>
@@ -12,10 +13,17 @@
 #include "base/Date.h"
 #include "base/UUID.h"
 #include "health/HealthDatabase.h"
+#include "health/PVPredicate.h"
 
 namespace health {
 
+class PVObject;
+
 struct StorePredicate {
+    StorePredicate() = default;
+    // A predicate of the queries, as the store's filter.
+    StorePredicate(PVPredicate tree) : predicate(std::move(tree)) {}
+
     // Samples that start at or after this date.
     std::optional<base::Date> startDateOnOrAfter;
     // Samples that end at or before this date.
@@ -24,6 +32,11 @@ struct StorePredicate {
     std::vector<std::string> sourceBundleIdentifiers;
     // One of these objects (empty: any).
     std::vector<base::UUID> UUIDs;
+    // Any further condition.
+    std::optional<PVPredicate> predicate;
+
+    // In memory, for objects that are not (or not yet) in the store.
+    bool evaluateWithObject(const PVObject& object) const;
 
     bool operator==(const StorePredicate&) const = default;
 };
@@ -31,7 +44,7 @@ struct StorePredicate {
 // A condition on the objects table (aliased "o", joined with sources as "s")
 // and the values of its "?" placeholders in order.
 struct CompiledStorePredicate {
-    using Value = std::variant<int64_t, double, std::string, base::UUID>;
+    using Value = std::variant<int64_t, double, std::string, base::UUID, std::vector<uint8_t>>;
     std::string sql;  // "1" when nothing filters
     std::vector<Value> values;
 
@@ -40,5 +53,9 @@ struct CompiledStorePredicate {
 };
 
 CompiledStorePredicate compileStorePredicate(const std::optional<StorePredicate>& predicate);
+
+// The conjunction of two filters (a missing side left out).
+std::optional<StorePredicate> StorePredicateMatchingBoth(const std::optional<StorePredicate>& a,
+                                                         const std::optional<StorePredicate>& b);
 
 }  // namespace health

@@ -1,0 +1,54 @@
+#pragma once
+// The arithmetic of the statistics queries: the statistics of quantity rows
+// over one span, and per calendar interval from an anchor date. A sum counts
+// the part of each sample that falls in the span (by time); discrete values
+// count in the interval their sample starts in. Not a query: no store here.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/Calendar.h"
+#include "base/DateComponents.h"
+#include "base/DateInterval.h"
+#include "health/PVHealthStore.h"
+#include "health/PVStatistics.h"
+
+namespace health {
+
+class PVStatisticsCalculator {
+  public:
+    using Row = PVHealthStore::_QuantityRow;
+
+    // The statistics of the rows over [start, end); with clip, sums count only
+    // the part of each sample inside [start, end).
+    static PVStatistics statisticsOfRows(const PVQuantityTypePtr& type,
+                                         const std::vector<Row>& rows,
+                                         uint32_t options,
+                                         base::Date start,
+                                         base::Date end,
+                                         bool clip);
+
+    // The statistics of every interval that holds data, in order. Interval k
+    // runs from anchor + k * components to anchor + (k + 1) * components in
+    // calendar, so a day is 23 or 25 hours across daylight-saving changes.
+    static std::vector<PVStatistics> statisticsByInterval(const PVQuantityTypePtr& type,
+                                                          const std::vector<Row>& rows,
+                                                          uint32_t options,
+                                                          base::Date anchorDate,
+                                                          const base::DateComponents& components,
+                                                          const base::Calendar& calendar);
+
+    // The start of interval k; nullopt when the calendar cannot make it.
+    static std::optional<base::Date> intervalStart(base::Date anchorDate,
+                                                   const base::DateComponents& components,
+                                                   int64_t k,
+                                                   const base::Calendar& calendar);
+    // The index of the interval that holds date.
+    static std::optional<int64_t> intervalIndex(base::Date anchorDate,
+                                                const base::DateComponents& components,
+                                                base::Date date,
+                                                const base::Calendar& calendar);
+};
+
+}  // namespace health
