@@ -1,0 +1,103 @@
+#pragma once
+// Small builders for the chart tests: data sets from plain lists of values,
+// numeric points one day apart, rendering a prepared series, and pixel probes.
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Charts/Chart Series/VLChartSeries.h"
+#include "Charts/VLChartDataSet.h"
+#include "Charts/VLChartPointNumeric.h"
+#include "base/Make.h"
+#include "gfx/Bitmap.h"
+#include "gfx/ImageContext.h"
+
+namespace chart_test {
+
+constexpr double kDay = 86400;
+
+// Hands a data set a fixed list of points.
+class PointListSource : public VLChartDataSetDataSource {
+  public:
+    explicit PointListSource(std::vector<std::shared_ptr<VLChartPoint>> points)
+        : points_(std::move(points)) {}
+    uint64_t numberOfDataPointsForDataSet(const VLChartDataSet&) override { return points_.size(); }
+    std::shared_ptr<VLChartPoint> dataSetChartPointForIndex(const VLChartDataSet&,
+                                                            uint64_t index) override {
+        return points_.at(index);
+    }
+
+  private:
+    std::vector<std::shared_ptr<VLChartPoint>> points_;
+};
+
+inline std::shared_ptr<VLChartDataSet> dataSetOf(
+    std::vector<std::shared_ptr<VLChartPoint>> points) {
+    auto source = std::make_shared<PointListSource>(std::move(points));
+    auto set = base::make<VLChartDataSet>();
+    set->setDataSource(source);
+    set->reloadData();
+    return set;
+}
+
+// Point i at day i with the value (or none).
+inline std::vector<std::shared_ptr<VLChartPoint>> numericPoints(
+    const std::vector<std::optional<double>>& values) {
+    std::vector<std::shared_ptr<VLChartPoint>> points;
+    for (size_t i = 0; i < values.size(); ++i)
+        points.push_back(
+            VLChartPointNumeric::chartPointWithXValue(base::Date(i * kDay), values[i]));
+    return points;
+}
+
+inline std::shared_ptr<VLChartDataSet> numericSet(
+    const std::vector<std::optional<double>>& values) {
+    return dataSetOf(numericPoints(values));
+}
+
+// Prepares the series over days 0…lastDay and the y range, without insets unless given.
+inline void prepare(VLChartSeries& series,
+                    gfx::Size size,
+                    double lastDay,
+                    double minY,
+                    double maxY,
+                    std::shared_ptr<VLChartDataSet> set,
+                    gfx::EdgeInsets insets = {}) {
+    series.prepareForRenderingWithSize(size, base::Date(0), base::Date(lastDay * kDay), minY, maxY,
+                                       insets, std::move(set));
+}
+
+enum Pass : unsigned { Fill = 1, SecondaryFill = 2, Chart = 4, All = 7 };
+
+inline std::shared_ptr<gfx::Image> render(VLChartSeries& series,
+                                          double scale = 1,
+                                          unsigned passes = All) {
+    return gfx::ImageContext::render(series.imageSize(), scale, false, [&](gfx::Context& ctx) {
+        if (passes & Fill)
+            series.renderFillInContext(ctx);
+        if (passes & SecondaryFill)
+            series.renderSecondaryFillInContext(ctx);
+        if (passes & Chart)
+            series.renderChartInContext(ctx);
+    });
+}
+
+// The pixel under a point given in points.
+inline gfx::RGBA8 probe(const gfx::Image& image, double x, double y) {
+    return image.bitmap().rgba8(static_cast<int>(std::floor(x * image.scale())),
+                                static_cast<int>(std::floor(y * image.scale())));
+}
+
+inline bool near(const gfx::RGBA8& p, const gfx::RGBA8& q, int tolerance = 3) {
+    return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
+           std::abs(p.b - q.b) <= tolerance && std::abs(p.a - q.a) <= tolerance;
+}
+
+}  // namespace chart_test
+
+inline std::ostream& operator<<(std::ostream& out, const gfx::RGBA8& p) {
+    return out << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a)
+               << ")";
+}
