@@ -1,0 +1,176 @@
+// healthstore demo, stats and list: a seed always makes the same data, the
+// data covers what the charts show from a phone and a watch, and stats gives
+// one line per day with values for heart rate and steps.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "health/PVTypeIdentifiers.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+using namespace health;
+using healthstore_testing::runTool;
+using nlohmann::json;
+
+namespace {
+
+class HealthStoreDemoTest : public ::testing::Test {
+  protected:
+    std::string folder(const std::string& name) const { return (dir / name).string(); }
+
+    // A demo store's samples, without their UUIDs (new ones every run).
+    json demoSamples(const std::string& name, const std::string& seed, const std::string& end) {
+        auto run = runTool({"demo", "--store", folder(name), "--seed", seed, "--days", "10",
+                            "--end", end});
+        EXPECT_EQ(run.status, 0) << run.err;
+        auto exported = runTool({"export-json", "--store", folder(name)});
+        EXPECT_EQ(exported.status, 0) << exported.err;
+        json samples = json::parse(exported.out).at("samples");
+        for (auto& sample : samples) {
+            sample.erase("uuid");
+            if (sample.contains("objects")) {
+                for (auto& member : sample["objects"])
+                    member.erase("uuid");
+            }
+        }
+        return samples;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(HealthStoreDemoTest, ASeedAlwaysMakesTheSameData) {
+    const json first = demoSamples("a", "42", "2024-03-31");
+    ASSERT_GT(first.size(), 1000u);
+    EXPECT_EQ(demoSamples("b", "42", "2024-03-31"), first);
+    EXPECT_NE(demoSamples("c", "43", "2024-03-31"), first);
+}
+
+TEST_F(HealthStoreDemoTest, DataCoversTheChartedTypesFromPhoneAndWatch) {
+    const json samples = demoSamples("a", "1", "2024-03-31");
+    std::map<std::string, std::set<std::string>> sourcesByType;
+    std::string earliest = "9";
+    for (const auto& sample : samples) {
+        earliest = std::min(earliest, sample["start"].get<std::string>());
+        sourcesByType[sample["type"]].insert(sample["source"].get<std::string>());
+        // Ten whole days in UTC (the tests' zone), nothing after the end.
+        EXPECT_GE(sample["start"].get<std::string>(), "2024-03-22T00:00:00Z");
+        EXPECT_LE(sample.value("end", sample["start"].get<std::string>()), "2024-04-01T00:00:00Z");
+    }
+    EXPECT_EQ(earliest.substr(0, 10), "2024-03-22");
+    const std::string phone = "com.quenvar.health.phone", watch = "com.quenvar.health.watch";
+    const std::map<std::string, std::set<std::string>> expected = {
+        {PVQuantityTypeIdentifierHeartRate, {watch}},
+        {PVQuantityTypeIdentifierStepCount, {phone, watch}},
+        {PVQuantityTypeIdentifierDistanceWalkingRunning, {phone, watch}},
+        {PVQuantityTypeIdentifierFlightsClimbed, {phone, watch}},
+        {PVQuantityTypeIdentifierActiveEnergyBurned, {watch}},
+        {PVQuantityTypeIdentifierBasalEnergyBurned, {watch}},
+        {PVQuantityTypeIdentifierQuenvarExerciseTime, {watch}},
+        {PVCategoryTypeIdentifierQuenvarStandHour, {watch}},
+        {PVCategoryTypeIdentifierSleepAnalysis, {phone, watch}},
+        {PVQuantityTypeIdentifierRestingHeartRate, {watch}},
+        {PVQuantityTypeIdentifierWalkingHeartRateAverage, {watch}},
+        {PVQuantityTypeIdentifierHeartRateVariabilitySDNN, {watch}},
+        {PVQuantityTypeIdentifierRespiratoryRate, {watch}},
+        {PVQuantityTypeIdentifierOxygenSaturation, {watch}},
+        {PVQuantityTypeIdentifierEnvironmentalAudioExposure, {watch}},
+        {PVWorkoutTypeIdentifier, {watch}},
+        {PVCorrelationTypeIdentifierBloodPressure, {phone}},
+        {PVCorrelationTypeIdentifierFood, {phone}},
+        {PVQuantityTypeIdentifierDietaryWater, {phone}},
+        {PVQuantityTypeIdentifierBodyMass, {phone}},
+        {PVQuantityTypeIdentifierBodyMassIndex, {phone}},
+        {PVQuantityTypeIdentifierBodyFatPercentage, {phone}},
+        {PVQuantityTypeIdentifierHeight, {phone}},
+    };
+    for (const auto& [type, sources] : expected)
+        EXPECT_EQ(sourcesByType[type], sources) << type;
+}
+
+TEST_F(HealthStoreDemoTest, DemoLeavesOutWhatHasNotHappenedYet) {
+    const json samples = demoSamples("a", "5", "2024-03-31T12:00:00Z");
+    ASSERT_FALSE(samples.empty());
+    std::string latest;
+    for (const auto& sample : samples) {
+        const std::string end = sample.value("end", sample["start"].get<std::string>());
+        EXPECT_LE(end, "2024-03-31T12:00:00Z");
+        latest = std::max(latest, end);
+    }
+    EXPECT_GT(latest, "2024-03-31T11:00:00Z");  // the morning is there
+}
+
+TEST_F(HealthStoreDemoTest, StatsPrintsEveryDayOfHeartRateAndSteps) {
+    ASSERT_EQ(runTool({"demo", "--store", folder("a"), "--seed", "9", "--days", "20", "--end",
+                       "2024-03-31"})
+                  .status,
+              0);
+    auto heart = runTool({"stats", "--store", folder("a"), "--type",
+                          PVQuantityTypeIdentifierHeartRate, "--days", "7", "--end", "2024-03-31"});
+    ASSERT_EQ(heart.status, 0) << heart.err;
+    auto lines = heart.lines();
+    ASSERT_EQ(lines.size(), 7u) << heart.out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, 10), "2024-03-" + std::to_string(25 + i)) << lines[i];
+        double average = 0, minimum = 0, maximum = 0;
+        ASSERT_EQ(std::sscanf(lines[i].c_str() + 10, "  average %lf  minimum %lf  maximum %lf",
+                              &average, &minimum, &maximum),
+                  3)
+            << lines[i];
+        EXPECT_LT(minimum, average);
+        EXPECT_LT(average, maximum);
+        EXPECT_GT(minimum, 35);
+        EXPECT_LT(maximum, 200);
+        EXPECT_NE(lines[i].find("count/min"), std::string::npos);
+    }
+
+    // Steps are summed; in another unit when asked.
+    auto steps = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "3", "--end",
+                          "2024-03-31"});
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    ASSERT_EQ(steps.lines().size(), 3u);
+    for (const auto& line : steps.lines()) {
+        double sum = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + 10, "  sum %lf count", &sum), 1) << line;
+        EXPECT_GT(sum, 1000);
+    }
+    auto distance = runTool({"stats", "--store", folder("a"), "--type",
+                             PVQuantityTypeIdentifierDistanceWalkingRunning, "--days", "1", "--unit",
+                             "km", "--end", "2024-03-31"});
+    ASSERT_EQ(distance.lines().size(), 1u);
+    EXPECT_NE(distance.out.find(" km  ("), std::string::npos) << distance.out;
+
+    // Days before the demo have no data.
+    auto before = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "2", "--end",
+                           "2024-03-12"});
+    ASSERT_EQ(before.lines().size(), 2u);
+    EXPECT_NE(before.lines()[0].find("no data"), std::string::npos) << before.out;
+    EXPECT_EQ(before.lines()[1].find("no data"), std::string::npos) << before.out;
+}
+
+TEST_F(HealthStoreDemoTest, ListPrintsSamplesByStartDate) {
+    ASSERT_EQ(runTool({"demo", "--store", folder("a"), "--days", "2", "--end", "2024-03-31"}).status,
+              0);
+    auto run = runTool({"list", "--store", folder("a"), "--type",
+                        PVQuantityTypeIdentifierHeartRate, "--limit", "4"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = run.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_NE(lines[i].find("  PVQuantityTypeIdentifierHeartRate  "), std::string::npos);
+        EXPECT_NE(lines[i].find(" count/min  com.quenvar.health.watch"), std::string::npos);
+        if (i > 0) {
+            EXPECT_LE(lines[i - 1].substr(0, 20), lines[i].substr(0, 20));
+        }
+    }
+    EXPECT_EQ(lines[0].substr(0, 11), "2024-03-30T");
+    auto all = runTool({"list", "--store", folder("a"), "--limit", "50"});
+    EXPECT_EQ(all.lines().size(), 50u);
+}
+
+}  // namespace
