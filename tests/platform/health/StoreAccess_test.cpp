@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 
@@ -149,3 +151,98 @@ TEST(StoreAccessTest, ADatabaseOfANewerVersionIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Call>
+Outcome wait(Call&& call) {
+    std::promise<Outcome> done;
+    call([&](bool success, std::optional<base::Error> error) {
+        done.set_value({success, std::move(error)});
+    });
+    return done.get_future().get();
+}
+
+}  // namespace
+
+TEST(StoreAccessTest, EveryWriteOfALockedDatabaseGivesTheAccessibilityError) {
+    testing_support::TempDir dir;
+    PVHealthStore::Options options;
+    options.busyTimeoutMilliseconds = 0;
+    auto store = base::make<PVHealthStore>(dir.path(), options);
+    auto kept = beat(0);
+    ASSERT_TRUE(save(*store, kept).success);
+    const PVSource app("Runner", "com.example.runner");
+    ASSERT_TRUE(wait([&](auto done) {
+                    store->requestAuthorization(app, {heartRate()}, {}, done);
+                }).success);
+    ASSERT_FALSE(store->_setBloodType(PVBloodTypeAPositive));
+
+    sqlite3* other = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Row {
+        const char* name;
+        std::function<std::optional<base::Error>()> call;
+    };
+    auto asError = [](Outcome outcome) { return outcome.error; };
+    const Row rows[] = {
+        {"delete", [&] { return asError(wait([&](auto d) { store->deleteObject(kept, 2, d); })); }},
+        {"default", [&] {
+             return asError(wait([&](auto d) { store->setDefaultValue(base::Value(1), "k", d); }));
+         }},
+        {"authorization status", [&] {
+             return asError(wait([&](auto d) {
+                 store->setAuthorizationStatuses({{heartRate(), 101}}, app.bundleIdentifier(), d);
+             }));
+         }},
+        {"medical ID", [&] {
+             return asError(wait([&](auto d) { store->updateMedicalIDData({}, d); }));
+         }},
+        {"characteristic", [&] { return store->_setBloodType(PVBloodTypeBPositive); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        expectAccessibilityError(row.call());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    auto samples = store->_samplesOfType(*heartRate());
+    ASSERT_TRUE(samples.ok());
+    EXPECT_EQ(samples->size(), 1u);
+    EXPECT_EQ(store->bloodTypeWithError()->bloodType, PVBloodTypeAPositive);
+}
+
+TEST(StoreAccessTest, PagesDamagedBehindTheStoresBackGiveTheAccessibilityError) {
+    testing_support::TempDir dir;
+    const auto path = dir.path() / PVHealthStore::kDatabaseFileName;
+    {
+        auto store = base::make<PVHealthStore>(dir.path());
+        std::vector<PVObjectPtr> many;
+        for (int i = 0; i < 400; ++i)
+            many.push_back(beat(i));
+        std::promise<bool> done;
+        store->saveObjects(many, [&](bool success, auto) { done.set_value(success); });
+        ASSERT_TRUE(done.get_future().get());
+    }
+    // Fold the write-ahead log in, then scribble over every page but the first.
+    sqlite3* raw = openRaw(path);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const auto size = std::filesystem::file_size(path);
+    ASSERT_GT(size, 8192u);
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        const std::string garbage(size - 4096, '\x5a');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    auto store = base::make<PVHealthStore>(dir.path());
+    auto samples = store->_samplesOfType(*heartRate());
+    ASSERT_FALSE(samples.ok());
+    expectAccessibilityError(samples.error());
+    Outcome saved = save(*store, beat(1000));
+    EXPECT_FALSE(saved.success);
+    expectAccessibilityError(saved.error);
+}
