@@ -10,6 +10,7 @@
 #include "base/Logger.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/HealthDatabase.h"
+#include "health/HealthSampleCoding.h"
 #include "health/HealthSchema.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCorrelation.h"
@@ -345,6 +346,8 @@ struct PVHealthStore::Impl {
             insert->bind(17, category->value());
         } else if (auto workout = std::dynamic_pointer_cast<PVWorkout>(object)) {
             insert->bindBlob(18, encodeOrEmpty(encodeWorkout(*workout)));
+        } else if (auto payload = HealthSampleCoding::encodePayload(*sample)) {
+            insert->bindBlob(18, encodeOrEmpty(*payload));
         } else if (!std::dynamic_pointer_cast<PVCorrelation>(object)) {
             return PVErrorWithCode(PVErrorInvalidArgument, "This store cannot keep samples of " +
                                                                type.identifier() + " yet");
@@ -410,6 +413,15 @@ struct PVHealthStore::Impl {
                                                          metadata, device);
                 break;
             }
+            case PVObjectTypeKind::Document:
+            case PVObjectTypeKind::Series:
+                sample = HealthSampleCoding::decodePayload(*type, decodeOrNull(row.blobAt(18)),
+                                                           start, end, metadata, device);
+                if (!sample)
+                    return PVErrorWithCode(PVErrorInternal, "A stored object of " +
+                                                                type->identifier() +
+                                                                " cannot be read");
+                break;
             default:
                 return PVErrorWithCode(PVErrorInternal, "A stored object of " + type->identifier() +
                                                             " cannot be read");

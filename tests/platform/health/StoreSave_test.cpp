@@ -10,16 +10,19 @@
 
 #include "base/FileSystem.h"
 #include "base/Make.h"
+#include "health/PVCDADocumentSample.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
 #include "health/PVCorrelation.h"
 #include "health/PVCorrelationType.h"
 #include "health/PVError.h"
+#include "health/PVHeartbeatSeriesSample.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVQuantityType.h"
 #include "health/PVTypeIdentifiers.h"
 #include "health/PVWorkout.h"
+#include "health/PVWorkoutRoute.h"
 #include "health/PVWorkoutType.h"
 #include "support/TempDir.h"
 
@@ -303,6 +306,43 @@ TEST_F(StoreSaveTest, JournalAnchorsGrowAndSelectByType) {
     auto none = store->samplesAfterAnchor(*steps(), 0, std::nullopt);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreSaveTest, DocumentsHeartbeatSeriesAndRoutesRoundTrip) {
+    const std::string xml = "<ClinicalDocument><title>Visit</title></ClinicalDocument>";
+    auto document = PVCDADocumentSample::CDADocumentSampleWithData(
+        PVCDADocument::Data(xml.begin(), xml.end()), at(0), at(3600));
+    auto series = PVHeartbeatSeriesSample::heartbeatSeriesWithBeats(
+        at(0), at(3), {{0.0, false}, {0.8, false}, {2.5, true}});
+    std::vector<PVLocation> locations;
+    for (int i = 0; i < 3; ++i)
+        locations.push_back({at(i * 10), 52.5 + i * 0.001, 13.4, 34, 5, 3, 90, 2.5});
+    auto route = PVWorkoutRoute::workoutRouteWithLocations(locations);
+    ASSERT_TRUE(save({document, series, route}).success);
+
+    auto documents = all(PVObjectType::documentTypeForIdentifier(PVDocumentTypeIdentifierCDA));
+    ASSERT_EQ(documents.size(), 1u);
+    auto readDocument = std::dynamic_pointer_cast<PVCDADocumentSample>(documents[0]);
+    ASSERT_TRUE(readDocument);
+    EXPECT_EQ(readDocument->document(), document->document());
+    EXPECT_EQ(readDocument->UUID(), document->UUID());
+
+    auto seriesRead = all(PVObjectType::seriesTypeForIdentifier(PVDataTypeIdentifierHeartbeatSeries));
+    ASSERT_EQ(seriesRead.size(), 1u);
+    auto beats = std::dynamic_pointer_cast<PVHeartbeatSeriesSample>(seriesRead[0]);
+    ASSERT_TRUE(beats);
+    EXPECT_EQ(beats->beats(), series->beats());
+
+    auto routes = all(PVObjectType::seriesTypeForIdentifier(PVWorkoutRouteTypeIdentifier));
+    ASSERT_EQ(routes.size(), 1u);
+    auto readRoute = std::dynamic_pointer_cast<PVWorkoutRoute>(routes[0]);
+    ASSERT_TRUE(readRoute);
+    EXPECT_EQ(readRoute->locations(), locations);
+    EXPECT_EQ(readRoute->count(), 3);
 }
 
 }  // namespace
