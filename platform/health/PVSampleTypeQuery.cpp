@@ -1,0 +1,33 @@
+#include "health/PVSampleTypeQuery.h"
+
+#include "health/PVHealthStore.h"
+#include "health/PVWorkoutType.h"
+
+namespace health {
+
+PVSampleTypeQuery::PVSampleTypeQuery(std::optional<StorePredicate> predicate,
+                                     ResultsHandler handler)
+    // The type is the base's requirement only; the query covers every type.
+    : PVQuery(PVObjectType::workoutType(), std::move(predicate)), handler_(std::move(handler)) {}
+
+void PVSampleTypeQuery::run(const std::shared_ptr<PVHealthStore>& store) {
+    auto self = std::static_pointer_cast<PVSampleTypeQuery>(shared_from_this());
+    auto ranges = store->_dateRangesByDataType(predicate());
+    if (handler_ && isActive()) {
+        if (!ranges.ok()) {
+            handler_(self, std::nullopt, ranges.error());
+        } else {
+            std::vector<PVObjectTypePtr> types;
+            for (const auto& [code, interval] : *ranges) {
+                auto type = PVObjectType::dataTypeWithCode(code);
+                // Summaries are not samples.
+                if (type && type->kind() != PVObjectTypeKind::ActivitySummary)
+                    types.push_back(type);
+            }
+            handler_(self, std::move(types), std::nullopt);
+        }
+    }
+    _stop();
+}
+
+}  // namespace health
