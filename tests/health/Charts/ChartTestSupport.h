@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "Charts/Chart Series/VLChartSeries.h"
@@ -97,7 +98,10 @@ inline bool near(const gfx::RGBA8& p, const gfx::RGBA8& q, int tolerance = 3) {
 
 }  // namespace chart_test
 
-inline std::ostream& operator<<(std::ostream& out, const gfx::RGBA8& p) {
+namespace gfx {
+// For failure messages of pixel probes.
+inline std::ostream& operator<<(std::ostream& out, const RGBA8& p) {
     return out << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a)
                << ")";
 }
+}  // namespace gfx
