@@ -1,0 +1,36 @@
+#pragma once
+// Where the quote service lives and whether the network is thought
+// reachable. The base address is HttpClient's "stocks" service address (set
+// here, else SUITE_STOCKS_BASE_URL); only http and https addresses count.
+// Main thread. Not a reachability observer: the coordinator feeds it.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/URL.h"
+
+class Stock;
+
+class NetPreferences {
+  public:
+    static constexpr const char* kServiceName = "stocks";
+
+    static NetPreferences& sharedPreferences();
+
+    std::optional<base::URL> serviceBaseURL() const;
+    void setServiceBaseURL(std::optional<base::URL> url);
+    // The host of the base address, for the reachability observer.
+    std::optional<std::string> serviceHost() const;
+
+    bool isNetworkReachable() const { return reachable_; }
+    void setNetworkReachable(bool reachable) { reachable_ = reachable; }
+
+    // A page that replaces the stock's own info link; none on this platform.
+    std::optional<base::URL> fullQuoteURLOverrideForStock(const std::shared_ptr<Stock>& stock) const;
+    // The data provider's page behind the logo: the service's root.
+    std::optional<base::URL> backsideLogoURL() const;
+
+  private:
+    bool reachable_ = true;
+};

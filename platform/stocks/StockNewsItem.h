@@ -1,0 +1,16 @@
+#pragma once
+// One headline of a stock's news: title, source, date and the article's link
+// (http or https only; none when the service gave another kind). A value.
+
+#include <optional>
+#include <string>
+
+#include "base/Date.h"
+#include "base/URL.h"
+
+struct StockNewsItem {
+    std::string title;
+    std::string source;
+    std::optional<base::Date> date;
+    std::optional<base::URL> url;
+};

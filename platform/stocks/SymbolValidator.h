@@ -1,0 +1,30 @@
+#pragma once
+// Symbol search: asks the service which symbols match what the user typed
+// and tells the delegate. A new search replaces the one running; an empty
+// text answers no results at once. Main thread.
+
+#include <memory>
+#include <string>
+
+class ServiceRequest;
+class SymbolValidatorDelegate;
+
+class SymbolValidator : public std::enable_shared_from_this<SymbolValidator> {
+  public:
+    SymbolValidator() = default;
+    SymbolValidator(const SymbolValidator&) = delete;
+    SymbolValidator& operator=(const SymbolValidator&) = delete;
+
+    std::shared_ptr<SymbolValidatorDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<SymbolValidatorDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+
+    void validateSymbol(const std::string& text);
+    void cancel();
+    bool isLoading() const { return request_ != nullptr; }
+
+  private:
+    std::weak_ptr<SymbolValidatorDelegate> delegate_;
+    std::shared_ptr<ServiceRequest> request_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A plain stand-in for the news page until the real one lands: the
+// headlines of the selected stock as lines of text, or a loading line.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "NewsViewInterface.h"
+#include "ui/View.h"
+
+namespace ui {
+class Label;
+}
+
+class NewsPlaceholderView : public ui::View, public NewsViewInterface {
+  public:
+    static constexpr size_t kMaxLines = 4;
+
+    NewsPlaceholderView();
+    std::string className() const override { return "NewsPlaceholderView"; }
+    const std::optional<std::vector<StockNewsItem>>& newsItems() const { return items_; }
+    int relayoutCount() const { return relayoutCount_; }
+
+    // NewsViewInterface:
+    void setNewsItems(const std::optional<std::vector<StockNewsItem>>& items) override;
+    bool isEmpty() const override { return !items_ || items_->empty(); }
+    void relayout() override;
+    void resetLocale() override {}
+
+    // ui::View:
+    void layoutSubviews() override;
+
+  private:
+    std::optional<std::vector<StockNewsItem>> items_;
+    std::vector<std::shared_ptr<ui::Label>> lines_;
+    int relayoutCount_ = 0;
+};

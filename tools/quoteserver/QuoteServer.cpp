@@ -1,0 +1,317 @@
+#include "QuoteServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
+
+namespace quoteserver {
+
+using nlohmann::json;
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+json quote(const char* symbol, const char* name, const char* exchange, bool open, double stream,
+           double price, double change, double cap) {
+    return json{{"symbol", symbol},
+                {"name", name},
+                {"exchange", {{"name", exchange}, {"open", open}, {"streamInterval", stream}}},
+                {"price", price},
+                {"change", change},
+                {"changePercent", price != change ? change / (price - change) * 100 : 0},
+                {"marketCap", cap},
+                {"time", "2024-01-15T09:59:00Z"},
+                {"infoURL", std::string("https://quotes.example/") + symbol},
+                {"statistics",
+                 {{"open", price - change},
+                  {"high", price * 1.01},
+                  {"low", price * 0.98},
+                  {"volume", 1250000},
+                  {"averageVolume", 1400000},
+                  {"peRatio", 18.4},
+                  {"dividendYield", 1.2},
+                  {"yearHigh", price * 1.3},
+                  {"yearLow", price * 0.7}}}};
+}
+
+}  // namespace
+
+json QuoteServer::defaultFixtures() {
+    json quotes = json::array({
+        quote("ALPH", "Alphane Industries", "NMX", true, 0, 184.25, 2.15, 2.9e12),
+        quote("BRVO", "Bravolt Energy", "NMX", true, 0, 61.40, -0.85, 4.1e10),
+        quote("CRLN", "Carlinth Foods", "PSX", true, 0, 23.10, 0.12, 7.5e9),
+        quote("DLTA", "Deltamere Bank", "PSX", true, 0, 47.95, -1.30, 1.6e11),
+        quote("ECHO", "Echovale Systems", "NMX", true, 0, 312.80, 5.60, 8.2e11),
+    });
+    json news = json::object();
+    json charts = json::object();
+    for (const auto& q : quotes) {
+        std::string s = q["symbol"];
+        news[s] = json::array(
+            {{{"title", q["name"].get<std::string>() + " reports quarterly results"},
+              {"source", "Market Wire"},
+              {"date", "2024-01-15T08:30:00Z"},
+              {"url", "https://news.example/" + s + "/results"}},
+             {{"title", "Analysts look at " + q["name"].get<std::string>()},
+              {"source", "Daily Ledger"},
+              {"date", "2024-01-14T17:05:00Z"},
+              {"url", "https://news.example/" + s + "/analysts"}}});
+        json points = json::array();
+        double base = q["price"].get<double>() - q["change"].get<double>();
+        for (int i = 0; i < 8; ++i) {
+            char time[32];
+            std::snprintf(time, sizeof time, "2024-01-15T%02d:30:00Z", 9 + i / 2);
+            points.push_back({{"time", time},
+                              {"close", base + q["change"].get<double>() * i / 7.0},
+                              {"volume", 1000 * (i + 1)}});
+        }
+        charts[s] = points;
+    }
+    return json{{"quotes", quotes}, {"news", news}, {"charts", charts}};
+}
+
+QuoteServer::QuoteServer(json fixtures) : fixtures_(std::move(fixtures)) {}
+
+QuoteServer::~QuoteServer() {
+    stop();
+}
+
+int QuoteServer::start(int port) {
+    if (server_)
+        return port_;
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_tcp_nodelay(true);
+    for (const char* endpoint : {"quotes", "chart", "news", "search"}) {
+        std::string name = endpoint;
+        server_->Get("/v1/" + name, [this, name](const httplib::Request& request,
+                                                 httplib::Response& response) {
+            std::multimap<std::string, std::string> params(request.params.begin(),
+                                                           request.params.end());
+            {
+                std::lock_guard lock(mutex_);
+                ++counts_[name];
+                std::string query;
+                for (const auto& [k, v] : params)
+                    query += (query.empty() ? "" : "&") + k + "=" + v;
+                lastQueries_[name] = query;
+            }
+            wait();
+            Answer a = answer(name, params);
+            response.status = a.status;
+            response.set_content(a.body, "application/json");
+        });
+    }
+    if (port == 0)
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    else
+        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    if (port_ <= 0) {
+        server_.reset();
+        port_ = 0;
+        return 0;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running())
+        std::this_thread::yield();
+    return port_;
+}
+
+void QuoteServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+        ++releaseGeneration_;
+        released_.notify_all();
+    }
+    if (server_) {
+        server_->stop();
+        if (thread_.joinable())
+            thread_.join();
+        server_.reset();
+    }
+}
+
+bool QuoteServer::isRunning() const {
+    return server_ && server_->is_running();
+}
+
+std::string QuoteServer::baseURL() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void QuoteServer::setQuote(const json& quote) {
+    std::lock_guard lock(mutex_);
+    auto& quotes = fixtures_["quotes"];
+    for (auto& q : quotes) {
+        if (q.value("symbol", "") == quote.value("symbol", "")) {
+            q = quote;
+            return;
+        }
+    }
+    quotes.push_back(quote);
+}
+
+void QuoteServer::setNews(const std::string& symbol, const json& items) {
+    std::lock_guard lock(mutex_);
+    fixtures_["news"][symbol] = items;
+}
+
+void QuoteServer::setChart(const std::string& symbol, const json& points) {
+    std::lock_guard lock(mutex_);
+    fixtures_["charts"][symbol] = points;
+}
+
+void QuoteServer::setFailure(Failure failure, const std::string& endpoint) {
+    std::lock_guard lock(mutex_);
+    if (endpoint.empty()) {
+        failures_.clear();
+        failures_[""] = failure;
+    } else {
+        failures_[endpoint] = failure;
+    }
+}
+
+QuoteServer::Failure QuoteServer::failureFor(const std::string& endpoint) const {
+    auto it = failures_.find(endpoint);
+    if (it != failures_.end())
+        return it->second;
+    it = failures_.find("");
+    return it == failures_.end() ? Failure::None : it->second;
+}
+
+void QuoteServer::setDelay(int milliseconds) {
+    std::lock_guard lock(mutex_);
+    delay_ = std::max(0, milliseconds);
+}
+
+void QuoteServer::setHolding(bool holding) {
+    std::lock_guard lock(mutex_);
+    holding_ = holding;
+    if (!holding) {
+        ++releaseGeneration_;
+        released_.notify_all();
+    }
+}
+
+void QuoteServer::release() {
+    std::lock_guard lock(mutex_);
+    ++releaseGeneration_;
+    released_.notify_all();
+}
+
+int QuoteServer::heldCount() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+int QuoteServer::requestCount(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find(endpoint);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+std::string QuoteServer::lastQuery(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    auto it = lastQueries_.find(endpoint);
+    return it == lastQueries_.end() ? std::string() : it->second;
+}
+
+void QuoteServer::wait() {
+    std::unique_lock lock(mutex_);
+    if (holding_) {
+        uint64_t generation = releaseGeneration_;
+        ++held_;
+        released_.wait(lock, [&] { return releaseGeneration_ != generation; });
+        --held_;
+    }
+    int delay = delay_;
+    lock.unlock();
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+}
+
+QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
+                                        const std::multimap<std::string, std::string>& params) {
+    auto param = [&](const std::string& key) {
+        auto it = params.find(key);
+        return it == params.end() ? std::string() : it->second;
+    };
+    std::lock_guard lock(mutex_);
+    json body;
+    if (endpoint == "quotes") {
+        json quotes = json::array();
+        bool statistics = param("statistics") == "1";
+        std::stringstream list(param("symbols"));
+        std::string symbol;
+        while (std::getline(list, symbol, ',')) {
+            for (const auto& q : fixtures_["quotes"]) {
+                if (q.value("symbol", "") != upper(symbol))
+                    continue;
+                json copy = q;
+                if (!statistics)
+                    copy.erase("statistics");
+                quotes.push_back(copy);
+            }
+        }
+        body = {{"quotes", quotes}};
+    } else if (endpoint == "chart") {
+        std::string symbol = upper(param("symbol"));
+        int interval = std::atoi(param("interval").c_str());
+        json points = fixtures_["charts"].value(symbol, json::array());
+        body = {{"symbol", symbol}, {"interval", interval}, {"points", points}};
+    } else if (endpoint == "news") {
+        std::string symbol = upper(param("symbol"));
+        body = {{"symbol", symbol}, {"items", fixtures_["news"].value(symbol, json::array())}};
+    } else {
+        std::string query = lower(param("query"));
+        json results = json::array();
+        for (const auto& q : fixtures_["quotes"]) {
+            std::string s = q.value("symbol", "");
+            std::string name = q.value("name", "");
+            if (!query.empty() && (lower(s).rfind(query, 0) == 0 ||
+                                   lower(name).find(query) != std::string::npos))
+                results.push_back({{"symbol", s},
+                                   {"name", name},
+                                   {"exchange", q["exchange"].value("name", "")}});
+        }
+        body = {{"results", results}};
+    }
+    std::string text = body.dump();
+    switch (failureFor(endpoint)) {
+        case Failure::None:
+            return {200, text};
+        case Failure::ServerError:
+            return {500, R"({"error":"unavailable"})"};
+        case Failure::Malformed:
+            return {200, "{\"quotes\": [{\"symbol\": \"ALPH\", \"price\": 1.0,,]}"};
+        case Failure::WrongType: {
+            // Every array the reader expects becomes a string, every price a string.
+            json wrong = body;
+            for (auto& [key, value] : wrong.items()) {
+                if (value.is_array())
+                    value = "not a list";
+            }
+            return {200, wrong.dump()};
+        }
+        case Failure::Truncated:
+            return {200, text.substr(0, text.size() / 2)};
+    }
+    return {200, text};
+}
+
+}  // namespace quoteserver

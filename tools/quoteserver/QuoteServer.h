@@ -1,0 +1,87 @@
+#pragma once
+// A quote service on 127.0.0.1 that answers from fixtures, in the format the
+// stocks library reads: GET /v1/quotes?symbols=A,B[&statistics=1],
+// /v1/chart?symbol=A&interval=N, /v1/news?symbol=A and /v1/search?query=T.
+// For tests it can hold answers until released, delay them, fail them
+// (status 500, malformed or wrong-typed JSON, a truncated body) and go away
+// (stop listening). Not a real market: fixture prices never move unless set.
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+}
+
+namespace quoteserver {
+
+class QuoteServer {
+  public:
+    enum class Failure { None, ServerError, Malformed, WrongType, Truncated };
+
+    // The built-in fixtures (five symbols on two exchanges) unless others are given.
+    explicit QuoteServer(nlohmann::json fixtures = defaultFixtures());
+    ~QuoteServer();
+    QuoteServer(const QuoteServer&) = delete;
+    QuoteServer& operator=(const QuoteServer&) = delete;
+
+    static nlohmann::json defaultFixtures();
+
+    // Listens on 127.0.0.1 (port 0: any free one); answers the port, 0 on failure.
+    int start(int port = 0);
+    // Goes away: the port stops answering. Held answers are released first.
+    void stop();
+    bool isRunning() const;
+    int port() const { return port_; }
+    std::string baseURL() const;
+
+    // Fixture changes: one quote object (replaces the one of its symbol), the
+    // news items or chart points of a symbol.
+    void setQuote(const nlohmann::json& quote);
+    void setNews(const std::string& symbol, const nlohmann::json& items);
+    void setChart(const std::string& symbol, const nlohmann::json& points);
+
+    // Failures for every endpoint ("" ) or one ("quotes", "chart", "news", "search").
+    void setFailure(Failure failure, const std::string& endpoint = "");
+    // Real milliseconds each answer waits (for the command line; tests hold instead).
+    void setDelay(int milliseconds);
+    // While holding, answers wait until release() or stop().
+    void setHolding(bool holding);
+    void release();
+    int heldCount() const;
+
+    // Requests seen per endpoint, and the last query string of each.
+    int requestCount(const std::string& endpoint) const;
+    std::string lastQuery(const std::string& endpoint) const;
+
+  private:
+    struct Answer {
+        int status = 200;
+        std::string body;
+    };
+    Answer answer(const std::string& endpoint, const std::multimap<std::string, std::string>& params);
+    Failure failureFor(const std::string& endpoint) const;
+    void wait();
+
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    nlohmann::json fixtures_;
+    std::map<std::string, Failure> failures_;
+    std::map<std::string, int> counts_;
+    std::map<std::string, std::string> lastQueries_;
+    int delay_ = 0;
+    bool holding_ = false;
+    uint64_t releaseGeneration_ = 0;
+    int held_ = 0;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace quoteserver

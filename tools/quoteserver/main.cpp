@@ -1,0 +1,88 @@
+// quoteserver: the loopback quote service of fixtures, for running the stocks
+// app by hand. Usage: quoteserver [--port N] [--fixtures FILE] [--delay MS]
+// [--fail server-error|malformed|wrong-type|truncated] [--lifetime SECONDS]
+// Prints the base address, then serves until interrupted (or the lifetime ends).
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "QuoteServer.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) {
+    stopRequested = 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 8787;
+    int delay = 0;
+    int lifetime = 0;
+    nlohmann::json fixtures = quoteserver::QuoteServer::defaultFixtures();
+    auto failure = quoteserver::QuoteServer::Failure::None;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "quoteserver: " << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--port") {
+            port = std::atoi(next().c_str());
+        } else if (arg == "--delay") {
+            delay = std::atoi(next().c_str());
+        } else if (arg == "--lifetime") {
+            lifetime = std::atoi(next().c_str());
+        } else if (arg == "--fixtures") {
+            std::ifstream in(next());
+            fixtures = nlohmann::json::parse(in, nullptr, false);
+            if (fixtures.is_discarded() || !fixtures.is_object()) {
+                std::cerr << "quoteserver: the fixtures are not a JSON object\n";
+                return 2;
+            }
+        } else if (arg == "--fail") {
+            std::string kind = next();
+            if (kind == "server-error")
+                failure = quoteserver::QuoteServer::Failure::ServerError;
+            else if (kind == "malformed")
+                failure = quoteserver::QuoteServer::Failure::Malformed;
+            else if (kind == "wrong-type")
+                failure = quoteserver::QuoteServer::Failure::WrongType;
+            else if (kind == "truncated")
+                failure = quoteserver::QuoteServer::Failure::Truncated;
+            else {
+                std::cerr << "quoteserver: unknown failure " << kind << "\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "usage: quoteserver [--port N] [--fixtures FILE] [--delay MS] "
+                         "[--fail KIND] [--lifetime SECONDS]\n";
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    quoteserver::QuoteServer server(fixtures);
+    server.setDelay(delay);
+    server.setFailure(failure);
+    if (!server.start(port)) {
+        std::cerr << "quoteserver: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::cout << server.baseURL() << std::endl;
+    int elapsed = 0;
+    while (!stopRequested && (lifetime <= 0 || elapsed < lifetime * 10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ++elapsed;
+    }
+    server.stop();
+    return 0;
+}
