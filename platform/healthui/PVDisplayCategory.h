@@ -1,0 +1,50 @@
+#pragma once
+// A group of display types as the Health Data tab shows it (1 vital signs,
+// 2 fitness, 3 results, 4 nutrition, 5 sleep, 6 body measurements, 7 me,
+// 8 reproductive health, 9 health documents, 10 mindfulness, 11 heart): its
+// number, internal name, localized name, colours and icon. From the catalogue;
+// immutable.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/Color.h"
+
+namespace healthui {
+
+class PVDisplayCategory {
+  public:
+    PVDisplayCategory(int64_t categoryID,
+                      std::string categoryName,
+                      std::string displayNameKey,
+                      gfx::Color color,
+                      std::string iconName);
+
+    int64_t categoryID() const { return categoryID_; }
+    // The internal name ("VitalSigns"), for keys built from it.
+    const std::string& categoryName() const { return categoryName_; }
+    std::string displayName() const;
+    const std::string& iconName() const { return iconName_; }
+
+    // The category's colour and the colour of its chart series.
+    gfx::Color color() const { return color_; }
+    gfx::Color seriesColor() const { return color_; }
+
+    // The categories shown as tiles, in order.
+    static const std::vector<int64_t>& topLevelCategoryIdentifiers();
+
+    std::string description() const;
+
+  private:
+    int64_t categoryID_;
+    std::string categoryName_;
+    std::string displayNameKey_;
+    gfx::Color color_;
+    std::string iconName_;
+};
+
+using PVDisplayCategoryPtr = std::shared_ptr<const PVDisplayCategory>;
+
+}  // namespace healthui

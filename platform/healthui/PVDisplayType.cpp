@@ -1,0 +1,182 @@
+#include "healthui/PVDisplayType.h"
+
+#include "base/StringFormat.h"
+#include "healthui/PVDisplayCategory.h"
+#include "healthui/PVDisplayCategoryController.h"
+#include "healthui/PVHeightNumberFormatter.h"
+#include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVTimePeriodNumberFormatter.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+namespace healthui {
+
+namespace {
+
+// Rules for types built without any: nothing charted, whole numbers.
+std::shared_ptr<const PVDisplayTypeChartingRules> emptyRules() {
+    static const auto rules = std::make_shared<const PVDisplayTypeChartingRules>(
+        std::array<PVDisplayTypeChartingRules::Scope, PVTimeScopeCount>{}, 0,
+        std::map<std::string, int>{}, 2, false, false);
+    return rules;
+}
+
+}  // namespace
+
+PVDisplayType::PVDisplayType(Record record) : record_(std::move(record)) {
+    if (!record_.chartingRules)
+        record_.chartingRules = emptyRules();
+}
+
+std::optional<PVDisplayType::Record> PVDisplayType::recordFromDictionary(
+    const PVDisplayTypeDictionary& dictionary) {
+    auto type = health::PVObjectType::dataTypeWithCode(dictionary.dataTypeCode);
+    if (!type)
+        return std::nullopt;
+    Record record;
+    record.identifier = dictionary.displayTypeIdentifier;
+    record.categoryIdentifier = dictionary.categoryIdentifier;
+    record.objectType = std::move(type);
+    record.literalName = dictionary.displayName;
+    if (dictionary.unitDisplayNameOverrides)
+        record.unitNameKeyOverrides = *dictionary.unitDisplayNameOverrides;
+    record.chartingRules = dictionary.chartingRules;
+    return record;
+}
+
+std::shared_ptr<PVDisplayType> PVDisplayType::fromDictionary(
+    const PVDisplayTypeDictionary& dictionary) {
+    auto record = recordFromDictionary(dictionary);
+    if (!record)
+        return nullptr;
+    return std::make_shared<PVDisplayType>(std::move(*record));
+}
+
+health::PVObjectTypePtr PVDisplayType::sampleType() const {
+    return record_.objectType && record_.objectType->isSampleType() ? record_.objectType
+                                                                     : nullptr;
+}
+
+std::string PVDisplayType::displayName() const {
+    if (record_.nameKey.empty())
+        return record_.literalName;
+    return PVCorlithLocalizedString(record_.nameKey);
+}
+
+std::string PVDisplayType::shortenedDisplayName() const {
+    if (!record_.nameKey.empty()) {
+        const std::string key = record_.nameKey + "_SHORT";
+        if (PVStringTableHasKey(PVCorlithStringsTableName, key))
+            return PVCorlithLocalizedString(key);
+    }
+    return displayName();
+}
+
+std::vector<std::string> PVDisplayType::keywords() const {
+    std::vector<std::string> words;
+    if (record_.keywordsKey.empty())
+        return words;
+    const std::string text = PVCorlithLocalizedString(record_.keywordsKey);
+    if (text == record_.keywordsKey)
+        return words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        const auto first = word.find_first_not_of(' ');
+        const auto last = word.find_last_not_of(' ');
+        if (first != std::string::npos)
+            words.push_back(word.substr(first, last - first + 1));
+        start = end + 1;
+    }
+    return words;
+}
+
+uint64_t PVDisplayType::presentationOptionsForTimeScope(int64_t timeScope) const {
+    if (timeScope < 0 || timeScope >= PVTimeScopeCount)
+        return 0;
+    return record_.presentationOptions[static_cast<size_t>(timeScope)];
+}
+
+std::optional<PVDisplayTypeChartingPredicate> PVDisplayType::chartingPredicateForTimeScope(
+    int64_t) const {
+    return record_.chartingPredicate;
+}
+
+std::shared_ptr<const PVNumberFormatter> PVDisplayType::pv_numberFormatterForUnit(
+    const health::PVUnit& unit) const {
+    return pv_numberFormatterForUnit(unit, 0);
+}
+
+std::shared_ptr<const PVNumberFormatter> PVDisplayType::pv_numberFormatterForUnit(
+    const health::PVUnit& unit, int64_t) const {
+    const int64_t code = record_.objectType ? record_.objectType->code() : -1;
+    switch (code) {
+        case 2:  // height
+            return PVHeightNumberFormatter::sharedFormatter();
+        case 63:  // sleep
+        case 79:  // workouts
+        case 99:  // mindful sessions
+            return std::make_shared<PVTimePeriodNumberFormatter>();
+        case 70: {  // stand hours
+            auto formatter = std::make_shared<PVTimePeriodNumberFormatter>();
+            formatter->setShouldRoundToHours(true);
+            return formatter;
+        }
+        default:
+            return record_.chartingRules->allowedDecimalPrecisionRuleForUnit(unit)
+                ->numberFormatter();
+    }
+}
+
+std::map<int64_t, std::string> PVDisplayType::pv_enumeratedValueLabels() const {
+    std::map<int64_t, std::string> labels;
+    for (const auto& [value, key] : record_.enumeratedValueLabelKeys)
+        labels.emplace(value, PVCorlithLocalizedString(key));
+    return labels;
+}
+
+std::optional<health::PVUnit> PVDisplayType::defaultUnitForRegion(
+    const std::string& regionCode) const {
+    auto it = record_.preferredUnitByRegion.find(regionCode);
+    if (it == record_.preferredUnitByRegion.end())
+        it = record_.preferredUnitByRegion.find("default");
+    if (it == record_.preferredUnitByRegion.end())
+        return std::nullopt;
+    return health::PVUnit::parse(it->second);
+}
+
+std::vector<health::PVUnit> PVDisplayType::availableUnits() const {
+    std::vector<health::PVUnit> units;
+    for (const auto& text : record_.availableUnits) {
+        if (auto unit = health::PVUnit::parse(text))
+            units.push_back(*unit);
+    }
+    if (units.empty()) {
+        if (auto unit = defaultUnitForRegion("default"))
+            units.push_back(*unit);
+    }
+    return units;
+}
+
+std::string PVDisplayType::unitNameForValue(std::optional<double> value,
+                                            const PVUnitPreferenceController& unitController) const {
+    auto unit = unitController.unitForDisplayType(*this);
+    if (!unit)
+        return {};
+    return unitController.localizedDisplayNameForUnit(*unit, value, this);
+}
+
+gfx::Color PVDisplayType::colorWithDisplayCategoryController(
+    const PVDisplayCategoryController& controller) const {
+    auto category = controller.categoryWithID(record_.categoryIdentifier);
+    return category ? category->color() : gfx::Color::gray();
+}
+
+std::string PVDisplayType::description() const {
+    return base::format("PVDisplayType(%lld, %@)", static_cast<long long>(record_.identifier),
+                        record_.objectType ? record_.objectType->identifier() : std::string("-"));
+}
+
+}  // namespace healthui

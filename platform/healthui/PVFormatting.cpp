@@ -1,0 +1,151 @@
+#include "healthui/PVFormatting.h"
+
+#include <cmath>
+
+#include "base/Calendar.h"
+#include "base/DateFormatter.h"
+#include "base/Locale.h"
+#include "base/StringFormat.h"
+#include "healthui/PVDateCache.h"
+#include "healthui/PVDisplayType.h"
+#include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVNumberFormatter.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+namespace healthui {
+
+std::string PVFormattedStringFromValue(double value,
+                                       const PVDisplayType* displayType,
+                                       const PVUnitPreferenceController* unitController,
+                                       bool forDisplay,
+                                       const PVNumberFormatter* numberFormatter) {
+    if (!std::isfinite(value))
+        return PVLocalizedNoDataString();
+    if (!forDisplay) {
+        base::NumberFormatter full;
+        full.setNumberStyle(base::NumberFormatter::Style::Decimal);
+        full.setLocale(base::Locale::current());
+        full.setMaximumFractionDigits(6);
+        return full.stringFromNumber(value);
+    }
+    std::shared_ptr<const PVNumberFormatter> own;
+    if (!numberFormatter && displayType && unitController) {
+        if (auto unit = unitController->unitForDisplayType(*displayType)) {
+            own = displayType->pv_numberFormatterForUnit(*unit);
+            numberFormatter = own.get();
+        }
+    }
+    if (numberFormatter) {
+        if (auto text = numberFormatter->stringFromNumber(value, displayType, unitController))
+            return *text;
+        return PVLocalizedNoDataString();
+    }
+    return PVIntegerFormatter().stringFromNumber(value);
+}
+
+std::string PVLocalizedNoDataString() {
+    return PVCorlithLocalizedString("NO_DATA");
+}
+
+std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache) {
+    const std::string time = PVLocalizedStringForDateAndTemplate(date, 1).value_or("");
+    if (dateCache.isDateInToday(date))
+        return base::format(PVCorlithLocalizedString("LAST_UPDATED_TODAY %@"), time);
+    if (dateCache.isDateInYesterday(date))
+        return base::format(PVCorlithLocalizedString("LAST_UPDATED_YESTERDAY %@"), time);
+    return base::format(PVCorlithLocalizedString("LAST_UPDATED_DATE %@"),
+                        PVLocalizedStringForDateAndTemplate(date, 4).value_or(""));
+}
+
+std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber) {
+    switch (templateNumber) {
+        case 0: return "yMMMd";
+        case 1: return "jmm";
+        case 3: return "yMMMdjmm";
+        case 4: return "MMMd";
+        case 5: return "EEEE";
+        case 6: return "MMMMy";
+        case 7: return "y";
+        case 8: return "MMM";
+        case 9: return "EEEMMMd";
+        case 14: return "j";
+        case 17: return "MMMMd";
+        case 18: return "EEEEMMMMd";
+        case 23: return "yMMMMd";
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
+                                                               int64_t templateNumber) {
+    auto skeleton = PVDateTemplateSkeleton(templateNumber);
+    if (!skeleton)
+        return std::nullopt;
+    base::DateFormatter formatter;
+    formatter.setLocale(base::Locale::current());
+    formatter.setCalendar(base::Calendar::current());
+    formatter.setLocalizedDateFormatFromTemplate(*skeleton);
+    return formatter.stringFromDate(date);
+}
+
+PVTimeIntervalComponents PVSeparateTimeIntervalComponents(double seconds, unsigned parts) {
+    PVTimeIntervalComponents result;
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    const bool negative = seconds < 0;
+    double rest = std::fabs(seconds);
+    if (!(parts & PVTimeIntervalSeconds) && (parts & PVTimeIntervalMinutes))
+        rest = std::round(rest / 60.0) * 60.0;
+    auto take = [&](unsigned part, double size, std::optional<int64_t>& field) {
+        if (!(parts & part))
+            return;
+        const double whole = std::floor(rest / size);
+        rest -= whole * size;
+        field = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+    };
+    take(PVTimeIntervalDays, 86400.0, result.days);
+    take(PVTimeIntervalHours, 3600.0, result.hours);
+    take(PVTimeIntervalMinutes, 60.0, result.minutes);
+    if (parts & PVTimeIntervalSeconds) {
+        const auto whole = static_cast<int64_t>(std::floor(rest + 1e-9));
+        result.seconds = negative ? -whole : whole;
+    }
+    return result;
+}
+
+std::string PVFormattedFeetAndInches(double feet) {
+    if (!std::isfinite(feet))
+        return PVLocalizedNoDataString();
+    const auto inchesTotal = static_cast<int64_t>(std::llround(std::fabs(feet) * 12.0));
+    const int64_t wholeFeet = inchesTotal / 12;
+    const int64_t inches = inchesTotal % 12;
+    const auto& integers = PVIntegerFormatter();
+    return base::format(PVCorlithLocalizedString("FEET_INCH_FORMAT %@ %@"),
+                        integers.stringFromInt64(feet < 0 ? -wholeFeet : wholeFeet),
+                        integers.stringFromInt64(inches));
+}
+
+const base::NumberFormatter& PVIntegerFormatter() {
+    static const base::NumberFormatter formatter = [] {
+        base::NumberFormatter f;
+        f.setNumberStyle(base::NumberFormatter::Style::Decimal);
+        f.setLocale(base::Locale::autoupdatingCurrent());
+        f.setMaximumFractionDigits(0);
+        f.setUsesGroupingSeparator(true);
+        return f;
+    }();
+    return formatter;
+}
+
+const base::NumberFormatter& PVPercentNumberFormatter() {
+    static const base::NumberFormatter formatter = [] {
+        base::NumberFormatter f;
+        f.setNumberStyle(base::NumberFormatter::Style::Percent);
+        f.setLocale(base::Locale::autoupdatingCurrent());
+        f.setMaximumFractionDigits(1);
+        return f;
+    }();
+    return formatter;
+}
+
+}  // namespace healthui

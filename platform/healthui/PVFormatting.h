@@ -1,0 +1,73 @@
+#pragma once
+// The health UI library's value and date texts: a display type's value
+// through a number formatter, the last-updated and no-data texts, dates by
+// template number, durations split into parts, feet and inches, and the
+// shared integer and percent number formatters.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/Date.h"
+#include "base/NumberFormatter.h"
+
+namespace healthui {
+
+class PVDateCache;
+class PVDisplayType;
+class PVNumberFormatter;
+class PVUnitPreferenceController;
+
+// The text of value for a display type. With forDisplay the number formatter
+// (or, without one, the display type's own for the user's unit) writes it;
+// without, every significant digit is kept (for lists that must not round).
+// The no-data text when nothing can write the value.
+std::string PVFormattedStringFromValue(double value,
+                                       const PVDisplayType* displayType,
+                                       const PVUnitPreferenceController* unitController,
+                                       bool forDisplay,
+                                       const PVNumberFormatter* numberFormatter);
+
+// "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
+std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
+std::string PVLocalizedNoDataString();
+
+// A date in one of the library's numbered templates, in the current locale
+// and time zone:
+//    0 "Mar 15, 2020"   1 "3:04 PM"          3 "Mar 15, 2020, 3:04 PM"
+//    4 "Mar 15"         5 "Sunday"           6 "March 2020"
+//    7 "2020"           8 "Mar"              9 "Sun, Mar 15"
+//   14 "3 PM"          17 "March 15"        18 "Sunday, March 15"
+//   23 "March 15, 2020"
+// nullopt for any other number.
+std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
+                                                               int64_t templateNumber);
+// The skeleton of a template number, nullopt for an unknown one.
+std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber);
+
+// Parts of a duration. Only the asked parts are filled; the largest asked part
+// takes what larger parts would have held (no days: hours may pass 23), and
+// without seconds the duration is first rounded to whole minutes.
+enum PVTimeIntervalPart : unsigned {
+    PVTimeIntervalDays = 1,
+    PVTimeIntervalHours = 2,
+    PVTimeIntervalMinutes = 4,
+    PVTimeIntervalSeconds = 8,
+};
+struct PVTimeIntervalComponents {
+    std::optional<int64_t> days;
+    std::optional<int64_t> hours;
+    std::optional<int64_t> minutes;
+    std::optional<int64_t> seconds;
+};
+PVTimeIntervalComponents PVSeparateTimeIntervalComponents(double seconds, unsigned parts);
+
+// A length in feet as feet and inches, rounded to the inch: 5.9 -> "5′ 11″".
+std::string PVFormattedFeetAndInches(double feet);
+
+// Whole numbers in the current locale ("1,234").
+const base::NumberFormatter& PVIntegerFormatter();
+// Percentages of fractions in the current locale (0.25 -> "25%").
+const base::NumberFormatter& PVPercentNumberFormatter();
+
+}  // namespace healthui

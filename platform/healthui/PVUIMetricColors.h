@@ -1,0 +1,32 @@
+#pragma once
+// The colours of one kind of metric in context strips and chart annotations:
+// gradient ends, key colour and the context view's texts and background. A
+// value; the factories give the palettes of heart-rate contexts and sleep.
+
+#include <cstdint>
+
+#include "gfx/Color.h"
+
+namespace healthui {
+
+struct PVUIMetricColors {
+    gfx::Color gradientTopColor;
+    gfx::Color gradientBottomColor;
+    gfx::Color keyColor;
+    gfx::Color contextViewPrimaryTextColor;
+    gfx::Color contextViewSecondaryTextColor;
+    gfx::Color contextViewBackgroundColor;
+
+    // Unselected context items: dark text on a light background.
+    static PVUIMetricColors defaultContextViewColors();
+    // Heart-rate contexts 0 all, 1 breathing, 2 workouts, 3 walking average,
+    // 4 resting, 5 irregular rhythm; any other: all heart rate.
+    static PVUIMetricColors metricColorsForHeartRateContext(int64_t context);
+    static PVUIMetricColors sleepColors();
+    static PVUIMetricColors vitalsColors();
+    static PVUIMetricColors mindfulnessColors();
+
+    bool operator==(const PVUIMetricColors&) const = default;
+};
+
+}  // namespace healthui

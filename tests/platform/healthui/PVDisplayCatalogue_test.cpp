@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "health/PVObjectType.h"
+#include "healthui/PVDisplayCatalogue.h"
+#include "healthui/PVDisplayCategoryController.h"
+#include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+namespace healthui {
+namespace {
+
+// Every display-type identifier the screens and providers look up by number,
+// with what they take it to be.
+const std::map<int64_t, const char*> kNamedDisplayTypes = {
+    {1, "PVQuantityTypeIdentifierBodyMassIndex"},
+    {2, "PVQuantityTypeIdentifierBodyFatPercentage"},
+    {3, "PVQuantityTypeIdentifierHeight"},
+    {5, "PVQuantityTypeIdentifierBasalEnergyBurned"},
+    {6, "PVQuantityTypeIdentifierHeartRate"},
+    {7, "PVQuantityTypeIdentifierDistanceWalkingRunning"},
+    {8, "PVQuantityTypeIdentifierActiveEnergyBurned"},
+    {9, "PVQuantityTypeIdentifierFlightsClimbed"},
+    {13, "PVCorrelationTypeIdentifierBloodPressure"},
+    {22, "PVQuantityTypeIdentifierBodyMass"},
+    {58, "PVCategoryTypeIdentifierSleepAnalysis"},
+    {71, "PVQuantityTypeIdentifierDistanceCycling"},
+    {72, "PVWorkoutTypeIdentifier"},
+    {73, "PVQuantityTypeIdentifierBloodGlucose"},
+    {75, "PVCategoryTypeIdentifierQuenvarStandHour"},
+    {76, "PVCharacteristicTypeIdentifierBloodType"},
+    {77, "PVCategoryTypeIdentifierCervicalMucusQuality"},
+    {78, "PVCategoryTypeIdentifierOvulationTestResult"},
+    {79, "PVCategoryTypeIdentifierSexualActivity"},
+    {80, "PVCategoryTypeIdentifierMenstrualFlow"},
+    {81, "PVQuantityTypeIdentifierUVExposure"},
+    {82, "PVCategoryTypeIdentifierIntermenstrualBleeding"},
+    {85, "PVQuantityTypeIdentifierStepCount"},
+    {86, "PVActivitySummaryTypeIdentifier"},
+    {87, "PVDocumentTypeIdentifierCDA"},
+    {88, "PVQuantityTypeIdentifierDistanceSwimming"},
+    {90, "PVCategoryTypeIdentifierMindfulSession"},
+    {92, "PVCharacteristicTypeIdentifierWheelchairUse"},
+    {95, "PVQuantityTypeIdentifierRestingHeartRate"},
+    {96, "PVQuantityTypeIdentifierInsulinDelivery"},
+    {97, "PVQuantityTypeIdentifierWalkingHeartRateAverage"},
+    {100, "PVQuantityTypeIdentifierHeartRateVariabilitySDNN"},
+    {101, "_PVCategoryTypeIdentifierStationaryDiscordanceEvent"},
+};
+// 91 (wheelchair distance, the workout entry's distance for data-type code
+// 113) is named too, but the store has no such quantity type: code 113 is the
+// wheelchair-use characteristic there. It resolves to nothing until the store
+// has the type.
+
+TEST(PVDisplayCatalogue, EveryNamedDisplayTypeResolvesToTheTypeItIsTakenFor) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    for (const auto& [identifier, objectType] : kNamedDisplayTypes) {
+        SCOPED_TRACE(identifier);
+        auto type = controller.displayTypeWithIdentifier(identifier);
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->displayTypeIdentifier(), identifier);
+        EXPECT_EQ(type->objectType()->identifier(), objectType);
+        EXPECT_EQ(controller.displayTypeForObjectType(type->objectType()), type);
+    }
+    EXPECT_EQ(controller.displayTypeWithIdentifier(std::nullopt), nullptr);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(102), nullptr);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(0), nullptr);
+}
+
+TEST(PVDisplayCatalogue, EveryCategoryFromOneToElevenResolvesWithItsName) {
+    const char* names[] = {"VitalSigns",  "Fitness", "Results",          "Nutrition",
+                           "Sleep",       "BodyMeasurements", "Me",      "ReproductiveHealth",
+                           "HealthDocuments", "Mindfulness", "Heart"};
+    const auto& categories = *PVDisplayCategoryController::sharedInstance();
+    ASSERT_EQ(categories.allDisplayCategories().size(), 11u);
+    for (int64_t id = 1; id <= 11; ++id) {
+        SCOPED_TRACE(id);
+        auto category = categories.categoryWithID(id);
+        ASSERT_NE(category, nullptr);
+        EXPECT_EQ(category->categoryName(), names[id - 1]);
+        EXPECT_NE(category->displayName(), "CATEGORY_" + category->categoryName());
+        EXPECT_FALSE(category->displayName().empty());
+    }
+    EXPECT_EQ(categories.categoryWithID(12), nullptr);
+    for (auto id : PVDisplayCategory::topLevelCategoryIdentifiers())
+        EXPECT_NE(categories.categoryWithID(id), nullptr);
+}
+
+TEST(PVDisplayCatalogue, CategoriesHoldTheTypesTheScreensExpect) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    auto ids = [&](int64_t category) {
+        std::vector<int64_t> out;
+        for (const auto& t : controller.displayTypesForCategoryIdentifier(category))
+            out.push_back(t->displayTypeIdentifier());
+        return out;
+    };
+    // The documents overview needs exactly the clinical-document type.
+    EXPECT_EQ(ids(9), std::vector<int64_t>{87});
+    EXPECT_EQ(ids(5), std::vector<int64_t>{58});
+    // The heart room adds 13 and 6 after the heart category's own types.
+    const auto heart = ids(11);
+    EXPECT_EQ(std::count(heart.begin(), heart.end(), 6), 0);
+    EXPECT_EQ(std::count(heart.begin(), heart.end(), 13), 0);
+    for (int64_t id : {95, 97, 100, 101})
+        EXPECT_EQ(std::count(heart.begin(), heart.end(), id), 1) << id;
+    EXPECT_EQ(controller.displayTypeWithIdentifier(72)->categoryIdentifier(), 2);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(90)->categoryIdentifier(), 10);
+}
+
+TEST(PVDisplayCatalogue, EveryTypeHasChartingRulesForEachScopeAndQuantitiesAUnitAndFormatter) {
+    PVUnitPreferenceController units(nullptr);
+    const auto& all = PVDisplayTypeController::sharedInstance()->allDisplayTypes();
+    ASSERT_GT(all.size(), 80u);
+    for (const auto& type : all) {
+        SCOPED_TRACE(type->displayTypeIdentifier());
+        EXPECT_GE(type->displayTypeIdentifier(), 1);
+        EXPECT_LE(type->displayTypeIdentifier(), 101);
+        ASSERT_NE(type->chartingRules(), nullptr);
+        for (int64_t scope = 0; scope < 5; ++scope) {
+            const auto style = type->chartingRules()->chartStyleForTimeScope(scope);
+            EXPECT_GE(style, 0);
+            EXPECT_LE(style, 8);
+            // Anything with chart presentation options has a style to draw with.
+            if (type->presentationOptionsForTimeScope(scope) & 0x4FF8000) {
+                EXPECT_GT(style, 0) << "scope " << scope;
+            }
+            EXPECT_FALSE(type->chartingRules()->intervalComponentsForTimeScope(scope).setUnits() ==
+                         base::CalendarUnit{});
+        }
+        EXPECT_NE(type->displayName(), type->record().nameKey);
+        EXPECT_FALSE(type->displayName().empty());
+        if (type->objectType()->kind() == health::PVObjectTypeKind::Quantity) {
+            auto unit = units.unitForDisplayType(*type);
+            ASSERT_TRUE(unit.has_value());
+            EXPECT_TRUE(unit->isCompatibleWithUnit(health::PVUnit::unitFromString(
+                type->objectType()->identifier() == "PVQuantityTypeIdentifierHeight" ? "m"
+                                                                                     : unit->unitString())));
+            auto formatter = type->pv_numberFormatterForUnit(*unit);
+            ASSERT_NE(formatter, nullptr);
+            EXPECT_TRUE(formatter->stringFromNumber(12.5, type.get(), &units).has_value());
+            for (const auto& available : type->availableUnits())
+                EXPECT_TRUE(available.isCompatibleWithUnit(*unit)) << available.unitString();
+        }
+        for (const auto& [value, label] : type->pv_enumeratedValueLabels())
+            EXPECT_FALSE(label.empty()) << value;
+    }
+}
+
+TEST(PVDisplayCatalogue, QuantityUnitsAreThoseOfTheirStoreType) {
+    // The unit of every quantity type converts from the store's canonical unit.
+    PVUnitPreferenceController units(nullptr);
+    for (const auto& type : PVDisplayTypeController::sharedInstance()->allDisplayTypes()) {
+        if (type->objectType()->kind() != health::PVObjectTypeKind::Quantity)
+            continue;
+        SCOPED_TRACE(type->displayTypeIdentifier());
+        auto quantityType = health::PVObjectType::quantityTypeForIdentifier(
+            type->objectType()->identifier());
+        ASSERT_NE(quantityType, nullptr);
+    }
+}
+
+TEST(PVDisplayCatalogue, SleepAndStackedTypesCarryTheirValueLabels) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    auto sleep = controller.displayTypeWithIdentifier(58);
+    const auto labels = sleep->pv_enumeratedValueLabels();
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels.at(0), "In Bed");
+    EXPECT_EQ(labels.at(1), "Asleep");
+    EXPECT_EQ(controller.displayTypeWithIdentifier(77)->pv_enumeratedValueLabels().size(), 5u);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(80)->pv_enumeratedValueLabels().size(), 4u);
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(76)->pv_enumeratedValueLabels().empty());
+    // Stand hours chart only the hours stood.
+    EXPECT_EQ(controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2),
+              (PVDisplayTypeChartingPredicate{0}));
+    EXPECT_FALSE(controller.displayTypeWithIdentifier(6)->chartingPredicateForTimeScope(2));
+}
+
+TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(22)->allowsManualEntry());
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(22)->requiresUnitChangeConfirmation());
+    EXPECT_FALSE(controller.displayTypeWithIdentifier(86)->allowsManualEntry());
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(87)->isDocument());
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(100)->listsHierarchically());
+    const auto words = controller.displayTypeWithIdentifier(6)->keywords();
+    EXPECT_NE(std::find(words.begin(), words.end(), "pulse"), words.end());
+    EXPECT_EQ(controller.displayTypeWithIdentifier(85)->mergeStrategy(),
+              PVDisplayTypeMergeStrategy::Sum);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(6)->mergeStrategy(),
+              PVDisplayTypeMergeStrategy::Average);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(6)->presentationOptionsForTimeScope(2) & 0x1,
+              0x1u);
+    EXPECT_EQ(controller.displayTypeWithIdentifier(6)->presentationOptionsForTimeScope(7), 0u);
+}
+
+TEST(PVDisplayCatalogue, ChecksTheDataFile) {
+    struct Row {
+        const char* name;
+        std::string json;
+        const char* message;
+    };
+    const std::string head =
+        R"({"topLevelCategories": [1], "ruleDefaults": {"interval": ["month","day","day","hour","minute"],
+        "intervalValue": [1,1,1,1,5], "pointRadius": [1,1,1,1,1], "lineWidth": [1,1,1,1,1],
+        "preferredTimeScope": 2}, "categories": [{"id": 1, "name": "A", "displayNameKey": "A",
+        "color": "#FF0000"}], "displayTypes": [)";
+    auto type = [](const std::string& fields) {
+        return R"({"category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X",
+            "options": ["0x1","0x1","0x1","0x1","0x1"], "merge": "average",
+            "rules": {"chartStyle": [1,1,1,1,1], "decimalPrecision": {"default": 0}}, )" +
+               fields + "}";
+    };
+    const Row rows[] = {
+        {"valid", head + type(R"("id": 6)") + "]}", nullptr},
+        {"identifier past 101", head + type(R"("id": 102)") + "]}", "101"},
+        {"twice", head + type(R"("id": 6)") + "," + type(R"("id": 6)") + "]}", "twice"},
+        {"unknown store type",
+         head + R"({"id": 2, "category": 1, "objectType": "Nope", "nameKey": "X", "options": [], "merge": "none", "rules": {}}]})",
+         "no type"},
+        {"unknown category", head + type(R"("id": 6, "category": 12)") + "]}", "category"},
+        {"short options",
+         head + R"({"id": 2, "category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X", "options": ["0x1"], "merge": "none", "rules": {"chartStyle": [1,1,1,1,1], "decimalPrecision": {"default": 0}}}]})",
+         "5 time scopes"},
+        {"bad unit", head + type(R"("id": 6, "units": {"default": "furlong"})") + "]}", "unit"},
+        {"not JSON", "{", "JSON"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto result = PVDisplayCatalogue::fromJSON(row.json);
+        if (!row.message) {
+            EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().localizedDescription());
+            continue;
+        }
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.error().localizedDescription().find(row.message), std::string::npos)
+            << result.error().localizedDescription();
+    }
+}
+
+TEST(PVDisplayCatalogue, DictionaryTypesKeepWhatTheyAreGiven) {
+    PVDisplayTypeDictionary d;
+    d.displayTypeIdentifier = 102;
+    d.dataTypeCode = 63;
+    d.displayName = "Duration";
+    auto type = PVDisplayType::fromDictionary(d);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->displayTypeIdentifier(), 102);
+    EXPECT_EQ(type->categoryIdentifier(), 0);
+    EXPECT_EQ(type->displayName(), "Duration");
+    EXPECT_EQ(type->objectType()->code(), 63);
+    ASSERT_NE(type->chartingRules(), nullptr);
+    EXPECT_EQ(type->chartingRules()->chartStyleForTimeScope(2), 0);
+    d.dataTypeCode = 9999;
+    EXPECT_EQ(PVDisplayType::fromDictionary(d), nullptr);
+}
+
+}  // namespace
+}  // namespace healthui

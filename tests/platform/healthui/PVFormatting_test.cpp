@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/Clock.h"
+#include "base/Locale.h"
+#include "base/Make.h"
+#include "healthui/PVAttributedStrings.h"
+#include "healthui/PVDateCache.h"
+#include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVFormatting.h"
+#include "healthui/PVHeightNumberFormatter.h"
+#include "healthui/PVTimePeriodNumberFormatter.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+namespace healthui {
+namespace {
+
+TEST(PVFormatting, SeparatesDurationsIntoTheAskedParts) {
+    struct Row {
+        double seconds;
+        unsigned parts;
+        std::optional<int64_t> days, hours, minutes, seconds_;
+    };
+    const unsigned hm = PVTimeIntervalHours | PVTimeIntervalMinutes;
+    const Row rows[] = {
+        {5400, hm, {}, 1, 30, {}},
+        {90000, hm, {}, 25, 0, {}},  // no days asked: hours pass 23
+        {90000, PVTimeIntervalDays | hm, 1, 1, 0, {}},
+        {1740, hm, {}, 0, 29, {}},
+        {3599.6, hm, {}, 1, 0, {}},  // whole minutes when seconds are not asked
+        {3661, hm | PVTimeIntervalSeconds, {}, 1, 1, 1},
+        {0, hm, {}, 0, 0, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.seconds);
+        auto parts = PVSeparateTimeIntervalComponents(row.seconds, row.parts);
+        EXPECT_EQ(parts.days, row.days);
+        EXPECT_EQ(parts.hours, row.hours);
+        EXPECT_EQ(parts.minutes, row.minutes);
+        EXPECT_EQ(parts.seconds, row.seconds_);
+    }
+}
+
+TEST(PVFormatting, FeetAndInchesRoundToTheInch) {
+    EXPECT_EQ(PVFormattedFeetAndInches(5.9), "5′ 11″");
+    EXPECT_EQ(PVFormattedFeetAndInches(6.0), "6′ 0″");
+    EXPECT_EQ(PVFormattedFeetAndInches(5.999), "6′ 0″");  // 71.99 in is 6 ft, not 5 ft 12 in
+}
+
+TEST(PVFormatting, TimePeriodsAndTheirRoundingToHours) {
+    PVTimePeriodNumberFormatter formatter;
+    EXPECT_TRUE(formatter.returnsUnitWithValueForDisplay());
+    EXPECT_EQ(formatter.stringFromNumber(5400, nullptr, nullptr), "1 hr 30 min");
+    EXPECT_EQ(formatter.stringFromNumber(1740, nullptr, nullptr), "29 min");
+    EXPECT_EQ(formatter.stringFromNumber(7200, nullptr, nullptr), "2 hr");
+    formatter.setShouldRoundToHours(true);
+    EXPECT_EQ(formatter.stringFromNumber(5400, nullptr, nullptr), "2 hr");
+    EXPECT_EQ(formatter.stringFromNumber(1740, nullptr, nullptr), "0 min");
+    EXPECT_EQ(formatter.stringFromNumber(NAN, nullptr, nullptr), std::nullopt);
+}
+
+TEST(PVFormatting, HeightsInFeetOrInTheirPrecision) {
+    auto height = PVDisplayTypeController::sharedInstance()->displayTypeWithIdentifier(3);
+    PVUnitPreferenceController units(nullptr);  // en_US: feet
+    ASSERT_EQ(units.unitForDisplayType(*height), health::PVUnit::footUnit());
+    auto shared = PVHeightNumberFormatter::sharedFormatter();
+    EXPECT_EQ(shared, PVHeightNumberFormatter::sharedFormatter());
+    EXPECT_EQ(shared->stringFromNumber(5.9, height.get(), &units), "5′ 11″");
+    // Through the display type's own formatter too.
+    EXPECT_EQ(PVFormattedStringFromValue(5.9, height.get(), &units, true, nullptr), "5′ 11″");
+}
+
+TEST(PVFormatting, ValuesFollowTheDisplayTypesPrecision) {
+    auto controller = PVDisplayTypeController::sharedInstance();
+    PVUnitPreferenceController units(nullptr);
+    auto weight = controller->displayTypeWithIdentifier(22);  // one digit
+    auto steps = controller->displayTypeWithIdentifier(85);   // whole numbers
+    EXPECT_EQ(PVFormattedStringFromValue(72.46, weight.get(), &units, true, nullptr), "72.5");
+    EXPECT_EQ(PVFormattedStringFromValue(12345.6, steps.get(), &units, true, nullptr), "12,346");
+    EXPECT_EQ(PVFormattedStringFromValue(12345.678, steps.get(), &units, false, nullptr),
+              "12,345.678");
+    EXPECT_EQ(PVFormattedStringFromValue(NAN, steps.get(), &units, true, nullptr), "No Data");
+    EXPECT_EQ(PVLocalizedNoDataString(), "No Data");
+}
+
+TEST(PVFormatting, GermanNumbersUseTheDecimalComma) {
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    auto weight = PVDisplayTypeController::sharedInstance()->displayTypeWithIdentifier(22);
+    PVUnitPreferenceController units(nullptr);
+    EXPECT_EQ(PVFormattedStringFromValue(1072.46, weight.get(), &units, true, nullptr), "1.072,5");
+    base::Locale::setCurrent(base::Locale("en_US"));
+}
+
+TEST(PVFormatting, DatesByTemplateNumber) {
+    const base::Date date = *base::Date::fromISO8601("2020-03-15T15:04:00Z");  // a Sunday
+    struct Row {
+        int64_t number;
+        const char* text;
+    };
+    // ICU puts a narrow no-break space before the day period.
+    const Row rows[] = {
+        {0, "Mar 15, 2020"}, {1, "3:04\u202FPM"},   {4, "Mar 15"},          {5, "Sunday"},
+        {6, "March 2020"},   {7, "2020"},      {8, "Mar"},             {17, "March 15"},
+        {14, "3\u202FPM"},        {23, "March 15, 2020"}, {18, "Sunday, March 15"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.number);
+        EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, row.number), row.text);
+    }
+    for (int64_t number : {3, 9})
+        EXPECT_FALSE(PVLocalizedStringForDateAndTemplate(date, number).value_or("").empty());
+    for (int64_t number : {2, 10, 24, -1})
+        EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, number), std::nullopt) << number;
+}
+
+TEST(PVFormatting, LastUpdatedTextNamesTodayAndYesterday) {
+    base::ScopedManualClock clock(*base::Date::fromISO8601("2020-03-15T18:00:00Z"));
+    auto cache = base::make<PVDateCache>();
+    EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-15T09:30:00Z"), *cache),
+              "Today, 9:30\u202FAM");
+    EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-14T23:59:00Z"), *cache),
+              "Yesterday, 11:59\u202FPM");
+    EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-01T08:00:00Z"), *cache),
+              "Mar 1");
+}
+
+TEST(PVFormatting, SpacingAndImagePrefixes) {
+    auto space = pv_attributedStringForSpacing(2);
+    EXPECT_EQ(space.length(), 1);
+    const auto* kern = space.attributesAtIndex(0).find("kern")->second.value();
+    ASSERT_NE(kern, nullptr);
+    EXPECT_DOUBLE_EQ(kern->asDouble(), 2);
+    auto plain = pv_attributedStringPrefixedWithImage(base::AttributedString("x"), nullptr, 0, 0);
+    EXPECT_EQ(plain.string(), "x");
+}
+
+}  // namespace
+}  // namespace healthui
