@@ -5,7 +5,8 @@
 #include "base/Make.h"
 #include "health/PVQueryExecutor.h"
 #include "health/PVSampleQuery.h"
-#include "health/PVStatisticsQuery.h"
+#include "health/PVError.h"
+#include "health/PVStatisticsCollectionQuery.h"
 
 namespace healthstore {
 
@@ -45,26 +46,6 @@ uint32_t optionsFor(const PVQuantityType& type) {
                                      PVStatisticsOptionDiscreteMax;
 }
 
-base::Result<PVStatistics> statisticsAndWait(const std::shared_ptr<PVHealthStore>& store,
-                                             const PVQuantityTypePtr& type,
-                                             base::Date start,
-                                             base::Date end) {
-    StorePredicate predicate;
-    predicate.startDateOnOrAfter = start;
-    predicate.endDateOnOrBefore = end;
-    std::promise<base::Result<PVStatistics>> done;
-    auto query = base::make<PVStatisticsQuery>(
-        type, predicate, optionsFor(*type),
-        [&](const auto&, std::optional<PVStatistics> result, std::optional<base::Error> error) {
-            if (error)
-                done.set_value(std::move(*error));
-            else
-                done.set_value(result.value_or(PVStatistics(type, start, end)));
-        });
-    executeQuery(store, query);
-    return done.get_future().get();
-}
-
 }  // namespace
 
 base::Result<std::vector<PVStatistics>> dailyStatisticsAndWait(
@@ -73,19 +54,37 @@ base::Result<std::vector<PVStatistics>> dailyStatisticsAndWait(
     base::Date firstDay,
     int days,
     const base::Calendar& calendar) {
+    const base::Date start = calendar.startOfDayForDate(firstDay);
+    const auto lastDay = calendar.dateByAddingUnit(base::CalendarUnit::Day, days - 1, start);
+    const auto afterLast = calendar.dateByAddingUnit(base::CalendarUnit::Day, days, start);
+    if (!lastDay || !afterLast)
+        return PVErrorWithCode(PVErrorInvalidArgument, "The days are out of range");
+    StorePredicate predicate;
+    predicate.startDateOnOrAfter = start;
+    predicate.endDateOnOrBefore = calendar.startOfDayForDate(*afterLast);
+    base::DateComponents oneDay;
+    oneDay.setDay(1);
+
+    std::promise<base::Result<PVStatisticsCollection>> done;
+    auto query = base::make<PVStatisticsCollectionQuery>(type, predicate, optionsFor(*type), start,
+                                                         oneDay);
+    query->setInitialResultsHandler([&](const auto&, std::optional<PVStatisticsCollection> collection,
+                                        std::optional<base::Error> error) {
+        if (error || !collection)
+            done.set_value(error.value_or(
+                PVErrorWithCode(PVErrorInternal, "The statistics query gave nothing")));
+        else
+            done.set_value(std::move(*collection));
+    });
+    executeQuery(store, query);
+    auto collection = done.get_future().get();
+    if (!collection)
+        return collection.error();
+
     std::vector<PVStatistics> result;
-    base::Date start = calendar.startOfDayForDate(firstDay);
-    for (int day = 0; day < days; ++day) {
-        auto next = calendar.dateByAddingUnit(base::CalendarUnit::Day, 1, start);
-        if (!next)
-            break;
-        const base::Date end = calendar.startOfDayForDate(*next);
-        auto statistics = statisticsAndWait(store, type, start, end);
-        if (!statistics)
-            return statistics.error();
-        result.push_back(std::move(*statistics));
-        start = end;
-    }
+    collection->enumerateStatisticsFromDate(
+        start, calendar.startOfDayForDate(*lastDay), calendar,
+        [&](const PVStatistics& statistics, bool&) { result.push_back(statistics); });
     return result;
 }
 

@@ -28,7 +28,8 @@ base::Result<health::PVSampleArray> samplesAndWait(
 
 // The statistics of each of days calendar days from the one holding firstDay:
 // the sum for a cumulative type, the average, minimum and maximum for a
-// discrete one. One entry a day, days without samples included (empty).
+// discrete one. One entry a day, days without samples included (empty),
+// from one statistics-collection query with a one-day interval.
 base::Result<std::vector<health::PVStatistics>> dailyStatisticsAndWait(
     const std::shared_ptr<health::PVHealthStore>& store,
     const health::PVQuantityTypePtr& type,
