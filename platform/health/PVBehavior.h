@@ -13,6 +13,13 @@ namespace health {
 // The standard user-defaults key the onboarding's last page sets to true.
 inline constexpr const char* kPVInternalSettingsKeyCompleteBrevant =
     "PVInternalSettingsCompleteBrevant";
+// Internal settings the apps read from the standard user defaults: the video
+// server's base address (a string) and the single-point form of selections
+// in portrait charts (a boolean).
+inline constexpr const char* kPVInternalSettingsKeyVideoPlaybackServerURL =
+    "PVInternalSettingsVideoPlaybackServerURL";
+inline constexpr const char* kPVInternalSettingsKeyDisableInteractivePortraitChartsAndRanges =
+    "PVInternalSettingsDisableInteractivePortraitChartsAndRanges";
 
 class PVBehavior {
   public:

@@ -305,6 +305,19 @@ struct PVHealthStore::Impl {
         if (revision.source().bundleIdentifier().empty())
             revision = options.defaultSourceRevision;
         TRY_ASSIGN(source, sourceID(revision.source()));
+        if (revision.source()._requiresAuthorization()) {
+            // An app the user stopped from writing this type may not save it;
+            // an app without a decision yet is not held back.
+            TRY_ASSIGN(record, db->cached("SELECT status FROM authorization_records WHERE "
+                                          "source_id = ? AND data_type = ?"));
+            record->bind(1, source).bind(2, sample->sampleType()->code());
+            TRY_ASSIGN(hasRecord, record->step());
+            if (hasRecord && record->int64At(0) != PVInternalAuthorizationStatusNotDetermined &&
+                !PVAuthorizationStatusAllowsSharing(record->int64At(0)))
+                return PVErrorWithCode(PVErrorAuthorizationDenied,
+                                       revision.source().bundleIdentifier() +
+                                           " may not write " + sample->sampleType()->identifier());
+        }
         TRY_ASSIGN(dataID, nextAnchor());
 
         TRY_ASSIGN(insert,
@@ -641,7 +654,8 @@ std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
 
 // A caller's mistake is the caller's to report; the store notes it quietly.
 void logFailure(const base::Error& error) {
-    if (error.code() == PVErrorInvalidArgument || pv_isDatabaseAccessibilityError(error))
+    if (error.code() == PVErrorInvalidArgument || error.code() == PVErrorAuthorizationDenied ||
+        pv_isDatabaseAccessibilityError(error))
         logger().info(error.localizedDescription());
     else
         logger().error(error.localizedDescription());
@@ -1055,8 +1069,9 @@ void PVHealthStore::updateOrderedSources(std::vector<PVSource> sources,
     });
 }
 
-void PVHealthStore::setBadgeCount(int64_t count, std::string domain, Completion completion) {
-    onQueue([count, domain = std::move(domain), completion = std::move(completion)](Impl& impl) {
+void PVHealthStore::setBadgeCount(int64_t count, int64_t domainNumber, Completion completion) {
+    onQueue([count, domain = std::to_string(domainNumber),
+             completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
             return report(completion, error);
         auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
@@ -1073,9 +1088,10 @@ void PVHealthStore::setBadgeCount(int64_t count, std::string domain, Completion 
 }
 
 void PVHealthStore::badgeCountForDomain(
-    std::string domain,
+    int64_t domainNumber,
     std::function<void(std::optional<int64_t>, std::optional<base::Error>)> handler) {
-    onQueue([domain = std::move(domain), handler = std::move(handler)](Impl& impl) {
+    // Kept as the number's decimal text.
+    onQueue([domain = std::to_string(domainNumber), handler = std::move(handler)](Impl& impl) {
         auto answer = [&]() -> base::Result<std::optional<int64_t>> {
             if (auto error = impl.ensureOpen())
                 return *error;

@@ -44,6 +44,16 @@ namespace health {
 class HealthDatabase;
 class PVHealthStore;
 
+// The user-info key of a notification's badge domain (an integer).
+inline constexpr const char* kPVNotificationsDomainKey = "PVNotificationsDomain";
+inline constexpr int64_t PVNotificationsDomainEmergencySOS = 0;
+
+// The key-value default that holds the user's name (a dictionary of the two
+// name keys), as onboarding and the profile write it.
+inline constexpr const char* kPVTivoranNameUserDefaultKey = "PVTivoranName";
+inline constexpr const char* kPVTivoranFirstNameUserDefaultKey = "PVTivoranFirstName";
+inline constexpr const char* kPVTivoranLastNameUserDefaultKey = "PVTivoranLastName";
+
 // Posted across processes when a source is added to the store or removed.
 inline constexpr const char* kPVSourceListDidChangeNotification =
     "com.quenvar.health.SourceListDidChange";
@@ -174,10 +184,11 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
                               PVObjectTypePtr type,
                               Completion completion);
 
-    // Badge counts per notification domain.
-    void setBadgeCount(int64_t count, std::string domain, Completion completion);
+    // Badge counts per notification domain (the number a notification's user
+    // info holds under kPVNotificationsDomainKey; 0 is the emergency contacts').
+    void setBadgeCount(int64_t count, int64_t domain, Completion completion);
     void badgeCountForDomain(
-        std::string domain,
+        int64_t domain,
         std::function<void(std::optional<int64_t>, std::optional<base::Error>)> handler);
 
     // Sources and devices. Every source that wrote samples or asked for

@@ -517,3 +517,28 @@ TEST_F(StoreRecordsTest, TheCloudSyncWaitAnswersWhenTheStatusSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreRecordsTest, AnAppTheUserStoppedFromWritingCannotSave) {
+    auto heartRate = heartRateType();
+    ASSERT_TRUE(save({beat(0, kApp)}).success);  // no decision yet: allowed
+    ASSERT_TRUE(request(kApp, {heartRate}, {heartRate}).success);
+    ASSERT_TRUE(save({beat(60, kApp)}).success);  // asked, still undecided
+    ASSERT_TRUE(setStatus(heartRate, PVInternalAuthorizationStatusReadingAllowed,
+                          kApp.bundleIdentifier())
+                    .success);
+    auto stranger = beat(120, kOtherApp);
+    Outcome denied = save({stranger, beat(180, kApp)});
+    EXPECT_FALSE(denied.success);
+    ASSERT_TRUE(denied.error);
+    EXPECT_EQ(denied.error->code(), PVErrorAuthorizationDenied);
+    EXPECT_EQ(store->_samplesOfType(*heartRate)->size(), 2u);  // nothing of the call
+    ASSERT_TRUE(save({beat(240, kWatch)}).success);             // devices need no permission
+    ASSERT_TRUE(setStatus(heartRate, PVInternalAuthorizationStatusSharingAllowed,
+                          kApp.bundleIdentifier())
+                    .success);
+    EXPECT_TRUE(save({beat(300, kApp)}).success);
+}
+
+}  // namespace

@@ -116,14 +116,14 @@ TEST_F(StoreSettingsTest, SourceOrderRoundTripsPerType) {
 }
 
 TEST_F(StoreSettingsTest, BadgeCountsArePerDomain) {
-    auto setBadge = [&](int64_t count, const std::string& domain) {
+    auto setBadge = [&](int64_t count, int64_t domain) {
         std::promise<bool> done;
         store->setBadgeCount(count, domain, [&](bool success, std::optional<base::Error>) {
             done.set_value(success);
         });
         return done.get_future().get();
     };
-    auto badge = [&](const std::string& domain) {
+    auto badge = [&](int64_t domain) {
         std::promise<std::optional<int64_t>> done;
         store->badgeCountForDomain(domain,
                                    [&](std::optional<int64_t> count, std::optional<base::Error>) {
@@ -131,13 +131,13 @@ TEST_F(StoreSettingsTest, BadgeCountsArePerDomain) {
                                    });
         return done.get_future().get();
     };
-    ASSERT_TRUE(setBadge(3, "notifications"));
-    ASSERT_TRUE(setBadge(1, "other"));
-    ASSERT_TRUE(setBadge(0, "notifications"));
+    ASSERT_TRUE(setBadge(3, PVNotificationsDomainEmergencySOS));
+    ASSERT_TRUE(setBadge(1, 7));
+    ASSERT_TRUE(setBadge(0, PVNotificationsDomainEmergencySOS));
     reopen();
-    EXPECT_EQ(badge("notifications"), std::optional<int64_t>(0));
-    EXPECT_EQ(badge("other"), std::optional<int64_t>(1));
-    EXPECT_EQ(badge("none"), std::nullopt);
+    EXPECT_EQ(badge(PVNotificationsDomainEmergencySOS), std::optional<int64_t>(0));
+    EXPECT_EQ(badge(7), std::optional<int64_t>(1));
+    EXPECT_EQ(badge(8), std::nullopt);
 }
 
 }  // namespace
