@@ -3,7 +3,7 @@
 // does not flood the store: operations wait in order of client priority, then
 // operation priority (higher first, ties in the order added), and the next
 // starts when a running one completes. Shared by the whole process; safe from
-// any thread.
+// any thread. Held in a shared_ptr (finished operations find it weakly).
 
 #include <cstddef>
 #include <list>
