@@ -6,6 +6,7 @@
 #include "base/FileSystem.h"
 #include "base/Json.h"
 #include "base/Logger.h"
+#include "base/UUID.h"
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "health/PVHealthStore.h"
@@ -105,11 +106,55 @@ bool PVBehavior::isQuenvarInternalInstall() {
 }
 
 bool PVBehavior::hasPairedWatch() {
-    return flag("hasPairedWatch").value_or(false);
+    if (auto decided = flag("hasPairedWatch"))
+        return *decided;
+    return !pairedDevices().devices().empty();
 }
 
 bool PVBehavior::anyPairedWatchHasSOSModeCapability() {
-    return flag("anyPairedWatchHasSOSModeCapability").value_or(false);
+    if (auto decided = flag("anyPairedWatchHasSOSModeCapability"))
+        return *decided;
+    const auto snapshot = pairedDevices();
+    for (const auto& device : snapshot.devices()) {
+        if (device.hasSOSModeCapability)
+            return true;
+    }
+    return false;
+}
+
+PVPairedDevicesSnapshot PVBehavior::pairedDevices() {
+    base::Value list;
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        list = valuesLocked(s)["pairedWatches"];
+    }
+    std::vector<PVPairedDeviceInfo> devices;
+    for (const auto& entry : list.asArray()) {
+        const auto* bundle = entry["sourceBundleIdentifier"].getString();
+        if (!bundle || bundle->empty())
+            continue;
+        devices.push_back({*bundle, entry["name"].asString(), entry["SOS"].asBool()});
+    }
+    return PVPairedDevicesSnapshot(std::move(devices));
+}
+
+std::vector<PVHealthPeripheral> PVBehavior::healthPeripherals() {
+    base::Value list;
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        list = valuesLocked(s)["healthPeripherals"];
+    }
+    std::vector<PVHealthPeripheral> peripherals;
+    for (const auto& entry : list.asArray()) {
+        auto identifier = base::UUID::fromString(entry["identifier"].asString());
+        if (!identifier)
+            continue;  // an entry without a usable identifier names nothing
+        peripherals.push_back({*identifier, entry["type"].asInt64(PVHealthPeripheralTypeSensor),
+                               entry["name"].asString(), entry["paired"].asBool(true)});
+    }
+    return peripherals;
 }
 
 int64_t PVBehavior::cloudSyncStatus() {

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
+
+#include "health/PVHealthPeripheral.h"
+#include "health/PVPairedDevicesSnapshot.h"
 
 namespace health {
 
@@ -35,10 +39,17 @@ class PVBehavior {
     static bool hasTelephonyCapability();
     static bool isRunningStoreDemoMode();
     static bool isQuenvarInternalInstall();
+    // Unless the settings say otherwise: a watch is listed in "pairedWatches"
+    // (with "SOS": true for the emergency-call mode).
     static bool hasPairedWatch();
     static bool anyPairedWatchHasSOSModeCapability();
     // The cloud restore's status a store starts with (-1 still receiving).
     static int64_t cloudSyncStatus();
+
+    // The paired watches ("pairedWatches") and the radio's health accessories
+    // ("healthPeripherals") of the settings.
+    static PVPairedDevicesSnapshot pairedDevices();
+    static std::vector<PVHealthPeripheral> healthPeripherals();
 
     // <applicationDataDirectory>/Health/behavior.json unless set.
     static std::filesystem::path settingsFilePath();

@@ -29,9 +29,11 @@
 #include "health/PVCharacteristicValues.h"
 #include "health/PVDemographicsInformationWrapper.h"
 #include "health/PVDevice.h"
+#include "health/PVHealthPeripheral.h"
 #include "health/PVMedicalIDData.h"
 #include "health/PVActivitySummary.h"
 #include "health/PVObject.h"
+#include "health/PVPairedDevicesSnapshot.h"
 #include "health/PVSample.h"
 #include "health/PVSortDescriptor.h"
 #include "health/PVSource.h"
@@ -205,6 +207,15 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     void _fetchDevicesMatchingProperty(std::string propertyKey,
                                        std::set<std::string> values,
                                        DevicesHandler handler);
+
+    // The radio's health accessories (filter PVHealthPeripheralFilterPaired:
+    // the paired ones only) and the paired watches, from the behaviour settings.
+    void healthPeripheralsWithFilter(
+        int64_t filter,
+        std::function<void(std::vector<PVHealthPeripheral>, std::optional<base::Error>)> handler);
+    void fetchZeppraSyncPairedDevicesWithCompletion(
+        std::function<void(std::optional<PVPairedDevicesSnapshot>, std::optional<base::Error>)>
+            handler);
 
     // Authorization. An app's request leaves a record per type (requested
     // reading and sharing, status 0 until the user decides); requesting again

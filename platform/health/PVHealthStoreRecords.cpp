@@ -252,6 +252,28 @@ void PVHealthStore::_fetchDevicesMatchingProperty(std::string propertyKey,
     });
 }
 
+void PVHealthStore::healthPeripheralsWithFilter(
+    int64_t filter,
+    std::function<void(std::vector<PVHealthPeripheral>, std::optional<base::Error>)> handler) {
+    queue_->async([filter, handler = std::move(handler)] {
+        auto peripherals = PVBehavior::healthPeripherals();
+        if (filter & PVHealthPeripheralFilterPaired) {
+            std::erase_if(peripherals, [](const PVHealthPeripheral& p) { return !p.paired; });
+        }
+        if (handler)
+            handler(std::move(peripherals), std::nullopt);
+    });
+}
+
+void PVHealthStore::fetchZeppraSyncPairedDevicesWithCompletion(
+    std::function<void(std::optional<PVPairedDevicesSnapshot>, std::optional<base::Error>)>
+        handler) {
+    queue_->async([handler = std::move(handler)] {
+        if (handler)
+            handler(PVBehavior::pairedDevices(), std::nullopt);
+    });
+}
+
 // --- Authorization ---
 
 void PVHealthStore::requestAuthorization(PVSource source,

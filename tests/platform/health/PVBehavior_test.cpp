@@ -88,3 +88,34 @@ TEST(PVCreateSerialDispatchQueueTest, QueuesAreNamedAfterTheirOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PVBehaviorTest, WatchesAndAccessoriesComeFromTheSettings) {
+    EXPECT_TRUE(PVBehavior::pairedDevices().devices().empty());
+    EXPECT_FALSE(PVBehavior::hasPairedWatch());
+    writeSettings(R"({
+        "pairedWatches": [{"sourceBundleIdentifier": "com.quenvar.watch", "name": "Watch",
+                           "SOS": true},
+                          {"name": "no bundle, so no watch"}],
+        "healthPeripherals": [
+            {"identifier": "6F1C2E4A-9B55-4C0B-8E0A-2D6F7A1B3C4D", "type": 0, "name": "Strap"},
+            {"identifier": "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9", "type": 1, "paired": false},
+            {"identifier": "not a uuid", "type": 0}]})");
+    auto snapshot = PVBehavior::pairedDevices();
+    ASSERT_EQ(snapshot.devices().size(), 1u);
+    auto watch = snapshot.deviceInfoForSourceBundleIdentifier("com.quenvar.watch");
+    ASSERT_TRUE(watch);
+    EXPECT_EQ(watch->name, "Watch");
+    EXPECT_FALSE(snapshot.deviceInfoForSourceBundleIdentifier("com.example.app"));
+    EXPECT_TRUE(PVBehavior::hasPairedWatch());
+    EXPECT_TRUE(PVBehavior::anyPairedWatchHasSOSModeCapability());
+
+    auto peripherals = PVBehavior::healthPeripherals();
+    ASSERT_EQ(peripherals.size(), 2u);
+    EXPECT_EQ(peripherals[0].identifier.uuidString(), "6F1C2E4A-9B55-4C0B-8E0A-2D6F7A1B3C4D");
+    EXPECT_EQ(peripherals[0].type, PVHealthPeripheralTypeSensor);
+    EXPECT_FALSE(peripherals[1].paired);
+}
+
+}  // namespace

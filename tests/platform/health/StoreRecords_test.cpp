@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 
 #include "base/Clock.h"
@@ -539,6 +540,39 @@ TEST_F(StoreRecordsTest, AnAppTheUserStoppedFromWritingCannotSave) {
                           kApp.bundleIdentifier())
                     .success);
     EXPECT_TRUE(save({beat(300, kApp)}).success);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreRecordsTest, PeripheralsAndPairedWatchesAnswerFromTheSettings) {
+    const auto settings = dir.path() / "behavior.json";
+    std::ofstream(settings) << R"({
+        "pairedWatches": [{"sourceBundleIdentifier": "com.quenvar.watch", "name": "Watch"}],
+        "healthPeripherals": [
+            {"identifier": "6F1C2E4A-9B55-4C0B-8E0A-2D6F7A1B3C4D", "name": "Strap"},
+            {"identifier": "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9", "paired": false}]})";
+    PVBehavior::setSettingsFilePath(settings);
+
+    std::promise<std::vector<PVHealthPeripheral>> paired;
+    store->healthPeripheralsWithFilter(PVHealthPeripheralFilterPaired, [&](auto list, auto error) {
+        EXPECT_FALSE(error);
+        paired.set_value(std::move(list));
+    });
+    auto peripherals = paired.get_future().get();
+    ASSERT_EQ(peripherals.size(), 1u);
+    EXPECT_EQ(peripherals[0].name, "Strap");
+
+    std::promise<std::optional<PVPairedDevicesSnapshot>> snapshot;
+    store->fetchZeppraSyncPairedDevicesWithCompletion([&](auto answer, auto error) {
+        EXPECT_FALSE(error);
+        snapshot.set_value(std::move(answer));
+    });
+    auto answer = snapshot.get_future().get();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->deviceInfoForSourceBundleIdentifier("com.quenvar.watch"));
+    PVBehavior::setSettingsFilePath({});
 }
 
 }  // namespace
