@@ -96,6 +96,8 @@ int QuoteServer::start(int port) {
         return port_;
     server_ = std::make_unique<httplib::Server>();
     server_->set_tcp_nodelay(true);
+    // One request a connection, so stopping never waits for an idle keep-alive.
+    server_->set_keep_alive_max_count(1);
     for (const char* endpoint : {"quotes", "chart", "news", "search"}) {
         std::string name = endpoint;
         server_->Get("/v1/" + name, [this, name](const httplib::Request& request,
