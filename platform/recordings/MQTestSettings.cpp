@@ -1,11 +1,24 @@
 #include "recordings/MQTestSettings.h"
 
+#include <cstdlib>
+
 #include "base/UserDefaults.h"
 
 namespace {
 
+// A setting from the defaults, else from the environment variable of the same
+// name (so a scripted run can set it without a defaults file).
+std::optional<std::string> textSetting(const char* key) {
+    auto defaults = base::UserDefaults::standardUserDefaults();
+    if (defaults->objectForKey(key))
+        return defaults->stringForKey(key);
+    if (const char* value = std::getenv(key))
+        return std::string(value);
+    return std::nullopt;
+}
+
 std::optional<std::filesystem::path> pathSetting(const char* key) {
-    auto text = base::UserDefaults::standardUserDefaults()->stringForKey(key);
+    auto text = textSetting(key);
     if (!text || text->empty())
         return std::nullopt;
     return std::filesystem::path(*text);
@@ -40,6 +53,10 @@ std::optional<std::filesystem::path> MQTestPlaybackOutputFile() {
 }
 
 int64_t MQTestCreateDebugRecordingCount() {
-    return base::UserDefaults::standardUserDefaults()->integerForKey(
-        "MQTestCreateDebugRecordingCount");
+    auto text = textSetting("MQTestCreateDebugRecordingCount");
+    if (!text)
+        return 0;
+    char* end = nullptr;
+    long long count = std::strtoll(text->c_str(), &end, 10);
+    return end && *end == '\0' ? count : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The library's test and debugging settings, read from the app's standard
 // user defaults each time they are asked, so a test or a developer can set
-// them before a launch.
+// them before a launch. The file and count settings may also come from the
+// environment variable of the same name.
 //
 //   MQTestAlwaysShowLockScreenPlugin        bool
 //   MQTestAutoSelectedRecordingIndex        integer; absent: not set

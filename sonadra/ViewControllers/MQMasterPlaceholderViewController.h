@@ -1,0 +1,12 @@
+#pragma once
+// The empty primary column on screens without a regular-width layout.
+
+#include "ui/ViewController.h"
+
+class MQMasterPlaceholderViewController : public ui::ViewController {
+  public:
+    std::string className() const override { return "MQMasterPlaceholderViewController"; }
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return ui::InterfaceOrientationMaskPortrait | ui::InterfaceOrientationMaskPortraitUpsideDown;
+    }
+};

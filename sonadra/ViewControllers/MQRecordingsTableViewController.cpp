@@ -1,0 +1,158 @@
+#include "MQRecordingsTableViewController.h"
+
+#include "base/DateFormatter.h"
+#include "base/DispatchQueue.h"
+#include "base/Make.h"
+#include "base/NotificationCenter.h"
+#include "recordings/MQLayoutMetrics.h"
+#include "recordings/MQLocalizedRecordingDuration.h"
+#include "recordings/MQSavedRecording.h"
+#include "recordings/MQSavedRecordingCompositionController.h"
+#include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQUIConfiguration.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+namespace {
+constexpr const char* kCellIdentifier = "MQRecordingCell";
+}
+
+MQRecordingsTableViewController::MQRecordingsTableViewController(ui::TableViewStyle style)
+    : ui::TableViewController(style) {}
+
+void MQRecordingsTableViewController::didCreate() {
+    ui::TableViewController::didCreate();
+    std::weak_ptr<MQRecordingsTableViewController> weak =
+        std::static_pointer_cast<MQRecordingsTableViewController>(shared_from_this());
+    modelObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        MQSavedRecordingsModel::DidChangeNotification, nullptr, base::DispatchQueue::main(),
+        [weak](const base::Notification&) {
+            if (auto self = weak.lock())
+                self->reloadModelData();
+        });
+}
+
+std::shared_ptr<MQSavedRecordingsModel> MQRecordingsTableViewController::model() const {
+    return MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+}
+
+void MQRecordingsTableViewController::viewDidLoad() {
+    auto configuration = MQUIConfiguration::defaultConfiguration();
+    tableView()->setBackgroundColor(configuration->backgroundColor);
+}
+
+void MQRecordingsTableViewController::setSelectionEnabled(bool enabled) {
+    selectionEnabled_ = enabled;
+}
+
+void MQRecordingsTableViewController::setSelectedRecording(
+    const std::shared_ptr<MQSavedRecording>& recording,
+    std::shared_ptr<MQSavedRecordingCompositionController> controller) {
+    if (recording && !controller)
+        controller = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            recording->URIRepresentation());
+    selectedRecording_ = recording;
+    selectedController_ = recording ? std::move(controller) : nullptr;
+    showSelectionInTable();
+}
+
+void MQRecordingsTableViewController::reloadModelData() {
+    if (selectedRecording_ && !model()->recordingWithURIRepresentation(selectedRecording_->uri())) {
+        selectedRecording_.reset();
+        selectedController_.reset();
+        if (auto d = delegate())
+            d->recordingsTableViewControllerDidSelectRecording(*this, nullptr, nullptr);
+    }
+    if (isViewLoaded()) {
+        tableView()->reloadData();
+        showSelectionInTable();
+    }
+}
+
+void MQRecordingsTableViewController::showSelectionInTable() {
+    if (!isViewLoaded())
+        return;
+    auto table = tableView();
+    auto index = model()->indexOfRecording(selectedRecording_);
+    if (showsSelection_ && index)
+        table->selectRowAtIndexPath(ui::IndexPath(0, static_cast<int64_t>(*index)), false,
+                                    ui::TableViewScrollPosition::None);
+    else
+        table->selectRowAtIndexPath(std::nullopt, false, ui::TableViewScrollPosition::None);
+}
+
+void MQRecordingsTableViewController::setEditing(bool editing, bool animated) {
+    if (editing && (!selectionEnabled_ || !editingEnabled_))
+        return;
+    ui::TableViewController::setEditing(editing, animated);
+}
+
+int64_t MQRecordingsTableViewController::numberOfRowsInSection(ui::TableView&, int64_t) {
+    return static_cast<int64_t>(model()->count());
+}
+
+std::shared_ptr<ui::TableViewCell> MQRecordingsTableViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView,
+    const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    if (!cell)
+        cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, kCellIdentifier);
+    auto configuration = MQUIConfiguration::defaultConfiguration();
+    auto recording = model()->recordingAtIndex(static_cast<size_t>(indexPath.row));
+    cell->setBackgroundColor(configuration->backgroundColor);
+    cell->textLabel()->setTextColor(configuration->foregroundColor);
+    cell->detailTextLabel()->setTextColor(configuration->secondaryForegroundColor);
+    if (recording) {
+        cell->textLabel()->setText(recording->titleDisallowingEmptyString());
+        std::string detail = MQLocalizedRecordingDuration(recording->duration());
+        if (recording->date()) {
+            base::DateFormatter formatter;
+            formatter.setDateStyle(base::DateFormatter::Style::Medium);
+            formatter.setTimeStyle(base::DateFormatter::Style::None);
+            detail = formatter.stringFromDate(*recording->date()) + "    " + detail;
+        }
+        cell->detailTextLabel()->setText(detail);
+        cell->setAccessibilityLabel(recording->titleDisallowingEmptyString());
+    }
+    return cell;
+}
+
+double MQRecordingsTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return MQLayoutMetrics::defaultMetrics()->recordingRowHeight;
+}
+
+std::optional<ui::IndexPath> MQRecordingsTableViewController::willSelectRowAtIndexPath(
+    ui::TableView&,
+    const ui::IndexPath& indexPath) {
+    if (!selectionEnabled_)
+        return std::nullopt;
+    return indexPath;
+}
+
+void MQRecordingsTableViewController::didSelectRowAtIndexPath(ui::TableView&,
+                                                              const ui::IndexPath& indexPath) {
+    auto recording = model()->recordingAtIndex(static_cast<size_t>(indexPath.row));
+    if (!recording)
+        return;
+    setSelectedRecording(recording, nullptr);
+    if (auto d = delegate())
+        d->recordingsTableViewControllerDidSelectRecording(*this, selectedRecording_, selectedController_);
+}
+
+void MQRecordingsTableViewController::commitEditingStyle(ui::TableView&,
+                                                         ui::TableViewCellEditingStyle editingStyle,
+                                                         const ui::IndexPath& indexPath) {
+    if (editingStyle != ui::TableViewCellEditingStyle::Delete)
+        return;
+    auto recording = model()->recordingAtIndex(static_cast<size_t>(indexPath.row));
+    if (!recording)
+        return;
+    auto controller = selectedRecording_ && selectedRecording_->uri() == recording->uri()
+                          ? selectedController_
+                          : nullptr;
+    if (auto d = delegate())
+        d->recordingsTableViewControllerWillDeleteRecording(*this, recording, controller);
+    // The model's change notification reloads the table.
+    model()->deleteRecording(recording);
+}
