@@ -24,13 +24,16 @@ class EditMemoView final : public ui::View {
     std::shared_ptr<ui::Button> record, done;
     double controlsHeight = 110;
 
+    void safeAreaInsetsDidChange() override { setNeedsLayout(); }
     void layoutSubviews() override {
         auto b = bounds();
+        auto insets = safeAreaInsets();
         double w = b.width();
-        title->setFrame({{16, 24}, {w - 32, 30}});
-        duration->setFrame({{16, 60}, {w - 32, 56}});
+        title->setFrame({{16, insets.top + 24}, {w - 32, 30}});
+        duration->setFrame({{16, insets.top + 60}, {w - 32, 56}});
         double diameter = 66;
-        double y = b.height() - controlsHeight + (controlsHeight - diameter) / 2;
+        double bottom = b.height() - insets.bottom;
+        double y = bottom - controlsHeight + (controlsHeight - diameter) / 2;
         record->setFrame({{(w - diameter) / 2, y}, {diameter, diameter}});
         done->setFrame({{w - 96, y + (diameter - 44) / 2}, {80, 44}});
     }

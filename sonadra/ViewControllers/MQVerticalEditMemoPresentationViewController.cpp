@@ -60,9 +60,7 @@ void MQVerticalEditMemoPresentationViewController::loadView() {
     view->addSubview(list_->view());
     list_->didMoveToParentViewController(shared_from_this());
     list_->view()->setHidden(!tableVisible_);
-    navigationItem()->setTitle(base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
-    if (tableVisible_)
-        navigationItem()->setLeftBarButtonItem(list_->editButtonItem());
+    updateNavigationItem();
 
     recordButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     recordButton_->setBackgroundColor(MQUIConfiguration::defaultConfiguration()->recordColor);
@@ -86,13 +84,27 @@ void MQVerticalEditMemoPresentationViewController::loadView() {
     view->addSubview(recordButton_);
 }
 
+void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
+    auto item = navigationItem();
+    if (editScreen_) {
+        item->setTitle(editScreen_->title());
+        item->setLeftBarButtonItem(nullptr);
+    } else {
+        item->setTitle(base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
+        item->setLeftBarButtonItem(tableVisible_ && list_ ? list_->editButtonItem() : nullptr);
+    }
+    if (navigationItemChanged_)
+        navigationItemChanged_();
+}
+
 void MQVerticalEditMemoPresentationViewController::layoutPanel() {
     auto b = view()->bounds();
     double controls = metrics_->recordControlsHeight;
     double diameter = metrics_->recordButtonDiameter;
+    double bottom = b.height() - view()->safeAreaInsets().bottom;
     if (list_)
-        list_->view()->setFrame({{0, 0}, {b.width(), std::max(0.0, b.height() - controls)}});
-    recordButton_->setFrame({{(b.width() - diameter) / 2, b.height() - controls + (controls - diameter) / 2},
+        list_->view()->setFrame({{0, 0}, {b.width(), std::max(0.0, bottom - controls)}});
+    recordButton_->setFrame({{(b.width() - diameter) / 2, bottom - controls + (controls - diameter) / 2},
                              {diameter, diameter}});
     recordButton_->setCornerRadius(diameter / 2);
     if (editScreen_ && editScreen_->isViewLoaded())
@@ -109,6 +121,8 @@ void MQVerticalEditMemoPresentationViewController::setTableViewControllerVisible
     tableVisible_ = visible;
     if (list_)
         list_->view()->setHidden(!visible);
+    if (isViewLoaded())
+        updateNavigationItem();
 }
 
 void MQVerticalEditMemoPresentationViewController::setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics) {
@@ -178,6 +192,8 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
         list_->setSelectionEnabled((screen->dismissOptions() & MQEditMemoDismissOptionAllowsListSelection) != 0);
         list_->setSelectedRecording(nullptr, nullptr);
     }
+    screen->loadViewIfNeeded();
+    updateNavigationItem();
     presentedEditMemoViewControllerDidChangeDismissOptions(screen);
 }
 
@@ -193,6 +209,7 @@ void MQVerticalEditMemoPresentationViewController::removeEditScreen() {
     screen->removeFromParentViewController();
     if (list_)
         list_->setSelectionEnabled(true);
+    updateNavigationItem();
 }
 
 void MQVerticalEditMemoPresentationViewController::prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(

@@ -53,6 +53,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     bool canDismissNewRecordingPresentedMemoViewControllers() const { return canDismissNew_; }
     void setCanDismissNewRecordingPresentedMemoViewControllers(bool can) { canDismissNew_ = can; }
     void setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics);
+    // Called after the panel's navigation item changed (an edit screen came or went).
+    void setNavigationItemChangeHandler(std::function<void()> handler) { navigationItemChanged_ = std::move(handler); }
 
     const std::shared_ptr<MQEditMemoViewController>& presentedEditMemoViewController() const {
         return editScreen_;
@@ -104,6 +106,7 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void showEditScreen(const std::shared_ptr<MQEditMemoViewController>& screen);
     void removeEditScreen();
     void layoutPanel();
+    void updateNavigationItem();
 
     std::weak_ptr<MQVerticalEditMemoPresentationViewControllerDelegate> delegate_;
     std::shared_ptr<MQRecordingsTableViewController> list_;
@@ -112,4 +115,5 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     std::shared_ptr<MQLayoutMetrics> metrics_;
     bool tableVisible_ = false;
     bool canDismissNew_ = false;
+    std::function<void()> navigationItemChanged_;
 };
