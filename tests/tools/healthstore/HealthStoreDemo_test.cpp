@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/TimeZone.h"
 #include "health/PVTypeIdentifiers.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -151,6 +152,26 @@ TEST_F(HealthStoreDemoTest, StatsPrintsEveryDayOfHeartRateAndSteps) {
     ASSERT_EQ(before.lines().size(), 2u);
     EXPECT_NE(before.lines()[0].find("no data"), std::string::npos) << before.out;
     EXPECT_EQ(before.lines()[1].find("no data"), std::string::npos) << before.out;
+}
+
+TEST_F(HealthStoreDemoTest, DaysAreLocalCalendarDaysAcrossTheClockChange) {
+    base::TimeZone::setDefault(*base::TimeZone::named("Europe/Berlin"));
+    // The clocks go forward on 31 March 2024: a day of 23 hours.
+    auto demo = runTool({"demo", "--store", folder("a"), "--days", "4", "--end", "2024-04-01"});
+    auto steps = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "6", "--end",
+                          "2024-04-02"});
+    auto first = runTool({"list", "--store", folder("a"), "--limit", "1"});
+    base::TimeZone::resetDefault();
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    std::vector<std::string> days;
+    for (const auto& line : steps.lines())
+        days.push_back(line.substr(0, 10) + (line.find("no data") == std::string::npos ? "" : " -"));
+    EXPECT_EQ(days, (std::vector<std::string>{"2024-03-28 -", "2024-03-29", "2024-03-30",
+                                              "2024-03-31", "2024-04-01", "2024-04-02 -"}))
+        << steps.out;
+    EXPECT_EQ(days.size(), 6u);
+    // The first local day starts at midnight in Berlin, 23:00 UTC the day before.
+    EXPECT_EQ(first.out.substr(0, 13), "2024-03-28T23") << first.out;
 }
 
 TEST_F(HealthStoreDemoTest, ListPrintsSamplesByStartDate) {
