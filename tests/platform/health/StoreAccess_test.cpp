@@ -246,3 +246,40 @@ TEST(StoreAccessTest, PagesDamagedBehindTheStoresBackGiveTheAccessibilityError) 
     EXPECT_FALSE(saved.success);
     expectAccessibilityError(saved.error);
 }
+
+TEST(StoreAccessTest, AFileOfTheFirstSchemaIsMigratedWithItsData) {
+    testing_support::TempDir dir;
+    auto kept = beat(0);
+    {
+        auto store = base::make<PVHealthStore>(dir.path());
+        ASSERT_TRUE(save(*store, kept).success);
+    }
+    // Take the file back to the first schema: what the later steps added goes.
+    sqlite3* db = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    const char* back =
+        "DROP TABLE activity_summaries; DROP TABLE medical_id; DROP TABLE characteristics; "
+        "DROP TABLE object_authorizations; DROP TABLE authorization_records; "
+        "DROP INDEX deleted_objects_uuid; ALTER TABLE deleted_objects DROP COLUMN user_deleted; "
+        "PRAGMA user_version = 1;";
+    ASSERT_EQ(sqlite3_exec(db, back, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    auto store = base::make<PVHealthStore>(dir.path());
+    auto samples = store->_samplesOfType(*heartRate());
+    ASSERT_TRUE(samples.ok());
+    ASSERT_EQ(samples->size(), 1u);
+    EXPECT_EQ((*samples)[0]->UUID(), kept->UUID());
+    EXPECT_FALSE(store->_setBloodType(PVBloodTypeABPositive));
+    Outcome removed = wait([&](auto done) {
+        store->deleteObject((*samples)[0], PVDeleteObjectsOptionUserInitiated, done);
+    });
+    EXPECT_TRUE(removed.success);
+
+    db = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), HealthSchema::currentVersion());
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
