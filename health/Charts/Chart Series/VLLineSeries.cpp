@@ -4,6 +4,7 @@
 
 #include "Charts/Chart Series/VLChartSeriesPointMarker.h"
 #include "base/Make.h"
+#include "gfx/ImageContext.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ bool hasY(const VLChartPoint* p) {
     return p && VLChartYValueIsPresent(p->yValue());
 }
 
-// Far enough past any chart image to stand for the whole plane in a clip.
+// Far enough past any chart image to stand for the whole plane.
 gfx::Rect planeAround(gfx::Size size) {
     return {-10000, -10000, size.width + 20000, size.height + 20000};
 }
@@ -47,6 +48,7 @@ void VLLineSeries::prepareForRenderingWithSize(gfx::Size size,
     VLChartSeries::prepareForRenderingWithSize(size, minXValue, maxXValue, minYValue, maxYValue,
                                                insets, std::move(dataSet));
     dataPoints_.clear();
+    holeMask_.reset();
     for (const auto& point : points()) {
         if (!hasY(point.get()))
             continue;
@@ -170,13 +172,28 @@ gfx::Path VLLineSeries::fillPath() const {
     return path;
 }
 
-void VLLineSeries::clipAroundPoints(gfx::Context& context) const {
-    gfx::Path holes;
+void VLLineSeries::clipAroundPoints(gfx::Context& context) {
     const double r = pointRadius_;
-    for (const gfx::Point& p : dataPoints_)
-        holes.addOval({p.x - r, p.y - r, 2 * r, 2 * r});
-    holes.addRect(planeAround(imageSize()));
-    context.clip(holes, gfx::FillRule::EvenOdd);
+    if (!(r > 0) || dataPoints_.empty())
+        return;  // no hole to cut
+    // The even-odd shape of the plane with a circle around every point, as a
+    // mask: cairo fills that shape several times faster than it clips to it
+    // (with thousands of overlapping circles the clip costs seconds), and one
+    // mask serves the pass's three drawings.
+    const double scale = context.baseScale() > 0 ? context.baseScale() : 1;
+    if (!holeMask_ || holeMaskScale_ != scale) {
+        gfx::Path shape;
+        for (const gfx::Point& p : dataPoints_)
+            shape.addOval({p.x - r, p.y - r, 2 * r, 2 * r});
+        shape.addRect(planeAround(imageSize()));
+        holeMask_ = gfx::ImageContext::render(imageSize(), scale, false, [&](gfx::Context& m) {
+            m.setFillColor(gfx::Color::white());
+            m.fillPath(shape, gfx::FillRule::EvenOdd);
+        });
+        holeMaskScale_ = scale;
+    }
+    const gfx::Size size = imageSize();
+    context.clipToMask({0, 0, size.width, size.height}, *holeMask_);
 }
 
 void VLLineSeries::renderChartInContext(gfx::Context& context) {
@@ -223,7 +240,7 @@ void VLLineSeries::renderChartInContext(gfx::Context& context) {
 
 void VLLineSeries::renderFill(gfx::Context& context,
                               const std::shared_ptr<VLGradientObject>& gradient,
-                              bool connected) const {
+                              bool connected) {
     if (dataPoints_.size() < 2)
         return;
     context.save();

@@ -13,6 +13,7 @@
 
 #include "Charts/Chart Series/VLChartSeries.h"
 #include "Charts/Chart Series/VLGradientObject.h"
+#include "gfx/Image.h"
 #include "gfx/Path.h"
 
 class VLLineSeries : public VLChartSeries {
@@ -76,10 +77,11 @@ class VLLineSeries : public VLChartSeries {
     void enumerateRuns(const RunHandler& gap, const RunHandler& connected) const;
     std::vector<gfx::Rect> regions(bool connected) const;
     gfx::Path wavePath(bool closed) const;
-    void clipAroundPoints(gfx::Context& context) const;
+    // Leaves a round hole of the point radius around every point.
+    void clipAroundPoints(gfx::Context& context);
     void renderFill(gfx::Context& context,
                     const std::shared_ptr<VLGradientObject>& gradient,
-                    bool connected) const;
+                    bool connected);
 
     std::vector<gfx::Point> dataPoints_;
     int32_t waveForm_ = 1;
@@ -92,4 +94,7 @@ class VLLineSeries : public VLChartSeries {
     double pointRadius_ = 5;
     double pointLineWidth_ = 1;
     double sineWaveSmoothingFactor_ = 0.5;
+    // Prepared state: the hole clip of this pass, at the scale it was made for.
+    std::shared_ptr<gfx::Image> holeMask_;
+    double holeMaskScale_ = 0;
 };
