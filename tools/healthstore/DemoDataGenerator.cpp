@@ -124,7 +124,7 @@ class DayWriter {
   public:
     DayWriter(Random& random, Person& person, const Units& units, base::Date dayStart,
               int weekday, int dayIndex, double wakeHour, double nextWakeHour, base::Date end,
-              std::vector<PVObjectPtr>& out)
+              std::vector<PVObjectPtr>& out, const base::Calendar& calendar)
         : random_(random),
           person_(person),
           units_(units),
@@ -134,7 +134,8 @@ class DayWriter {
           wakeHour_(wakeHour),
           nextWakeHour_(nextWakeHour),
           end_(end),
-          out_(out) {}
+          out_(out),
+          calendar_(calendar) {}
 
     void write() {
         planDay();
@@ -148,6 +149,20 @@ class DayWriter {
         writeDailyReadings();
         writeMeasurements();
         writeNutrition();
+    }
+
+    // The day's rings, from what the watch wrote of it.
+    PVActivitySummaryPtr summary() const {
+        auto summary = std::make_shared<PVActivitySummary>();
+        summary->_setGregorianDateComponents(
+            PVActivitySummaryDateComponentsFromDate(dayStart_, calendar_));
+        summary->setActiveEnergyBurned(PVQuantity(units_.kcal, rounded(activeEnergy_, 1)));
+        summary->setActiveEnergyBurnedGoal(PVQuantity(units_.kcal, 450));
+        summary->setQuenvarExerciseTime(PVQuantity(units_.minute, exerciseMinutes_));
+        summary->setQuenvarExerciseTimeGoal(PVQuantity(units_.minute, 30));
+        summary->setQuenvarStandHours(PVQuantity(units_.count, standHours_));
+        summary->setQuenvarStandHoursGoal(PVQuantity(units_.count, 12));
+        return summary;
     }
 
   private:
@@ -183,6 +198,12 @@ class DayWriter {
                        base::Date end) {
         auto sample = quantity(code, unit, value, start, end);
         sample->_setDevice(watchDevice());
+        if (end > end_)
+            return;
+        if (code == PVDataTypeActiveEnergyBurned)
+            activeEnergy_ += value;
+        else if (code == PVDataTypeQuenvarExerciseTime)
+            exerciseMinutes_ += value;
         add(sample, DemoDataGenerator::watchSourceRevision());
     }
 
@@ -197,6 +218,9 @@ class DayWriter {
         auto sample = PVCategorySample::categorySampleWithType(PVCategoryType::dataTypeWithCode(code),
                                                                value, start, end);
         sample->_setDevice(watch ? watchDevice() : phoneDevice());
+        if (code == PVDataTypeQuenvarStandHour && value == PVCategoryValueQuenvarStandHourStood &&
+            end <= end_)
+            ++standHours_;
         add(sample, watch ? DemoDataGenerator::watchSourceRevision()
                           : DemoDataGenerator::phoneSourceRevision());
     }
@@ -570,6 +594,8 @@ class DayWriter {
     double wakeHour_, nextWakeHour_, bedHour_ = 23, chargeStart_ = 20;
     base::Date end_;
     std::vector<PVObjectPtr>& out_;
+    const base::Calendar& calendar_;
+    double activeEnergy_ = 0, exerciseMinutes_ = 0, standHours_ = 0;
     std::array<int, kSlots> levels_{};
     Workout workout_ = Workout::None;
     int workoutFirstSlot_ = 0, workoutSlots_ = 0;
@@ -608,7 +634,7 @@ bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {
     // Samples that end after this have not happened yet.
     const base::Date end = end_;
 
-    std::vector<PVObjectPtr> batch;
+    Batch batch;
     int weekday = static_cast<int>(calendar_.component(base::CalendarUnit::Weekday, dayStart));
     double wakeHour = wakeHourFor(random, weekday);
     for (int day = 0; day < days_; ++day) {
@@ -617,18 +643,20 @@ bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {
             break;
         const int nextWeekday = weekday % 7 + 1;
         const double nextWakeHour = wakeHourFor(random, nextWeekday);
-        DayWriter(random, person, units, dayStart, weekday, day, wakeHour, nextWakeHour, end, batch)
-            .write();
-        if (batch.size() >= batchSize) {
+        DayWriter writer(random, person, units, dayStart, weekday, day, wakeHour, nextWakeHour, end,
+                         batch.objects, calendar_);
+        writer.write();
+        batch.summaries.push_back(writer.summary());
+        if (batch.objects.size() >= batchSize) {
             if (!sink(std::move(batch)))
                 return false;
-            batch.clear();
+            batch = Batch();
         }
         dayStart = calendar_.startOfDayForDate(*nextDay);
         weekday = nextWeekday;
         wakeHour = nextWakeHour;
     }
-    if (!batch.empty())
+    if (!batch.objects.empty() || !batch.summaries.empty())
         return sink(std::move(batch));
     return true;
 }

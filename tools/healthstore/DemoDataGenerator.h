@@ -1,7 +1,7 @@
 #pragma once
 // Makes plausible health data for a run of days from a seed: one person's
 // heart rate, activity, sleep, body measurements, blood pressure, workouts,
-// nutrition and mindful minutes, written as this phone and a paired watch
+// nutrition, mindful minutes and daily activity summaries, written as this phone and a paired watch
 // write them. The same seed, days, last day and time zone give the same
 // samples (but new UUIDs). Makes objects only; the caller saves them.
 
@@ -11,6 +11,7 @@
 
 #include "base/Calendar.h"
 #include "base/Date.h"
+#include "health/PVActivitySummary.h"
 #include "health/PVObject.h"
 #include "health/PVSourceRevision.h"
 
@@ -18,8 +19,14 @@ namespace healthstore {
 
 class DemoDataGenerator {
   public:
-    // The objects of one or more days, in day order; answers false to stop.
-    using BatchSink = std::function<bool(std::vector<health::PVObjectPtr> batch)>;
+    // The samples of one or more days, in day order, and the activity
+    // summaries of those days (what the watch's rings show).
+    struct Batch {
+        std::vector<health::PVObjectPtr> objects;
+        std::vector<health::PVActivitySummaryPtr> summaries;
+    };
+    // Answers false to stop.
+    using BatchSink = std::function<bool(Batch batch)>;
 
     // days calendar days ending with the one holding end (in calendar's time
     // zone); what would end after end (later today) is left out.

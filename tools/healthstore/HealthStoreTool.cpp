@@ -265,11 +265,17 @@ int HealthStoreTool::demo(const Options& options) {
     size_t saved = 0;
     std::optional<base::Error> failure;
     const auto started = std::chrono::steady_clock::now();
-    generator.generate(kDemoBatchSize, [&](std::vector<PVObjectPtr> batch) {
-        const size_t count = batch.size();
-        failure = saveObjectsAndWait(store, std::move(batch));
+    size_t summaries = 0;
+    generator.generate(kDemoBatchSize, [&](DemoDataGenerator::Batch batch) {
+        const size_t count = batch.objects.size();
+        failure = saveObjectsAndWait(store, std::move(batch.objects));
+        if (failure)
+            return false;
+        saved += count;
+        const size_t days = batch.summaries.size();
+        failure = saveActivitySummariesAndWait(store, std::move(batch.summaries));
         if (!failure)
-            saved += count;
+            summaries += days;
         return !failure;
     });
     const double seconds =
@@ -281,7 +287,8 @@ int HealthStoreTool::demo(const Options& options) {
     }
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f", seconds);
-    out_ << "Saved " << saved << " objects for " << days << " days in " << elapsed << " s to "
+    out_ << "Saved " << saved << " objects and " << summaries << " activity summaries in "
+         << elapsed << " s to "
          << store->databasePath().string() << "\n";
     return 0;
 }

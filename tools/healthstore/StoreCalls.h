@@ -19,6 +19,11 @@ namespace healthstore {
 std::optional<base::Error> saveObjectsAndWait(const std::shared_ptr<health::PVHealthStore>& store,
                                               std::vector<health::PVObjectPtr> objects);
 
+// One save of activity summaries (a day saved again is replaced).
+std::optional<base::Error> saveActivitySummariesAndWait(
+    const std::shared_ptr<health::PVHealthStore>& store,
+    std::vector<health::PVActivitySummaryPtr> summaries);
+
 // The samples of a type in the store's order (by start date); limit 0 means all.
 base::Result<health::PVSampleArray> samplesAndWait(
     const std::shared_ptr<health::PVHealthStore>& store,

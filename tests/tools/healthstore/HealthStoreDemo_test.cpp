@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Make.h"
 #include "base/TimeZone.h"
+#include "health/PVHealthStore.h"
 #include "health/PVTypeIdentifiers.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -92,6 +94,22 @@ TEST_F(HealthStoreDemoTest, DataCoversTheChartedTypesFromPhoneAndWatch) {
     };
     for (const auto& [type, sources] : expected)
         EXPECT_EQ(sourcesByType[type], sources) << type;
+
+    // And a day's rings for each day, from the watch's energy, exercise and stand hours.
+    auto store = base::make<PVHealthStore>(std::filesystem::path(folder("a")));
+    auto summaries = store->_activitySummaries(std::nullopt);
+    ASSERT_TRUE(summaries.ok());
+    ASSERT_EQ(summaries->size(), 10u);
+    EXPECT_EQ((*summaries)[0]->_gregorianDateComponents()->day(), 22);
+    for (const auto& summary : *summaries) {
+        EXPECT_GT(summary->activeEnergyBurned()->doubleValueForUnit(PVUnit::unitFromString("kcal")),
+                  100);
+        const double stood =
+            summary->quenvarStandHours()->doubleValueForUnit(PVUnit::unitFromString("count"));
+        EXPECT_GT(stood, 3);
+        EXPECT_LE(stood, 18);
+        EXPECT_TRUE(summary->quenvarExerciseTimeGoal().has_value());
+    }
 }
 
 TEST_F(HealthStoreDemoTest, DemoLeavesOutWhatHasNotHappenedYet) {
