@@ -87,7 +87,11 @@ std::optional<base::Error> PVHealthStore::_withQueryDatabase(
         database = queryDatabase_;
     }
     std::lock_guard lock(queryDatabaseMutex_);
-    return body(*database);
+    auto error = body(*database);
+    // A file that became unreadable is opened afresh next time.
+    if (error && pv_isDatabaseAccessibilityError(*error) && queryDatabase_ == database)
+        queryDatabase_.reset();
+    return error;
 }
 
 base::Result<std::vector<PVHealthStore::_QuantityRow>> PVHealthStore::_quantityRowsOfType(
