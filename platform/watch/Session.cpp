@@ -316,6 +316,8 @@ void Session::readPeer() {
             lost = channel_.failed();
         }
         if (lost) {
+            logger().info(channel_.failed() ? "The watch peer sent a malformed frame; dropped it."
+                                            : "The watch peer went away.");
             dropPeerLocked();
             reachable_ = false;
         }
@@ -340,6 +342,7 @@ void Session::flushLocked() {
         if (!LinkChannel::writeFrame(
                 peerFD_, LinkChannel::encode(LinkChannel::kApplicationContext,
                                              base::toJSONObject(base::Value(context_))))) {
+            logger().info("The watch peer stopped reading; dropped it.");
             dropPeerLocked();
             reachable_ = false;
             return;
