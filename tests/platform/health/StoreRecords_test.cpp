@@ -8,12 +8,15 @@
 #include <fstream>
 #include <future>
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/CrossProcessNotification.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "base/TimeZone.h"
 #include "health/PVBehavior.h"
+#include "health/PVBirthDate.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
 #include "health/PVCharacteristicType.h"
@@ -573,6 +576,31 @@ TEST_F(StoreRecordsTest, PeripheralsAndPairedWatchesAnswerFromTheSettings) {
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->deviceInfoForSourceBundleIdentifier("com.quenvar.watch"));
     PVBehavior::setSettingsFilePath({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BirthDateTest, ComponentsAreTheCalendarsDayAndTheEarliestIsAFixedAgeBack) {
+    base::Calendar berlin(base::Calendar::kGregorian);
+    berlin.setTimeZone(*base::TimeZone::named("Europe/Berlin"));
+    // 23:30 UTC is already the next day in Berlin.
+    auto components =
+        pv_dateOfBirthDateComponentsWithDate(berlin, *base::Date::fromISO8601("1990-06-30T23:30:00Z"));
+    EXPECT_EQ(components.year(), 1990);
+    EXPECT_EQ(components.month(), 7);
+    EXPECT_EQ(components.day(), 1);
+    EXPECT_FALSE(components.hour().has_value());
+
+    base::ScopedManualClock clock(*base::Date::fromISO8601("2024-03-10T12:00:00Z"));
+    // Midnight of that day in Berlin (whose clocks ran on local mean time then).
+    const auto earliest = pv_minimumDateForBirthDateWithCalendar(berlin);
+    EXPECT_EQ(berlin.startOfDayForDate(earliest), earliest);
+    auto day = pv_dateOfBirthDateComponentsWithDate(berlin, earliest);
+    EXPECT_EQ(day.year(), 1874);
+    EXPECT_EQ(day.month(), 3);
+    EXPECT_EQ(day.day(), 10);
 }
 
 }  // namespace
