@@ -224,6 +224,7 @@ PVDisplayTypePtr displayType(const json& entry, const json& ruleDefaults,
         }
     }
     r.allowsManualEntry = entry.value("manualEntry", false);
+    r.allowsFavorites = entry.value("favorite", true);
     r.requiresUnitChangeConfirmation = entry.value("unitChangeConfirmation", false);
     r.listsHierarchically = entry.value("hierarchical", false);
     r.isDocument = entry.value("isDocument", false);
@@ -292,8 +293,8 @@ base::Result<std::shared_ptr<PVDisplayCatalogue>> PVDisplayCatalogue::fromJSON(
 const PVDisplayCatalogue& PVDisplayCatalogue::shared() {
     static const std::shared_ptr<PVDisplayCatalogue> catalogue = [] {
         auto result = fromJSON(kBuiltInJSON);
-        if (!result)
-            BASE_ASSERT(!"the built-in display catalogue is valid" && result.ok());
+        // The file is built in: a fault in it is a fault of the build.
+        BASE_ASSERT(result.ok());
         return *result;
     }();
     return *catalogue;

@@ -96,6 +96,7 @@ class PVDisplayType {
         std::optional<PVDisplayTypeChartingPredicate> chartingPredicate;
         std::map<int64_t, std::string> enumeratedValueLabelKeys;
         bool allowsManualEntry = false;
+        bool allowsFavorites = true;
         bool requiresUnitChangeConfirmation = false;
         bool listsHierarchically = false;
         bool isDocument = false;
@@ -153,6 +154,8 @@ class PVDisplayType {
     std::map<int64_t, std::string> pv_enumeratedValueLabels() const;
 
     bool allowsManualEntry() const { return record_.allowsManualEntry; }
+    // Whether the dashboard may show it as a favourite.
+    bool allowsFavorites() const { return record_.allowsFavorites; }
     bool requiresUnitChangeConfirmation() const { return record_.requiresUnitChangeConfirmation; }
     bool listsHierarchically() const { return record_.listsHierarchically; }
     bool isDocument() const { return record_.isDocument; }

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "base/Locale.h"
+#include "base/NotificationCenter.h"
 #include "health/PVObjectType.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVDisplayCategoryController.h"
@@ -183,6 +185,9 @@ TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
     EXPECT_TRUE(controller.displayTypeWithIdentifier(22)->requiresUnitChangeConfirmation());
     EXPECT_FALSE(controller.displayTypeWithIdentifier(86)->allowsManualEntry());
     EXPECT_TRUE(controller.displayTypeWithIdentifier(87)->isDocument());
+    EXPECT_FALSE(controller.displayTypeWithIdentifier(87)->allowsFavorites());
+    EXPECT_FALSE(controller.displayTypeWithIdentifier(92)->allowsFavorites());
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(6)->allowsFavorites());
     EXPECT_TRUE(controller.displayTypeWithIdentifier(100)->listsHierarchically());
     const auto words = controller.displayTypeWithIdentifier(6)->keywords();
     EXPECT_NE(std::find(words.begin(), words.end(), "pulse"), words.end());
@@ -193,6 +198,16 @@ TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
     EXPECT_EQ(controller.displayTypeWithIdentifier(6)->presentationOptionsForTimeScope(2) & 0x1,
               0x1u);
     EXPECT_EQ(controller.displayTypeWithIdentifier(6)->presentationOptionsForTimeScope(7), 0u);
+}
+
+TEST(PVDisplayCatalogue, ALocaleChangeTellsThatDisplayTypeTextsChanged) {
+    auto controller = PVDisplayTypeController::sharedInstance();
+    int posts = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        PVDisplayTypeControllerDisplayTypeStringValuesChangedNotification, controller, nullptr,
+        [&](const base::Notification&) { ++posts; });
+    base::NotificationCenter::defaultCenter().post(base::Locale::currentLocaleDidChangeNotification);
+    EXPECT_EQ(posts, 1);
 }
 
 TEST(PVDisplayCatalogue, ChecksTheDataFile) {
