@@ -1,10 +1,11 @@
 #pragma once
 // The health-data store: samples, their sources, key-value defaults, source
-// order and badge counts kept in one SQLite file of a profile's data folder.
-// Every call does its work on the store's own serial queue and calls its
-// completion there (never on the caller's thread); a save or delete is one
-// transaction and reports success only once it is committed. Not the queries:
-// they read through the journal calls at the end.
+// order, badge counts, authorization records, characteristics and the
+// medical ID kept in one SQLite file of a profile's data folder (records in
+// PVHealthStoreRecords.cpp). Every call does its work on the store's own
+// serial queue and calls its completion there (never on the caller's
+// thread); a save or delete is one transaction and reports success only once
+// it is committed. Not the queries: they read through the journal calls.
 
 #include <cstdint>
 #include <filesystem>
