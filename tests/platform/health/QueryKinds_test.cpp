@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fstream>
 #include <future>
 #include <mutex>
 
@@ -17,11 +18,13 @@
 #include "health/PVDateRangeQuery.h"
 #include "health/PVDocumentQuery.h"
 #include "health/PVDocumentType.h"
+#include "health/PVError.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVQueryExecutor.h"
 #include "health/PVSampleTypeQuery.h"
 #include "health/PVSourceQuery.h"
+#include "health/PVStatisticsCollectionQuery.h"
 #include "health/PVTypeIdentifiers.h"
 #include "support/TempDir.h"
 
@@ -225,6 +228,33 @@ TEST_F(QueryKindsTest, CorrelationsMatchTheirMembersPredicates) {
     ASSERT_EQ(found->size(), 1u);
     EXPECT_EQ(found->front()->UUID(), second->UUID());
     EXPECT_EQ(found->front()->objects().size(), 2u);
+}
+
+TEST(QueryDamagedStoreTest, QueriesAnswerTheAccessibilityError) {
+    testing_support::TempDir dir;
+    {
+        std::ofstream file(dir.path() / PVHealthStore::kDatabaseFileName, std::ios::binary);
+        file << std::string(8192, 'x');
+    }
+    auto store = base::make<PVHealthStore>(dir.path());
+    Inbox<std::optional<base::Error>> errors;
+    auto summaries = base::make<PVActivitySummaryQuery>(
+        std::nullopt, [&](const auto&, auto, auto error) { errors.put(error); });
+    base::DateComponents day;
+    day.setDay(1);
+    auto collection = base::make<PVStatisticsCollectionQuery>(
+        PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierStepCount), std::nullopt,
+        16, base::Date(0), day);
+    collection->setInitialResultsHandler([&](const auto&, auto, auto error) { errors.put(error); });
+    auto sources = base::make<PVSourceQuery>(
+        PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierStepCount), std::nullopt,
+        [&](const auto&, auto, auto error) { errors.put(error); });
+    for (const PVQueryPtr& query : std::vector<PVQueryPtr>{summaries, collection, sources}) {
+        executeQuery(store, query);
+        auto error = errors.take();
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(pv_isDatabaseAccessibilityError(*error)) << error->localizedDescription();
+    }
 }
 
 }  // namespace
