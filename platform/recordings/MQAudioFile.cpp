@@ -168,6 +168,7 @@ std::optional<base::Error> MQAudioFileWriter::open(const std::filesystem::path& 
     file_ = file;
     path_ = path;
     frames_ = 0;
+    syncedFrames_ = 0;
     return std::nullopt;
 }
 
@@ -180,7 +181,12 @@ std::optional<base::Error> MQAudioFileWriter::append(const std::vector<float>& s
     auto written = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     if (written > 0)
         frames_ += written;
-    sf_write_sync(file);
+    // The header is already current (a process crash loses nothing written);
+    // syncing to the disk once a second of audio bounds what a system crash loses.
+    if (frames_ - syncedFrames_ >= MQSampleRate) {
+        sf_write_sync(file);
+        syncedFrames_ = frames_;
+    }
     if (written != static_cast<sf_count_t>(samples.size()))
         return audioError("cannot write audio", path_);
     return std::nullopt;

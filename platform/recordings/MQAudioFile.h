@@ -33,8 +33,8 @@ inline double MQSecondsForFrames(int64_t frames) {
 int64_t MQFramesForSeconds(double seconds);
 
 // A file that grows while it is written: the header is brought up to date
-// after every block and the block synced, so after a crash the file reads up
-// to its last complete block.
+// after every block, so after a crash of the process the file reads up to its
+// last complete block; it is synced to the disk at least once a second of audio.
 class MQAudioFileWriter {
   public:
     MQAudioFileWriter() = default;
@@ -54,4 +54,5 @@ class MQAudioFileWriter {
     void* file_ = nullptr;  // SNDFILE*
     std::filesystem::path path_;
     int64_t frames_ = 0;
+    int64_t syncedFrames_ = 0;
 };

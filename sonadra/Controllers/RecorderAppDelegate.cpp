@@ -239,6 +239,12 @@ void RecorderAppDelegate::didEnterBackground(ui::Application& application) {
     routes->removeRouteAssertion(foregroundRouteActiveSession_);
 }
 
+void RecorderAppDelegate::willTerminate(ui::Application&) {
+    if (auto session = activeSession())
+        session->inputDevice()->finishRecordingWithSession(session);
+    sharedModel()->saveIfNecessary();
+}
+
 // --- Quick actions ------------------------------------------------------------------------
 
 bool RecorderAppDelegate::shouldPresentQuickActions() const {

@@ -71,6 +71,8 @@ class RecorderAppDelegate : public ui::Responder,
     bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
     void didBecomeActive(ui::Application& application) override;
     void didEnterBackground(ui::Application& application) override;
+    // A take still running is finished and saved.
+    void willTerminate(ui::Application& application) override;
     bool openURL(ui::Application& application, const base::URL& url, const ui::OpenURLOptions& options) override;
     void performActionForShortcutItem(ui::Application& application,
                                       const ui::ShortcutItem& item,
