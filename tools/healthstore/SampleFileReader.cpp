@@ -51,15 +51,17 @@ std::string lowercase(std::string text) {
 
 // ---- building objects from one record (a JSON object or a CSV row made into one)
 
+using KeySet = std::set<std::string, std::less<>>;
+
 struct RecordReader {
     const json& record;
     int line;
-    std::set<std::string> allowed;
+    const KeySet* allowed = nullptr;
 
     void checkKeys() const {
-        for (const auto& [key, value] : record.items()) {
-            if (key != kLineKey && !allowed.count(key))
-                fail(line, "unknown field \"" + key + "\"");
+        for (auto it = record.begin(); it != record.end(); ++it) {
+            if (it.key() != kLineKey && !allowed->count(it.key()))
+                fail(line, "unknown field \"" + it.key() + "\"");
         }
     }
 
@@ -143,7 +145,8 @@ std::optional<health::PVQuantity> quantityField(const RecordReader& reader,
         return std::nullopt;
     if (!value->is_object())
         fail(reader.line, std::string("field \"") + key + "\" must be {\"value\": …, \"unit\": …}");
-    RecordReader inner{*value, reader.line, {"value", "unit"}};
+    static const KeySet keys = {"value", "unit"};
+    RecordReader inner{*value, reader.line, &keys};
     inner.checkKeys();
     return health::PVQuantity(unitOf(inner, "unit", fallbackUnit), *inner.number("value", true));
 }
@@ -172,10 +175,10 @@ std::optional<health::PVDevice> deviceOf(const RecordReader& reader) {
         return std::nullopt;
     if (!value->is_object())
         fail(reader.line, "field \"device\" must be an object");
-    RecordReader inner{*value,
-                       reader.line,
-                       {"name", "manufacturer", "model", "hardwareVersion", "firmwareVersion",
-                        "softwareVersion", "localIdentifier", "UDIDeviceIdentifier"}};
+    static const KeySet keys = {"name",           "manufacturer",    "model",
+                                "hardwareVersion", "firmwareVersion", "softwareVersion",
+                                "localIdentifier", "UDIDeviceIdentifier"};
+    RecordReader inner{*value, reader.line, &keys};
     inner.checkKeys();
     auto text = [&](const char* key) -> health::PVDevice::Text {
         if (!inner.find(key))
@@ -229,12 +232,9 @@ health::PVWorkoutActivityType activityTypeOf(const RecordReader& reader) {
     fail(reader.line, "field \"activityType\" must be a number or a name");
 }
 
-const std::set<std::string> kCommonKeys = {"type",   "start",      "end",         "uuid",
-                                           "source", "sourceName", "sourceKind",  "productType",
-                                           "device", "metadata",   "creationDate"};
-
-std::set<std::string> keysWith(std::initializer_list<const char*> more) {
-    std::set<std::string> keys = kCommonKeys;
+KeySet keysWith(std::initializer_list<const char*> more) {
+    KeySet keys = {"type",       "start",      "end",         "uuid",   "source",
+                   "sourceName", "sourceKind", "productType", "device", "metadata"};
     keys.insert(more.begin(), more.end());
     return keys;
 }
@@ -260,7 +260,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
     PVSamplePtr sample;
     switch (type->kind()) {
         case health::PVObjectTypeKind::Quantity: {
-            RecordReader reader{base.record, line, keysWith({"value", "unit", "count"})};
+            static const KeySet keys = keysWith({"value", "unit", "count"});
+            RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             auto quantityType = std::dynamic_pointer_cast<const health::PVQuantityType>(type);
             const health::PVUnit unit = unitOf(reader, "unit", quantityType->canonicalUnit());
@@ -276,7 +277,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             break;
         }
         case health::PVObjectTypeKind::Category: {
-            RecordReader reader{base.record, line, keysWith({"value"})};
+            static const KeySet keys = keysWith({"value"});
+            RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             auto categoryType = std::dynamic_pointer_cast<const health::PVCategoryType>(type);
             sample = health::PVCategorySample::categorySampleWithType(
@@ -284,7 +286,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             break;
         }
         case health::PVObjectTypeKind::Correlation: {
-            RecordReader reader{base.record, line, keysWith({"objects"})};
+            static const KeySet keys = keysWith({"objects"});
+            RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             const json* objects = reader.find("objects");
             if (!objects || !objects->is_array() || objects->empty())
@@ -298,9 +301,9 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             break;
         }
         case health::PVObjectTypeKind::Workout: {
-            RecordReader reader{base.record, line,
-                                keysWith({"activityType", "duration", "totalEnergyBurned",
-                                          "totalDistance"})};
+            static const KeySet keys =
+                keysWith({"activityType", "duration", "totalEnergyBurned", "totalDistance"});
+            RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             const double duration = reader.number("duration", false).value_or(0);
             sample = health::PVWorkout::workoutWithActivityType(
@@ -350,12 +353,12 @@ PVSamplePtr sampleFromRecord(const json& record, int fallbackLine, std::set<base
     } else {
         fail(line, "a sample must be a JSON object");
     }
-    return makeSample(RecordReader{record, line, {}}, uuids);
+    return makeSample(RecordReader{record, line}, uuids);
 }
 
 // ---- JSON
 
-// Walks the text and counts its lines, so the parser's callbacks know where they are.
+// Walks the text and counts its lines, so the parser's handler knows where it is.
 class LineCountingIterator {
   public:
     using iterator_category = std::forward_iterator_tag;
@@ -385,6 +388,75 @@ class LineCountingIterator {
     int* line_ = nullptr;
 };
 
+// Builds the document as the parser reads it and gives every object the line
+// of its "{" under kLineKey.
+class LineRecordingBuilder {
+  public:
+    LineRecordingBuilder(json& root, const int& line) : root_(root), line_(line) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(json::number_integer_t value) { return put(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return put(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
+    bool string(json::string_t& value) { return put(std::move(value)); }
+    bool binary(json::binary_t& value) { return put(json::binary(std::move(value))); }
+    bool start_object(std::size_t) {
+        json* object = place(json::object());
+        (*object)[kLineKey] = line_;
+        open_.push_back(object);
+        return true;
+    }
+    bool key(json::string_t& name) {
+        slot_ = &(*open_.back())[name];
+        return true;
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        open_.push_back(place(json::array()));
+        return true;
+    }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+        errorPosition = position;
+        errorMessage = error.what();
+        return false;
+    }
+
+    std::size_t errorPosition = 0;
+    std::string errorMessage;
+
+  private:
+    bool put(json value) {
+        place(std::move(value));
+        return true;
+    }
+    // Where a new value goes: the root, the end of the open list, or the slot of the last key.
+    json* place(json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        if (open_.back()->is_array()) {
+            open_.back()->push_back(std::move(value));
+            return &open_.back()->back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+
+    json& root_;
+    const int& line_;
+    std::vector<json*> open_;
+    json* slot_ = nullptr;
+};
+
 // The line of the character at offset; past the end, the line of the last character that is
 // not white space.
 int lineOfOffset(std::string_view text, size_t offset) {
@@ -400,31 +472,24 @@ int lineOfOffset(std::string_view text, size_t offset) {
 
 SampleFileReader::Result readJSONOrThrow(std::string_view text) {
     int line = 1;
-    std::vector<int> openLines;
-    auto callback = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) {
-            openLines.push_back(line);
-        } else if (event == json::parse_event_t::object_end) {
-            parsed[kLineKey] = openLines.back();
-            openLines.pop_back();
-        }
-        return true;
-    };
     json document;
-    try {
-        document = json::parse(LineCountingIterator(text.data(), &line),
-                               LineCountingIterator(text.data() + text.size(), &line), callback);
-    } catch (const json::parse_error& error) {
-        std::string message = error.what();
+    LineRecordingBuilder builder(document, line);
+    const bool parsed = json::sax_parse(LineCountingIterator(text.data(), &line),
+                                        LineCountingIterator(text.data() + text.size(), &line),
+                                        &builder);
+    if (!parsed) {
+        std::string message = builder.errorMessage;
         // "[json.exception.parse_error.101] parse error at line 3, column 5: …" -> the part after ": ".
         if (auto colon = message.find(": "); colon != std::string::npos)
             message = message.substr(colon + 2);
-        fail(lineOfOffset(text, error.byte > 0 ? error.byte - 1 : 0), "malformed JSON: " + message);
+        fail(lineOfOffset(text, builder.errorPosition > 0 ? builder.errorPosition - 1 : 0),
+             "malformed JSON: " + message);
     }
 
     const json* samples = &document;
     if (document.is_object()) {
-        RecordReader top{document, 1, {"samples"}};
+        static const KeySet keys = {"samples"};
+        RecordReader top{document, 1, &keys};
         top.checkKeys();
         auto it = document.find("samples");
         if (it == document.end())
@@ -557,7 +622,7 @@ SampleFileReader::Result readCSVOrThrow(std::string_view text) {
         }
         if (!record.contains("value"))
             fail(line, "missing value");
-        RecordReader reader{record, line, {}};
+        RecordReader reader{record, line};
         auto type = typeOf(reader);
         if (type->kind() != health::PVObjectTypeKind::Quantity &&
             type->kind() != health::PVObjectTypeKind::Category)
