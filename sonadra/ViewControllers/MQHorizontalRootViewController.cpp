@@ -137,8 +137,11 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
         bool wide = size.width > size.height &&
                     root->traitCollection().horizontalSizeClass() == ui::UserInterfaceSizeClass::Regular;
         auto selection = root->vertical_ ? root->vertical_->selectedRecordingCompositionController() : nullptr;
-        root->selectRecordingWithCompositionController(selection, true, nullptr);
-        root->setMasterTableViewControllerVisible(wide);
+        // A vertical root made here is new: its views take their places without animating.
+        ui::View::performWithoutAnimation([&] {
+            root->selectRecordingWithCompositionController(selection, true, nullptr);
+            root->setMasterTableViewControllerVisible(wide);
+        });
     };
     auto completion = [weak](ui::TransitionCoordinator&) {
         if (auto root = weak.lock())
