@@ -73,8 +73,8 @@ PVSamplePtr HealthSampleCoding::decodePayload(const PVSampleType& type,
         std::vector<PVLocation> locations;
         for (const auto& l : payload["locations"].asArray()) {
             locations.push_back({base::Date(l[0].asDouble()), l[1].asDouble(), l[2].asDouble(),
-                                 l[3].asDouble(), l[4].asDouble(), l[5].asDouble(),
-                                 l[6].asDouble(), l[7].asDouble()});
+                                 l[3].asDouble(), l[4].asDouble(), l[5].asDouble(), l[6].asDouble(),
+                                 l[7].asDouble()});
         }
         const int64_t count = payload["count"].asInt64(static_cast<int64_t>(locations.size()));
         return std::make_shared<PVWorkoutRoute>(start, end, std::move(locations), count,

@@ -30,8 +30,7 @@ class PVArchiveCreator {
     // Adds one regular file under pathInArchive ("folder/name.xml"). A link, a
     // folder, an unsafe path or a failure gives false and makes the archive
     // invalid.
-    bool addFileToArchive(const std::filesystem::path& filePath,
-                          const std::string& pathInArchive);
+    bool addFileToArchive(const std::filesystem::path& filePath, const std::string& pathInArchive);
     // Adds every non-hidden regular file below folder, in name order, each
     // under pathInArchive followed by its path inside the folder. Links are
     // skipped; empty folders add nothing.

@@ -288,9 +288,8 @@ struct PVHealthStore::Impl {
             deleted->bind(1, object->UUID());
             TRY_ASSIGN(wasDeleted, deleted->step());
             if (wasDeleted)
-                return PVErrorWithCode(PVErrorInvalidArgument,
-                                       "The user deleted this object: " +
-                                           object->UUID().uuidString());
+                return PVErrorWithCode(PVErrorInvalidArgument, "The user deleted this object: " +
+                                                                   object->UUID().uuidString());
         }
 
         std::vector<int64_t> memberIDs;
@@ -315,8 +314,8 @@ struct PVHealthStore::Impl {
             if (hasRecord && record->int64At(0) != PVInternalAuthorizationStatusNotDetermined &&
                 !PVAuthorizationStatusAllowsSharing(record->int64At(0)))
                 return PVErrorWithCode(PVErrorAuthorizationDenied,
-                                       revision.source().bundleIdentifier() +
-                                           " may not write " + sample->sampleType()->identifier());
+                                       revision.source().bundleIdentifier() + " may not write " +
+                                           sample->sampleType()->identifier());
         }
         TRY_ASSIGN(dataID, nextAnchor());
 
@@ -431,9 +430,9 @@ struct PVHealthStore::Impl {
                 sample = HealthSampleCoding::decodePayload(*type, decodeOrNull(row.blobAt(18)),
                                                            start, end, metadata, device);
                 if (!sample)
-                    return PVErrorWithCode(PVErrorInternal, "A stored object of " +
-                                                                type->identifier() +
-                                                                " cannot be read");
+                    return PVErrorWithCode(
+                        PVErrorInternal,
+                        "A stored object of " + type->identifier() + " cannot be read");
                 break;
             default:
                 return PVErrorWithCode(PVErrorInternal, "A stored object of " + type->identifier() +
@@ -508,8 +507,8 @@ struct PVHealthStore::Impl {
                     "SELECT member_id FROM correlation_members WHERE correlation_id = ?", id))
                 return error;
             if (options & PVDeleteObjectsOptionIncludeAssociatedObjects) {
-                if (auto error = addLinked(
-                        "SELECT sample_id FROM workout_samples WHERE workout_id = ?", id))
+                if (auto error =
+                        addLinked("SELECT sample_id FROM workout_samples WHERE workout_id = ?", id))
                     return error;
             }
         }
@@ -824,19 +823,19 @@ void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
                                         std::optional<StorePredicate> predicate,
                                         int64_t options,
                                         Completion completion) {
-    deleteObjectsOfTypeWithOptions(
-        std::move(type), std::move(predicate), options,
-        [completion = std::move(completion)](bool success, int64_t, std::optional<base::Error> error) {
-            if (completion)
-                completion(success, std::move(error));
-        });
+    deleteObjectsOfTypeWithOptions(std::move(type), std::move(predicate), options,
+                                   [completion = std::move(completion)](
+                                       bool success, int64_t, std::optional<base::Error> error) {
+                                       if (completion)
+                                           completion(success, std::move(error));
+                                   });
 }
 
 void PVHealthStore::deleteObjectsOfType(PVObjectTypePtr type,
                                         std::optional<StorePredicate> predicate,
                                         CountCompletion completion) {
-    deleteObjectsOfTypeWithOptions(std::move(type), std::move(predicate),
-                                   PVDeleteObjectsOptionNone, std::move(completion));
+    deleteObjectsOfTypeWithOptions(std::move(type), std::move(predicate), PVDeleteObjectsOptionNone,
+                                   std::move(completion));
 }
 
 void PVHealthStore::deleteObjectsOfTypeWithOptions(PVObjectTypePtr type,

@@ -26,13 +26,13 @@
 #include "base/UUID.h"
 #include "base/Value.h"
 #include "base/WeakSet.h"
+#include "health/PVActivitySummary.h"
 #include "health/PVAuthorizationRecord.h"
 #include "health/PVCharacteristicValues.h"
 #include "health/PVDemographicsInformationWrapper.h"
 #include "health/PVDevice.h"
 #include "health/PVHealthPeripheral.h"
 #include "health/PVMedicalIDData.h"
-#include "health/PVActivitySummary.h"
 #include "health/PVObject.h"
 #include "health/PVPairedDevicesSnapshot.h"
 #include "health/PVSample.h"
@@ -116,13 +116,13 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     using AuthorizationRecordsHandler =
         std::function<void(std::map<PVSource, PVAuthorizationRecord> records,
                            std::optional<base::Error> error)>;
-    using ObjectAuthorizationHandler = std::function<void(
-        std::map<PVSource, int64_t> statuses, std::optional<base::Error> error)>;
+    using ObjectAuthorizationHandler =
+        std::function<void(std::map<PVSource, int64_t> statuses, std::optional<base::Error> error)>;
     using MedicalIDHandler = std::function<void(std::optional<PVMedicalIDData> medicalID,
                                                 std::optional<base::Error> error)>;
-    using DemographicsHandler = std::function<void(
-        std::optional<PVDemographicsInformationWrapper> information,
-        std::optional<base::Error> error)>;
+    using DemographicsHandler =
+        std::function<void(std::optional<PVDemographicsInformationWrapper> information,
+                           std::optional<base::Error> error)>;
 
     struct Options {
         // The writer of objects saved without a source of their own.
@@ -226,8 +226,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
                               std::vector<PVObjectTypePtr> typesToRead,
                               Completion completion);
     // Every record of a type, keyed by its app.
-    void allAuthorizationRecordsForType(PVObjectTypePtr type,
-                                        AuthorizationRecordsHandler handler);
+    void allAuthorizationRecordsForType(PVObjectTypePtr type, AuthorizationRecordsHandler handler);
     // Sets the statuses (0 or 101-104) of the bundle's records; a status out
     // of range, an unknown bundle or a type it never asked for fails the call
     // and changes nothing.
@@ -279,8 +278,9 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // the status changes, or answers -1 after cloudSyncWaitSeconds so that
     // the caller may ask again; any other status answers at once. The status
     // starts from the behaviour settings (PVBehavior::cloudSyncStatus).
-    void waitForCloudSync(std::function<void(PVCloudSyncProgress)> progressHandler,
-                          std::function<void(int64_t status, std::optional<base::Error>)> completion);
+    void waitForCloudSync(
+        std::function<void(PVCloudSyncProgress)> progressHandler,
+        std::function<void(int64_t status, std::optional<base::Error>)> completion);
     void _setCloudSyncStatus(int64_t status, PVCloudSyncProgress progress = {});
     int64_t _cloudSyncStatus() const;
     static constexpr double cloudSyncWaitSeconds = 30;

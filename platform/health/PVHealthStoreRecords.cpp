@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <condition_variable>
 
-#include "base/CrossProcessNotification.h"
 #include "base/Calendar.h"
+#include "base/CrossProcessNotification.h"
 #include "base/Logger.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/HealthDatabase.h"
@@ -160,8 +160,7 @@ std::optional<base::DateComponents> birthDateFromValue(const base::Value& value)
 }
 
 bool isBirthDay(const base::DateComponents& components) {
-    return components.year() && components.month() && components.day() &&
-           *components.year() > 0 &&
+    return components.year() && components.month() && components.day() && *components.year() > 0 &&
            components.isValidDateInCalendar(base::Calendar(base::Calendar::kGregorian));
 }
 
@@ -204,11 +203,11 @@ std::vector<PVSource> PVHealthStore::pv_sourcesForAuthorizationWithSources(
 std::vector<PVSource> PVHealthStore::pv_sourcesForDevicesWithSources(
     const std::vector<PVSource>& sources) {
     std::vector<PVSource> result;
-    std::copy_if(sources.begin(), sources.end(), std::back_inserter(result),
-                 [](const PVSource& source) {
-                     return source._isLocalDevice() || source._kind() == PVSource::Kind::PairedWatch ||
-                            source._isConnectedGymSource();
-                 });
+    std::copy_if(
+        sources.begin(), sources.end(), std::back_inserter(result), [](const PVSource& source) {
+            return source._isLocalDevice() || source._kind() == PVSource::Kind::PairedWatch ||
+                   source._isConnectedGymSource();
+        });
     return result;
 }
 
@@ -218,11 +217,14 @@ void PVHealthStore::_fetchDevicesMatchingProperty(std::string propertyKey,
     queue_->async([self = shared_from_this(), key = std::move(propertyKey),
                    values = std::move(values), handler = std::move(handler)] {
         auto answer = [&]() -> base::Result<std::vector<PVDevice>> {
-            static const std::set<std::string> kKeys = {
-                PVDevicePropertyKeyName,           PVDevicePropertyKeyManufacturer,
-                PVDevicePropertyKeyModel,          PVDevicePropertyKeyHardwareVersion,
-                PVDevicePropertyKeyFirmwareVersion, PVDevicePropertyKeySoftwareVersion,
-                PVDevicePropertyKeyLocalIdentifier, PVDevicePropertyKeyUDIDeviceIdentifier};
+            static const std::set<std::string> kKeys = {PVDevicePropertyKeyName,
+                                                        PVDevicePropertyKeyManufacturer,
+                                                        PVDevicePropertyKeyModel,
+                                                        PVDevicePropertyKeyHardwareVersion,
+                                                        PVDevicePropertyKeyFirmwareVersion,
+                                                        PVDevicePropertyKeySoftwareVersion,
+                                                        PVDevicePropertyKeyLocalIdentifier,
+                                                        PVDevicePropertyKeyUDIDeviceIdentifier};
             if (!kKeys.count(key))
                 return PVErrorWithCode(PVErrorInvalidArgument, "No device property " + key);
             TRY_ASSIGN(db, self->openDatabase());
@@ -291,9 +293,9 @@ void PVHealthStore::requestAuthorization(PVSource source,
                 if (!type)
                     return PVErrorWithCode(PVErrorInvalidArgument, "No type to share");
                 if (type->kind() == PVObjectTypeKind::Characteristic)
-                    return PVErrorWithCode(PVErrorInvalidArgument,
-                                           "Characteristics cannot be shared: " +
-                                               type->identifier());
+                    return PVErrorWithCode(
+                        PVErrorInvalidArgument,
+                        "Characteristics cannot be shared: " + type->identifier());
             }
             for (const auto& type : read) {
                 if (!type)
@@ -303,41 +305,42 @@ void PVHealthStore::requestAuthorization(PVSource source,
         };
         if (auto error = check())
             return report(completion, error);
-        auto error = self->writeInTransaction([&](HealthDatabase& db, bool& sourcesChanged)
-                                                  -> std::optional<base::Error> {
-            TRY_ASSIGN(insert, db.cached("INSERT INTO sources (bundle_id, name, kind) VALUES (?, "
-                                         "?, ?) ON CONFLICT (bundle_id) DO NOTHING"));
-            insert->bind(1, std::string_view(source.bundleIdentifier()))
-                .bind(2, std::string_view(source.name()))
-                .bind(3, static_cast<int64_t>(source._kind()));
-            TRY(insert->run());
-            if (db.changes() > 0)
-                sourcesChanged = true;
-            TRY_ASSIGN(sourceID, requireSourceID(db, source.bundleIdentifier()));
-            std::map<int64_t, std::pair<bool, bool>> asked;  // code -> (reading, sharing)
-            for (const auto& type : read)
-                asked[type->code()].first = true;
-            for (const auto& type : share)
-                asked[type->code()].second = true;
-            for (const auto& [code, wants] : asked) {
-                TRY_ASSIGN(upsert,
-                           db.cached("INSERT INTO authorization_records (source_id, data_type, "
-                                     "status, requested_reading, requested_sharing, "
-                                     "modification_date) VALUES (?, ?, 0, ?, ?, ?) ON CONFLICT "
-                                     "(source_id, data_type) DO UPDATE SET requested_reading = "
-                                     "max(requested_reading, excluded.requested_reading), "
-                                     "requested_sharing = max(requested_sharing, "
-                                     "excluded.requested_sharing), modification_date = "
-                                     "excluded.modification_date"));
-                upsert->bind(1, sourceID)
-                    .bind(2, code)
-                    .bind(3, int64_t(wants.first))
-                    .bind(4, int64_t(wants.second))
-                    .bind(5, nowSeconds());
-                TRY(upsert->run());
-            }
-            return std::nullopt;
-        });
+        auto error = self->writeInTransaction(
+            [&](HealthDatabase& db, bool& sourcesChanged) -> std::optional<base::Error> {
+                TRY_ASSIGN(insert,
+                           db.cached("INSERT INTO sources (bundle_id, name, kind) VALUES (?, "
+                                     "?, ?) ON CONFLICT (bundle_id) DO NOTHING"));
+                insert->bind(1, std::string_view(source.bundleIdentifier()))
+                    .bind(2, std::string_view(source.name()))
+                    .bind(3, static_cast<int64_t>(source._kind()));
+                TRY(insert->run());
+                if (db.changes() > 0)
+                    sourcesChanged = true;
+                TRY_ASSIGN(sourceID, requireSourceID(db, source.bundleIdentifier()));
+                std::map<int64_t, std::pair<bool, bool>> asked;  // code -> (reading, sharing)
+                for (const auto& type : read)
+                    asked[type->code()].first = true;
+                for (const auto& type : share)
+                    asked[type->code()].second = true;
+                for (const auto& [code, wants] : asked) {
+                    TRY_ASSIGN(upsert,
+                               db.cached("INSERT INTO authorization_records (source_id, data_type, "
+                                         "status, requested_reading, requested_sharing, "
+                                         "modification_date) VALUES (?, ?, 0, ?, ?, ?) ON CONFLICT "
+                                         "(source_id, data_type) DO UPDATE SET requested_reading = "
+                                         "max(requested_reading, excluded.requested_reading), "
+                                         "requested_sharing = max(requested_sharing, "
+                                         "excluded.requested_sharing), modification_date = "
+                                         "excluded.modification_date"));
+                    upsert->bind(1, sourceID)
+                        .bind(2, code)
+                        .bind(3, int64_t(wants.first))
+                        .bind(4, int64_t(wants.second))
+                        .bind(5, nowSeconds());
+                    TRY(upsert->run());
+                }
+                return std::nullopt;
+            });
         report(completion, error);
     });
 }
@@ -396,15 +399,17 @@ void PVHealthStore::setAuthorizationStatuses(
                               PVErrorWithCode(PVErrorInvalidArgument,
                                               "No authorization status " + std::to_string(status)));
         }
-        auto error = self->writeInTransaction(
-            [&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
+        auto error =
+            self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
                 TRY_ASSIGN(sourceID, requireSourceID(db, bundle));
                 for (const auto& [type, status] : statuses) {
                     TRY_ASSIGN(update, db.cached("UPDATE authorization_records SET status = ?, "
                                                  "modification_date = ? WHERE source_id = ? AND "
                                                  "data_type = ?"));
-                    update->bind(1, status).bind(2, nowSeconds()).bind(3, sourceID).bind(
-                        4, type->code());
+                    update->bind(1, status)
+                        .bind(2, nowSeconds())
+                        .bind(3, sourceID)
+                        .bind(4, type->code());
                     TRY(update->run());
                     if (db.changes() == 0)
                         return PVErrorWithCode(PVErrorInvalidArgument,
@@ -459,15 +464,15 @@ void PVHealthStore::_setObjectAuthorizationStatus(int64_t status,
                    bundle = std::move(bundleIdentifier), completion = std::move(completion)] {
         if (status < PVObjectAuthorizationStatusNotDetermined ||
             status > PVObjectAuthorizationStatusAllowed)
-            return report(completion,
-                          PVErrorWithCode(PVErrorInvalidArgument,
-                                          "No object authorization status " + std::to_string(status)));
+            return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                      "No object authorization status " +
+                                                          std::to_string(status)));
         for (const auto& sample : samples) {
             if (!sample)
                 return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
         }
-        auto error = self->writeInTransaction(
-            [&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
+        auto error =
+            self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
                 TRY_ASSIGN(sourceID, requireSourceID(db, bundle));
                 for (const auto& sample : samples) {
                     TRY_ASSIGN(statement,
@@ -497,16 +502,16 @@ void PVHealthStore::resetSelectedObjectAuthorizationStatuses(std::vector<PVSampl
             if (!sample)
                 return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
         }
-        auto error = self->writeInTransaction(
-            [&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
-                for (const auto& sample : samples) {
-                    TRY_ASSIGN(remove,
-                               db.cached("DELETE FROM object_authorizations WHERE object_uuid = ?"));
-                    remove->bind(1, sample->UUID());
-                    TRY(remove->run());
-                }
-                return std::nullopt;
-            });
+        auto error = self->writeInTransaction([&](HealthDatabase& db,
+                                                  bool&) -> std::optional<base::Error> {
+            for (const auto& sample : samples) {
+                TRY_ASSIGN(remove,
+                           db.cached("DELETE FROM object_authorizations WHERE object_uuid = ?"));
+                remove->bind(1, sample->UUID());
+                TRY(remove->run());
+            }
+            return std::nullopt;
+        });
         report(completion, error);
     });
 }
@@ -583,16 +588,16 @@ std::optional<base::Error> setCharacteristic(
 
 }  // namespace
 
-#define PV_SET_CODED(Function, kind, Name)                                                       \
-    std::optional<base::Error> PVHealthStore::Function(int64_t value) {                          \
-        if (value < 0 || value > kind.maximum)                                                   \
-            return PVErrorWithCode(PVErrorInvalidArgument,                                       \
-                                   "No " Name " " + std::to_string(value));                      \
-        const int64_t code = codeOf(kind.identifier);                                            \
-        return setCharacteristic(                                                                \
-            *queue_, code, value == 0 ? std::nullopt : std::optional<base::Value>(value),        \
-            [this](const auto& body) { return writeInTransaction(body); },                       \
-            [this, code] { notifyCharacteristicChanged(code); });                                \
+#define PV_SET_CODED(Function, kind, Name)                                                \
+    std::optional<base::Error> PVHealthStore::Function(int64_t value) {                   \
+        if (value < 0 || value > kind.maximum)                                            \
+            return PVErrorWithCode(PVErrorInvalidArgument,                                \
+                                   "No " Name " " + std::to_string(value));               \
+        const int64_t code = codeOf(kind.identifier);                                     \
+        return setCharacteristic(                                                         \
+            *queue_, code, value == 0 ? std::nullopt : std::optional<base::Value>(value), \
+            [this](const auto& body) { return writeInTransaction(body); },                \
+            [this, code] { notifyCharacteristicChanged(code); });                         \
     }
 
 PV_SET_CODED(_setBiologicalSex, kBiologicalSex, "biological sex")
@@ -626,7 +631,8 @@ void PVHealthStore::pv_fetchExistingDemographicInformationWithCompletion(
         auto answer = [&]() -> base::Result<PVDemographicsInformationWrapper> {
             TRY_ASSIGN(db, self->openDatabase());
             PVDemographicsInformationWrapper information;
-            auto coded = [&](const CharacteristicKind& kind) -> base::Result<std::optional<int64_t>> {
+            auto coded =
+                [&](const CharacteristicKind& kind) -> base::Result<std::optional<int64_t>> {
                 TRY_ASSIGN(value, readCharacteristic(*db, codeOf(kind.identifier)));
                 if (!value)
                     return std::optional<int64_t>();
@@ -706,8 +712,8 @@ void PVHealthStore::updateMedicalIDData(PVMedicalIDData medicalID, Completion co
             return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
                                                       "The medical ID cannot be stored: " +
                                                           encoded.error().localizedDescription()));
-        auto error = self->writeInTransaction(
-            [&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
+        auto error =
+            self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
                 TRY_ASSIGN(upsert, db.cached("INSERT INTO medical_id (id, value, "
                                              "modification_date) VALUES (1, ?, ?) ON CONFLICT "
                                              "(id) DO UPDATE SET value = excluded.value, "
@@ -724,8 +730,8 @@ void PVHealthStore::updateMedicalIDData(PVMedicalIDData medicalID, Completion co
 void PVHealthStore::deleteMedicalIDData(Completion completion) {
     queue_->async([self = shared_from_this(), completion = std::move(completion)] {
         bool removed = false;
-        auto error = self->writeInTransaction(
-            [&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
+        auto error =
+            self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
                 TRY_ASSIGN(remove, db.cached("DELETE FROM medical_id"));
                 TRY(remove->run());
                 removed = db.changes() > 0;

@@ -63,7 +63,8 @@ TEST_F(PVBehaviorTest, TheFileSetsTheFlagsAndDefaultsFillTheRest) {
 
 TEST_F(PVBehaviorTest, OnboardingIsDueUntilCompletedUnlessForcedOrDecided) {
     EXPECT_TRUE(PVBehavior::shouldShowBrevant());
-    base::UserDefaults::standardUserDefaults()->setBool(true, kPVInternalSettingsKeyCompleteBrevant);
+    base::UserDefaults::standardUserDefaults()->setBool(true,
+                                                        kPVInternalSettingsKeyCompleteBrevant);
     EXPECT_FALSE(PVBehavior::shouldShowBrevant());
 
     writeSettings(R"({"forceBrevant": true})");
@@ -75,7 +76,8 @@ TEST_F(PVBehaviorTest, OnboardingIsDueUntilCompletedUnlessForcedOrDecided) {
 
     writeSettings(R"({"shouldShowBrevant": true})");
     EXPECT_TRUE(PVBehavior::shouldShowBrevant());
-    base::UserDefaults::standardUserDefaults()->setBool(false, kPVInternalSettingsKeyCompleteBrevant);
+    base::UserDefaults::standardUserDefaults()->setBool(false,
+                                                        kPVInternalSettingsKeyCompleteBrevant);
     writeSettings(R"({"shouldShowBrevant": false})");
     EXPECT_FALSE(PVBehavior::shouldShowBrevant());
 }

@@ -187,17 +187,18 @@ TEST(StoreAccessTest, EveryWriteOfALockedDatabaseGivesTheAccessibilityError) {
     auto asError = [](Outcome outcome) { return outcome.error; };
     const Row rows[] = {
         {"delete", [&] { return asError(wait([&](auto d) { store->deleteObject(kept, 2, d); })); }},
-        {"default", [&] {
+        {"default",
+         [&] {
              return asError(wait([&](auto d) { store->setDefaultValue(base::Value(1), "k", d); }));
          }},
-        {"authorization status", [&] {
+        {"authorization status",
+         [&] {
              return asError(wait([&](auto d) {
                  store->setAuthorizationStatuses({{heartRate(), 101}}, app.bundleIdentifier(), d);
              }));
          }},
-        {"medical ID", [&] {
-             return asError(wait([&](auto d) { store->updateMedicalIDData({}, d); }));
-         }},
+        {"medical ID",
+         [&] { return asError(wait([&](auto d) { store->updateMedicalIDData({}, d); })); }},
         {"characteristic", [&] { return store->_setBloodType(PVBloodTypeBPositive); }},
     };
     for (const Row& row : rows) {

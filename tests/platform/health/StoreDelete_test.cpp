@@ -277,8 +277,8 @@ PVObjectPtr copyOf(const PVWorkoutPtr& workout) {
 TEST_F(StoreDeleteTest, DeleteOptionsDecideOnAssociatedSamplesAndOnSavingAgain) {
     struct Row {
         int64_t options;
-        bool savesAgain;        // a copy of the deleted workout may be saved afterwards
-        bool associatedGoes;    // the samples added to the workout go with it
+        bool savesAgain;      // a copy of the deleted workout may be saved afterwards
+        bool associatedGoes;  // the samples added to the workout go with it
     };
     const Row rows[] = {
         {0, true, false},
@@ -293,15 +293,13 @@ TEST_F(StoreDeleteTest, DeleteOptionsDecideOnAssociatedSamplesAndOnSavingAgain) 
         auto during = heartBeat(start + 60);
         auto apart = heartBeat(start + 120);
         ASSERT_TRUE(save({workout, apart}).success);
-        Outcome added = wait([&](auto completion) {
-            store->addSamples({during}, workout, completion);
-        });
+        Outcome added =
+            wait([&](auto completion) { store->addSamples({during}, workout, completion); });
         ASSERT_TRUE(added.success);
         const size_t beatsBefore = countOf(during->sampleType());
 
-        Outcome removed = wait([&](auto completion) {
-            store->deleteObject(workout, row.options, completion);
-        });
+        Outcome removed =
+            wait([&](auto completion) { store->deleteObject(workout, row.options, completion); });
         ASSERT_TRUE(removed.success);
         EXPECT_EQ(countOf(PVObjectType::workoutType()), 0u);
         EXPECT_EQ(countOf(during->sampleType()), beatsBefore - (row.associatedGoes ? 1 : 0));
@@ -312,7 +310,8 @@ TEST_F(StoreDeleteTest, DeleteOptionsDecideOnAssociatedSamplesAndOnSavingAgain) 
             ASSERT_TRUE(again.error);
             EXPECT_EQ(again.error->code(), PVErrorInvalidArgument);
         } else {
-            ASSERT_TRUE(remove({store->_samplesOfType(*PVObjectType::workoutType())->at(0)}).success);
+            ASSERT_TRUE(
+                remove({store->_samplesOfType(*PVObjectType::workoutType())->at(0)}).success);
         }
         start += 1000;
     }

@@ -88,9 +88,8 @@ class StoreRecordsTest : public ::testing::Test {
     Outcome request(const PVSource& source,
                     std::vector<PVObjectTypePtr> share,
                     std::vector<PVObjectTypePtr> read) {
-        return wait([&](auto completion) {
-            store->requestAuthorization(source, share, read, completion);
-        });
+        return wait(
+            [&](auto completion) { store->requestAuthorization(source, share, read, completion); });
     }
 
     std::map<PVSource, PVAuthorizationRecord> records(const PVObjectTypePtr& type) {
@@ -138,8 +137,8 @@ TEST(AuthorizationStatusTest, CombinedStatusesSayWhatTheyAllow) {
         bool sharing;
         bool reading;
     };
-    const Row rows[] = {{101, true, true}, {102, true, false}, {103, false, true},
-                        {104, false, false}};
+    const Row rows[] = {
+        {101, true, true}, {102, true, false}, {103, false, true}, {104, false, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.status);
         EXPECT_EQ(PVAuthorizationStatusAllowsSharing(row.status), row.sharing);
@@ -159,7 +158,8 @@ TEST(AuthorizationStatusTest, CombinedStatusesSayWhatTheyAllow) {
 TEST_F(StoreRecordsTest, SourcesAreListedAndSortedIntoAppsAndDevices) {
     PVDevice strap("Strap", "Maker", "S1", {}, {}, {}, "peripheral-1", {});
     PVDevice gym("Bike", "GymCo", "B2", {}, {}, {}, PVDeviceConnectedGymIdentifier, {});
-    ASSERT_TRUE(save({beat(0, kWatch, strap), beat(60, kApp, gym), beat(120, kApp, strap)}).success);
+    ASSERT_TRUE(
+        save({beat(0, kWatch, strap), beat(60, kApp, gym), beat(120, kApp, strap)}).success);
     ASSERT_TRUE(request(kOtherApp, {}, {heartRateType()}).success);
 
     auto sources = allSources();
@@ -173,12 +173,12 @@ TEST_F(StoreRecordsTest, SourcesAreListedAndSortedIntoAppsAndDevices) {
               (std::vector<PVSource>{kWatch}));
 
     std::promise<std::vector<PVDevice>> found;
-    store->_fetchDevicesMatchingProperty(
-        PVDevicePropertyKeyLocalIdentifier, {"peripheral-1", PVDeviceConnectedGymIdentifier},
-        [&](auto devices, auto error) {
-            EXPECT_FALSE(error);
-            found.set_value(std::move(devices));
-        });
+    store->_fetchDevicesMatchingProperty(PVDevicePropertyKeyLocalIdentifier,
+                                         {"peripheral-1", PVDeviceConnectedGymIdentifier},
+                                         [&](auto devices, auto error) {
+                                             EXPECT_FALSE(error);
+                                             found.set_value(std::move(devices));
+                                         });
     auto devices = found.get_future().get();
     ASSERT_EQ(devices.size(), 2u);  // the strap once, though two samples carry it
     EXPECT_NE(std::find(devices.begin(), devices.end(), gym), devices.end());
@@ -267,8 +267,8 @@ TEST_F(StoreRecordsTest, AuthorizationRecordsKeepRequestsAndStatuses) {
     EXPECT_EQ(records(heartRate)[kApp].status, 102);
 
     // Devices need no authorization, and characteristics are only read.
-    auto sex = PVObjectType::characteristicTypeForIdentifier(
-        PVCharacteristicTypeIdentifierBiologicalSex);
+    auto sex =
+        PVObjectType::characteristicTypeForIdentifier(PVCharacteristicTypeIdentifierBiologicalSex);
     EXPECT_FALSE(request(kWatch, {heartRate}, {}).success);
     EXPECT_FALSE(request(kApp, {sex}, {}).success);
     EXPECT_TRUE(request(kApp, {}, {sex}).success);
@@ -364,11 +364,10 @@ TEST_F(StoreRecordsTest, CharacteristicsRoundTripAndRefuseCodesOutOfRange) {
     EXPECT_EQ((*stored)->day(), 29);
 
     std::promise<std::optional<PVDemographicsInformationWrapper>> done;
-    store->pv_fetchExistingDemographicInformationWithCompletion(
-        [&](auto information, auto error) {
-            EXPECT_FALSE(error);
-            done.set_value(std::move(information));
-        });
+    store->pv_fetchExistingDemographicInformationWithCompletion([&](auto information, auto error) {
+        EXPECT_FALSE(error);
+        done.set_value(std::move(information));
+    });
     auto information = done.get_future().get();
     ASSERT_TRUE(information);
     EXPECT_EQ(information->bloodTypeObject->bloodType, PVBloodTypeONegative);
@@ -432,9 +431,8 @@ TEST_F(StoreRecordsTest, TheMedicalIDIsSavedValidatedAndDeletedWithItsNotificati
     record.isOrganDonor = 2;
     record.emergencyContacts = base::Value::array({base::Value::dictionary(
         {{"name", base::Value("Bo")}, {"phoneNumber", base::Value("+49 30 1234")}})});
-    ASSERT_TRUE(wait([&](auto completion) {
-                    store->updateMedicalIDData(record, completion);
-                }).success);
+    ASSERT_TRUE(
+        wait([&](auto completion) { store->updateMedicalIDData(record, completion); }).success);
     base::RunLoop::main().runUntil([&] { return posts.load() >= 1; }, 5);
     EXPECT_EQ(posts.load(), 1);
 
@@ -453,7 +451,8 @@ TEST_F(StoreRecordsTest, TheMedicalIDIsSavedValidatedAndDeletedWithItsNotificati
         {"height in kg", [](auto& r) { r.height = PVQuantity(PVUnit::unitFromString("kg"), 1); }},
         {"weight in cm", [](auto& r) { r.weight = PVQuantity(PVUnit::unitFromString("cm"), 1); }},
         {"blood type 12", [](auto& r) { r.bloodType = 12; }},
-        {"day 31 of April", [](auto& r) { r.gregorianBirthday->setMonth(4), r.gregorianBirthday->setDay(31); }},
+        {"day 31 of April",
+         [](auto& r) { r.gregorianBirthday->setMonth(4), r.gregorianBirthday->setDay(31); }},
         {"contacts not a list", [](auto& r) { r.emergencyContacts = base::Value("Bo"); }},
     };
     for (const Bad& row : bad) {
@@ -529,19 +528,19 @@ TEST_F(StoreRecordsTest, AnAppTheUserStoppedFromWritingCannotSave) {
     ASSERT_TRUE(save({beat(0, kApp)}).success);  // no decision yet: allowed
     ASSERT_TRUE(request(kApp, {heartRate}, {heartRate}).success);
     ASSERT_TRUE(save({beat(60, kApp)}).success);  // asked, still undecided
-    ASSERT_TRUE(setStatus(heartRate, PVInternalAuthorizationStatusReadingAllowed,
-                          kApp.bundleIdentifier())
-                    .success);
+    ASSERT_TRUE(
+        setStatus(heartRate, PVInternalAuthorizationStatusReadingAllowed, kApp.bundleIdentifier())
+            .success);
     auto stranger = beat(120, kOtherApp);
     Outcome denied = save({stranger, beat(180, kApp)});
     EXPECT_FALSE(denied.success);
     ASSERT_TRUE(denied.error);
     EXPECT_EQ(denied.error->code(), PVErrorAuthorizationDenied);
     EXPECT_EQ(store->_samplesOfType(*heartRate)->size(), 2u);  // nothing of the call
-    ASSERT_TRUE(save({beat(240, kWatch)}).success);             // devices need no permission
-    ASSERT_TRUE(setStatus(heartRate, PVInternalAuthorizationStatusSharingAllowed,
-                          kApp.bundleIdentifier())
-                    .success);
+    ASSERT_TRUE(save({beat(240, kWatch)}).success);            // devices need no permission
+    ASSERT_TRUE(
+        setStatus(heartRate, PVInternalAuthorizationStatusSharingAllowed, kApp.bundleIdentifier())
+            .success);
     EXPECT_TRUE(save({beat(300, kApp)}).success);
 }
 
@@ -586,8 +585,8 @@ TEST(BirthDateTest, ComponentsAreTheCalendarsDayAndTheEarliestIsAFixedAgeBack) {
     base::Calendar berlin(base::Calendar::kGregorian);
     berlin.setTimeZone(*base::TimeZone::named("Europe/Berlin"));
     // 23:30 UTC is already the next day in Berlin.
-    auto components =
-        pv_dateOfBirthDateComponentsWithDate(berlin, *base::Date::fromISO8601("1990-06-30T23:30:00Z"));
+    auto components = pv_dateOfBirthDateComponentsWithDate(
+        berlin, *base::Date::fromISO8601("1990-06-30T23:30:00Z"));
     EXPECT_EQ(components.year(), 1990);
     EXPECT_EQ(components.month(), 7);
     EXPECT_EQ(components.day(), 1);

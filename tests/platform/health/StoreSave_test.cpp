@@ -16,8 +16,8 @@
 #include "health/PVCorrelation.h"
 #include "health/PVCorrelationType.h"
 #include "health/PVError.h"
-#include "health/PVHeartbeatSeriesSample.h"
 #include "health/PVHealthStore.h"
+#include "health/PVHeartbeatSeriesSample.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVQuantityType.h"
 #include "health/PVTypeIdentifiers.h"
@@ -331,7 +331,8 @@ TEST_F(StoreSaveTest, DocumentsHeartbeatSeriesAndRoutesRoundTrip) {
     EXPECT_EQ(readDocument->document(), document->document());
     EXPECT_EQ(readDocument->UUID(), document->UUID());
 
-    auto seriesRead = all(PVObjectType::seriesTypeForIdentifier(PVDataTypeIdentifierHeartbeatSeries));
+    auto seriesRead =
+        all(PVObjectType::seriesTypeForIdentifier(PVDataTypeIdentifierHeartbeatSeries));
     ASSERT_EQ(seriesRead.size(), 1u);
     auto beats = std::dynamic_pointer_cast<PVHeartbeatSeriesSample>(seriesRead[0]);
     ASSERT_TRUE(beats);
