@@ -110,7 +110,7 @@ int QuoteServer::start(int port) {
                 std::string query;
                 for (const auto& [k, v] : params)
                     query += (query.empty() ? "" : "&") + k + "=" + v;
-                lastQueries_[name] = query;
+                queries_[name].push_back(query);
             }
             wait();
             Answer a = answer(name, params);
@@ -229,8 +229,14 @@ int QuoteServer::requestCount(const std::string& endpoint) const {
 
 std::string QuoteServer::lastQuery(const std::string& endpoint) const {
     std::lock_guard lock(mutex_);
-    auto it = lastQueries_.find(endpoint);
-    return it == lastQueries_.end() ? std::string() : it->second;
+    auto it = queries_.find(endpoint);
+    return it == queries_.end() || it->second.empty() ? std::string() : it->second.back();
+}
+
+std::vector<std::string> QuoteServer::queries(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    auto it = queries_.find(endpoint);
+    return it == queries_.end() ? std::vector<std::string>() : it->second;
 }
 
 void QuoteServer::wait() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,7 @@ class QuoteServer {
     // Requests seen per endpoint, and the last query string of each.
     int requestCount(const std::string& endpoint) const;
     std::string lastQuery(const std::string& endpoint) const;
+    std::vector<std::string> queries(const std::string& endpoint) const;
 
   private:
     struct Answer {
@@ -74,7 +76,7 @@ class QuoteServer {
     nlohmann::json fixtures_;
     std::map<std::string, Failure> failures_;
     std::map<std::string, int> counts_;
-    std::map<std::string, std::string> lastQueries_;
+    std::map<std::string, std::vector<std::string>> queries_;
     int delay_ = 0;
     bool holding_ = false;
     uint64_t releaseGeneration_ = 0;
