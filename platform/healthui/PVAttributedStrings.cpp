@@ -68,7 +68,8 @@ std::vector<Piece> scan(std::string_view format, bool* hasOther) {
 }  // namespace
 
 base::AttributedString PVUIJoinAttributedStringsWithFormat(
-    const std::vector<base::AttributedString>& components, std::string_view format) {
+    const std::vector<base::AttributedString>& components,
+    std::string_view format) {
     base::AttributedString result;
     for (const auto& piece : scan(format, nullptr)) {
         if (piece.position == 0)
@@ -94,10 +95,11 @@ base::AttributedString pv_attributedStringForSpacing(double spacing) {
     return base::AttributedString("\u200B", attributes);
 }
 
-base::AttributedString pv_attributedStringPrefixedWithImage(const base::AttributedString& text,
-                                                            const std::shared_ptr<gfx::Image>& image,
-                                                            double baselineAdjusted,
-                                                            double spacing) {
+base::AttributedString pv_attributedStringPrefixedWithImage(
+    const base::AttributedString& text,
+    const std::shared_ptr<gfx::Image>& image,
+    double baselineAdjusted,
+    double spacing) {
     base::AttributedString result;
     if (image) {
         auto attachment = std::make_shared<gfx::TextAttachment>();

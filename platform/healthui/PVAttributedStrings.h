@@ -20,7 +20,8 @@ namespace healthui {
 // between placeholders keeps no attributes. A placeholder past the components
 // gives nothing, so a format never reads beyond its list.
 base::AttributedString PVUIJoinAttributedStringsWithFormat(
-    const std::vector<base::AttributedString>& components, std::string_view format);
+    const std::vector<base::AttributedString>& components,
+    std::string_view format);
 
 // The largest placeholder position a format addresses (0 when none), and
 // whether it writes anything but "%@", "%N$@" and "%%".
@@ -31,9 +32,10 @@ base::AttributedString pv_attributedStringForSpacing(double spacing);
 
 // The image, lifted by baselineAdjusted points, then spacing points of blank,
 // then text.
-base::AttributedString pv_attributedStringPrefixedWithImage(const base::AttributedString& text,
-                                                            const std::shared_ptr<gfx::Image>& image,
-                                                            double baselineAdjusted,
-                                                            double spacing);
+base::AttributedString pv_attributedStringPrefixedWithImage(
+    const base::AttributedString& text,
+    const std::shared_ptr<gfx::Image>& image,
+    double baselineAdjusted,
+    double spacing);
 
 }  // namespace healthui

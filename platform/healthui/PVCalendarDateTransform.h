@@ -22,9 +22,10 @@ inline constexpr PVCalendarDateTransform PVCalendarDateTransformNone{0};
 inline constexpr PVCalendarDateTransform PVCalendarDateTransformPreceding6PM{-6};
 
 // The start of the day that holds date under the transform.
-base::Date PVStartOfRollingDayForDate(base::Date date,
-                                      const base::Calendar& calendar,
-                                      PVCalendarDateTransform transform = PVCalendarDateTransformNone);
+base::Date PVStartOfRollingDayForDate(
+    base::Date date,
+    const base::Calendar& calendar,
+    PVCalendarDateTransform transform = PVCalendarDateTransformNone);
 // The end of the day that starts at start (one calendar day later).
 base::Date PVEndOfRollingDayWithStart(base::Date start, const base::Calendar& calendar);
 

@@ -85,7 +85,8 @@ base::Date PVDateCache::oneMinuteBeforeEndOfDayMidnight() const {
     return endOfToday_.addingTimeInterval(-60.0);
 }
 
-base::Date PVDateCache::startOfRollingDay(base::Date date, PVCalendarDateTransform transform) const {
+base::Date PVDateCache::startOfRollingDay(base::Date date,
+                                          PVCalendarDateTransform transform) const {
     return PVStartOfRollingDayForDate(date, calendar_, transform);
 }
 
@@ -93,7 +94,8 @@ base::Date PVDateCache::endOfRollingDay(base::Date date, PVCalendarDateTransform
     return PVEndOfRollingDayWithStart(startOfRollingDay(date, transform), calendar_);
 }
 
-base::Date PVDateCache::startOfRollingWeek(base::Date date, PVCalendarDateTransform transform) const {
+base::Date PVDateCache::startOfRollingWeek(base::Date date,
+                                           PVCalendarDateTransform transform) const {
     return addDays(calendar_, startOfRollingDay(date, transform), -6);
 }
 
@@ -108,15 +110,19 @@ base::Date PVDateCache::startOfRollingMonth(base::Date date,
     return addDays(calendar_, monthEarlier.value_or(addDays(calendar_, dayStart, -30)), 1);
 }
 
-base::Date PVDateCache::endOfRollingMonth(base::Date date, PVCalendarDateTransform transform) const {
+base::Date PVDateCache::endOfRollingMonth(base::Date date,
+                                          PVCalendarDateTransform transform) const {
     return endOfRollingDay(date, transform);
 }
 
-base::Date PVDateCache::startOfRollingYear(base::Date date, PVCalendarDateTransform transform) const {
+base::Date PVDateCache::startOfRollingYear(base::Date date,
+                                           PVCalendarDateTransform transform) const {
     // The calendar day the transformed day stands for, then its month.
-    const base::Date day = startOfRollingDay(date, transform)
-                               .addingTimeInterval(-3600.0 * static_cast<double>(transform.hourOffset));
-    const base::Date monthStart = calendar_.startOfUnit(base::CalendarUnit::Month, day).value_or(day);
+    const base::Date day =
+        startOfRollingDay(date, transform)
+            .addingTimeInterval(-3600.0 * static_cast<double>(transform.hourOffset));
+    const base::Date monthStart =
+        calendar_.startOfUnit(base::CalendarUnit::Month, day).value_or(day);
     const base::Date start =
         calendar_.dateByAddingUnit(base::CalendarUnit::Month, -11, monthStart).value_or(monthStart);
     // The year of a day that starts at 6 PM starts at 6 PM too.

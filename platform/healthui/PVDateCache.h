@@ -51,22 +51,30 @@ class PVDateCache : public std::enable_shared_from_this<PVDateCache> {
     base::Date oneMinuteBeforeEndOfDayMidnight() const;
     base::Date startOfYesterdayMidnight() const { return startOfYesterday_; }
 
-    base::Date startOfRollingDay(base::Date date,
-                                 PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date endOfRollingDay(base::Date date,
-                               PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date startOfRollingWeek(base::Date date,
-                                  PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date endOfRollingWeek(base::Date date,
-                                PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date startOfRollingMonth(base::Date date,
-                                   PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date endOfRollingMonth(base::Date date,
-                                 PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date startOfRollingYear(base::Date date,
-                                  PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
-    base::Date endOfRollingYear(base::Date date,
-                                PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date startOfRollingDay(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date endOfRollingDay(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date startOfRollingWeek(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date endOfRollingWeek(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date startOfRollingMonth(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date endOfRollingMonth(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date startOfRollingYear(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
+    base::Date endOfRollingYear(
+        base::Date date,
+        PVCalendarDateTransform transform = PVCalendarDateTransformNone) const;
 
     bool isDateInToday(base::Date date) const;
     bool isDateInYesterday(base::Date date) const;

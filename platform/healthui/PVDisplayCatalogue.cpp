@@ -122,9 +122,10 @@ std::shared_ptr<const PVDisplayTypeChartingRules> chartingRules(const json& rule
                                                   fail(w + ": chart style outside 0 to 8");
                                               return s;
                                           });
-    const auto units = perScope<base::CalendarUnit>(field("interval"), where + " interval",
-                                                    intervalUnit);
-    const auto values = perScope<int64_t>(field("intervalValue"), where + " intervalValue", integer);
+    const auto units =
+        perScope<base::CalendarUnit>(field("interval"), where + " interval", intervalUnit);
+    const auto values =
+        perScope<int64_t>(field("intervalValue"), where + " intervalValue", integer);
     auto number = [](const json& v, const std::string& w) {
         if (!v.is_number())
             fail(w + ": not a number");
@@ -158,13 +159,15 @@ std::string lowercase(std::string s) {
     return s;
 }
 
-PVDisplayTypePtr displayType(const json& entry, const json& ruleDefaults,
+PVDisplayTypePtr displayType(const json& entry,
+                             const json& ruleDefaults,
                              const std::set<int64_t>& categoryIDs) {
     if (!entry.is_object())
         fail("display type: not an object");
     PVDisplayType::Record r;
     r.identifier = integer(member(entry, "id", "display type"), "display type id");
-    const std::string where = base::format("display type %lld", static_cast<long long>(r.identifier));
+    const std::string where =
+        base::format("display type %lld", static_cast<long long>(r.identifier));
     if (r.identifier < 1 || r.identifier > kLargestCatalogueIdentifier)
         fail(where + ": identifiers run from 1 to 101");
     r.categoryIdentifier = integer(member(entry, "category", where), where);
@@ -175,8 +178,8 @@ PVDisplayTypePtr displayType(const json& entry, const json& ruleDefaults,
     if (!r.objectType)
         fail(where + ": the store has no type \"" + objectType + "\"");
     r.nameKey = text(member(entry, "nameKey", where), where);
-    r.keywordsKey = entry.contains("keywordsKey") ? text(entry["keywordsKey"], where)
-                                                  : r.nameKey + "_KEYWORDS";
+    r.keywordsKey =
+        entry.contains("keywordsKey") ? text(entry["keywordsKey"], where) : r.nameKey + "_KEYWORDS";
     r.iconName = entry.contains("icon") ? text(entry["icon"], where) : lowercase(r.nameKey);
     if (entry.contains("units")) {
         for (const auto& [region, unitText] : entry["units"].items()) {
@@ -201,12 +204,13 @@ PVDisplayTypePtr displayType(const json& entry, const json& ruleDefaults,
             r.unitNameKeyOverrides[health::PVUnit::unitFromString(unitText).unitString()] =
                 text(key, where);
     }
-    r.presentationOptions = perScope<uint64_t>(member(entry, "options", where), where + " options",
-                                               optionBits);
+    r.presentationOptions =
+        perScope<uint64_t>(member(entry, "options", where), where + " options", optionBits);
     r.mergeStrategy = mergeStrategy(text(member(entry, "merge", where), where), where);
     const bool sumsOrCounts = r.mergeStrategy == PVDisplayTypeMergeStrategy::Sum ||
                               r.mergeStrategy == PVDisplayTypeMergeStrategy::Count;
-    r.chartingRules = chartingRules(member(entry, "rules", where), ruleDefaults, sumsOrCounts, where);
+    r.chartingRules =
+        chartingRules(member(entry, "rules", where), ruleDefaults, sumsOrCounts, where);
     if (entry.contains("chartingPredicate")) {
         PVDisplayTypeChartingPredicate predicate;
         const json& p = entry["chartingPredicate"];
@@ -246,8 +250,9 @@ std::shared_ptr<PVDisplayCatalogue> parse(std::string_view textJSON) {
         if (!color)
             fail(where + ": bad colour");
         catalogue->categories.push_back(std::make_shared<PVDisplayCategory>(
-            id, text(member(c, "name", where), where), text(member(c, "displayNameKey", where), where),
-            *color, c.contains("icon") ? text(c["icon"], where) : std::string()));
+            id, text(member(c, "name", where), where),
+            text(member(c, "displayNameKey", where), where), *color,
+            c.contains("icon") ? text(c["icon"], where) : std::string()));
     }
     std::sort(catalogue->categories.begin(), catalogue->categories.end(),
               [](const auto& a, const auto& b) { return a->categoryID() < b->categoryID(); });

@@ -52,8 +52,7 @@ std::shared_ptr<PVDisplayType> PVDisplayType::fromDictionary(
 }
 
 health::PVObjectTypePtr PVDisplayType::sampleType() const {
-    return record_.objectType && record_.objectType->isSampleType() ? record_.objectType
-                                                                     : nullptr;
+    return record_.objectType && record_.objectType->isSampleType() ? record_.objectType : nullptr;
 }
 
 std::string PVDisplayType::displayName() const {
@@ -110,7 +109,8 @@ std::shared_ptr<const PVNumberFormatter> PVDisplayType::pv_numberFormatterForUni
 }
 
 std::shared_ptr<const PVNumberFormatter> PVDisplayType::pv_numberFormatterForUnit(
-    const health::PVUnit& unit, int64_t) const {
+    const health::PVUnit& unit,
+    int64_t) const {
     const int64_t code = record_.objectType ? record_.objectType->code() : -1;
     switch (code) {
         case 2:  // height
@@ -160,8 +160,9 @@ std::vector<health::PVUnit> PVDisplayType::availableUnits() const {
     return units;
 }
 
-std::string PVDisplayType::unitNameForValue(std::optional<double> value,
-                                            const PVUnitPreferenceController& unitController) const {
+std::string PVDisplayType::unitNameForValue(
+    std::optional<double> value,
+    const PVUnitPreferenceController& unitController) const {
     auto unit = unitController.unitForDisplayType(*this);
     if (!unit)
         return {};

@@ -143,7 +143,8 @@ class PVDisplayType {
     std::shared_ptr<const PVNumberFormatter> pv_numberFormatterForUnit(
         const health::PVUnit& unit) const;
     std::shared_ptr<const PVNumberFormatter> pv_numberFormatterForUnit(
-        const health::PVUnit& unit, int64_t formattingContext) const;
+        const health::PVUnit& unit,
+        int64_t formattingContext) const;
 
     // Values as the store keeps them and as the screens show them; the same
     // numbers for every type of this catalogue.

@@ -2,13 +2,12 @@
 
 namespace healthui {
 
-PVDisplayTypeChartingRules::PVDisplayTypeChartingRules(
-    std::array<Scope, PVTimeScopeCount> scopes,
-    int defaultPrecision,
-    std::map<std::string, int> precisionByUnit,
-    int64_t preferredTimeScope,
-    bool lowerBoundAtZero,
-    bool hidesAverageLine)
+PVDisplayTypeChartingRules::PVDisplayTypeChartingRules(std::array<Scope, PVTimeScopeCount> scopes,
+                                                       int defaultPrecision,
+                                                       std::map<std::string, int> precisionByUnit,
+                                                       int64_t preferredTimeScope,
+                                                       bool lowerBoundAtZero,
+                                                       bool hidesAverageLine)
     : scopes_(scopes),
       defaultRule_(std::make_shared<PVDecimalPrecisionRule>(defaultPrecision)),
       preferredTimeScope_(preferredTimeScope),
@@ -41,12 +40,24 @@ base::DateComponents PVDisplayTypeChartingRules::intervalComponentsForTimeScope(
     const auto unit = s ? s->intervalUnit : base::CalendarUnit::Day;
     const int64_t value = s ? s->intervalValue : 1;
     switch (unit) {
-        case base::CalendarUnit::Year: components.setYear(value); break;
-        case base::CalendarUnit::Month: components.setMonth(value); break;
-        case base::CalendarUnit::WeekOfYear: components.setWeekOfYear(value); break;
-        case base::CalendarUnit::Hour: components.setHour(value); break;
-        case base::CalendarUnit::Minute: components.setMinute(value); break;
-        default: components.setDay(value); break;
+        case base::CalendarUnit::Year:
+            components.setYear(value);
+            break;
+        case base::CalendarUnit::Month:
+            components.setMonth(value);
+            break;
+        case base::CalendarUnit::WeekOfYear:
+            components.setWeekOfYear(value);
+            break;
+        case base::CalendarUnit::Hour:
+            components.setHour(value);
+            break;
+        case base::CalendarUnit::Minute:
+            components.setMinute(value);
+            break;
+        default:
+            components.setDay(value);
+            break;
     }
     return components;
 }

@@ -59,20 +59,34 @@ std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache) {
 
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber) {
     switch (templateNumber) {
-        case 0: return "yMMMd";
-        case 1: return "jmm";
-        case 3: return "yMMMdjmm";
-        case 4: return "MMMd";
-        case 5: return "EEEE";
-        case 6: return "MMMMy";
-        case 7: return "y";
-        case 8: return "MMM";
-        case 9: return "EEEMMMd";
-        case 14: return "j";
-        case 17: return "MMMMd";
-        case 18: return "EEEEMMMMd";
-        case 23: return "yMMMMd";
-        default: return std::nullopt;
+        case 0:
+            return "yMMMd";
+        case 1:
+            return "jmm";
+        case 3:
+            return "yMMMdjmm";
+        case 4:
+            return "MMMd";
+        case 5:
+            return "EEEE";
+        case 6:
+            return "MMMMy";
+        case 7:
+            return "y";
+        case 8:
+            return "MMM";
+        case 9:
+            return "EEEMMMd";
+        case 14:
+            return "j";
+        case 17:
+            return "MMMMd";
+        case 18:
+            return "EEEEMMMMd";
+        case 23:
+            return "yMMMMd";
+        default:
+            return std::nullopt;
     }
 }
 

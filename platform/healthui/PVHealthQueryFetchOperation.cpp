@@ -5,7 +5,8 @@
 namespace healthui {
 
 PVHealthQueryFetchOperation::PVHealthQueryFetchOperation(
-    std::shared_ptr<health::PVHealthStore> healthStore, Completion completion)
+    std::shared_ptr<health::PVHealthStore> healthStore,
+    Completion completion)
     : store_(std::move(healthStore)), completion_(std::move(completion)) {}
 
 void PVHealthQueryFetchOperation::setQueries(std::vector<health::PVQueryPtr> queries) {
@@ -30,8 +31,8 @@ void PVHealthQueryFetchOperation::startOperation(
         queries = queries_;
     }
     if (!store_) {
-        completedWithResults({}, base::Error::withDescription("PVErrorDomain", 3,
-                                                              "No health store to fetch from."));
+        completedWithResults(
+            {}, base::Error::withDescription("PVErrorDomain", 3, "No health store to fetch from."));
         return;
     }
     for (const auto& query : queries) {

@@ -95,8 +95,9 @@ const std::set<std::string>& PVManualEntryValidationController::supportedQuantit
     return identifiers;
 }
 
-int64_t PVManualEntryValidationController::validateQuantity(const health::PVQuantity& quantity,
-                                                            const health::PVObjectType& type) const {
+int64_t PVManualEntryValidationController::validateQuantity(
+    const health::PVQuantity& quantity,
+    const health::PVObjectType& type) const {
     auto it = ranges().find(type.identifier());
     if (it == ranges().end())
         return PVManualEntryValidationResultValid;

@@ -14,7 +14,8 @@ std::optional<std::string> PVTimePeriodNumberFormatter::stringFromNumber(
     const PVUnitPreferenceController*) const {
     if (!std::isfinite(seconds))
         return std::nullopt;
-    auto parts = PVSeparateTimeIntervalComponents(seconds, PVTimeIntervalHours | PVTimeIntervalMinutes);
+    auto parts =
+        PVSeparateTimeIntervalComponents(seconds, PVTimeIntervalHours | PVTimeIntervalMinutes);
     int64_t hours = parts.hours.value_or(0);
     int64_t minutes = parts.minutes.value_or(0);
     if (roundsToHours_) {

@@ -11,8 +11,8 @@ PVUIMetricColors selected(gfx::Color top, gfx::Color bottom) {
 }  // namespace
 
 PVUIMetricColors PVUIMetricColors::defaultContextViewColors() {
-    return {gfx::Color::fromWhite(0.95), gfx::Color::fromWhite(0.9), gfx::Color::fromWhite(0.4),
-            gfx::Color::black(), gfx::Color::fromWhite(0.45), gfx::Color::fromWhite(0.95)};
+    return {gfx::Color::fromWhite(0.95), gfx::Color::fromWhite(0.9),  gfx::Color::fromWhite(0.4),
+            gfx::Color::black(),         gfx::Color::fromWhite(0.45), gfx::Color::fromWhite(0.95)};
 }
 
 PVUIMetricColors PVUIMetricColors::metricColorsForHeartRateContext(int64_t context) {
@@ -20,13 +20,17 @@ PVUIMetricColors PVUIMetricColors::metricColorsForHeartRateContext(int64_t conte
         case 1:  // breathing sessions
             return mindfulnessColors();
         case 2:  // workouts
-            return selected(gfx::Color::fromRGB(0.58, 0.93, 0.0), gfx::Color::fromRGB(0.28, 0.72, 0.0));
+            return selected(gfx::Color::fromRGB(0.58, 0.93, 0.0),
+                            gfx::Color::fromRGB(0.28, 0.72, 0.0));
         case 3:  // walking average
-            return selected(gfx::Color::fromRGB(1.0, 0.45, 0.45), gfx::Color::fromRGB(0.85, 0.2, 0.3));
+            return selected(gfx::Color::fromRGB(1.0, 0.45, 0.45),
+                            gfx::Color::fromRGB(0.85, 0.2, 0.3));
         case 4:  // resting
-            return selected(gfx::Color::fromRGB(0.98, 0.38, 0.52), gfx::Color::fromRGB(0.8, 0.12, 0.33));
+            return selected(gfx::Color::fromRGB(0.98, 0.38, 0.52),
+                            gfx::Color::fromRGB(0.8, 0.12, 0.33));
         case 5:  // irregular rhythm
-            return selected(gfx::Color::fromRGB(0.74, 0.13, 0.2), gfx::Color::fromRGB(0.55, 0.05, 0.12));
+            return selected(gfx::Color::fromRGB(0.74, 0.13, 0.2),
+                            gfx::Color::fromRGB(0.55, 0.05, 0.12));
         default:
             return vitalsColors();
     }

@@ -104,9 +104,10 @@ std::vector<health::PVUnit> PVUnitPreferenceController::availableUnitsForDisplay
     return displayType.availableUnits();
 }
 
-void PVUnitPreferenceController::setUnit(const health::PVUnit& unit,
-                                         const PVDisplayType& displayType,
-                                         std::function<void(std::optional<base::Error>)> completion) {
+void PVUnitPreferenceController::setUnit(
+    const health::PVUnit& unit,
+    const PVDisplayType& displayType,
+    std::function<void(std::optional<base::Error>)> completion) {
     auto finish = [completion](std::optional<base::Error> error) {
         if (completion)
             base::DispatchQueue::main()->async([completion, error] { completion(error); });
@@ -166,7 +167,8 @@ std::string PVUnitPreferenceController::localizedDisplayNameForDisplayType(
 }
 
 std::string PVUnitPreferenceController::localizedDisplayNameForDisplayType(
-    const PVDisplayType& displayType, std::optional<double> value) const {
+    const PVDisplayType& displayType,
+    std::optional<double> value) const {
     auto unit = unitForDisplayType(displayType);
     return unit ? localizedDisplayNameForUnit(*unit, value, &displayType) : std::string();
 }

@@ -32,13 +32,12 @@ inline constexpr const char* PVUnitPreferenceControllerUnitPreferenceChangedKey 
 // The key-value default that holds the choices: object-type identifier -> unit text.
 inline constexpr const char* PVUnitPreferenceControllerDefaultsKey = "PVUnitPreferences";
 
-class PVUnitPreferenceController
-    : public std::enable_shared_from_this<PVUnitPreferenceController> {
+class PVUnitPreferenceController : public std::enable_shared_from_this<PVUnitPreferenceController> {
   public:
     // Without a store the choices live only in memory.
-    explicit PVUnitPreferenceController(std::shared_ptr<health::PVHealthStore> healthStore,
-                                        std::shared_ptr<PVDisplayTypeController> displayTypes =
-                                            nullptr);
+    explicit PVUnitPreferenceController(
+        std::shared_ptr<health::PVHealthStore> healthStore,
+        std::shared_ptr<PVDisplayTypeController> displayTypes = nullptr);
     // Starts loading the stored choices.
     void didCreate();
     PVUnitPreferenceController(const PVUnitPreferenceController&) = delete;
@@ -48,7 +47,8 @@ class PVUnitPreferenceController
     std::optional<health::PVUnit> unitForDisplayType(const PVDisplayType& displayType) const;
     // The unit the catalogue prefers for the current locale, ignoring the user.
     std::optional<health::PVUnit> defaultUnitForDisplayType(const PVDisplayType& displayType) const;
-    std::vector<health::PVUnit> availableUnitsForDisplayType(const PVDisplayType& displayType) const;
+    std::vector<health::PVUnit> availableUnitsForDisplayType(
+        const PVDisplayType& displayType) const;
 
     // Stores the user's unit for the display type (a unit it does not offer is
     // refused with an error); the completion runs on the main queue.

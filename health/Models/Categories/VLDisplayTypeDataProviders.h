@@ -12,7 +12,8 @@
 
 // Sleep analysis (58) starts its day at 6 PM of the previous day; every other
 // type at midnight.
-healthui::PVCalendarDateTransform vl_startOfDayTransform(const healthui::PVDisplayType& displayType);
+healthui::PVCalendarDateTransform vl_startOfDayTransform(
+    const healthui::PVDisplayType& displayType);
 std::vector<int64_t> vl_valueOrderForStackedCharts(const healthui::PVDisplayType& displayType);
 // 1 for a single centred line at the day scope (chart style 7), else the
 // number of value labels, at least 1.

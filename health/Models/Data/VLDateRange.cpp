@@ -7,8 +7,12 @@
 
 namespace {
 
-base::Date adding(const base::Calendar& calendar, base::Date date, int64_t years, int64_t months,
-                  int64_t weeks, int64_t days) {
+base::Date adding(const base::Calendar& calendar,
+                  base::Date date,
+                  int64_t years,
+                  int64_t months,
+                  int64_t weeks,
+                  int64_t days) {
     base::DateComponents components;
     if (years)
         components.setYear(years);
@@ -45,7 +49,8 @@ VLDateRange::VLDateRange(int64_t timePeriod, base::Date anchorDate) {
             break;
         }
         case 2:
-            start = calendar.startOfUnit(base::CalendarUnit::Month, startOfDay).value_or(startOfDay);
+            start =
+                calendar.startOfUnit(base::CalendarUnit::Month, startOfDay).value_or(startOfDay);
             endDate_ = adding(calendar, start, 0, 1, 0, 0);
             break;
         case 3:

@@ -4,7 +4,8 @@
 
 #include "healthui/PVFormatting.h"
 
-std::optional<base::AttributedString> VLEnumeratedDisplayTypeValueFormatter::attributedStringFromValue(
+std::optional<base::AttributedString>
+VLEnumeratedDisplayTypeValueFormatter::attributedStringFromValue(
     double value,
     const healthui::PVDisplayType& displayType,
     const healthui::PVUnitPreferenceController&,

@@ -19,6 +19,7 @@ class VLHeightDisplayTypeValueFormatter : public VLQuantityDisplayTypeValueForma
         const healthui::PVDisplayType& displayType,
         const healthui::PVUnitPreferenceController& unitController) const override;
 
-    bool _unitsAreFeetWithDisplayType(const healthui::PVDisplayType& displayType,
-                                      const healthui::PVUnitPreferenceController& unitController) const;
+    bool _unitsAreFeetWithDisplayType(
+        const healthui::PVDisplayType& displayType,
+        const healthui::PVUnitPreferenceController& unitController) const;
 };

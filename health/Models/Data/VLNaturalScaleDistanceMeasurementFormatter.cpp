@@ -20,9 +20,12 @@ double lowerBound(int64_t precision) {
 }  // namespace
 
 int64_t VLNaturalScaleDistanceMeasurementFormatter::_precisionWithDisplayType(
-    const healthui::PVDisplayType& displayType, const health::PVUnit& unit, double number) const {
-    return displayType.chartingRules()->allowedDecimalPrecisionRuleForUnit(unit)->decimalPrecisionForValue(
-        number);
+    const healthui::PVDisplayType& displayType,
+    const health::PVUnit& unit,
+    double number) const {
+    return displayType.chartingRules()
+        ->allowedDecimalPrecisionRuleForUnit(unit)
+        ->decimalPrecisionForValue(number);
 }
 
 void VLNaturalScaleDistanceMeasurementFormatter::adjustedFormatInformationForUnit(
@@ -76,8 +79,9 @@ void VLNaturalScaleDistanceMeasurementFormatter::adjustedFormatInformationForUni
         collected.pop_back();
         v = current._valueByConvertingValue(v, next);
         current = next;
-    } while (!collected.empty() &&
-             (large ? v > 100 : v < lowerBound(_precisionWithDisplayType(displayType, current, v))));
+    } while (
+        !collected.empty() &&
+        (large ? v > 100 : v < lowerBound(_precisionWithDisplayType(displayType, current, v))));
     handler(current, v);
 }
 
@@ -91,17 +95,17 @@ std::optional<std::string> VLNaturalScaleDistanceMeasurementFormatter::stringFro
     if (!unit)
         return std::nullopt;
     std::optional<std::string> text;
-    adjustedFormatInformationForUnit(*unit, number, *displayType,
-                                     [&](const health::PVUnit& adjusted, double value) {
-        if (!adjusted._foundationUnit())
-            return;
-        const auto numberText = displayType->chartingRules()
-                                    ->allowedDecimalPrecisionRuleForUnit(adjusted)
-                                    ->numberFormatter()
-                                    ->stringFromNumber(value, displayType, unitController);
-        text = base::format(healthui::PVCorlithLocalizedString("VALUE_UNIT_FORMAT %@ %@"),
-                            numberText.value_or(""),
-                            unitController->localizedDisplayNameForUnit(adjusted, value));
-    });
+    adjustedFormatInformationForUnit(
+        *unit, number, *displayType, [&](const health::PVUnit& adjusted, double value) {
+            if (!adjusted._foundationUnit())
+                return;
+            const auto numberText = displayType->chartingRules()
+                                        ->allowedDecimalPrecisionRuleForUnit(adjusted)
+                                        ->numberFormatter()
+                                        ->stringFromNumber(value, displayType, unitController);
+            text = base::format(healthui::PVCorlithLocalizedString("VALUE_UNIT_FORMAT %@ %@"),
+                                numberText.value_or(""),
+                                unitController->localizedDisplayNameForUnit(adjusted, value));
+        });
     return text;
 }

@@ -30,17 +30,17 @@ std::optional<std::string> VLQuantityDisplayTypeValueFormatter::unitText(
     return unitController.localizedDisplayNameForDisplayType(displayType, value);
 }
 
-std::optional<base::AttributedString> VLQuantityDisplayTypeValueFormatter::attributedStringFromValue(
+std::optional<base::AttributedString>
+VLQuantityDisplayTypeValueFormatter::attributedStringFromValue(
     double value,
     const healthui::PVDisplayType& displayType,
     const healthui::PVUnitPreferenceController& unitController,
     const std::optional<gfx::Font>& valueFont,
     const std::optional<gfx::Font>& unitFont,
     const std::string& formatString) const {
-    auto components =
-        VLAttributedValueUnitComponents(valueText(value, displayType, unitController),
-                                        unitText(value, displayType, unitController), valueFont,
-                                        unitFont, 2.0);
+    auto components = VLAttributedValueUnitComponents(valueText(value, displayType, unitController),
+                                                      unitText(value, displayType, unitController),
+                                                      valueFont, unitFont, 2.0);
     if (auto icon = displayType.unitIcon()) {
         components.push_back(healthui::pv_attributedStringForSpacing(1.0));
         const double ascender = valueFont ? valueFont->ascender() : 0;
@@ -54,7 +54,8 @@ std::optional<base::AttributedString> VLQuantityDisplayTypeValueFormatter::attri
     return healthui::PVUIJoinAttributedStringsWithFormat(components, formatString);
 }
 
-std::optional<base::AttributedString> VLQuantityDisplayTypeValueFormatter::attributedStringFromValue(
+std::optional<base::AttributedString>
+VLQuantityDisplayTypeValueFormatter::attributedStringFromValue(
     double value,
     const healthui::PVDisplayType& displayType,
     const healthui::PVUnitPreferenceController& unitController,

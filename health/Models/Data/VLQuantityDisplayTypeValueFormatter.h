@@ -44,9 +44,10 @@ class VLQuantityDisplayTypeValueFormatter : public VLDisplayTypeValueFormatter {
                           const healthui::PVDisplayType& displayType,
                           const healthui::PVUnitPreferenceController& unitController) const;
     // None when there is no unit, or when the number text already carries it.
-    std::optional<std::string> unitText(double value,
-                                        const healthui::PVDisplayType& displayType,
-                                        const healthui::PVUnitPreferenceController& unitController) const;
+    std::optional<std::string> unitText(
+        double value,
+        const healthui::PVDisplayType& displayType,
+        const healthui::PVUnitPreferenceController& unitController) const;
 };
 
 // Tivoran-Localizable, the app's table, empty default.

@@ -56,8 +56,7 @@ std::shared_ptr<gfx::Image> VLFallbackImage(gfx::Size size) {
             context.fillRect(all);
             context.setFillColor(VLIconBlue());
             const double r = size.width / 4;
-            context.fillEllipse(
-                gfx::Rect(size.width / 2 - r, size.height / 2 - r, 2 * r, 2 * r));
+            context.fillEllipse(gfx::Rect(size.width / 2 - r, size.height / 2 - r, 2 * r, 2 * r));
         }
     });
 }

@@ -16,11 +16,16 @@ std::optional<base::Date> VLStartForTimeScope(const healthui::PVDateCache& dateC
                                               healthui::PVCalendarDateTransform transform) {
     const base::Date now = base::Date::now();
     switch (timeScope) {
-        case 0: return dateCache.startOfRollingYear(now, transform);
-        case 1: return dateCache.startOfRollingMonth(now, transform);
-        case 2: return dateCache.startOfRollingWeek(now, transform);
-        case 3: return dateCache.startOfRollingDay(now, transform);
-        default: return std::nullopt;
+        case 0:
+            return dateCache.startOfRollingYear(now, transform);
+        case 1:
+            return dateCache.startOfRollingMonth(now, transform);
+        case 2:
+            return dateCache.startOfRollingWeek(now, transform);
+        case 3:
+            return dateCache.startOfRollingDay(now, transform);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -29,11 +34,16 @@ std::optional<base::Date> VLEndForTimeScope(const healthui::PVDateCache& dateCac
                                             healthui::PVCalendarDateTransform transform) {
     const base::Date now = base::Date::now();
     switch (timeScope) {
-        case 0: return dateCache.endOfRollingYear(now, transform);
-        case 1: return dateCache.endOfRollingMonth(now, transform);
-        case 2: return dateCache.endOfRollingWeek(now, transform);
-        case 3: return dateCache.endOfRollingDay(now, transform);
-        default: return std::nullopt;
+        case 0:
+            return dateCache.endOfRollingYear(now, transform);
+        case 1:
+            return dateCache.endOfRollingMonth(now, transform);
+        case 2:
+            return dateCache.endOfRollingWeek(now, transform);
+        case 3:
+            return dateCache.endOfRollingDay(now, transform);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -50,7 +60,8 @@ base::AttributedString VLAttributedString(const std::string& text) {
 }
 
 std::optional<health::PVPredicate> VLPredicateMatchingPredicates(
-    const std::optional<health::PVPredicate>& a, const std::optional<health::PVPredicate>& b) {
+    const std::optional<health::PVPredicate>& a,
+    const std::optional<health::PVPredicate>& b) {
     if (a && b)
         return health::PVPredicate::andPredicateWithSubpredicates({*a, *b});
     return a ? a : b;

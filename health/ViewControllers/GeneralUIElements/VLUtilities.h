@@ -38,7 +38,8 @@ base::AttributedString VLAttributedString(const std::string& text);
 
 // a AND b when both are given, else the one given, else none.
 std::optional<health::PVPredicate> VLPredicateMatchingPredicates(
-    const std::optional<health::PVPredicate>& a, const std::optional<health::PVPredicate>& b);
+    const std::optional<health::PVPredicate>& a,
+    const std::optional<health::PVPredicate>& b);
 
 // "Year", "Month" … (short: "Y", "M" …) of the app's table; none past 4.
 std::optional<std::string> VLStringForPVTimeScope(int64_t timeScope, bool shortName);

@@ -12,8 +12,8 @@ healthui::PVDisplayTypePtr type(int64_t id) {
 
 TEST(VLDisplayTypeDataProviders, StackedOrderByIdentifier) {
     const std::map<int64_t, std::vector<int64_t>> rows = {
-        {58, {0, 1, 2}}, {75, {1, 0}}, {77, {5, 4, 3, 2, 1}}, {78, {2, 1, 3}},
-        {80, {4, 3, 2, 1}}, {76, {0}}, {6, {0}},
+        {58, {0, 1, 2}}, {75, {1, 0}}, {77, {5, 4, 3, 2, 1}}, {78, {2, 1, 3}}, {80, {4, 3, 2, 1}},
+        {76, {0}},       {6, {0}},
     };
     for (const auto& [id, order] : rows)
         EXPECT_EQ(vl_valueOrderForStackedCharts(*type(id)), order) << id;
@@ -36,8 +36,8 @@ TEST(VLDisplayTypeDataProviders, SleepRollsItsDayAtSixPM) {
 TEST(VLDisplayTypeDataProviders, StackedSections) {
     EXPECT_EQ(vl_stackedChartSectionsCount(*type(58)), 3);  // three sleep values
     EXPECT_EQ(vl_stackedChartSectionsCount(*type(77)), 5);
-    EXPECT_EQ(vl_stackedChartSectionsCount(*type(80)), 1);   // a single centred line by day
-    EXPECT_EQ(vl_stackedChartSectionsCount(*type(6)), 1);    // no labels: at least one
+    EXPECT_EQ(vl_stackedChartSectionsCount(*type(80)), 1);  // a single centred line by day
+    EXPECT_EQ(vl_stackedChartSectionsCount(*type(6)), 1);   // no labels: at least one
     healthui::PVDisplayTypeDictionary bare;
     bare.displayTypeIdentifier = 102;
     bare.dataTypeCode = 97;

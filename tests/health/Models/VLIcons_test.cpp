@@ -30,7 +30,8 @@ TEST(VLIcons, SourcesGetTheirKindsIcon) {
     EXPECT_EQ(VLIconForSource(&app), nullptr);  // no icon in the bundle
     const health::PVSource system("Platform", "com.quenvar.system", health::PVSource::Kind::System);
     EXPECT_EQ(VLIconForSource(&system), VLIconForBluetooth());
-    const health::PVSource phone("Phone", "com.quenvar.health", health::PVSource::Kind::LocalDevice);
+    const health::PVSource phone("Phone", "com.quenvar.health",
+                                 health::PVSource::Kind::LocalDevice);
     EXPECT_NE(VLIconForSource(&phone), nullptr);
     EXPECT_FALSE(VLSourceIsInstalled(app));
 }

@@ -50,7 +50,8 @@ TEST_F(Utilities, ChartDateRangesOfEachScope) {
     auto hour = VLGenerateDateRangeForCharts(*cache, 4, none);
     EXPECT_FALSE(hour.minValue());
     EXPECT_FALSE(hour.maxValue());
-    EXPECT_EQ(VLStartForTimeScope(*cache, 0, none), base::Date::fromISO8601("2019-04-01T00:00:00Z"));
+    EXPECT_EQ(VLStartForTimeScope(*cache, 0, none),
+              base::Date::fromISO8601("2019-04-01T00:00:00Z"));
 }
 
 TEST_F(Utilities, PredicatesJoinOnlyWhenBothAreGiven) {
@@ -76,7 +77,8 @@ TEST_F(Utilities, PlainAttributedStringsAndConstants) {
 // The app's quantity layouts pass five components and its plain formats two;
 // no format may address more, and every one must place the value.
 TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
-    std::ifstream file(testing_support::sourceDir() / "health/Resources/en/Tivoran-Localizable.json");
+    std::ifstream file(testing_support::sourceDir() /
+                       "health/Resources/en/Tivoran-Localizable.json");
     ASSERT_TRUE(file.good());
     const auto table = nlohmann::json::parse(file);
     int checked = 0;
@@ -96,7 +98,8 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         EXPECT_LE(highest, allowed) << text;
         if (allowed > 0) {
             ++checked;
-            EXPECT_TRUE(text.find("%1$@") != std::string::npos || text.find("%@") != std::string::npos)
+            EXPECT_TRUE(text.find("%1$@") != std::string::npos ||
+                        text.find("%@") != std::string::npos)
                 << text;
         }
         if (allowed == 2) {

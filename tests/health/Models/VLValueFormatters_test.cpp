@@ -16,10 +16,10 @@
 #include "healthui/PVTimePeriodNumberFormatter.h"
 #include "support/TempDir.h"
 
-using healthui::PVDisplayTypeController;
-using healthui::PVUnitPreferenceController;
 using health::PVMetricPrefix;
 using health::PVUnit;
+using healthui::PVDisplayTypeController;
+using healthui::PVUnitPreferenceController;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(ValueFormatters, ClassByObjectTypeCode) {
         VLValueFormatterClass expected;
     };
     const Row rows[] = {
-        {1, VLValueFormatterClass::Percentage}, {14, VLValueFormatterClass::Percentage},
+        {1, VLValueFormatterClass::Percentage},  {14, VLValueFormatterClass::Percentage},
         {18, VLValueFormatterClass::Percentage}, {2, VLValueFormatterClass::Height},
         {63, VLValueFormatterClass::TimePeriod}, {70, VLValueFormatterClass::TimePeriod},
         {79, VLValueFormatterClass::TimePeriod}, {99, VLValueFormatterClass::TimePeriod},
@@ -82,11 +82,13 @@ TEST_F(ValueFormatters, NumberFormatterByObjectTypeCodeAndContext) {
         ASSERT_NE(periods(c), nullptr) << c;
         EXPECT_FALSE(periods(c)->shouldRoundToHours()) << c;
     }
-    EXPECT_EQ(vl_numberFormatterForUnit(code(8), PVUnit::meterUnit(), rule, 0), rule.numberFormatter());
+    EXPECT_EQ(vl_numberFormatterForUnit(code(8), PVUnit::meterUnit(), rule, 0),
+              rule.numberFormatter());
     EXPECT_NE(std::dynamic_pointer_cast<const VLNaturalScaleDistanceMeasurementFormatter>(
                   vl_numberFormatterForUnit(code(8), PVUnit::meterUnit(), rule, 1)),
               nullptr);
-    EXPECT_EQ(vl_numberFormatterForUnit(code(5), PVUnit::countUnit(), rule, 1), rule.numberFormatter());
+    EXPECT_EQ(vl_numberFormatterForUnit(code(5), PVUnit::countUnit(), rule, 1),
+              rule.numberFormatter());
     // One height formatter for the process.
     auto height = vl_numberFormatterForUnit(code(2), PVUnit::footUnit(), rule);
     EXPECT_EQ(height, vl_numberFormatterForUnit(code(2), PVUnit::meterUnit(), rule));
@@ -164,7 +166,8 @@ TEST_F(ValueFormatters, QuantitiesWithAndWithoutUnitNames) {
     auto attributed = formatter->attributedStringFromValue(12345, *steps, units, font, font);
     ASSERT_TRUE(attributed);
     EXPECT_EQ(attributed->string(), "12,345\u200Bsteps");
-    EXPECT_NE(attributed->attributesAtIndex(0).find("font"), attributed->attributesAtIndex(0).end());
+    EXPECT_NE(attributed->attributesAtIndex(0).find("font"),
+              attributed->attributesAtIndex(0).end());
 }
 
 TEST_F(ValueFormatters, PercentagesUseTheirOwnFormats) {

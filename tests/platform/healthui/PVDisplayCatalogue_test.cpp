@@ -72,9 +72,9 @@ TEST(PVDisplayCatalogue, EveryNamedDisplayTypeResolvesToTheTypeItIsTakenFor) {
 }
 
 TEST(PVDisplayCatalogue, EveryCategoryFromOneToElevenResolvesWithItsName) {
-    const char* names[] = {"VitalSigns",  "Fitness", "Results",          "Nutrition",
-                           "Sleep",       "BodyMeasurements", "Me",      "ReproductiveHealth",
-                           "HealthDocuments", "Mindfulness", "Heart"};
+    const char* names[] = {"VitalSigns",      "Fitness",          "Results", "Nutrition",
+                           "Sleep",           "BodyMeasurements", "Me",      "ReproductiveHealth",
+                           "HealthDocuments", "Mindfulness",      "Heart"};
     const auto& categories = *PVDisplayCategoryController::sharedInstance();
     ASSERT_EQ(categories.allDisplayCategories().size(), 11u);
     for (int64_t id = 1; id <= 11; ++id) {
@@ -137,8 +137,9 @@ TEST(PVDisplayCatalogue, EveryTypeHasChartingRulesForEachScopeAndQuantitiesAUnit
             auto unit = units.unitForDisplayType(*type);
             ASSERT_TRUE(unit.has_value());
             EXPECT_TRUE(unit->isCompatibleWithUnit(health::PVUnit::unitFromString(
-                type->objectType()->identifier() == "PVQuantityTypeIdentifierHeight" ? "m"
-                                                                                     : unit->unitString())));
+                type->objectType()->identifier() == "PVQuantityTypeIdentifierHeight"
+                    ? "m"
+                    : unit->unitString())));
             auto formatter = type->pv_numberFormatterForUnit(*unit);
             ASSERT_NE(formatter, nullptr);
             EXPECT_TRUE(formatter->stringFromNumber(12.5, type.get(), &units).has_value());
@@ -157,8 +158,8 @@ TEST(PVDisplayCatalogue, QuantityUnitsAreThoseOfTheirStoreType) {
         if (type->objectType()->kind() != health::PVObjectTypeKind::Quantity)
             continue;
         SCOPED_TRACE(type->displayTypeIdentifier());
-        auto quantityType = health::PVObjectType::quantityTypeForIdentifier(
-            type->objectType()->identifier());
+        auto quantityType =
+            health::PVObjectType::quantityTypeForIdentifier(type->objectType()->identifier());
         ASSERT_NE(quantityType, nullptr);
     }
 }
@@ -206,7 +207,8 @@ TEST(PVDisplayCatalogue, ALocaleChangeTellsThatDisplayTypeTextsChanged) {
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         PVDisplayTypeControllerDisplayTypeStringValuesChangedNotification, controller, nullptr,
         [&](const base::Notification&) { ++posts; });
-    base::NotificationCenter::defaultCenter().post(base::Locale::currentLocaleDidChangeNotification);
+    base::NotificationCenter::defaultCenter().post(
+        base::Locale::currentLocaleDidChangeNotification);
     EXPECT_EQ(posts, 1);
 }
 
@@ -232,11 +234,13 @@ TEST(PVDisplayCatalogue, ChecksTheDataFile) {
         {"identifier past 101", head + type(R"("id": 102)") + "]}", "101"},
         {"twice", head + type(R"("id": 6)") + "," + type(R"("id": 6)") + "]}", "twice"},
         {"unknown store type",
-         head + R"({"id": 2, "category": 1, "objectType": "Nope", "nameKey": "X", "options": [], "merge": "none", "rules": {}}]})",
+         head +
+             R"({"id": 2, "category": 1, "objectType": "Nope", "nameKey": "X", "options": [], "merge": "none", "rules": {}}]})",
          "no type"},
         {"unknown category", head + type(R"("id": 6, "category": 12)") + "]}", "category"},
         {"short options",
-         head + R"({"id": 2, "category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X", "options": ["0x1"], "merge": "none", "rules": {"chartStyle": [1,1,1,1,1], "decimalPrecision": {"default": 0}}}]})",
+         head +
+             R"({"id": 2, "category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X", "options": ["0x1"], "merge": "none", "rules": {"chartStyle": [1,1,1,1,1], "decimalPrecision": {"default": 0}}}]})",
          "5 time scopes"},
         {"bad unit", head + type(R"("id": 6, "units": {"default": "furlong"})") + "]}", "unit"},
         {"not JSON", "{", "JSON"},

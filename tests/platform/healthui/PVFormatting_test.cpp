@@ -100,9 +100,17 @@ TEST(PVFormatting, DatesByTemplateNumber) {
     };
     // ICU puts a narrow no-break space before the day period.
     const Row rows[] = {
-        {0, "Mar 15, 2020"}, {1, "3:04\u202FPM"},   {4, "Mar 15"},          {5, "Sunday"},
-        {6, "March 2020"},   {7, "2020"},      {8, "Mar"},             {17, "March 15"},
-        {14, "3\u202FPM"},        {23, "March 15, 2020"}, {18, "Sunday, March 15"},
+        {0, "Mar 15, 2020"},
+        {1, "3:04\u202FPM"},
+        {4, "Mar 15"},
+        {5, "Sunday"},
+        {6, "March 2020"},
+        {7, "2020"},
+        {8, "Mar"},
+        {17, "March 15"},
+        {14, "3\u202FPM"},
+        {23, "March 15, 2020"},
+        {18, "Sunday, March 15"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.number);
@@ -121,8 +129,7 @@ TEST(PVFormatting, LastUpdatedTextNamesTodayAndYesterday) {
               "Today, 9:30\u202FAM");
     EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-14T23:59:00Z"), *cache),
               "Yesterday, 11:59\u202FPM");
-    EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-01T08:00:00Z"), *cache),
-              "Mar 1");
+    EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-01T08:00:00Z"), *cache), "Mar 1");
 }
 
 TEST(PVFormatting, SpacingAndImagePrefixes) {

@@ -96,8 +96,8 @@ TEST(PVStringTables, CatalogueKeysHaveEnglishTexts) {
         for (const auto& [unit, key] : record.unitNameKeyOverrides)
             EXPECT_TRUE(PVStringTableHasKey(PVCorlithStringsTableName, key)) << key;
         for (const auto& unit : type->availableUnits())
-            EXPECT_TRUE(PVStringTableHasKey(PVCorlithStringsTableName,
-                                            "UNIT_SHORT_" + unit.unitString()))
+            EXPECT_TRUE(
+                PVStringTableHasKey(PVCorlithStringsTableName, "UNIT_SHORT_" + unit.unitString()))
                 << unit.unitString();
     }
     for (const auto& category : catalogue.categories)
@@ -111,9 +111,9 @@ TEST(PVStringTables, MissingKeysShowTheKeyOrTheDefault) {
               "fallback");
     EXPECT_EQ(PVLocalizedStringFromTable("HOURS_MEDIUM", "No-Such-Table"), "HOURS_MEDIUM");
     EXPECT_EQ(PVVessraLocalizedString("HEART_RATE"), "Heart Rate");
-    EXPECT_EQ(PVLocalizedStringFromTable("SPLASH_SCREEN_TITLE_VORREL", PVVorrelStringsTableName)
-                  .empty(),
-              false);
+    EXPECT_EQ(
+        PVLocalizedStringFromTable("SPLASH_SCREEN_TITLE_VORREL", PVVorrelStringsTableName).empty(),
+        false);
 }
 
 }  // namespace

@@ -44,9 +44,10 @@ TEST(PVManualEntryValidationController, RatesValuesAsValidUnusualOrImpossible) {
         auto type = health::PVObjectType::typeForIdentifier(row.type);
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(validator.supportedQuantityTypes().count(row.type), 1u);
-        EXPECT_EQ(validator.validateQuantity(
-                      PVQuantity::quantityWithUnit(PVUnit::unitFromString(row.unit), row.value), *type),
-                  row.expected);
+        EXPECT_EQ(
+            validator.validateQuantity(
+                PVQuantity::quantityWithUnit(PVUnit::unitFromString(row.unit), row.value), *type),
+            row.expected);
     }
 }
 
@@ -54,15 +55,18 @@ TEST(PVManualEntryValidationController, UnsupportedTypesAreValidAndWorkoutsHaveR
     PVManualEntryValidationController validator;
     auto sleep = health::PVObjectType::typeForIdentifier("PVCategoryTypeIdentifierSleepAnalysis");
     EXPECT_EQ(validator.supportedQuantityTypes().count(sleep->identifier()), 0u);
-    EXPECT_EQ(validator.validateQuantity(PVQuantity::quantityWithUnit(PVUnit::countUnit(), -5), *sleep),
-              0);
-    EXPECT_EQ(validator.validateWorkoutDistance(PVQuantity::quantityWithUnit(PVUnit::mileUnit(), 26.2)),
-              0);
-    EXPECT_EQ(validator.validateWorkoutDistance(
-                  PVQuantity::quantityWithUnit(PVUnit::meterUnit(health::PVMetricPrefix::Kilo), 900)),
+    EXPECT_EQ(
+        validator.validateQuantity(PVQuantity::quantityWithUnit(PVUnit::countUnit(), -5), *sleep),
+        0);
+    EXPECT_EQ(
+        validator.validateWorkoutDistance(PVQuantity::quantityWithUnit(PVUnit::mileUnit(), 26.2)),
+        0);
+    EXPECT_EQ(validator.validateWorkoutDistance(PVQuantity::quantityWithUnit(
+                  PVUnit::meterUnit(health::PVMetricPrefix::Kilo), 900)),
               1);
-    EXPECT_EQ(validator.validateWorkoutDistance(PVQuantity::quantityWithUnit(PVUnit::meterUnit(), -1)),
-              2);
+    EXPECT_EQ(
+        validator.validateWorkoutDistance(PVQuantity::quantityWithUnit(PVUnit::meterUnit(), -1)),
+        2);
     EXPECT_EQ(validator.validateWorkoutEnergyBurned(
                   PVQuantity::quantityWithUnit(PVUnit::kilocalorieUnit(), 600)),
               0);

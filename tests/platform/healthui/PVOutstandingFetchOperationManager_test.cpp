@@ -21,10 +21,12 @@ class FetchOperations : public ::testing::Test {
     std::vector<std::string> completed;
 
     // An operation whose owner answers by hand (no queries).
-    PVHealthQueryFetchOperationPtr operation(const std::string& name, int64_t client,
+    PVHealthQueryFetchOperationPtr operation(const std::string& name,
+                                             int64_t client,
                                              int64_t priority) {
         auto op = std::make_shared<PVHealthQueryFetchOperation>(
-            store, [this, name](PVHealthQueryFetchOperation&, std::any, std::optional<base::Error>) {
+            store,
+            [this, name](PVHealthQueryFetchOperation&, std::any, std::optional<base::Error>) {
                 std::lock_guard lock(mutex);
                 completed.push_back(name);
             });
@@ -81,7 +83,8 @@ TEST_F(FetchOperations, RunsItsQueriesAgainstTheStore) {
     std::atomic<bool> done{false};
     std::optional<size_t> count;
     auto op = std::make_shared<PVHealthQueryFetchOperation>(
-        store, [&](PVHealthQueryFetchOperation&, std::any results, std::optional<base::Error> error) {
+        store,
+        [&](PVHealthQueryFetchOperation&, std::any results, std::optional<base::Error> error) {
             if (!error)
                 count = std::any_cast<size_t>(results);
             done = true;
@@ -100,8 +103,8 @@ TEST_F(FetchOperations, RunsItsQueriesAgainstTheStore) {
     manager->addFetchOperation(op);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done.load(); }, 10));
     EXPECT_EQ(count, 0u);
-    EXPECT_TRUE(base::RunLoop::main().runUntil(
-        [&] { return manager->runningOperationCount() == 0; }, 10));
+    EXPECT_TRUE(
+        base::RunLoop::main().runUntil([&] { return manager->runningOperationCount() == 0; }, 10));
 }
 
 }  // namespace

@@ -31,15 +31,24 @@ TEST(PVUnitPreferenceController, DefaultUnitsFollowTheRegion) {
         const char* unit;
     };
     const Row rows[] = {
-        {"en_US", 7, "mi"},   {"de_DE", 7, "km"},  {"en_GB", 7, "mi"},  {"en_US", 22, "lb"},
-        {"en_GB", 22, "st"},  {"fr_FR", 22, "kg"}, {"en_US", 15, "degF"}, {"de_DE", 15, "degC"},
-        {"en_US", 6, "count/min"}, {"en_US", 73, "mg/dL"}, {"de_DE", 73, "mmol<180.15588>/L"},
+        {"en_US", 7, "mi"},
+        {"de_DE", 7, "km"},
+        {"en_GB", 7, "mi"},
+        {"en_US", 22, "lb"},
+        {"en_GB", 22, "st"},
+        {"fr_FR", 22, "kg"},
+        {"en_US", 15, "degF"},
+        {"de_DE", 15, "degC"},
+        {"en_US", 6, "count/min"},
+        {"en_US", 73, "mg/dL"},
+        {"de_DE", 73, "mmol<180.15588>/L"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.locale) + " " + std::to_string(row.type));
         LocaleScope locale(row.locale);
         PVUnitPreferenceController units(nullptr);
-        EXPECT_EQ(units.unitForDisplayType(*displayType(row.type)), PVUnit::unitFromString(row.unit));
+        EXPECT_EQ(units.unitForDisplayType(*displayType(row.type)),
+                  PVUnit::unitFromString(row.unit));
     }
     PVUnitPreferenceController units(nullptr);
     EXPECT_EQ(units.unitForDisplayType(*displayType(72)), PVUnit::minuteUnit());
