@@ -6,7 +6,11 @@
 #include "StockChartPlaceholderView.h"
 #include "StocksListPlaceholderView.h"
 #include "base/Make.h"
+#include "base/Notification.h"
+#include "base/Reachability.h"
 #include "base/Timer.h"
+#include "stocks/ChartUpdater.h"
+#include "stocks/NetPreferences.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
 #include "stocks/StockUpdateManager.h"
@@ -86,6 +90,60 @@ TEST_F(CoordinatorTest, ARefreshThatFailsStillRearmsTheTimer) {
     controller()->willResignActive();
     EXPECT_FALSE(controller()->stockUpdateTimer());
     EXPECT_FALSE(controller()->newsUpdateTimer());
+}
+
+TEST_F(CoordinatorTest, ReachabilityBurstsActOnTheLastAndALossMarksEverythingForReload) {
+    launch({"ALPH"});
+    auto chartLoading = [&] { return controller()->chartPlaceholder()->chartUpdater()->isLoading(); };
+    ASSERT_TRUE(runUntil([&] { return !controller()->isLoading() && !chartLoading(); }));
+    auto notify = [&](bool reachable) {
+        base::Notification notification;
+        notification.userInfo[base::Reachability::kReachableKey] = reachable;
+        controller()->reachabilityChanged(notification);
+    };
+    int quotes = env.server.requestCount("quotes");
+    int charts = env.server.requestCount("chart");
+    {
+        LogCapture log;
+        notify(false);
+        env.clock->advance(0.1);
+        notify(true);
+        env.clock->advance(0.25);
+        EXPECT_EQ(log.count("Canceling in-progress deferred reachability update."), 1u);
+        EXPECT_EQ(log.count("Deferred reachability update timer fired."), 1u);
+    }
+    EXPECT_TRUE(NetPreferences::sharedPreferences().isNetworkReachable());
+    EXPECT_FALSE(controller()->reachabilityCancelledLoads());
+    EXPECT_EQ(env.server.requestCount("quotes"), quotes) << "nothing had failed";
+    EXPECT_EQ(env.server.requestCount("chart"), charts);
+    // The empty news page is filled.
+    ASSERT_TRUE(runUntil([&] { return env.server.requestCount("news") == 1; }));
+
+    // A loss while loading fails the loads with code 3 and marks them for reload.
+    ASSERT_TRUE(runUntil([&] { return !controller()->isLoading(); }));
+    env.server.setHolding(true);
+    env.clock->advance(Stock::kDefaultQuoteLifetime);
+    std::optional<bool> refreshed;
+    controller()->updateStockDataForAllStocks(false, [&](bool ok) { refreshed = ok; });
+    EXPECT_TRUE(StockUpdateManager::sharedManager().isLoading());
+    notify(false);
+    env.clock->advance(0.25);
+    EXPECT_EQ(refreshed, false);
+    EXPECT_FALSE(StockUpdateManager::sharedManager().isLoading());
+    EXPECT_TRUE(controller()->reachabilityCancelledLoads());
+    EXPECT_FALSE(NetPreferences::sharedPreferences().isNetworkReachable());
+    env.server.setHolding(false);
+    // The regain reloads quotes, chart and news.
+    quotes = env.server.requestCount("quotes");
+    charts = env.server.requestCount("chart");
+    int news = env.server.requestCount("news");
+    notify(true);
+    env.clock->advance(0.25);
+    ASSERT_TRUE(runUntil([&] {
+        return env.server.requestCount("quotes") > quotes && env.server.requestCount("chart") > charts &&
+               env.server.requestCount("news") > news;
+    }));
+    EXPECT_FALSE(controller()->reachabilityCancelledLoads());
 }
 
 // Another process saves a list; the shortened list must not leave the
