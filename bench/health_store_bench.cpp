@@ -249,6 +249,44 @@ void BM_RawSQLiteDailySum(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// Not a goal, a yardstick: the rows the store's query reads (with their
+// sources), summed per UTC day in a loop, to tell the reading from the rest.
+void BM_RawSQLiteRowsSummedInLoop(benchmark::State& state) {
+    if (gStoreFolder.empty()) {
+        state.SkipWithError("run with the save benchmark first");
+        return;
+    }
+    const auto path = (gStoreFolder / PVHealthStore::kDatabaseFileName).string();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    sqlite3_stmt* query = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "SELECT o.start_date, o.end_date, o.quantity, s.name, s.bundle_id, "
+                             "s.kind FROM objects o JOIN sources s ON s.id = o.source_id WHERE "
+                             "o.data_type = ?2 AND o.start_date >= ?1 AND o.end_date <= ?3 ORDER BY "
+                             "o.start_date, o.data_id",
+                             -1, &query, nullptr),
+          db, "prepare");
+    const int64_t code =
+        PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierStepCount)->code();
+    const double start = kYearStart.timeIntervalSinceReferenceDate();
+    for (auto _ : state) {
+        sqlite3_bind_double(query, 1, start);
+        sqlite3_bind_int64(query, 2, code);
+        sqlite3_bind_double(query, 3, start + kYear);
+        std::vector<double> sums(366);
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            const auto day = static_cast<size_t>((sqlite3_column_double(query, 0) - start) / 86400);
+            sums[std::min<size_t>(day, 365)] += sqlite3_column_double(query, 2);
+            benchmark::DoNotOptimize(sqlite3_column_text(query, 4));
+        }
+        sqlite3_reset(query);
+        benchmark::DoNotOptimize(sums);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+}
+
 // From a one-sample save's completion to the anchored query's update handler
 // reporting it (0 when the handler came first).
 void BM_StoreSaveToAnchoredUpdateHandler(benchmark::State& state) {
@@ -306,6 +344,7 @@ BENCHMARK(BM_RawSQLiteInsertQuantitySamples)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_StoreStatisticsCollectionDailySum)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSQLiteDailySum)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSQLiteRowsSummedInLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveToAnchoredUpdateHandler)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
