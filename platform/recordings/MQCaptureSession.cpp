@@ -131,9 +131,7 @@ std::shared_ptr<MQWaveformDataSource> MQCaptureSession::captureWaveformDataSourc
 }
 
 double MQCaptureSession::capturedDuration() const {
-    return MQSecondsForFrames(writer_.isOpen() || writer_.framesWritten() > 0
-                                  ? writer_.framesWritten()
-                                  : 0);
+    return MQSecondsForFrames(writer_.framesWritten());
 }
 
 double MQCaptureSession::captureDestinationComposedDuration() const {
