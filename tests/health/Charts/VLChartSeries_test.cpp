@@ -114,7 +114,7 @@ TEST(VLChartSeries, CopyIsAFreshSeriesOfTheSameKind) {
 TEST(VLChartDescriptor, MakesLineSeriesOnly) {
     VLChartDescriptor described(base::Value::dictionary(
         {{"type", base::Value("lineSeries")}, {"pointRadius", base::Value(2.5)}}));
-    auto* line = dynamic_cast<VLLineSeries*>(described.generateChartSeries().get());
+    auto line = std::dynamic_pointer_cast<VLLineSeries>(described.generateChartSeries());
     ASSERT_TRUE(line);
     EXPECT_EQ(line->pointRadius(), 2.5);
     EXPECT_EQ(line->waveForm(), 1);
