@@ -1,0 +1,117 @@
+// Where the selection comes from at launch and what writing it does: a
+// saved symbol is restored, a stale one is replaced by the first stock, a
+// missing one stays missing, and selecting the selected stock writes and
+// posts nothing. Also the launch tasks of a timed launch.
+
+#include <gtest/gtest.h>
+
+#include "NewsPlaceholderView.h"
+#include "StockChartPlaceholderView.h"
+#include "StocksListPlaceholderView.h"
+#include "base/CrossProcessNotification.h"
+#include "base/ObserverToken.h"
+#include "stocks/NewsUpdater.h"
+#include "stocks/Stock.h"
+#include "stocks/StockManager.h"
+#include "stocks/StocksPreferences.h"
+#include "stocks/StocksWatchPreferences.h"
+#include "support/ZuroziAppFixture.h"
+
+namespace {
+
+using zurozi_testing::ZuroziAppTest;
+
+class SelectionTest : public ZuroziAppTest {
+  protected:
+    std::string selected() const {
+        return controller()->selectedStock() ? controller()->selectedStock()->symbol() : "";
+    }
+};
+
+TEST_F(SelectionTest, ASavedSymbolIsRestored) {
+    StocksPreferences::sharedPreferences().setSelectedSymbol("BRVO");
+    launch({"ALPH", "BRVO"});
+    EXPECT_EQ(selected(), "BRVO");
+    EXPECT_EQ(controller()->listPlaceholder()->flashCount(), 1);
+    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), 1) << "the chart follows the selection";
+}
+
+TEST_F(SelectionTest, AStaleSavedSymbolIsReplacedAndAMissingOneStaysMissing) {
+    StocksPreferences::sharedPreferences().setSelectedSymbol("GONE");
+    launch({"ALPH", "BRVO"});
+    EXPECT_EQ(selected(), "ALPH");
+    EXPECT_EQ(StocksPreferences::sharedPreferences().selectedSymbol(), "ALPH");
+}
+
+TEST_F(SelectionTest, WithoutASavedSymbolTheFirstStockIsSelectedAndNothingWritten) {
+    launch({"ALPH", "BRVO"});
+    EXPECT_EQ(selected(), "ALPH");
+    EXPECT_FALSE(StocksPreferences::sharedPreferences().selectedSymbol());
+}
+
+TEST_F(SelectionTest, WritingTheSelectionPostsOnceAndTheSameStockWritesNothing) {
+    launch({"ALPH", "BRVO"});
+    int posts = 0;
+    auto token = base::CrossProcessNotification::addObserver(
+        StocksController::kDefaultChangedNotification, nullptr, [&](const std::string&) { ++posts; });
+    ASSERT_TRUE(token);
+    auto brvo = StockManager::sharedManager().stockWithSymbol("BRVO");
+    controller()->setSelectedStock(brvo);
+    ASSERT_TRUE(runUntil([&] { return posts == 1; }));
+    EXPECT_EQ(StocksPreferences::sharedPreferences().selectedSymbol(), "BRVO");
+    EXPECT_EQ(StocksWatchPreferences::sharedPreferences().userDefaults()->stringForKey(
+                  StocksWatchPreferences::kSelectedSymbolKey),
+              "BRVO");
+    StocksPreferences::sharedPreferences().setSelectedSymbol("ALPH");
+    controller()->setSelectedStock(brvo);
+    // A second post would come before this one.
+    base::CrossProcessNotification::post(StocksController::kDefaultChangedNotification);
+    ASSERT_TRUE(runUntil([&] { return posts == 2; }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(StocksPreferences::sharedPreferences().selectedSymbol(), "ALPH") << "nothing written";
+}
+
+TEST_F(SelectionTest, NewsGoesToTheNewsPageAndAFailureEmptiesIt) {
+    launch({"ALPH"});
+    std::optional<bool> outcome;
+    controller()->updateNewsDataWithCompletion(
+        [&](bool ok, const std::vector<StockNewsItem>&) { outcome = ok; });
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome);
+    auto news = controller()->newsPlaceholder();
+    ASSERT_TRUE(news->newsItems());
+    EXPECT_EQ(news->newsItems()->size(), 2u);
+    EXPECT_GE(news->relayoutCount(), 1);
+    env.server.setFailure(quoteserver::QuoteServer::Failure::Truncated, "news");
+    outcome.reset();
+    controller()->updateNewsDataWithCompletion(
+        [&](bool ok, const std::vector<StockNewsItem>&) { outcome = ok; });
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(*outcome);
+    EXPECT_TRUE(news->isEmpty());
+    // Paused news starts nothing.
+    controller()->setNewsUpdatesPaused(true);
+    int requests = env.server.requestCount("news");
+    controller()->updateNewsData();
+    EXPECT_FALSE(NewsUpdater::sharedNewsUpdater().isLoading());
+    EXPECT_EQ(env.server.requestCount("news"), requests);
+}
+
+TEST_F(SelectionTest, LaunchTasksFinishTheTimedLaunchOnce) {
+    launch({"ALPH"});
+    // Not a timed launch: reports change nothing.
+    Application::finishedExtendedLaunchTask(Application::LaunchTaskStatistics);
+    EXPECT_EQ(Application::launchTaskMask(), 0u);
+    app->setLaunchTestName("parseAndRenderData");
+    app->startedTest("parseAndRenderData");
+    for (int32_t bit : {4, 1, 1, 2, 4})
+        Application::finishedExtendedLaunchTask(bit);
+    EXPECT_EQ(Application::launchTaskMask(), 7u);
+    auto result = app->testResult("parseAndRenderData");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, ui::Application::TestResult::Status::Finished);
+    EXPECT_EQ(app->extendedLaunchTestName(), "parseAndRenderData");
+}
+
+}  // namespace
