@@ -1,6 +1,7 @@
 #include "healthui/PVDisplayType.h"
 
 #include "base/StringFormat.h"
+#include "health/PVQuery.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVHeightNumberFormatter.h"
@@ -21,6 +22,13 @@ std::shared_ptr<const PVDisplayTypeChartingRules> emptyRules() {
 }
 
 }  // namespace
+
+std::optional<health::PVPredicate> PVDisplayTypeChartingPredicate::predicate() const {
+    if (!categoryValue)
+        return std::nullopt;
+    return health::PVQuery::predicateForCategorySamplesWithOperatorType(
+        health::PVPredicateOperator::EqualTo, *categoryValue);
+}
 
 PVDisplayType::PVDisplayType(Record record) : record_(std::move(record)) {
     if (!record_.chartingRules)

@@ -17,6 +17,7 @@
 
 #include "gfx/Color.h"
 #include "health/PVObjectType.h"
+#include "health/PVPredicate.h"
 #include "health/PVUnit.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVNumberFormatter.h"
@@ -60,6 +61,9 @@ enum class PVDisplayTypeMergeStrategy { None, Sum, Average, Count, TimePeriodUni
 // The extra condition of a display type's chart queries.
 struct PVDisplayTypeChartingPredicate {
     std::optional<int64_t> categoryValue;  // category samples of this value only
+
+    // The store predicate of the condition (nullopt when it holds nothing).
+    std::optional<health::PVPredicate> predicate() const;
 
     bool operator==(const PVDisplayTypeChartingPredicate&) const = default;
 };

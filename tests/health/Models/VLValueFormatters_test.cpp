@@ -265,3 +265,24 @@ TEST_F(ValueFormatters, TimeSinceStartOfDay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ValueFormatters, EveryQuantityDisplayTypeHasAUnitAndAValueFormatter) {
+    for (const auto& displayType : PVDisplayTypeController::sharedInstance()->allDisplayTypes()) {
+        if (displayType->objectType()->kind() != health::PVObjectTypeKind::Quantity)
+            continue;
+        SCOPED_TRACE(displayType->displayTypeIdentifier());
+        auto unit = units.unitForDisplayType(*displayType);
+        ASSERT_TRUE(unit);
+        auto formatter = vl_valueFormatterForUnit(*displayType, *unit);
+        ASSERT_NE(formatter, nullptr);
+        const auto text = formatter->stringFromValue(42, *displayType, units);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->rfind("42", 0), 0u) << *text;
+        const gfx::Font font = gfx::Font::systemFont(17);
+        EXPECT_TRUE(formatter->attributedStringFromValue(42, *displayType, units, font, font));
+    }
+}
+
+}  // namespace

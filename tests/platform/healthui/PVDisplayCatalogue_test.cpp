@@ -5,6 +5,7 @@
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "health/PVObjectType.h"
+#include "health/PVQuery.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVDisplayTypeController.h"
@@ -178,6 +179,9 @@ TEST(PVDisplayCatalogue, SleepAndStackedTypesCarryTheirValueLabels) {
     EXPECT_EQ(controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2),
               (PVDisplayTypeChartingPredicate{0}));
     EXPECT_FALSE(controller.displayTypeWithIdentifier(6)->chartingPredicateForTimeScope(2));
+    EXPECT_EQ(controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2)->predicate(),
+              health::PVQuery::predicateForCategorySamplesWithOperatorType(
+                  health::PVPredicateOperator::EqualTo, 0));
 }
 
 TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
