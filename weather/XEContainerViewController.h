@@ -27,6 +27,7 @@
 
 namespace base {
 class ObserverToken;
+class Reachability;
 class Timer;
 }  // namespace base
 namespace ui {
@@ -258,5 +259,6 @@ class XEContainerViewController : public ui::ViewController,
     std::shared_ptr<XECityPickerViewController> cityPickerViewController_;
     std::shared_ptr<ui::NavigationController> cityPickerNavigationController_;
     std::shared_ptr<weather::WeatherPreferences> preferences_;
+    std::shared_ptr<base::Reachability> reachability_;
     std::vector<std::shared_ptr<base::ObserverToken>> tokens_;
 };

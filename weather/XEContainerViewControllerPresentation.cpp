@@ -122,6 +122,7 @@ void XEContainerViewController::registerForReachability() {
     auto reachability = base::Reachability::forURL(base);
     if (!reachability)
         return;
+    reachability_ = reachability;  // the shared observer lives while someone holds it
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     tokens_.push_back(reachability->addObserver(nullptr, [weak](bool reachable) {
         if (auto container = weak.lock())

@@ -130,15 +130,16 @@ void WeatherLocationManager::forceLocationUpdate() {
     if (!ready_ || !localWeatherAuthorized() || !hostLocation_)
         return;
     base::NotificationCenter::defaultCenter().post(kBeganTrackingLocationNotification);
+    // The fix is known at once; the delegate hears of it on the next turn.
+    GeoLocation fix = *hostLocation_;
+    fix.timestamp = base::Date::now();
+    location_ = fix;
+    lastUpdate_ = fix.timestamp;
     std::weak_ptr<WeatherLocationManager> weak = weak_from_this();
-    base::DispatchQueue::main()->async([weak] {
+    base::DispatchQueue::main()->async([weak, fix] {
         auto self = weak.lock();
-        if (!self || !self->hostLocation_ || !self->localWeatherAuthorized())
+        if (!self || !self->localWeatherAuthorized())
             return;
-        GeoLocation fix = *self->hostLocation_;
-        fix.timestamp = base::Date::now();
-        self->location_ = fix;
-        self->lastUpdate_ = fix.timestamp;
         if (auto delegate = self->delegate_.lock())
             delegate->locationManagerDidUpdateLocations({fix});
     });
