@@ -245,9 +245,10 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     void resetSelectedObjectAuthorizationStatuses(std::vector<PVSamplePtr> samples,
                                                   Completion completion);
 
-    // Characteristics. Synchronous (any thread but the store's queue); an
+    // Characteristics. Synchronous, callable from any thread; an
     // unset characteristic reads as its NotSet value (the birth date: none).
-    // A setter refuses a code out of range and a birth date that is no day.
+    // A setter refuses a code out of range and a birth date that is no day;
+    // observers hear of every set (healthStoreDidChangeCharacteristic).
     base::Result<PVBiologicalSexObject> biologicalSexWithError();
     base::Result<PVBloodTypeObject> bloodTypeWithError();
     base::Result<PVFitzpatrickSkinTypeObject> fitzpatrickSkinTypeWithError();
@@ -341,6 +342,8 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // Saves activity summaries (one per day; a day saved again is replaced) in
     // one transaction; a summary without a day fails the call.
     void saveActivitySummaries(std::vector<PVActivitySummaryPtr> summaries, Completion completion);
+    // The bundle identifiers of the user's order of sources for a type (first wins).
+    base::Result<std::vector<std::string>> _orderedSourceBundleIdentifiers(const PVObjectType& type);
 
   private:
     std::optional<base::Error> _withQueryDatabase(
