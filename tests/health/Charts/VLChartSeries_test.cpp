@@ -10,6 +10,7 @@
 #include "Charts/VLChartPointDictionary.h"
 #include "Charts/VLChartPosition.h"
 #include "base/Assert.h"
+#include "ui/View.h"
 
 using namespace chart_test;
 
@@ -46,6 +47,17 @@ TEST(VLChartPosition, RelativeAndAbsolute) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(r.got, r.expected) << r.name;
+}
+
+TEST(VLChartPosition, ViewPositionsRoundToTheViewsPixels) {
+    auto view = base::make<ui::View>();
+    view->setOverrideTraitCollection(ui::TraitCollection::withDisplayScale(3));
+    ASSERT_EQ(view->traitCollection().displayScale(), 3);
+    const gfx::Rect rect(10, 20, 101, 50);
+    // 0.5 × 101 + 10 = 60.5 is pixel 181.5 at scale 3, which rounds to 182.
+    EXPECT_NEAR(VLChartAbsolutePositionForXPlaneValue(*view, 0.5, rect), 182.0 / 3, 1e-12);
+    // 0.25 × 50 + 20 = 32.5 is pixel 97.5, which rounds to 98.
+    EXPECT_NEAR(VLChartAbsolutePositionForYPlaneValue(*view, 0.25, rect), 98.0 / 3, 1e-12);
 }
 
 TEST(VLChartSeries, YRangeLandsInsideTheDrawingArea) {
