@@ -28,7 +28,7 @@ class XEContainerViewController;
 namespace weather_testing {
 
 class WeatherAppFixture : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override;
     void TearDown() override;
 
