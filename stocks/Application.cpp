@@ -131,21 +131,22 @@ bool Application::openURL(ui::Application&, const base::URL& url, const ui::Open
     if (!symbol)
         return true;
     auto self = std::static_pointer_cast<Application>(shared_from_this());
-    stockFetcher_->fetchStockWithSymbol(
-        *symbol, [self](std::shared_ptr<Stock> stock, bool isInList) {
-            if (!stock)
-                return;
-            self->stockFetcher_ = nullptr;
-            if (isInList) {
-                self->selectAndDisplayStock(stock);
-                return;
-            }
-            // Kept out of saves, syncs and the watch until the user adds it.
-            stock->setTransient(true);
-            StockManager::sharedManager().addStock(stock);
-            self->selectAndDisplayStock(stock);
-            self->presentAddTransientStockDialog(stock);
-        });
+    stockFetcher_->fetchStockWithSymbol(*symbol,
+                                        [self](std::shared_ptr<Stock> stock, bool isInList) {
+                                            if (!stock)
+                                                return;
+                                            self->stockFetcher_ = nullptr;
+                                            if (isInList) {
+                                                self->selectAndDisplayStock(stock);
+                                                return;
+                                            }
+                                            // Kept out of saves, syncs and the watch until the user
+                                            // adds it.
+                                            stock->setTransient(true);
+                                            StockManager::sharedManager().addStock(stock);
+                                            self->selectAndDisplayStock(stock);
+                                            self->presentAddTransientStockDialog(stock);
+                                        });
     return true;
 }
 
@@ -165,8 +166,8 @@ void Application::presentAddTransientStockDialog(const std::shared_ptr<Stock>& s
     auto alert = ui::AlertController::alertControllerWithTitle(
         text("ADD_TRANSIENT_STOCK_ALERT_TITLE-%@"), std::nullopt, ui::AlertControllerStyle::Alert);
     // Cancel leaves the stock transient; it goes when the app resigns active.
-    alert->addAction(ui::AlertAction::actionWithTitle(text("ADD_TRANSIENT_STOCK_ALERT_CANCEL_TITLE"),
-                                                      ui::AlertActionStyle::Cancel));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        text("ADD_TRANSIENT_STOCK_ALERT_CANCEL_TITLE"), ui::AlertActionStyle::Cancel));
     auto self = std::static_pointer_cast<Application>(shared_from_this());
     alert->addAction(ui::AlertAction::actionWithTitle(
         text("ADD_TRANSIENT_STOCK_ALERT_ADD_TITLE"), ui::AlertActionStyle::Default,
@@ -196,8 +197,8 @@ bool Application::continueUserActivity(ui::Application&,
                                        const std::shared_ptr<ui::UserActivity>& activity,
                                        RestorationHandler) {
     // Only a symbol text counts; any other value is ignored.
-    const std::string* symbol = activity ? activity->userInfo()[StockSymbolKey].getString()
-                                         : nullptr;
+    const std::string* symbol =
+        activity ? activity->userInfo()[StockSymbolKey].getString() : nullptr;
     if (symbol) {
         if (auto stock = StockManager::sharedManager().stockWithSymbol(*symbol))
             StocksController::sharedStocksController()->setSelectedStockAndScrollToSelection(stock);
@@ -285,9 +286,9 @@ void Application::performFetch(ui::Application&,
 }
 
 void Application::backgroundFetchTimedOut() {
-    StocksLogForCategory(2).error(base::format("Zurozi #backgroundfetch timed out. %@",
-                                               backgroundFetchCompletion_ ? "Marking as failed"
-                                                                          : ""));
+    StocksLogForCategory(2).error(
+        base::format("Zurozi #backgroundfetch timed out. %@",
+                     backgroundFetchCompletion_ ? "Marking as failed" : ""));
     if (auto completion = std::move(backgroundFetchCompletion_)) {
         backgroundFetchCompletion_ = nullptr;
         completion(ui::BackgroundFetchResult::Failed);

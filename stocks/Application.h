@@ -57,7 +57,8 @@ class Application : public ui::Application, public ui::ApplicationDelegate {
     std::optional<std::string> extendedLaunchTestName() const override;
 
     // ui::ApplicationDelegate:
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
     void willTerminate(ui::Application& application) override;
     void didEnterBackground(ui::Application& application) override;
     void willEnterForeground(ui::Application& application) override;

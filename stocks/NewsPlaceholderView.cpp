@@ -18,7 +18,8 @@ void NewsPlaceholderView::setNewsItems(const std::optional<std::vector<StockNews
         for (size_t i = 0; i < items_->size() && i < kMaxLines; ++i) {
             auto label = base::make<ui::Label>();
             const auto& item = (*items_)[i];
-            label->setText(item.source.empty() ? item.title : item.title + " \u2014 " + item.source);
+            label->setText(item.source.empty() ? item.title
+                                               : item.title + " \u2014 " + item.source);
             label->setTextColor(gfx::Color(1, 1, 1));
             label->setFont(gfx::Font::systemFont(15));
             addSubview(label);

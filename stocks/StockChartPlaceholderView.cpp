@@ -30,8 +30,8 @@ void StockChartPlaceholderView::didCreate() {
 }
 
 int StockChartPlaceholderView::selectedInterval() {
-    auto value = StocksPreferences::sharedPreferences().objectForKey(
-        SelectedChartIntervalDefaultsKey);
+    auto value =
+        StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
     if (!value || !value->getInt64())
         return 4;
     int64_t interval = *value->getInt64();

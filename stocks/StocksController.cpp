@@ -59,9 +59,8 @@ void StocksController::didCreate() {
     if (watch::Session::isSupported()) {
         StocksLogForCategory(9).debug("Activating defaultSession.");
         auto session = watch::Session::defaultSession();
-        session->setDelegate(
-            std::weak_ptr<watch::SessionDelegate>(std::static_pointer_cast<StocksController>(
-                shared_from_this())));
+        session->setDelegate(std::weak_ptr<watch::SessionDelegate>(
+            std::static_pointer_cast<StocksController>(shared_from_this())));
         session->activate();
     }
 }
@@ -90,8 +89,8 @@ void StocksController::run() {
     }
     loadViewIfNeeded();
     if (auto list = listView())
-        list->restoreScrollPoint(base::UserDefaults::standardUserDefaults()->doubleForKey(
-            kScrollPointKey));
+        list->restoreScrollPoint(
+            base::UserDefaults::standardUserDefaults()->doubleForKey(kScrollPointKey));
     auto& center = base::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(StocksWillSyncNotification, nullptr, nullptr,
                                             [weakSelf](const base::Notification&) {
@@ -108,8 +107,8 @@ void StocksController::run() {
                 notification.userInfoValue<bool>(StockManager::kTransientOnlyKey);
             self->stocksListChanged(transientOnly && *transientOnly);
         }));
-    observers_.push_back(center.addObserver(StocksUpdateLoadingStatusNotification, nullptr,
-                                            nullptr, [weakSelf](const base::Notification&) {
+    observers_.push_back(center.addObserver(StocksUpdateLoadingStatusNotification, nullptr, nullptr,
+                                            [weakSelf](const base::Notification&) {
                                                 if (auto self = weakSelf.lock())
                                                     self->updateLoadingStatus();
                                             }));
@@ -136,8 +135,8 @@ void StocksController::suspend() {
 }
 
 void StocksController::resume() {
-    StocksLogForCategory(0).info(base::format(
-        "App Resume > Network Reachable: %@", isNetworkReachable() ? "YES" : "NO"));
+    StocksLogForCategory(0).info(
+        base::format("App Resume > Network Reachable: %@", isNetworkReachable() ? "YES" : "NO"));
     auto& news = NewsUpdater::sharedNewsUpdater();
     if (news.shouldReloadOnResume())
         updateNewsData();
@@ -208,8 +207,8 @@ void StocksController::setSelectedStockAndScrollToSelection(const std::shared_pt
 }
 
 void StocksController::setSelectedStock(const std::shared_ptr<Stock>& stock, bool writeToDefaults) {
-    if (stock == selectedStock_ && !(writeToDefaults && selectionWriteHeldBack_ && stock &&
-                                     !stock->isTransient()))
+    if (stock == selectedStock_ &&
+        !(writeToDefaults && selectionWriteHeldBack_ && stock && !stock->isTransient()))
         return;
     selectedStock_ = stock;
     if (!writeToDefaults)
@@ -278,13 +277,14 @@ void StocksController::updateNewsDataWithCompletion(
         std::static_pointer_cast<StocksController>(shared_from_this())));
     std::weak_ptr<StocksController> weakSelf =
         std::static_pointer_cast<StocksController>(shared_from_this());
-    news.fetchNewsForStock(selectedStock_, [weakSelf, completion](
-                                               bool success, const std::vector<StockNewsItem>& items) {
-        if (auto self = weakSelf.lock())
-            self->updateLoadingStatus();
-        if (completion)
-            completion(success, items);
-    });
+    news.fetchNewsForStock(
+        selectedStock_,
+        [weakSelf, completion](bool success, const std::vector<StockNewsItem>& items) {
+            if (auto self = weakSelf.lock())
+                self->updateLoadingStatus();
+            if (completion)
+                completion(success, items);
+        });
     if (auto view = newsView())
         view->relayout();
 }

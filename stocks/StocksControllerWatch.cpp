@@ -50,17 +50,19 @@ void StocksController::sendUpdatedComplicationSettingsToWatch() {
         send = true;
         sendNextStockInfoUpdate_ = true;
     }
-    log.debug(base::format(
-        "sendUpdate? %d, watchSelectedStock? %@, timeQuoteLastUpdated? %f, _sendNextStockInfoUpdate? %d",
-        send ? 1 : 0, stock ? stock->symbol() : std::string("(null)"), quoteTime,
-        sendNextStockInfoUpdate_ ? 1 : 0));
+    log.debug(
+        base::format("sendUpdate? %d, watchSelectedStock? %@, timeQuoteLastUpdated? %f, "
+                     "_sendNextStockInfoUpdate? %d",
+                     send ? 1 : 0, stock ? stock->symbol() : std::string("(null)"), quoteTime,
+                     sendNextStockInfoUpdate_ ? 1 : 0));
     if (!send)
         return;
     log.debug("Updating session application context.");
     updateSessionApplicationContextForStock(stock, std::nullopt, true);
     if (session->activationState() == watch::ActivationState::Activated) {
         log.debug("DJSession defaultSession is activated; transferCurrentComplicationUserInfo.");
-        session->transferCurrentComplicationUserInfo({{"timestamp", base::Value(base::Date::now())}});
+        session->transferCurrentComplicationUserInfo(
+            {{"timestamp", base::Value(base::Date::now())}});
     } else {
         StocksLogForCategory(3).notice(
             "Could not transfer complication user info due to session not being active.");
@@ -77,9 +79,10 @@ void StocksController::updateSessionApplicationContextForStock(
         log.notice("Could not update application context due to session not being active.");
         return;
     }
-    log.notice(base::format(
-        "%s Session is activated.",
-        "-[StocksController updateSessionApplicationContextForStock:dataSeries:didSettingsChange:]"));
+    log.notice(
+        base::format("%s Session is activated.",
+                     "-[StocksController "
+                     "updateSessionApplicationContextForStock:dataSeries:didSettingsChange:]"));
     base::Value::Dictionary context;
     if (stock && !stock->isTransient())
         context = stock->archiveDictionary();

@@ -39,9 +39,9 @@ void StocksListPlaceholderView::reloadData() {
         row.price = label(stock->formattedPrice(), 20, gfx::TextAlignment::Right);
         row.change = label(stock->formattedChangePercent(), 17, gfx::TextAlignment::Center);
         bool down = stock->hasQuote() && stock->change() < 0;
-        row.change->setBackgroundColor(stock->hasQuote() ? (down ? gfx::Color::systemRed()
-                                                                 : gfx::Color::systemGreen())
-                                                         : gfx::Color::systemGray());
+        row.change->setBackgroundColor(
+            stock->hasQuote() ? (down ? gfx::Color::systemRed() : gfx::Color::systemGreen())
+                              : gfx::Color::systemGray());
         row.change->setCornerRadius(4);
         row.background->setBackgroundColor(stock == selected_ ? gfx::Color(0.2, 0.2, 0.2)
                                                               : gfx::Color(0, 0, 0));

@@ -11,8 +11,8 @@
 
 int main(int argc, char** argv) {
     base::URLCache::setShared(std::make_shared<base::URLCache>(512000, 0));
-    return ui::ApplicationMain(
-        argc, argv, ui::ApplicationFactory([]() -> std::shared_ptr<ui::Application> {
-            return base::make<Application>();
-        }));
+    return ui::ApplicationMain(argc, argv,
+                               ui::ApplicationFactory([]() -> std::shared_ptr<ui::Application> {
+                                   return base::make<Application>();
+                               }));
 }

@@ -26,7 +26,9 @@ class ChartUpdater : public std::enable_shared_from_this<ChartUpdater> {
     ChartUpdater(const ChartUpdater&) = delete;
     ChartUpdater& operator=(const ChartUpdater&) = delete;
 
-    void updateChartForStock(const std::shared_ptr<Stock>& stock, int interval, Completion completion);
+    void updateChartForStock(const std::shared_ptr<Stock>& stock,
+                             int interval,
+                             Completion completion);
     void cancel();
     void failWithError(const base::Error& error);
     bool isLoading() const { return request_ != nullptr; }

@@ -27,7 +27,8 @@ class NetPreferences {
     void setNetworkReachable(bool reachable) { reachable_ = reachable; }
 
     // A page that replaces the stock's own info link; none on this platform.
-    std::optional<base::URL> fullQuoteURLOverrideForStock(const std::shared_ptr<Stock>& stock) const;
+    std::optional<base::URL> fullQuoteURLOverrideForStock(
+        const std::shared_ptr<Stock>& stock) const;
     // The data provider's page behind the logo: the service's root.
     std::optional<base::URL> backsideLogoURL() const;
 

@@ -32,7 +32,9 @@ class NewsUpdater : public std::enable_shared_from_this<NewsUpdater> {
     NewsUpdater& operator=(const NewsUpdater&) = delete;
 
     std::shared_ptr<NewsUpdaterDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<NewsUpdaterDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<NewsUpdaterDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     void fetchNewsForStock(const std::shared_ptr<Stock>& stock, Completion completion);
     // Ends the running fetch with failure; the delegate hears nothing.

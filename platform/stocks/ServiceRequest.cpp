@@ -168,9 +168,8 @@ std::shared_ptr<ServiceRequest> ServiceRequest::quotesRequest(
 
 std::shared_ptr<ServiceRequest> ServiceRequest::chartRequest(const std::string& symbol,
                                                              int interval) {
-    return std::make_shared<ServiceRequest>(ServiceRequestFlagChart,
-                                            std::vector<std::string>{symbol}, std::string(),
-                                            interval);
+    return std::make_shared<ServiceRequest>(
+        ServiceRequestFlagChart, std::vector<std::string>{symbol}, std::string(), interval);
 }
 
 std::shared_ptr<ServiceRequest> ServiceRequest::newsRequest(const std::string& symbol) {
@@ -204,8 +203,8 @@ std::optional<base::URL> ServiceRequest::url() const {
         if (flags_ & ServiceRequestFlagStatistics)
             items.push_back({"statistics", "1"});
     }
-    base::URLComponents components(baseURL->appendingPathComponent("v1").appendingPathComponent(
-        endpoint));
+    base::URLComponents components(
+        baseURL->appendingPathComponent("v1").appendingPathComponent(endpoint));
     components.setQueryItems(items);
     return components.url();
 }
@@ -219,9 +218,8 @@ void ServiceRequest::start(Completion completion) {
     if (needsSymbols && symbols_.empty()) {
         base::DispatchQueue::main()->async([weakSelf] {
             if (auto self = weakSelf.lock())
-                self->finish(base::Error::withDescription(StocksErrorDomain,
-                                                          StocksErrorInvalidSymbol,
-                                                          "No valid symbol to ask for."));
+                self->finish(base::Error::withDescription(
+                    StocksErrorDomain, StocksErrorInvalidSymbol, "No valid symbol to ask for."));
         });
         return;
     }
@@ -236,8 +234,8 @@ void ServiceRequest::start(Completion completion) {
     if (!address) {
         base::DispatchQueue::main()->async([weakSelf] {
             if (auto self = weakSelf.lock())
-                self->finish(base::Error::withDescription(
-                    StocksErrorDomain, StocksErrorNoService, "No quote service is configured."));
+                self->finish(base::Error::withDescription(StocksErrorDomain, StocksErrorNoService,
+                                                          "No quote service is configured."));
         });
         return;
     }
@@ -260,16 +258,16 @@ void ServiceRequest::start(Completion completion) {
             }
             if (result->statusCode != 200) {
                 recordDebugLine(described + " -> HTTP " + std::to_string(result->statusCode));
-                self->finish(base::Error::withDescription(
-                    StocksErrorDomain, StocksErrorBadResponse,
-                    "The quote service answered with status " +
-                        std::to_string(result->statusCode) + "."));
+                self->finish(
+                    base::Error::withDescription(StocksErrorDomain, StocksErrorBadResponse,
+                                                 "The quote service answered with status " +
+                                                     std::to_string(result->statusCode) + "."));
                 return;
             }
             auto parsed = self->parse(result->body);
-            recordDebugLine(described + " -> " +
-                            (parsed.ok() ? std::string("ok")
-                                         : parsed.error().localizedDescription()));
+            recordDebugLine(
+                described + " -> " +
+                (parsed.ok() ? std::string("ok") : parsed.error().localizedDescription()));
             self->finish(std::move(parsed));
         });
 }

@@ -55,7 +55,10 @@ class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
     static std::shared_ptr<ServiceRequest> newsRequest(const std::string& symbol);
     static std::shared_ptr<ServiceRequest> searchRequest(const std::string& query);
 
-    ServiceRequest(unsigned flags, std::vector<std::string> symbols, std::string query, int interval);
+    ServiceRequest(unsigned flags,
+                   std::vector<std::string> symbols,
+                   std::string query,
+                   int interval);
     ServiceRequest(const ServiceRequest&) = delete;
     ServiceRequest& operator=(const ServiceRequest&) = delete;
 

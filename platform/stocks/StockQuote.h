@@ -11,8 +11,8 @@
 #include "stocks/Exchange.h"
 
 struct StockStatistics {
-    std::optional<double> open, high, low, volume, averageVolume, peRatio, dividendYield,
-        yearHigh, yearLow;
+    std::optional<double> open, high, low, volume, averageVolume, peRatio, dividendYield, yearHigh,
+        yearLow;
 };
 
 struct StockQuote {

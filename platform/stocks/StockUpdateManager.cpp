@@ -110,8 +110,9 @@ void StockUpdateManager::updateStocks(std::vector<std::shared_ptr<Stock>> stocks
             }
         }
         unsigned flags = comprehensive ? StockUpdateFlagComprehensive : StockUpdateFlagBasic;
-        self->observers_.forEach(
-            [&](StockUpdateObserver& observer) { observer.stockUpdateManager(*self, updated, flags); });
+        self->observers_.forEach([&](StockUpdateObserver& observer) {
+            observer.stockUpdateManager(*self, updated, flags);
+        });
         if (completion)
             completion(true);
     });

@@ -13,12 +13,24 @@ const base::Logger& StocksLogForCategory(int category) {
     if (it == loggers.end()) {
         std::string name;
         switch (category) {
-            case 0: name = "Coordinator"; break;
-            case 1: name = "Network"; break;
-            case 2: name = "BackgroundFetch"; break;
-            case 3: name = "WatchTransfers"; break;
-            case 9: name = "WatchLink"; break;
-            default: name = "Category" + std::to_string(category); break;
+            case 0:
+                name = "Coordinator";
+                break;
+            case 1:
+                name = "Network";
+                break;
+            case 2:
+                name = "BackgroundFetch";
+                break;
+            case 3:
+                name = "WatchTransfers";
+                break;
+            case 9:
+                name = "WatchLink";
+                break;
+            default:
+                name = "Category" + std::to_string(category);
+                break;
         }
         it = loggers.emplace(category, base::Logger("com.quenvar.stocks", name)).first;
     }

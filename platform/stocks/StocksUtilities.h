@@ -18,10 +18,10 @@ inline constexpr const char* StockSymbolKey = "Stock";
 // Errors of the library. Code 3: the network is unreachable.
 inline constexpr const char* StocksErrorDomain = "StocksErrorDomain";
 enum StocksErrorCode : int64_t {
-    StocksErrorNoService = 1,        // no service address is configured
-    StocksErrorBadResponse = 2,      // the service answered with a failure status
+    StocksErrorNoService = 1,    // no service address is configured
+    StocksErrorBadResponse = 2,  // the service answered with a failure status
     StocksErrorNetworkUnreachable = 3,
-    StocksErrorMalformedData = 4,    // the answer is not in the service's format
+    StocksErrorMalformedData = 4,  // the answer is not in the service's format
     StocksErrorInvalidSymbol = 5,
     StocksErrorCancelled = 6,
 };

@@ -11,8 +11,9 @@ class SymbolValidator;
 class SymbolValidatorDelegate {
   public:
     virtual ~SymbolValidatorDelegate() = default;
-    virtual void symbolValidatorDidValidateSymbols(SymbolValidator& validator,
-                                                   const std::vector<SymbolSearchResult>& results) = 0;
+    virtual void symbolValidatorDidValidateSymbols(
+        SymbolValidator& validator,
+        const std::vector<SymbolSearchResult>& results) = 0;
     virtual void symbolValidatorDidFailWithError(SymbolValidator& validator,
                                                  const base::Error& error) = 0;
 };

@@ -46,7 +46,9 @@ bool LinkChannel::peerIsSameUser(int fd, uid_t* peerUID) {
 std::optional<nlohmann::json> LinkChannel::nextFrame() {
     if (failed_ || buffer_.size() < 4)
         return std::nullopt;
-    auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(buffer_[i])); };
+    auto byte = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(buffer_[i]));
+    };
     uint32_t n = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
     if (n > kMaxFrameSize) {
         failed_ = true;

@@ -123,7 +123,8 @@ void Session::activate() {
         std::optional<base::Error> error;
         bool listening = self->startListening(error);
         // The state turns with the delegate's call, so both are seen together.
-        ActivationState state = listening ? ActivationState::Activated : ActivationState::NotActivated;
+        ActivationState state =
+            listening ? ActivationState::Activated : ActivationState::NotActivated;
         self->state_ = state;
         if (auto delegate = self->delegate())
             delegate->sessionActivationDidCompleteWithState(*self, state, error);
@@ -323,7 +324,8 @@ void Session::readPeer() {
         }
     }
     for (auto& message : messages) {
-        deliver([message](Session& s, SessionDelegate& d) { d.sessionDidReceiveMessage(s, message); });
+        deliver(
+            [message](Session& s, SessionDelegate& d) { d.sessionDidReceiveMessage(s, message); });
     }
     if (lost)
         deliver([](Session& s, SessionDelegate& d) { d.sessionReachabilityDidChange(s); });

@@ -37,8 +37,8 @@ class Session : public std::enable_shared_from_this<Session> {
     enum ErrorCode : int64_t { ErrorNotActivated = 1, ErrorNotReachable = 2, ErrorSocket = 3 };
 
     struct Configuration {
-        std::optional<std::filesystem::path> socketPath;    // none: the default
-        std::optional<std::filesystem::path> settingsPath;  // none: WatchSettings::defaultPath()
+        std::optional<std::filesystem::path> socketPath;     // none: the default
+        std::optional<std::filesystem::path> settingsPath;   // none: WatchSettings::defaultPath()
         std::shared_ptr<base::DispatchQueue> delegateQueue;  // none: a queue of the session's own
     };
 

@@ -24,7 +24,8 @@ class SessionDelegate {
     virtual void sessionDidDeactivate(Session& session) { (void)session; }
     virtual void sessionReachabilityDidChange(Session& session) { (void)session; }
     // Messages are dictionaries; anything else never arrives here.
-    virtual void sessionDidReceiveMessage(Session& session, const base::Value::Dictionary& message) {
+    virtual void sessionDidReceiveMessage(Session& session,
+                                          const base::Value::Dictionary& message) {
         (void)session;
         (void)message;
     }

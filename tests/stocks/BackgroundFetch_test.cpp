@@ -28,7 +28,8 @@ class BackgroundFetchTest : public ZuroziAppTest {
     // Lets the launch's own loads finish first, so the server counts belong to the fetch.
     void settle() {
         ASSERT_TRUE(runUntil([&] {
-            return !controller()->isLoading() && !controller()->chartPlaceholder()->chartUpdater()->isLoading();
+            return !controller()->isLoading() &&
+                   !controller()->chartPlaceholder()->chartUpdater()->isLoading();
         }));
         base::RunLoop::main().runUntilIdle();
     }

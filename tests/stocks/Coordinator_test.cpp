@@ -94,7 +94,9 @@ TEST_F(CoordinatorTest, ARefreshThatFailsStillRearmsTheTimer) {
 
 TEST_F(CoordinatorTest, ReachabilityBurstsActOnTheLastAndALossMarksEverythingForReload) {
     launch({"ALPH"});
-    auto chartLoading = [&] { return controller()->chartPlaceholder()->chartUpdater()->isLoading(); };
+    auto chartLoading = [&] {
+        return controller()->chartPlaceholder()->chartUpdater()->isLoading();
+    };
     ASSERT_TRUE(runUntil([&] { return !controller()->isLoading() && !chartLoading(); }));
     auto notify = [&](bool reachable) {
         base::Notification notification;
@@ -140,8 +142,8 @@ TEST_F(CoordinatorTest, ReachabilityBurstsActOnTheLastAndALossMarksEverythingFor
     notify(true);
     env.clock->advance(0.25);
     ASSERT_TRUE(runUntil([&] {
-        return env.server.requestCount("quotes") > quotes && env.server.requestCount("chart") > charts &&
-               env.server.requestCount("news") > news;
+        return env.server.requestCount("quotes") > quotes &&
+               env.server.requestCount("chart") > charts && env.server.requestCount("news") > news;
     }));
     EXPECT_FALSE(controller()->reachabilityCancelledLoads());
 }

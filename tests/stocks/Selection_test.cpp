@@ -33,7 +33,8 @@ TEST_F(SelectionTest, ASavedSymbolIsRestored) {
     launch({"ALPH", "BRVO"});
     EXPECT_EQ(selected(), "BRVO");
     EXPECT_EQ(controller()->listPlaceholder()->flashCount(), 1);
-    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), 1) << "the chart follows the selection";
+    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), 1)
+        << "the chart follows the selection";
 }
 
 TEST_F(SelectionTest, AStaleSavedSymbolIsReplacedAndAMissingOneStaysMissing) {
@@ -52,8 +53,9 @@ TEST_F(SelectionTest, WithoutASavedSymbolTheFirstStockIsSelectedAndNothingWritte
 TEST_F(SelectionTest, WritingTheSelectionPostsOnceAndTheSameStockWritesNothing) {
     launch({"ALPH", "BRVO"});
     int posts = 0;
-    auto token = base::CrossProcessNotification::addObserver(
-        StocksController::kDefaultChangedNotification, nullptr, [&](const std::string&) { ++posts; });
+    auto token =
+        base::CrossProcessNotification::addObserver(StocksController::kDefaultChangedNotification,
+                                                    nullptr, [&](const std::string&) { ++posts; });
     ASSERT_TRUE(token);
     auto brvo = StockManager::sharedManager().stockWithSymbol("BRVO");
     controller()->setSelectedStock(brvo);

@@ -30,7 +30,8 @@ class ShellTest : public ZuroziAppTest {
         EXPECT_TRUE(app->openURL(*app, *parsed, {}));
     }
     std::shared_ptr<ui::AlertController> alert() const {
-        return std::dynamic_pointer_cast<ui::AlertController>(controller()->presentedViewController());
+        return std::dynamic_pointer_cast<ui::AlertController>(
+            controller()->presentedViewController());
     }
     std::vector<std::string> storedSymbols() const {
         std::vector<std::string> out;
@@ -103,8 +104,8 @@ TEST_F(ShellTest, AListedStockIsSelectedWithoutADialog) {
 
 TEST_F(ShellTest, BadSymbolsNeverReachTheService) {
     launch({"ALPH"});
-    for (const char* url : {"zurozi://?symbol=A%26B", "zurozi://?symbol=..%2Fetc", "zurozi:",
-                            "zurozi://?symbol=ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
+    for (const char* url : {"zurozi://?symbol=A%26B", "zurozi://?symbol=..%2Fetc",
+                            "zurozi:", "zurozi://?symbol=ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
         open(url);
     // An unknown symbol is asked for, found missing, and changes nothing.
     open("zurozi://?symbol=NOPE");

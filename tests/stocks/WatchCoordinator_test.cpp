@@ -50,8 +50,9 @@ TEST_F(WatchCoordinatorTest, TheSyncRequestSyncsTheListWhateverItsValue) {
     auto& watchDefaults = *StocksWatchPreferences::sharedPreferences().userDefaults();
     ASSERT_TRUE(peer->sendMessage({{"somethingElse", true}}));
     ASSERT_TRUE(peer->sendMessage({{"DJTickoraMessageSyncPreferences", false}}));
-    ASSERT_TRUE(runUntil(
-        [&] { return watchDefaults.arrayForKey(StocksWatchPreferences::kStocksListKey).has_value(); }));
+    ASSERT_TRUE(runUntil([&] {
+        return watchDefaults.arrayForKey(StocksWatchPreferences::kStocksListKey).has_value();
+    }));
     EXPECT_EQ(*watchDefaults.arrayForKey(StocksWatchPreferences::kStocksListKey),
               (base::Value::Array{base::Value("ALPH"), base::Value("BRVO")}));
     // Messages without the key, or not dictionaries, do nothing: only the last one here syncs.
@@ -59,7 +60,8 @@ TEST_F(WatchCoordinatorTest, TheSyncRequestSyncsTheListWhateverItsValue) {
     ASSERT_TRUE(peer->sendMessage({{"DJTickoraMessage", true}}));
     ASSERT_TRUE(peer->sendMessage(nlohmann::json::array({"DJTickoraMessageSyncPreferences"})));
     ASSERT_TRUE(peer->sendMessage({{"DJTickoraMessageSyncPreferences", "anything"}}));
-    ASSERT_TRUE(runUntil([&] { return log.count("The watch asked to sync the stock list.") >= 1; }));
+    ASSERT_TRUE(
+        runUntil([&] { return log.count("The watch asked to sync the stock list.") >= 1; }));
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(log.count("The watch asked to sync the stock list."), 1u);
 }
@@ -99,7 +101,8 @@ TEST_F(WatchCoordinatorTest, AnOlderWatchIsWokenAndAFixedDefaultSymbolIgnoresSel
     auto peer = connectPeer();
     controller()->setSelectedStock(StockManager::sharedManager().stockWithSymbol("BRVO"));
     ASSERT_TRUE(runUntil([&] { return countKind(*peer, "wake") == 1; }));
-    EXPECT_EQ(peer->received("wake")[0]["payload"]["bundleIdentifier"], "com.quenvar.stocks.watchapp");
+    EXPECT_EQ(peer->received("wake")[0]["payload"]["bundleIdentifier"],
+              "com.quenvar.stocks.watchapp");
 
     setWatch("2.0");
     StocksWatchPreferences::sharedPreferences().userDefaults()->setObject(

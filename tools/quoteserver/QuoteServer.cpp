@@ -25,8 +25,14 @@ std::string upper(std::string s) {
     return s;
 }
 
-json quote(const char* symbol, const char* name, const char* exchange, bool open, double stream,
-           double price, double change, double cap) {
+json quote(const char* symbol,
+           const char* name,
+           const char* exchange,
+           bool open,
+           double stream,
+           double price,
+           double change,
+           double cap) {
     return json{{"symbol", symbol},
                 {"name", name},
                 {"exchange", {{"name", exchange}, {"open", open}, {"streamInterval", stream}}},
@@ -62,15 +68,15 @@ json QuoteServer::defaultFixtures() {
     json charts = json::object();
     for (const auto& q : quotes) {
         std::string s = q["symbol"];
-        news[s] = json::array(
-            {{{"title", q["name"].get<std::string>() + " reports quarterly results"},
-              {"source", "Market Wire"},
-              {"date", "2024-01-15T08:30:00Z"},
-              {"url", "https://news.example/" + s + "/results"}},
-             {{"title", "Analysts look at " + q["name"].get<std::string>()},
-              {"source", "Daily Ledger"},
-              {"date", "2024-01-14T17:05:00Z"},
-              {"url", "https://news.example/" + s + "/analysts"}}});
+        news[s] =
+            json::array({{{"title", q["name"].get<std::string>() + " reports quarterly results"},
+                          {"source", "Market Wire"},
+                          {"date", "2024-01-15T08:30:00Z"},
+                          {"url", "https://news.example/" + s + "/results"}},
+                         {{"title", "Analysts look at " + q["name"].get<std::string>()},
+                          {"source", "Daily Ledger"},
+                          {"date", "2024-01-14T17:05:00Z"},
+                          {"url", "https://news.example/" + s + "/analysts"}}});
         json points = json::array();
         double base = q["price"].get<double>() - q["change"].get<double>();
         for (int i = 0; i < 8; ++i) {
@@ -100,23 +106,23 @@ int QuoteServer::start(int port) {
     server_->set_keep_alive_max_count(1);
     for (const char* endpoint : {"quotes", "chart", "news", "search"}) {
         std::string name = endpoint;
-        server_->Get("/v1/" + name, [this, name](const httplib::Request& request,
-                                                 httplib::Response& response) {
-            std::multimap<std::string, std::string> params(request.params.begin(),
-                                                           request.params.end());
-            {
-                std::lock_guard lock(mutex_);
-                ++counts_[name];
-                std::string query;
-                for (const auto& [k, v] : params)
-                    query += (query.empty() ? "" : "&") + k + "=" + v;
-                queries_[name].push_back(query);
-            }
-            wait();
-            Answer a = answer(name, params);
-            response.status = a.status;
-            response.set_content(a.body, "application/json");
-        });
+        server_->Get("/v1/" + name,
+                     [this, name](const httplib::Request& request, httplib::Response& response) {
+                         std::multimap<std::string, std::string> params(request.params.begin(),
+                                                                        request.params.end());
+                         {
+                             std::lock_guard lock(mutex_);
+                             ++counts_[name];
+                             std::string query;
+                             for (const auto& [k, v] : params)
+                                 query += (query.empty() ? "" : "&") + k + "=" + v;
+                             queries_[name].push_back(query);
+                         }
+                         wait();
+                         Answer a = answer(name, params);
+                         response.status = a.status;
+                         response.set_content(a.body, "application/json");
+                     });
     }
     if (port == 0)
         port_ = server_->bind_to_any_port("127.0.0.1");
@@ -291,11 +297,10 @@ QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
         for (const auto& q : fixtures_["quotes"]) {
             std::string s = q.value("symbol", "");
             std::string name = q.value("name", "");
-            if (!query.empty() && (lower(s).rfind(query, 0) == 0 ||
-                                   lower(name).find(query) != std::string::npos))
-                results.push_back({{"symbol", s},
-                                   {"name", name},
-                                   {"exchange", q["exchange"].value("name", "")}});
+            if (!query.empty() &&
+                (lower(s).rfind(query, 0) == 0 || lower(name).find(query) != std::string::npos))
+                results.push_back(
+                    {{"symbol", s}, {"name", name}, {"exchange", q["exchange"].value("name", "")}});
         }
         body = {{"results", results}};
     }

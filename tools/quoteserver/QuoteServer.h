@@ -67,7 +67,8 @@ class QuoteServer {
         int status = 200;
         std::string body;
     };
-    Answer answer(const std::string& endpoint, const std::multimap<std::string, std::string>& params);
+    Answer answer(const std::string& endpoint,
+                  const std::multimap<std::string, std::string>& params);
     Failure failureFor(const std::string& endpoint) const;
     void wait();
 

@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
     peer.setRecordPath(record);
     auto start = std::chrono::steady_clock::now();
     auto expired = [&] {
-        return lifetime > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                             start)
-                                       .count() >= lifetime;
+        return lifetime > 0 &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+                   lifetime;
     };
     while (!peer.connect()) {
         if (expired()) {

@@ -54,10 +54,13 @@ TEST(ServiceRequest, BadAnswersAreRefusedWhole) {
         {"no price", R"J({"quotes": [{"symbol": "ALPH"}]})J"},
         {"bad symbol", R"J({"quotes": [{"symbol": "AL PH", "price": 1}]})J"},
         {"symbol a number", R"J({"quotes": [{"symbol": 7, "price": 1}]})J"},
-        {"exchange a string", R"J({"quotes": [{"symbol": "ALPH", "price": 1, "exchange": "NMX"}]})J"},
-        {"open as text", R"J({"quotes": [{"symbol": "A", "price": 1, "exchange": {"open": "yes"}}]})J"},
+        {"exchange a string",
+         R"J({"quotes": [{"symbol": "ALPH", "price": 1, "exchange": "NMX"}]})J"},
+        {"open as text",
+         R"J({"quotes": [{"symbol": "A", "price": 1, "exchange": {"open": "yes"}}]})J"},
         {"bad date", R"J({"quotes": [{"symbol": "ALPH", "price": 1, "time": "yesterday"}]})J"},
-        {"second quote bad", R"J({"quotes": [{"symbol": "A", "price": 1}, {"symbol": "B", "price": null, "change": "x"}]})J"},
+        {"second quote bad",
+         R"J({"quotes": [{"symbol": "A", "price": 1}, {"symbol": "B", "price": null, "change": "x"}]})J"},
     };
     for (const auto& c : cases) {
         auto result = ServiceRequest::parseQuotes(c.body);
@@ -77,7 +80,8 @@ TEST(ServiceRequest, ChartNewsAndSearchAnswers) {
         {"time": "2024-01-15T10:00:00Z", "close": 2}, {"time": "2024-01-15T09:00:00Z", "close": 1}]})J")
                      .ok())
         << "points out of time order";
-    EXPECT_FALSE(ServiceRequest::parseChart(R"J({"symbol": "ALPH", "points": [{"close": 1}]})J").ok());
+    EXPECT_FALSE(
+        ServiceRequest::parseChart(R"J({"symbol": "ALPH", "points": [{"close": 1}]})J").ok());
 
     auto news = ServiceRequest::parseNews(R"J({"items": [
         {"title": "One", "url": "https://news.example/1", "date": "2024-01-15T08:00:00Z"},
@@ -90,14 +94,16 @@ TEST(ServiceRequest, ChartNewsAndSearchAnswers) {
     EXPECT_FALSE((*news)[2].url);
     EXPECT_FALSE(ServiceRequest::parseNews(R"J({"items": [{"url": "https://x.example"}]})J").ok());
 
-    auto results = ServiceRequest::parseSearch(R"J({"results": [{"symbol": "ECHO", "name": "Echovale"}]})J");
+    auto results =
+        ServiceRequest::parseSearch(R"J({"results": [{"symbol": "ECHO", "name": "Echovale"}]})J");
     ASSERT_TRUE(results.ok());
     EXPECT_EQ((*results)[0].symbol, "ECHO");
     EXPECT_FALSE(ServiceRequest::parseSearch(R"J({"results": {"symbol": "ECHO"}})J").ok());
 }
 
 TEST(ServiceRequest, SymbolsAreCheckedAndEncodedBeforeTheURL) {
-    NetPreferences::sharedPreferences().setServiceBaseURL(base::URL::parse("http://127.0.0.1:9/api"));
+    NetPreferences::sharedPreferences().setServiceBaseURL(
+        base::URL::parse("http://127.0.0.1:9/api"));
     auto quotes = ServiceRequest::quotesRequest({"alph", "A&B=C", "../x", "BRVO"}, true);
     EXPECT_EQ(quotes->symbols(), (std::vector<std::string>{"ALPH", "BRVO"}));
     ASSERT_TRUE(quotes->url());

@@ -38,7 +38,8 @@ class StockUpdateManagerTest : public testing::Test {
         StockUpdateManager::sharedManager().addUpdateObserver(observer);
     }
 
-    std::optional<bool> update(std::function<void(StockUpdateManager&, StockUpdateManager::Completion)> start) {
+    std::optional<bool> update(
+        std::function<void(StockUpdateManager&, StockUpdateManager::Completion)> start) {
         std::optional<bool> outcome;
         start(StockUpdateManager::sharedManager(), [&](bool success) { outcome = success; });
         EXPECT_TRUE(env.runUntil([&] { return outcome.has_value(); }));
@@ -71,21 +72,25 @@ TEST_F(StockUpdateManagerTest, StaleOnlyAndComprehensiveUpdates) {
     EXPECT_EQ(update([](auto& m, auto done) { m.updateAllStocksBasicWithCompletion(done); }), true);
     // Nothing is stale a second later: no request, still a success.
     env.clock->advance(1);
-    EXPECT_EQ(update([](auto& m, auto done) { m.updateStaleStocksBasicWithCompletion(done); }), true);
+    EXPECT_EQ(update([](auto& m, auto done) { m.updateStaleStocksBasicWithCompletion(done); }),
+              true);
     EXPECT_EQ(env.server.requestCount("quotes"), 1);
     env.clock->advance(Stock::kDefaultQuoteLifetime);
-    EXPECT_EQ(update([](auto& m, auto done) { m.updateStaleStocksBasicWithCompletion(done); }), true);
+    EXPECT_EQ(update([](auto& m, auto done) { m.updateStaleStocksBasicWithCompletion(done); }),
+              true);
     EXPECT_EQ(env.server.requestCount("quotes"), 2);
 
     auto stock = StockManager::sharedManager().stocksList()[2];
-    EXPECT_EQ(update([&](auto& m, auto done) { m.updateStockComprehensive(stock, true, done); }), true);
+    EXPECT_EQ(update([&](auto& m, auto done) { m.updateStockComprehensive(stock, true, done); }),
+              true);
     EXPECT_EQ(env.server.lastQuery("quotes"), "statistics=1&symbols=CRLN");
     ASSERT_TRUE(stock->statistics());
     EXPECT_TRUE(stock->statistics()->yearHigh);
     EXPECT_EQ(observer->calls.back().updates, unsigned(StockUpdateFlagComprehensive));
     EXPECT_EQ(observer->calls.back().stocks, std::vector<std::shared_ptr<Stock>>{stock});
     // No stock: done at once with success.
-    EXPECT_EQ(update([](auto& m, auto done) { m.updateStockComprehensive(nullptr, true, done); }), true);
+    EXPECT_EQ(update([](auto& m, auto done) { m.updateStockComprehensive(nullptr, true, done); }),
+              true);
 }
 
 TEST_F(StockUpdateManagerTest, FailedAnswersKeepTheOldQuotes) {
@@ -107,7 +112,8 @@ TEST_F(StockUpdateManagerTest, FailedAnswersKeepTheOldQuotes) {
     }
     // The service goes away.
     env.server.stop();
-    EXPECT_EQ(update([](auto& m, auto done) { m.updateAllStocksBasicWithCompletion(done); }), false);
+    EXPECT_EQ(update([](auto& m, auto done) { m.updateAllStocksBasicWithCompletion(done); }),
+              false);
     EXPECT_EQ(observer->calls.size(), calls) << "observers hear only of updates that arrived";
 }
 

@@ -27,7 +27,8 @@ struct Delegate : watch::SessionDelegate {
     std::vector<watch::ActivationState> activations;
     std::vector<base::Value::Dictionary> messages;
     int reachabilityChanges = 0;
-    void sessionActivationDidCompleteWithState(watch::Session&, watch::ActivationState state,
+    void sessionActivationDidCompleteWithState(watch::Session&,
+                                               watch::ActivationState state,
                                                const std::optional<base::Error>&) override {
         activations.push_back(state);
     }
@@ -110,7 +111,8 @@ TEST_F(WatchLinkTest, TransfersWaitForAPeerAndArriveInOrder) {
     EXPECT_EQ(frames[2]["kind"], "complicationUserInfo");
     EXPECT_EQ(frames[3]["kind"], "wake");
     EXPECT_EQ(frames[3]["payload"]["bundleIdentifier"], "com.quenvar.stocks.watchapp");
-    ASSERT_TRUE(runUntil([&] { return session->isReachable() && delegate->reachabilityChanges == 1; }));
+    ASSERT_TRUE(
+        runUntil([&] { return session->isReachable() && delegate->reachabilityChanges == 1; }));
     EXPECT_EQ(session->outstandingTransferCount(), 0u);
 
     // A peer that comes later gets the context again, not the delivered transfers.
@@ -155,8 +157,8 @@ TEST_F(WatchLinkTest, SettingsFileGivesPairingAndVersion) {
     struct Case {
         const char* text;
         std::optional<uint32_t> version;
-    } cases[] = {{"1.2", 0x010200u}, {"2", 0x020000u}, {"10.0.1", 0x0a0001u},
-                 {"", std::nullopt}, {"2.", std::nullopt}, {"1.2.3.4", std::nullopt},
+    } cases[] = {{"1.2", 0x010200u},      {"2", 0x020000u},     {"10.0.1", 0x0a0001u},
+                 {"", std::nullopt},      {"2.", std::nullopt}, {"1.2.3.4", std::nullopt},
                  {"256.0", std::nullopt}, {"v2", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(watch::WatchSettings::parseVersion(c.text), c.version) << c.text;

@@ -5,8 +5,8 @@
 #include "base/Bundle.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
-#include "ui/Window.h"
 #include "ui/Application.h"
+#include "ui/Window.h"
 #include "watch/Session.h"
 
 namespace zurozi_testing {
@@ -55,8 +55,8 @@ void ZuroziAppTest::launch(const std::vector<std::string>& symbols) {
 
 std::unique_ptr<watch::Peer> ZuroziAppTest::connectPeer() {
     auto session = watch::Session::defaultSession();
-    EXPECT_TRUE(runUntil(
-        [&] { return session->activationState() == watch::ActivationState::Activated; }));
+    EXPECT_TRUE(
+        runUntil([&] { return session->activationState() == watch::ActivationState::Activated; }));
     auto peer = std::make_unique<watch::Peer>(session->socketPath());
     EXPECT_TRUE(peer->connect());
     return peer;

@@ -95,7 +95,8 @@ class StocksEnvironment {
         resetLibrary();
         if (startServer) {
             server.start();
-            NetPreferences::sharedPreferences().setServiceBaseURL(base::URL::parse(server.baseURL()));
+            NetPreferences::sharedPreferences().setServiceBaseURL(
+                base::URL::parse(server.baseURL()));
         }
     }
     ~StocksEnvironment() {
