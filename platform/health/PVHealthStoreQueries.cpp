@@ -238,6 +238,21 @@ base::Result<std::vector<PVActivitySummaryPtr>> PVHealthStore::_activitySummarie
     return summaries;
 }
 
+base::Result<std::vector<std::string>> PVHealthStore::_orderedSourceBundleIdentifiers(
+    const PVObjectType& type) {
+    std::vector<std::string> order;
+    auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
+        TRY_ASSIGN(statement, db.prepare("SELECT s.bundle_id FROM source_order o JOIN sources s ON "
+                                         "s.id = o.source_id WHERE o.data_type = ? ORDER BY "
+                                         "o.position"));
+        statement->bind(1, type.code());
+        return eachRow(*statement, [&](HealthStatement& row) { order.push_back(row.textAt(0)); });
+    });
+    if (error)
+        return *error;
+    return order;
+}
+
 void PVHealthStore::saveActivitySummaries(std::vector<PVActivitySummaryPtr> summaries,
                                           Completion completion) {
     auto self = shared_from_this();

@@ -93,15 +93,35 @@ PVStatistics statisticsOf(const PVQuantityTypePtr& type,
     return statistics;
 }
 
-void addRow(Bucket& bucket, const PVStatisticsCalculator::Row& row, double fraction, bool discrete) {
-    if (discrete) {
-        bucket.all.addDiscrete(row);
-        bucket.bySource[row.source].addDiscrete(row);
-    }
-    if (fraction > 0) {
-        bucket.all.addSum(row.value * fraction);
+void addDiscrete(Bucket& bucket, const PVStatisticsCalculator::Row& row) {
+    bucket.all.addDiscrete(row);
+    bucket.bySource[row.source].addDiscrete(row);
+}
+
+void addSourceSum(Bucket& bucket, const PVStatisticsCalculator::Row& row, double fraction) {
+    if (fraction > 0)
         bucket.bySource[row.source].addSum(row.value * fraction);
+}
+
+void addSum(Bucket& bucket, const PVStatisticsCalculator::Row& row, double fraction) {
+    if (fraction > 0)
+        bucket.all.addSum(row.value * fraction);
+}
+
+int kindRank(PVSource::Kind kind) {
+    switch (kind) {
+        case PVSource::Kind::PairedWatch:
+            return 0;
+        case PVSource::Kind::LocalDevice:
+            return 1;
+        case PVSource::Kind::ConnectedGym:
+            return 2;
+        case PVSource::Kind::System:
+            return 3;
+        case PVSource::Kind::Application:
+            return 4;
     }
+    return 5;
 }
 
 }  // namespace
@@ -111,11 +131,97 @@ PVStatistics PVStatisticsCalculator::statisticsOfRows(const PVQuantityTypePtr& t
                                                       uint32_t options,
                                                       base::Date start,
                                                       base::Date end,
-                                                      bool clip) {
+                                                      bool clip,
+                                                      const std::vector<Row>* sumRows) {
     Bucket bucket;
-    for (const auto& row : rows)
-        addRow(bucket, row, clip ? share(row, start, end) : 1.0, true);
+    for (const auto& row : rows) {
+        const double fraction = clip ? share(row, start, end) : 1.0;
+        addDiscrete(bucket, row);
+        addSourceSum(bucket, row, fraction);
+        if (!sumRows)
+            addSum(bucket, row, fraction);
+    }
+    if (sumRows)
+        for (const auto& row : *sumRows)
+            addSum(bucket, row, clip ? share(row, start, end) : 1.0);
     return statisticsOf(type, bucket, options, start, end);
+}
+
+std::vector<PVStatisticsCalculator::Row> PVStatisticsCalculator::deduplicatedRows(
+    const std::vector<Row>& rows,
+    const std::vector<std::string>& sourceOrder) {
+    // Group by source; one source needs no merging.
+    std::map<PVSource, std::vector<const Row*>> bySource;
+    for (const auto& row : rows)
+        bySource[row.source].push_back(&row);
+    if (bySource.size() < 2)
+        return rows;
+    auto rank = [&](const PVSource& source) {
+        auto listed = std::find(sourceOrder.begin(), sourceOrder.end(), source.bundleIdentifier());
+        if (listed != sourceOrder.end())
+            return std::make_pair(0, static_cast<int>(listed - sourceOrder.begin()));
+        return std::make_pair(1, kindRank(source._kind()));
+    };
+    std::vector<PVSource> sources;
+    for (const auto& [source, list] : bySource)
+        sources.push_back(source);
+    std::stable_sort(sources.begin(), sources.end(),
+                     [&](const PVSource& a, const PVSource& b) { return rank(a) < rank(b); });
+
+    // Spans of higher-ranked sources, disjoint, keyed by start.
+    std::map<base::Date, base::Date> covered;
+    auto coveredAt = [&](base::Date t) {
+        auto after = covered.upper_bound(t);
+        return after != covered.begin() && t < std::prev(after)->second;
+    };
+    std::vector<Row> pieces;
+    for (const auto& source : sources) {
+        const auto& list = bySource[source];
+        for (const Row* row : list) {
+            const double duration = row->endDate.timeIntervalSince(row->startDate);
+            if (duration <= 0) {
+                if (!coveredAt(row->startDate))
+                    pieces.push_back(*row);
+                continue;
+            }
+            // Walk the covered spans that reach into the row, keeping the gaps.
+            base::Date cursor = row->startDate;
+            auto it = covered.upper_bound(row->startDate);
+            if (it != covered.begin() && std::prev(it)->second > row->startDate)
+                --it;
+            for (; it != covered.end() && it->first < row->endDate && cursor < row->endDate; ++it) {
+                if (it->first > cursor) {
+                    const base::Date gapEnd = std::min(it->first, row->endDate);
+                    pieces.push_back({cursor, gapEnd,
+                                      row->value * gapEnd.timeIntervalSince(cursor) / duration,
+                                      row->source});
+                }
+                cursor = std::max(cursor, it->second);
+            }
+            if (cursor < row->endDate)
+                pieces.push_back({cursor, row->endDate,
+                                  row->value * row->endDate.timeIntervalSince(cursor) / duration,
+                                  row->source});
+        }
+        // Only now does this source cover time for the ones below it.
+        for (const Row* row : list) {
+            if (!(row->endDate > row->startDate))
+                continue;
+            base::Date start = row->startDate, end = row->endDate;
+            auto it = covered.upper_bound(start);
+            if (it != covered.begin() && std::prev(it)->second >= start)
+                --it;
+            while (it != covered.end() && it->first <= end) {
+                start = std::min(start, it->first);
+                end = std::max(end, it->second);
+                it = covered.erase(it);
+            }
+            covered.emplace(start, end);
+        }
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Row& a, const Row& b) { return a.startDate < b.startDate; });
+    return pieces;
 }
 
 std::optional<base::Date> PVStatisticsCalculator::intervalStart(
@@ -167,7 +273,8 @@ std::vector<PVStatistics> PVStatisticsCalculator::statisticsByInterval(
     uint32_t options,
     base::Date anchorDate,
     const base::DateComponents& components,
-    const base::Calendar& calendar) {
+    const base::Calendar& calendar,
+    const std::vector<Row>* sumRows) {
     std::vector<PVStatistics> result;
     if (rows.empty())
         return result;
@@ -198,23 +305,33 @@ std::vector<PVStatistics> PVStatisticsCalculator::statisticsByInterval(
     }
     const bool sums = options & PVStatisticsOptionCumulativeSum;
     std::map<size_t, Bucket> buckets;
-    for (const auto& row : rows) {
-        // The interval the row starts in holds its discrete value.
+    // The interval a row starts in; sums spread over the intervals it covers.
+    auto home = [&](const Row& row) {
         auto at = std::upper_bound(bounds.begin(), bounds.end(), row.startDate);
-        size_t home = static_cast<size_t>(std::max<ptrdiff_t>(0, (at - bounds.begin()) - 1));
-        if (home + 1 >= bounds.size())
-            home = bounds.size() - 2;
-        addRow(buckets[home], row, 0.0, true);
-        if (!sums)
-            continue;
-        for (size_t i = home; i + 1 < bounds.size(); ++i) {
-            if (bounds[i] >= row.endDate && !(row.endDate == row.startDate && i == home))
+        size_t index = static_cast<size_t>(std::max<ptrdiff_t>(0, (at - bounds.begin()) - 1));
+        return std::min(index, bounds.size() - 2);
+    };
+    auto spread = [&](const Row& row, const auto& add) {
+        const size_t first = home(row);
+        for (size_t i = first; i + 1 < bounds.size(); ++i) {
+            if (bounds[i] >= row.endDate && !(row.endDate == row.startDate && i == first))
                 break;
             const double fraction = share(row, bounds[i], bounds[i + 1]);
             if (fraction > 0)
-                addRow(buckets[i], row, fraction, false);
+                add(buckets[i], row, fraction);
         }
+    };
+    for (const auto& row : rows) {
+        addDiscrete(buckets[home(row)], row);
+        if (!sums)
+            continue;
+        spread(row, addSourceSum);
+        if (!sumRows)
+            spread(row, addSum);
     }
+    if (sums && sumRows)
+        for (const auto& row : *sumRows)
+            spread(row, addSum);
     for (const auto& [i, bucket] : buckets)
         result.push_back(statisticsOf(type, bucket, options, bounds[i], bounds[i + 1]));
     return result;

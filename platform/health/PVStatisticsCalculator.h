@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/Calendar.h"
@@ -21,13 +22,15 @@ class PVStatisticsCalculator {
     using Row = PVHealthStore::_QuantityRow;
 
     // The statistics of the rows over [start, end); with clip, sums count only
-    // the part of each sample inside [start, end).
+    // the part of each sample inside [start, end). With sumRows, the overall
+    // sum counts those instead (the per-source sums still count every row).
     static PVStatistics statisticsOfRows(const PVQuantityTypePtr& type,
                                          const std::vector<Row>& rows,
                                          uint32_t options,
                                          base::Date start,
                                          base::Date end,
-                                         bool clip);
+                                         bool clip,
+                                         const std::vector<Row>* sumRows = nullptr);
 
     // The statistics of every interval that holds data, in order. Interval k
     // runs from anchor + k * components to anchor + (k + 1) * components in
@@ -37,7 +40,16 @@ class PVStatisticsCalculator {
                                                           uint32_t options,
                                                           base::Date anchorDate,
                                                           const base::DateComponents& components,
-                                                          const base::Calendar& calendar);
+                                                          const base::Calendar& calendar,
+                                                          const std::vector<Row>* sumRows = nullptr);
+
+    // The parts of the rows that count in a merged sum: where readings of
+    // several sources overlap in time, the part of a lower-ranked source's
+    // reading under a higher-ranked source's is left out (its value shared out
+    // by time). Ranks: the user's order of sources first, then watches, this
+    // device, gym equipment, the system, apps. Readings of one source all count.
+    static std::vector<Row> deduplicatedRows(const std::vector<Row>& rows,
+                                             const std::vector<std::string>& sourceOrder);
 
     // The start of interval k; nullopt when the calendar cannot make it.
     static std::optional<base::Date> intervalStart(base::Date anchorDate,

@@ -47,10 +47,19 @@ base::Result<PVStatisticsCollection> PVStatisticsCollectionQuery::collect(
     auto rows = store->_quantityRowsOfType(*quantityType_, predicate());
     if (!rows.ok())
         return rows.error();
+    std::optional<std::vector<PVStatisticsCalculator::Row>> merged;
+    if (mergeStrategy_ == PVStatisticsMergeStrategy::Deduplicate &&
+        (options_ & PVStatisticsOptionCumulativeSum)) {
+        auto order = store->_orderedSourceBundleIdentifiers(*quantityType_);
+        if (!order.ok())
+            return order.error();
+        merged = PVStatisticsCalculator::deduplicatedRows(*rows, *order);
+    }
     return PVStatisticsCollection(
         quantityType_, anchorDate_, intervalComponents_,
         PVStatisticsCalculator::statisticsByInterval(quantityType_, *rows, options_, anchorDate_,
-                                                     intervalComponents_, calendar_));
+                                                     intervalComponents_, calendar_,
+                                                     merged ? &*merged : nullptr));
 }
 
 void PVStatisticsCollectionQuery::run(const std::shared_ptr<PVHealthStore>& store) {

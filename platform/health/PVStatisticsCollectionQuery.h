@@ -3,6 +3,7 @@
 // day, an hour, a week …) counted from an anchor date in the calendar current
 // when the query is made: an initial collection, then, with an update
 // handler, fresh statistics after every commit of the type until stopped.
+// Sums merge overlapping sources as PVStatisticsQuery's do.
 
 #include <functional>
 #include <optional>

@@ -57,8 +57,20 @@ void PVStatisticsQuery::answer(const std::shared_ptr<PVHealthStore>& store,
         if (this->predicate() && this->predicate()->endDateOnOrBefore)
             end = *this->predicate()->endDateOnOrBefore;
     }
-    auto statistics = PVStatisticsCalculator::statisticsOfRows(quantityType_, *rows, options_,
-                                                               start, end, dateInterval_.has_value());
+    std::optional<std::vector<PVStatisticsCalculator::Row>> merged;
+    if (mergeStrategy_ == PVStatisticsMergeStrategy::Deduplicate &&
+        (options_ & PVStatisticsOptionCumulativeSum)) {
+        auto order = store->_orderedSourceBundleIdentifiers(*quantityType_);
+        if (!order.ok()) {
+            if (handler && isActive())
+                handler(self, std::nullopt, order.error());
+            return;
+        }
+        merged = PVStatisticsCalculator::deduplicatedRows(*rows, *order);
+    }
+    auto statistics = PVStatisticsCalculator::statisticsOfRows(
+        quantityType_, *rows, options_, start, end, dateInterval_.has_value(),
+        merged ? &*merged : nullptr);
     if (handler && isActive())
         handler(self, std::move(statistics), std::nullopt);
 }

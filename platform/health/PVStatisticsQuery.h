@@ -2,8 +2,9 @@
 // A query for the statistics (sum, average, minimum, maximum, most recent) of
 // one quantity type's samples that match its predicate: one answer, then,
 // with an update handler, a new answer after every commit of the type until
-// stopped. The merge strategy is kept for callers to read; every reading
-// counts in the computed values.
+// stopped. With the deduplicating merge strategy (the default), sums leave
+// out what lower-ranked sources recorded over the same time; minimum, maximum
+// and average count every reading.
 
 #include <functional>
 #include <optional>

@@ -228,4 +228,51 @@ TEST_F(QueryStatisticsCollectionTest, StatisticsQueryUpdatesAfterASaveInItsRange
     EXPECT_EQ(answers.size(), 0u);
 }
 
+TEST_F(QueryStatisticsCollectionTest, SumsLeaveOutWhatALowerRankedSourceRecordedMeanwhile) {
+    const PVSource watch("Watch", "com.example.watch", PVSource::Kind::PairedWatch);
+    const PVSource phone("Phone", "com.example.phone", PVSource::Kind::LocalDevice);
+    auto from = [&](const PVSource& source, double count, const char* start, double seconds) {
+        auto sample = steps(count, iso(start), seconds);
+        sample->_setSourceRevision(PVSourceRevision(source));
+        return sample;
+    };
+    // The phone's first walk is half under the watch's hour.
+    save({from(watch, 100, "2024-05-01T08:00:00Z", 3600), from(phone, 60, "2024-05-01T08:30:00Z", 3600),
+          from(phone, 5, "2024-05-01T10:00:00Z", 600)});
+
+    auto daySum = [&](PVStatisticsMergeStrategy strategy) -> std::optional<PVStatistics> {
+        Inbox<std::optional<PVStatisticsCollection>> answers;
+        auto query = base::make<PVStatisticsCollectionQuery>(
+            stepType, std::nullopt, PVStatisticsOptionCumulativeSum | PVStatisticsOptionSeparateBySource,
+            iso("2024-05-01T00:00:00Z"), oneDay());
+        query->setMergeStrategy(strategy);
+        query->setInitialResultsHandler(
+            [&](const auto&, auto collection, auto) { answers.put(std::move(collection)); });
+        executeQuery(store, query);
+        auto collection = answers.take();
+        if (!collection || collection->statistics().size() != 1)
+            return std::nullopt;
+        return collection->statistics().front();
+    };
+    const PVUnit count = PVUnit::unitFromString("count");
+    auto merged = daySum(PVStatisticsMergeStrategy::Deduplicate);
+    ASSERT_TRUE(merged);
+    EXPECT_DOUBLE_EQ(merged->sumQuantity()->doubleValueForUnit(count), 135);
+    // Each source's own sum counts all it recorded.
+    EXPECT_DOUBLE_EQ(merged->sumQuantityForSource(phone)->doubleValueForUnit(count), 65);
+    EXPECT_DOUBLE_EQ(merged->sumQuantityForSource(watch)->doubleValueForUnit(count), 100);
+    auto everything = daySum(PVStatisticsMergeStrategy::KeepAll);
+    ASSERT_TRUE(everything);
+    EXPECT_DOUBLE_EQ(everything->sumQuantity()->doubleValueForUnit(count), 165);
+
+    // The user's order of sources outranks the kinds: now the watch's hour loses its second half.
+    std::promise<bool> ordered;
+    store->updateOrderedSources({phone, watch}, stepType,
+                                [&](bool ok, std::optional<base::Error>) { ordered.set_value(ok); });
+    ASSERT_TRUE(ordered.get_future().get());
+    auto phoneFirst = daySum(PVStatisticsMergeStrategy::Deduplicate);
+    ASSERT_TRUE(phoneFirst);
+    EXPECT_DOUBLE_EQ(phoneFirst->sumQuantity()->doubleValueForUnit(count), 115);
+}
+
 }  // namespace
