@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 
@@ -12,6 +14,7 @@
 #include "base/Clock.h"
 #include "base/CrossProcessNotification.h"
 #include "base/DispatchQueue.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/TimeZone.h"
@@ -61,8 +64,31 @@ const PVSource kApp("Runner", "com.example.runner");
 const PVSource kOtherApp("Scale", "com.example.scale");
 const PVSource kWatch("Watch", "com.quenvar.watch", PVSource::Kind::PairedWatch);
 
+// Cross-process notifications within this test process only: other tests
+// running at the same time save into stores of their own and post the same
+// names machine-wide.
+std::filesystem::path privateBusFolder;
+
+void usePrivateNotificationBus() {
+    static const bool once = [] {
+        auto folder = base::createTemporaryDirectory("store-records-bus");
+        if (folder.ok()) {
+            privateBusFolder = *folder;
+            setenv("SUITE_RUNTIME_DIR", folder->c_str(), 1);
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(privateBusFolder, ignored);
+            });
+        }
+        return true;
+    }();
+    (void)once;
+}
+
 class StoreRecordsTest : public ::testing::Test {
   protected:
+    StoreRecordsTest() { usePrivateNotificationBus(); }
+
     template <class Call>
     Outcome wait(Call&& call) {
         std::promise<Outcome> done;
