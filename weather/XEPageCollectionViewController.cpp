@@ -36,6 +36,8 @@ void XEPageCollectionViewController::viewDidLoad() {
     XEAbstractCollectionViewController::viewDidLoad();
     auto view = collectionView();
     view->setPagingEnabled(true);
+    // Pages run under the status bar and the home indicator.
+    view->setContentInsetAdjustmentBehavior(ui::ScrollViewContentInsetAdjustmentBehavior::Never);
     view->setAlwaysBounceHorizontal(true);
     view->setAlwaysBounceVertical(false);
     view->setBackgroundColor(gfx::Color::fromRGB(0.25, 0.35, 0.5));
@@ -177,7 +179,7 @@ void XEPageCollectionViewController::layoutChrome() {
     double bottom = bounds.origin.y + bounds.size.height - view()->safeAreaInsets().bottom;
     double barTop = bottom - kToolbarHeight;
     bottomDivider_->setFrame({x, barTop, bounds.size.width, 0.5});
-    attributionButton_->setFrame({x + 12, barTop, bounds.size.width * 0.3, kToolbarHeight});
+    attributionButton_->setFrame({x + 12, barTop, bounds.size.width * 0.3 - 12, kToolbarHeight});
     infoButton_->setFrame({x + bounds.size.width - 92, barTop, 80, kToolbarHeight});
     tabScrollIndicatorView_->setFrame({x + bounds.size.width * 0.3, barTop,
                                        bounds.size.width * 0.4, kToolbarHeight});
