@@ -62,7 +62,7 @@ TEST(NewsUpdater, FetchCacheAndFailure) {
     auto& again = NewsUpdater::sharedNewsUpdater();
     again.setDelegate(delegate);
     env.server.setFailure(QuoteServer::Failure::WrongType, "news");
-    news.fetchNewsForStock(stock, [&](bool ok, const std::vector<StockNewsItem>& items) {
+    again.fetchNewsForStock(stock, [&](bool ok, const std::vector<StockNewsItem>& items) {
         outcome = std::make_pair(ok, items.size());
     });
     outcome.reset();
