@@ -110,8 +110,8 @@ base::Result<int64_t> MQAudioFileFrameCount(const std::filesystem::path& path) {
         return audioError("cannot read audio", path);
     if (info.samplerate == MQSampleRate)
         return static_cast<int64_t>(info.frames);
-    return static_cast<int64_t>(std::floor(static_cast<double>(info.frames) * MQSampleRate /
-                                           info.samplerate));
+    return static_cast<int64_t>(
+        std::floor(static_cast<double>(info.frames) * MQSampleRate / info.samplerate));
 }
 
 std::optional<base::Error> MQWriteAudioFileAtomically(const std::filesystem::path& path,

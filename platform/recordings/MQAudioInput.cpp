@@ -31,8 +31,9 @@ class ClockPacedInput final : public MQAudioInput {
             return out;
         out.reserve(static_cast<size_t>(due - delivered_));
         for (int64_t i = delivered_; i < due; ++i)
-            out.push_back(i < static_cast<int64_t>(samples_.size()) ? samples_[static_cast<size_t>(i)]
-                                                                    : 0.0f);
+            out.push_back(i < static_cast<int64_t>(samples_.size())
+                              ? samples_[static_cast<size_t>(i)]
+                              : 0.0f);
         delivered_ = due;
         return out;
     }

@@ -63,7 +63,8 @@ class DeviceOutput final : public MQAudioOutput {
     }
     void write(const std::vector<float>& samples) override {
         if (device_ != 0 && !samples.empty())
-            SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(float)));
+            SDL_QueueAudio(device_, samples.data(),
+                           static_cast<Uint32>(samples.size() * sizeof(float)));
     }
     void stop() override {
         if (device_ != 0)

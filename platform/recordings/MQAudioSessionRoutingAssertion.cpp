@@ -1,6 +1,7 @@
 #include "recordings/MQAudioSessionRoutingAssertion.h"
 
-std::shared_ptr<MQAudioSessionRoutingAssertion> MQAudioSessionRoutingAssertion::newForegroundAppAssertion() {
+std::shared_ptr<MQAudioSessionRoutingAssertion>
+MQAudioSessionRoutingAssertion::newForegroundAppAssertion() {
     return std::make_shared<MQAudioSessionRoutingAssertion>();
 }
 

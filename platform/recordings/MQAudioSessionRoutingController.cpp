@@ -4,7 +4,8 @@
 
 #include "base/NotificationCenter.h"
 
-std::shared_ptr<MQAudioSessionRoutingController> MQAudioSessionRoutingController::sharedRouteController() {
+std::shared_ptr<MQAudioSessionRoutingController>
+MQAudioSessionRoutingController::sharedRouteController() {
     static auto controller = std::make_shared<MQAudioSessionRoutingController>();
     return controller;
 }

@@ -19,7 +19,8 @@ class MQAudioSessionRoutingController {
     void addRouteAssertion(const std::shared_ptr<MQAudioSessionRoutingAssertion>& assertion);
     // Removing one that was never added does nothing.
     void removeRouteAssertion(const std::shared_ptr<MQAudioSessionRoutingAssertion>& assertion);
-    bool containsRouteAssertion(const std::shared_ptr<MQAudioSessionRoutingAssertion>& assertion) const;
+    bool containsRouteAssertion(
+        const std::shared_ptr<MQAudioSessionRoutingAssertion>& assertion) const;
     // Posts WillActivateAudioSessionNotification; capture and playback call it before they start.
     void willActivateAudioSession();
 

@@ -41,8 +41,9 @@ std::optional<base::Error> MQCaptureInputDevice::startSession(
     return std::nullopt;
 }
 
-void MQCaptureInputDevice::finishRecordingWithSession(const std::shared_ptr<MQCaptureSession>& session,
-                                                      FinishedBlock sessionFinishedBlock) {
+void MQCaptureInputDevice::finishRecordingWithSession(
+    const std::shared_ptr<MQCaptureSession>& session,
+    FinishedBlock sessionFinishedBlock) {
     if (!session || session != active_) {
         if (sessionFinishedBlock)
             sessionFinishedBlock(false, base::Error::withDescription("MQAudioErrorDomain", 31,

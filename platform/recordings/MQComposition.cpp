@@ -10,9 +10,9 @@
 namespace {
 
 base::Error manifestError(const std::filesystem::path& folder, const std::string& why) {
-    return base::Error(MQAudioErrorDomain, 2,
-                       {{base::Error::kDescriptionKey, "bad composition in " + folder.string() +
-                                                           ": " + why}});
+    return base::Error(
+        MQAudioErrorDomain, 2,
+        {{base::Error::kDescriptionKey, "bad composition in " + folder.string() + ": " + why}});
 }
 
 }  // namespace
@@ -122,8 +122,9 @@ MQComposition MQComposition::deletingRange(int64_t beginFrame, int64_t endFrame)
     return MQComposition(folder_, std::move(result), savedRecordingURI_);
 }
 
-base::Result<std::vector<float>> MQComposition::readFrames(int64_t beginFrame,
-                                                           std::optional<int64_t> frameCount) const {
+base::Result<std::vector<float>> MQComposition::readFrames(
+    int64_t beginFrame,
+    std::optional<int64_t> frameCount) const {
     std::vector<float> samples;
     int64_t want = frameCount ? *frameCount : std::numeric_limits<int64_t>::max();
     int64_t position = 0;
@@ -140,9 +141,10 @@ base::Result<std::vector<float>> MQComposition::readFrames(int64_t beginFrame,
         if (!part)
             return part.error();
         samples.insert(samples.end(), part->begin(), part->end());
-        // A file shorter than its fragment says reads as silence, so later fragments keep their place.
-        samples.resize(samples.size() + static_cast<size_t>(count - static_cast<int64_t>(part->size())),
-                       0.0f);
+        // A file shorter than its fragment says reads as silence, so later fragments keep their
+        // place.
+        samples.resize(
+            samples.size() + static_cast<size_t>(count - static_cast<int64_t>(part->size())), 0.0f);
         want -= count;
         beginFrame = fEnd;
     }
@@ -189,7 +191,7 @@ std::optional<base::Error> MQComposition::save() const {
             item["frames"] = *f.frameCount;
         fragments.push_back(item);
     }
-    nlohmann::json manifest = {{"version", 1}, {"sampleRate", MQSampleRate},
-                               {"fragments", fragments}};
+    nlohmann::json manifest = {
+        {"version", 1}, {"sampleRate", MQSampleRate}, {"fragments", fragments}};
     return base::writeFileAtomically(folder_ / ManifestFileName, manifest.dump(1), 0600);
 }

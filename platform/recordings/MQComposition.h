@@ -36,7 +36,9 @@ class MQComposition {
     const std::filesystem::path& folder() const { return folder_; }
     const std::vector<MQCompositionFragment>& fragments() const { return fragments_; }
     const std::optional<std::string>& savedRecordingURI() const { return savedRecordingURI_; }
-    void setSavedRecordingURI(std::optional<std::string> uri) { savedRecordingURI_ = std::move(uri); }
+    void setSavedRecordingURI(std::optional<std::string> uri) {
+        savedRecordingURI_ = std::move(uri);
+    }
 
     int64_t composedFrameCount() const;
     double composedDuration() const;

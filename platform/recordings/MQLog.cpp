@@ -23,7 +23,10 @@ base::LogLevel levelFor(int level) {
 
 }  // namespace
 
-void MQLog(MQLogCategory category, int level, std::string_view sourceFile, std::string_view message) {
+void MQLog(MQLogCategory category,
+           int level,
+           std::string_view sourceFile,
+           std::string_view message) {
     std::string line = "[" + std::string(sourceFile) + "] ";
     line += message;
     loggerFor(category).log(levelFor(level), line);

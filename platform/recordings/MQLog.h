@@ -12,4 +12,7 @@ enum class MQLogCategory { Default, LockScreen };
 enum MQLogLevel { MQLogLevelError = 4, MQLogLevelInfo = 6, MQLogLevelWarning = 7 };
 
 // sourceFile is the file's name without folder or extension ("RecorderAppDelegate").
-void MQLog(MQLogCategory category, int level, std::string_view sourceFile, std::string_view message);
+void MQLog(MQLogCategory category,
+           int level,
+           std::string_view sourceFile,
+           std::string_view message);

@@ -44,8 +44,7 @@ std::string MQSavedRecording::uriForUUID(const std::string& uuid) {
 
 std::optional<std::string> MQSavedRecording::uuidFromURI(std::string_view text) {
     auto url = base::URL::parse(text);
-    if (!url || !url->scheme() || url->query() || url->fragment() || url->user() ||
-        url->port())
+    if (!url || !url->scheme() || url->query() || url->fragment() || url->user() || url->port())
         return std::nullopt;
     std::string scheme = *url->scheme();
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "base/Date.h"
 #include "base/Clock.h"
+#include "base/Date.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/UUID.h"
@@ -100,21 +100,21 @@ void MQSavedRecordingCompositionController::beginRecordingWithInputDevice(
         if (!created)
             return fail(created.error());
         recording_ = *created;
-        composition_ = std::make_shared<MQComposition>(recording_->folder(),
-                                                       std::vector<MQCompositionFragment>{},
-                                                       recording_->uri());
+        composition_ = std::make_shared<MQComposition>(
+            recording_->folder(), std::vector<MQCompositionFragment>{}, recording_->uri());
     }
     auto fileName = newFileName("take");
-    auto session = std::make_shared<MQCaptureSession>(
-        device, weak_from_this(), device->makeInput(), range, isUndoable, isOverdub, *composition_,
-        recording_->folder() / fileName);
+    auto session = std::make_shared<MQCaptureSession>(device, weak_from_this(), device->makeInput(),
+                                                      range, isUndoable, isOverdub, *composition_,
+                                                      recording_->folder() / fileName);
     if (auto error = device->startSession(session))
         return fail(*error);
     session_ = session;
     finishedBlock_ = std::move(sessionFinishedBlock);
     // An empty recording points at the growing file at once, so a crash keeps what was captured.
     if (composition_->fragments().empty()) {
-        MQComposition growing(recording_->folder(), {{fileName, 0, std::nullopt}}, recording_->uri());
+        MQComposition growing(recording_->folder(), {{fileName, 0, std::nullopt}},
+                              recording_->uri());
         if (auto error = growing.save())
             MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
                   "cannot save the growing composition: " + error->localizedDescription());

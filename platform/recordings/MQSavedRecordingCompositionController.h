@@ -37,7 +37,8 @@ class MQSavedRecordingCompositionController
     using SessionPreparedBlock =
         std::function<bool(const std::shared_ptr<MQCaptureSession>& session,
                            const std::optional<base::Error>& error)>;
-    using SessionFinishedBlock = std::function<void(bool success, std::optional<base::Error> error)>;
+    using SessionFinishedBlock =
+        std::function<void(bool success, std::optional<base::Error> error)>;
     using UndoCompletion = std::function<void(std::shared_ptr<MQCompositionRedoItem> redoItem,
                                               std::optional<base::Error> error)>;
     using RedoCompletion = std::function<void(std::optional<base::Error> error)>;

@@ -70,7 +70,8 @@ void MQSavedRecordingPreviewController::tick() {
     int64_t due = std::min<int64_t>(MQFramesForSeconds(std::min(now, range_.end)),
                                     static_cast<int64_t>(samples_.size()));
     if (due > writtenFrame_ && output_) {
-        output_->write(std::vector<float>(samples_.begin() + writtenFrame_, samples_.begin() + due));
+        output_->write(
+            std::vector<float>(samples_.begin() + writtenFrame_, samples_.begin() + due));
         writtenFrame_ = due;
     }
     if (atEnd)

@@ -35,11 +35,14 @@ class MQSavedRecordingPreviewController
         return controller_;
     }
     // A new recording stops what plays.
-    void setCompositionController(std::shared_ptr<MQSavedRecordingCompositionController> controller);
+    void setCompositionController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller);
 
     // Plays [max(range.begin, startTime), range.end) (to the end of the recording
     // when the range is empty).
-    void playWithTimeRange(MQTimeRange range, double startTime, const std::string& playbackContextName);
+    void playWithTimeRange(MQTimeRange range,
+                           double startTime,
+                           const std::string& playbackContextName);
     void pause();
     double currentTime() const;
     MQAVState AVState() const;

@@ -47,7 +47,8 @@ std::mutex& sharedMutex() {
     return mutex;
 }
 
-std::map<std::pair<const base::DispatchQueue*, std::string>, std::shared_ptr<MQSavedRecordingsModel>>&
+std::map<std::pair<const base::DispatchQueue*, std::string>,
+         std::shared_ptr<MQSavedRecordingsModel>>&
 sharedModels() {
     static std::map<std::pair<const base::DispatchQueue*, std::string>,
                     std::shared_ptr<MQSavedRecordingsModel>>
@@ -61,7 +62,8 @@ std::shared_ptr<MQSavedRecordingsModel> MQSavedRecordingsModel::sharedModelForQu
     const std::shared_ptr<base::DispatchQueue>& queue) {
     auto folder = base::applicationDataDirectory() / "Recordings";
     std::lock_guard lock(sharedMutex());
-    auto key = std::make_pair(static_cast<const base::DispatchQueue*>(queue.get()), folder.string());
+    auto key =
+        std::make_pair(static_cast<const base::DispatchQueue*>(queue.get()), folder.string());
     auto& slot = sharedModels()[key];
     if (!slot)
         slot = base::make<MQSavedRecordingsModel>(queue, folder);
@@ -92,7 +94,8 @@ void MQSavedRecordingsModel::didCreate() {
     queue_->async([weak] {
         auto self = weak.lock();
         if (self)
-            base::NotificationCenter::defaultCenter().post(DidFailToCreateDatabaseNotification, self);
+            base::NotificationCenter::defaultCenter().post(DidFailToCreateDatabaseNotification,
+                                                           self);
     });
 }
 
@@ -123,14 +126,13 @@ void MQSavedRecordingsModel::open() {
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
-    bool ok = execute("PRAGMA journal_mode=WAL") &&
-              execute(
-                  "CREATE TABLE IF NOT EXISTS recordings ("
-                  " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                  " uuid TEXT NOT NULL UNIQUE,"
-                  " title TEXT NOT NULL DEFAULT '',"
-                  " date REAL,"
-                  " duration REAL NOT NULL DEFAULT 0)");
+    bool ok = execute("PRAGMA journal_mode=WAL") && execute(
+                                                        "CREATE TABLE IF NOT EXISTS recordings ("
+                                                        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                                        " uuid TEXT NOT NULL UNIQUE,"
+                                                        " title TEXT NOT NULL DEFAULT '',"
+                                                        " date REAL,"
+                                                        " duration REAL NOT NULL DEFAULT 0)");
     if (!ok) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -163,7 +165,8 @@ void MQSavedRecordingsModel::load() {
 void MQSavedRecordingsModel::sort() {
     std::stable_sort(recordings_.begin(), recordings_.end(), [](const auto& a, const auto& b) {
         if (a->date() && b->date()) {
-            if (a->date()->timeIntervalSinceReferenceDate() != b->date()->timeIntervalSinceReferenceDate())
+            if (a->date()->timeIntervalSinceReferenceDate() !=
+                b->date()->timeIntervalSinceReferenceDate())
                 return a->date()->timeIntervalSinceReferenceDate() >
                        b->date()->timeIntervalSinceReferenceDate();
             return a->rowID() > b->rowID();
@@ -214,7 +217,8 @@ base::Result<std::shared_ptr<MQSavedRecording>> MQSavedRecordingsModel::createRe
     auto folder = folder_ / uuid;
     if (auto error = base::createDirectories(folder))
         return *error;
-    Statement insert(db_, "INSERT INTO recordings (uuid, title, date, duration) VALUES (?1, ?2, ?3, 0)");
+    Statement insert(db_,
+                     "INSERT INTO recordings (uuid, title, date, duration) VALUES (?1, ?2, ?3, 0)");
     if (!insert)
         return base::Error::withDescription(MQAudioErrorDomain, 3, sqlite3_errmsg(db_));
     insert.bind(1, uuid);

@@ -27,14 +27,16 @@ enum class MQSavedRecordingsModelChangeType : uint64_t { Inserted = 1, Deleted =
 
 class MQSavedRecordingsModel : public std::enable_shared_from_this<MQSavedRecordingsModel> {
   public:
-    static constexpr const char* DidChangeNotification = "MQSavedRecordingsModelDidChangeNotification";
+    static constexpr const char* DidChangeNotification =
+        "MQSavedRecordingsModelDidChangeNotification";
     static constexpr const char* DidFailToCreateDatabaseNotification =
         "MQSavedRecordingsModelDidFailToCreateDatabaseNotification";
     // std::shared_ptr<MQSavedRecording>
     static constexpr const char* ChangedRecordingUserInfoKey =
         "MQSavedRecordingsModelChangedRecordingUserInfoKey";
     // uint64_t (MQSavedRecordingsModelChangeType)
-    static constexpr const char* ChangeTypeUserInfoKey = "MQSavedRecordingsModelChangeTypeUserInfoKey";
+    static constexpr const char* ChangeTypeUserInfoKey =
+        "MQSavedRecordingsModelChangeTypeUserInfoKey";
 
     // The model for the queue and the current data directory.
     static std::shared_ptr<MQSavedRecordingsModel> sharedModelForQueue(
@@ -56,7 +58,8 @@ class MQSavedRecordingsModel : public std::enable_shared_from_this<MQSavedRecord
     // Newest first; recordings without a date after every dated one.
     const std::vector<std::shared_ptr<MQSavedRecording>>& recordings() const { return recordings_; }
     std::shared_ptr<MQSavedRecording> recordingAtIndex(size_t index) const;
-    std::optional<size_t> indexOfRecording(const std::shared_ptr<MQSavedRecording>& recording) const;
+    std::optional<size_t> indexOfRecording(
+        const std::shared_ptr<MQSavedRecording>& recording) const;
     // None for a URI of another form and once the recording is gone.
     std::shared_ptr<MQSavedRecording> recordingWithURIRepresentation(std::string_view uri);
     std::shared_ptr<MQSavedRecording> recordingWithURIRepresentation(const base::URL& uri) {
@@ -64,9 +67,8 @@ class MQSavedRecordingsModel : public std::enable_shared_from_this<MQSavedRecord
     }
 
     // A new row and its empty folder.
-    base::Result<std::shared_ptr<MQSavedRecording>> createRecording(
-        const std::string& title,
-        std::optional<base::Date> date);
+    base::Result<std::shared_ptr<MQSavedRecording>> createRecording(const std::string& title,
+                                                                    std::optional<base::Date> date);
     // Removes the row, then the folder.
     void deleteRecording(const std::shared_ptr<MQSavedRecording>& recording);
     // Reads the recording's composition again for its duration and saves it.

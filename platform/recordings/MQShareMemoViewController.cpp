@@ -31,8 +31,9 @@ std::string MQShareMemoViewController::fileNameForTitle(const std::string& title
     return name.empty() ? "Recording" : name;
 }
 
-base::Result<base::URL> MQShareMemoViewController::exportComposition(const MQComposition& composition,
-                                                                     const std::string& title) {
+base::Result<base::URL> MQShareMemoViewController::exportComposition(
+    const MQComposition& composition,
+    const std::string& title) {
     auto folder = base::applicationDataDirectory() / "Caches" / "Share";
     if (auto error = base::createDirectories(folder))
         return *error;
@@ -63,7 +64,8 @@ std::shared_ptr<ui::ActivityViewController> MQShareMemoViewController::presentIn
     std::string title = "Recording";
     if (composition->savedRecordingURI()) {
         auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
-        if (auto recording = model->recordingWithURIRepresentation(*composition->savedRecordingURI()))
+        if (auto recording =
+                model->recordingWithURIRepresentation(*composition->savedRecordingURI()))
             title = recording->titleDisallowingEmptyString();
     }
     auto exported = exportComposition(*composition, title);

@@ -27,7 +27,8 @@ std::optional<std::filesystem::path> pathSetting(const char* key) {
 }  // namespace
 
 bool MQTestAlwaysShowLockScreenPlugin() {
-    return base::UserDefaults::standardUserDefaults()->boolForKey("MQTestAlwaysShowLockScreenPlugin");
+    return base::UserDefaults::standardUserDefaults()->boolForKey(
+        "MQTestAlwaysShowLockScreenPlugin");
 }
 
 int64_t MQTestAutoSelectedRecordingIndex() {

@@ -23,7 +23,8 @@ void mq_loadViewIfNecessary(ui::ViewController& controller) {
 }
 
 bool mq_isHorizontalSizeClassRegularOrGreater(const ui::ViewController& controller) {
-    return controller.traitCollection().horizontalSizeClass() == ui::UserInterfaceSizeClass::Regular;
+    return controller.traitCollection().horizontalSizeClass() ==
+           ui::UserInterfaceSizeClass::Regular;
 }
 
 bool mq_isPrimaryLayoutAxis(ui::ViewController& controller, MQLayoutAxis axis) {

@@ -8,12 +8,13 @@
 std::shared_ptr<ui::AlertController> mq_OKAlertControllerWithTitle(const std::string& title,
                                                                    const std::string& message,
                                                                    std::function<void()> handler) {
-    auto alert = ui::AlertController::alertControllerWithTitle(title, message, ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("OK"), ui::AlertActionStyle::Default,
-                                                      [handler](ui::AlertAction&) {
-                                                          if (handler)
-                                                              handler();
-                                                      }));
+    auto alert = ui::AlertController::alertControllerWithTitle(title, message,
+                                                               ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        MQFrameworkString("OK"), ui::AlertActionStyle::Default, [handler](ui::AlertAction&) {
+            if (handler)
+                handler();
+        }));
     return alert;
 }
 

@@ -13,7 +13,9 @@ class MQStatusBarStyleOverrideAssertion {
   public:
     static constexpr unsigned DoubleHeightStyleOverride = 4;
 
-    MQStatusBarStyleOverrideAssertion(unsigned styleOverrides, int processIdentifier, bool exclusive,
+    MQStatusBarStyleOverrideAssertion(unsigned styleOverrides,
+                                      int processIdentifier,
+                                      bool exclusive,
                                       bool showsWhenForeground);
 
     unsigned styleOverrides() const { return styleOverrides_; }
@@ -24,7 +26,8 @@ class MQStatusBarStyleOverrideAssertion {
 
     // The handler hears whether the claim was granted; the invalidation handler
     // runs when the claim ends, whoever ends it.
-    void acquire(std::function<void(bool acquired)> acquisitionHandler, std::function<void()> invalidationHandler);
+    void acquire(std::function<void(bool acquired)> acquisitionHandler,
+                 std::function<void()> invalidationHandler);
     void invalidate();
     bool isAcquired() const { return acquired_; }
 

@@ -64,7 +64,8 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -104,16 +105,18 @@ bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchO
     std::weak_ptr<RecorderAppDelegate> weak = self();
     auto& center = base::NotificationCenter::defaultCenter();
     auto main = base::DispatchQueue::main();
-    observers_.push_back(center.addObserver(MQCaptureInputDevice::CaptureSessionDidChangeNotification, nullptr,
-                                            main, [weak](const base::Notification&) {
-                                                if (auto d = weak.lock())
-                                                    d->captureSessionDidChange();
-                                            }));
-    observers_.push_back(center.addObserver(MQSavedRecordingsModel::DidFailToCreateDatabaseNotification,
-                                            nullptr, main, [weak](const base::Notification&) {
-                                                if (auto d = weak.lock())
-                                                    d->failedToCreateDatabase();
-                                            }));
+    observers_.push_back(
+        center.addObserver(MQCaptureInputDevice::CaptureSessionDidChangeNotification, nullptr, main,
+                           [weak](const base::Notification&) {
+                               if (auto d = weak.lock())
+                                   d->captureSessionDidChange();
+                           }));
+    observers_.push_back(
+        center.addObserver(MQSavedRecordingsModel::DidFailToCreateDatabaseNotification, nullptr,
+                           main, [weak](const base::Notification&) {
+                               if (auto d = weak.lock())
+                                   d->failedToCreateDatabase();
+                           }));
     observers_.push_back(center.addObserver(
         MQAudioSessionRoutingController::WillActivateAudioSessionNotification, nullptr, main,
         [weak](const base::Notification&) {
@@ -124,7 +127,8 @@ bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchO
         }));
 
     foregroundRoute_ = MQAudioSessionRoutingAssertion::newForegroundAppAssertion();
-    foregroundRouteActiveSession_ = MQAudioSessionRoutingAssertion::newForegroundAppAssertionRequiringActiveAudioSession(true);
+    foregroundRouteActiveSession_ =
+        MQAudioSessionRoutingAssertion::newForegroundAppAssertionRequiringActiveAudioSession(true);
     backgroundTask_ = ui::BackgroundTaskInvalid;
     hasBecomeActiveOnce_ = false;
 
@@ -174,8 +178,9 @@ void RecorderAppDelegate::runTestHooks() {
     }
     if (index == MQNotFound)
         return;
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
-        model->recordingAtIndex(0)->URIRepresentation());
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            model->recordingAtIndex(0)->URIRepresentation());
     std::weak_ptr<MQHorizontalRootViewController> root = root_;
     root_->selectRecordingWithCompositionController(controller, true, [root](bool) {
         if (auto r = root.lock())
@@ -194,7 +199,8 @@ double RecorderAppDelegate::lastSuspendTime() const {
 
 void RecorderAppDelegate::updateLastSuspendTime() {
     auto defaults = base::UserDefaults::standardUserDefaults();
-    defaults->setDouble(base::Clock::current().now().timeIntervalSinceReferenceDate(), SuspendTimeDefaultsKey);
+    defaults->setDouble(base::Clock::current().now().timeIntervalSinceReferenceDate(),
+                        SuspendTimeDefaultsKey);
     defaults->synchronize();
 }
 
@@ -208,13 +214,16 @@ void RecorderAppDelegate::didBecomeActive(ui::Application&) {
     base::DispatchQueue::main()->asyncAfter(0.5, [weak] {
         auto d = weak.lock();
         if (d && d->isActive_)
-            MQAudioSessionRoutingController::sharedRouteController()->addRouteAssertion(d->foregroundRoute_);
+            MQAudioSessionRoutingController::sharedRouteController()->addRouteAssertion(
+                d->foregroundRoute_);
     });
     if (hasBecomeActiveOnce_ && !recordingActiveOrPaused_) {
-        double elapsed = base::Clock::current().now().timeIntervalSinceReferenceDate() - lastSuspendTime();
+        double elapsed =
+            base::Clock::current().now().timeIntervalSinceReferenceDate() - lastSuspendTime();
         double threshold = MQTestResetNavigationStateThresholdSeconds();
         if (threshold != 0 && elapsed > threshold && root_ && root_->canDismissForIdleEvent()) {
-            logInfo(base::format("Resettings navigation state after %.2f seconds of non-use", elapsed));
+            logInfo(
+                base::format("Resettings navigation state after %.2f seconds of non-use", elapsed));
             root_ = base::make<MQHorizontalRootViewController>();
             navigation_->setViewControllers({root_}, false);
         }
@@ -249,17 +258,20 @@ void RecorderAppDelegate::willTerminate(ui::Application&) {
 
 bool RecorderAppDelegate::shouldPresentQuickActions() const {
     auto screen = root_ ? root_->presentedEditMemoViewController() : nullptr;
-    return !(screen && screen->compositionController() && screen->compositionController()->activeCaptureSession());
+    return !(screen && screen->compositionController() &&
+             screen->compositionController()->activeCaptureSession());
 }
 
 std::vector<ui::ShortcutItem> RecorderAppDelegate::activeQuickActions() const {
     std::vector<ui::ShortcutItem> items;
     if (!shouldPresentQuickActions())
         return items;
-    items.emplace_back(NewRecordingShortcutType,
-                       base::localizedString("START_RECORDING_QUICK_ACTION_TITLE", "Localizable-Kvarn",
-                                             std::string()),
-                       std::nullopt, ui::ShortcutIcon::iconWithTemplateImageName("ShortcutItem-StartRecording-Kvarn"));
+    items.emplace_back(
+        NewRecordingShortcutType,
+        base::localizedString("START_RECORDING_QUICK_ACTION_TITLE", "Localizable-Kvarn",
+                              std::string()),
+        std::nullopt,
+        ui::ShortcutIcon::iconWithTemplateImageName("ShortcutItem-StartRecording-Kvarn"));
     // The model keeps them newest first, the undated last.
     const auto& recordings = sharedModel()->recordings();
     for (size_t i = 0; i < std::min<size_t>(3, recordings.size()); ++i) {
@@ -274,16 +286,18 @@ std::vector<ui::ShortcutItem> RecorderAppDelegate::activeQuickActions() const {
     return items;
 }
 
-void RecorderAppDelegate::performActionForShortcutItem(ui::Application&,
-                                                       const ui::ShortcutItem& item,
-                                                       std::function<void(bool handled)> completion) {
+void RecorderAppDelegate::performActionForShortcutItem(
+    ui::Application&,
+    const ui::ShortcutItem& item,
+    std::function<void(bool handled)> completion) {
     bool handled = false;
     if (item.type() == NewRecordingShortcutType) {
         startNewRecordingQuickAction();
         handled = true;
     } else if (item.type() == PlayRecordingShortcutType) {
         std::optional<base::URL> uri;
-        if (const auto* value = item.userInfo().find(RecordingURIUserInfoKey); value && value->isString())
+        if (const auto* value = item.userInfo().find(RecordingURIUserInfoKey);
+            value && value->isString())
             uri = base::URL::parse(value->asString());
         startPlaybackQuickActionForRecordingURI(uri);
         handled = true;
@@ -296,7 +310,8 @@ void RecorderAppDelegate::startNewRecordingQuickAction() {
     if (startCapturingRequestInFlight_)
         return;
     auto screen = root_->presentedEditMemoViewController();
-    if (screen && screen->compositionController() && !screen->compositionController()->savedRecordingURI()) {
+    if (screen && screen->compositionController() &&
+        !screen->compositionController()->savedRecordingURI()) {
         screen->beginOrResumeCapturing();
         return;
     }
@@ -314,13 +329,17 @@ void RecorderAppDelegate::startNewRecordingQuickAction() {
     });
 }
 
-void RecorderAppDelegate::startPlaybackQuickActionForRecordingURI(const std::optional<base::URL>& uri) {
+void RecorderAppDelegate::startPlaybackQuickActionForRecordingURI(
+    const std::optional<base::URL>& uri) {
     if (activeSession() || !uri)
         return;
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(*uri);
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            *uri);
     if (!controller->composition()) {
-        logWarning(base::format("WARNING: request to handle quick action failed, unable to find recording for '%@'",
-                                uri->path()));
+        logWarning(base::format(
+            "WARNING: request to handle quick action failed, unable to find recording for '%@'",
+            uri->path()));
         return;
     }
     std::weak_ptr<MQHorizontalRootViewController> root = root_;
@@ -332,7 +351,9 @@ void RecorderAppDelegate::startPlaybackQuickActionForRecordingURI(const std::opt
 
 // --- URLs ---------------------------------------------------------------------------------
 
-bool RecorderAppDelegate::openURL(ui::Application&, const base::URL& url, const ui::OpenURLOptions&) {
+bool RecorderAppDelegate::openURL(ui::Application&,
+                                  const base::URL& url,
+                                  const ui::OpenURLOptions&) {
     if (activeSession())
         return false;
     // Only a URL of the recording scheme itself names a recording; a scheme
@@ -340,18 +361,23 @@ bool RecorderAppDelegate::openURL(ui::Application&, const base::URL& url, const 
     const auto& scheme = url.scheme();
     if (!scheme || !equalsIgnoringCase(*scheme, MQRecordingURIScheme)) {
         if (scheme != std::optional<std::string>("test"))
-            logWarning(base::format("WARNING: request to open a URL we can't handle: '%@'", url.path()));
+            logWarning(
+                base::format("WARNING: request to open a URL we can't handle: '%@'", url.path()));
         return false;
     }
     auto uri = base::URL::parse(url.absoluteString());
     if (!uri || !MQSavedRecording::uuidFromURI(uri->absoluteString())) {
-        logWarning(base::format("WARNING: request to open a URL we can't handle: '%@'", url.path()));
+        logWarning(
+            base::format("WARNING: request to open a URL we can't handle: '%@'", url.path()));
         return false;
     }
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(*uri);
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            *uri);
     if (!controller->composition()) {
-        logWarning(base::format("WARNING: request to open a URL failed: '%@', unable to find recording for '%@'",
-                                url.path(), uri->path()));
+        logWarning(base::format(
+            "WARNING: request to open a URL failed: '%@', unable to find recording for '%@'",
+            url.path(), uri->path()));
         return false;
     }
     root_->selectRecordingWithCompositionController(controller, true, nullptr);
@@ -365,7 +391,8 @@ void RecorderAppDelegate::captureSessionDidChange() {
         beginLockScreenCaptureSession(session);
 }
 
-void RecorderAppDelegate::beginLockScreenCaptureSession(const std::shared_ptr<MQCaptureSession>& session) {
+void RecorderAppDelegate::beginLockScreenCaptureSession(
+    const std::shared_ptr<MQCaptureSession>& session) {
     if (session) {
         session->addCaptureSessionObserver(self());
         followedSession_ = session;
@@ -377,10 +404,11 @@ void RecorderAppDelegate::beginLockScreenCaptureSession(const std::shared_ptr<MQ
         // When the background time runs out, the take is finished and saved
         // rather than cut off with the process.
         std::weak_ptr<RecorderAppDelegate> weak = self();
-        backgroundTask_ = ui::Application::shared()->beginBackgroundTask("MQCaptureInBackground", [weak] {
-            if (auto d = weak.lock())
-                d->backgroundTaskDidExpire();
-        });
+        backgroundTask_ =
+            ui::Application::shared()->beginBackgroundTask("MQCaptureInBackground", [weak] {
+                if (auto d = weak.lock())
+                    d->backgroundTaskDidExpire();
+            });
     }
 }
 
@@ -396,7 +424,8 @@ void RecorderAppDelegate::backgroundTaskDidExpire() {
     }
 }
 
-void RecorderAppDelegate::endLockScreenCaptureSession(const std::shared_ptr<MQCaptureSession>& session) {
+void RecorderAppDelegate::endLockScreenCaptureSession(
+    const std::shared_ptr<MQCaptureSession>& session) {
     recordingActiveOrPaused_ = false;
     if (session)
         session->removeCaptureSessionObserver(self());
@@ -421,7 +450,9 @@ void RecorderAppDelegate::captureSessionRateDidChange(MQCaptureSession& session,
     updateDoubleHeightStatusBarWithStateFromCaptureSession(session.shared_from_this());
 }
 
-void RecorderAppDelegate::captureSessionDestinationFragmentDurationDidChange(MQCaptureSession& session, double) {
+void RecorderAppDelegate::captureSessionDestinationFragmentDurationDidChange(
+    MQCaptureSession& session,
+    double) {
     updateDoubleHeightStatusBarWithStateFromCaptureSession(session.shared_from_this());
 }
 
@@ -438,12 +469,14 @@ void RecorderAppDelegate::handleDidFailCaptureSession(MQCaptureSession& session)
         auto recording = uri ? sharedModel()->recordingWithURIRepresentation(*uri) : nullptr;
         std::string text = recording && !recording->title().empty()
                                ? recording->title()
-                               : base::localizedString("UNTITLED_NEW_RECORDING_LABEL", "Localizable", std::string());
-        std::string message = text.empty()
-                                  ? MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_MESSAGE_NO_TITLE")
-                                  : base::format(MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_MESSAGE"), text);
-        mq_showInMainWindow(
-            mq_OKAlertControllerWithTitle(MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_TITLE"), message, nullptr));
+                               : base::localizedString("UNTITLED_NEW_RECORDING_LABEL",
+                                                       "Localizable", std::string());
+        std::string message =
+            text.empty()
+                ? MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_MESSAGE_NO_TITLE")
+                : base::format(MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_MESSAGE"), text);
+        mq_showInMainWindow(mq_OKAlertControllerWithTitle(
+            MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_TITLE"), message, nullptr));
     });
 }
 
@@ -454,7 +487,8 @@ void RecorderAppDelegate::showDoubleHeightStatusBarIfNecessary() {
         return;
     logInfo("Double height status bar assertion acquired");
     statusBarAssertion_ = std::make_shared<MQStatusBarStyleOverrideAssertion>(
-        MQStatusBarStyleOverrideAssertion::DoubleHeightStyleOverride, static_cast<int>(::getpid()), true, false);
+        MQStatusBarStyleOverrideAssertion::DoubleHeightStyleOverride, static_cast<int>(::getpid()),
+        true, false);
     updateDoubleHeightStatusBarWithStateFromCaptureSession(activeSession());
     std::weak_ptr<RecorderAppDelegate> weak = self();
     statusBarAssertion_->acquire(
@@ -483,13 +517,15 @@ void RecorderAppDelegate::updateDoubleHeightStatusBarWithStateFromCaptureSession
     const std::shared_ptr<MQCaptureSession>& session) {
     if (!statusBarAssertion_ || !session)
         return;
-    statusBarAssertion_->setStatusString(MQLocalizedRecordingDuration(session->captureDestinationComposedDuration()),
-                                         session->AVState().AVCaptureState() == MQAVCaptureStatePaused);
+    statusBarAssertion_->setStatusString(
+        MQLocalizedRecordingDuration(session->captureDestinationComposedDuration()),
+        session->AVState().AVCaptureState() == MQAVCaptureStatePaused);
 }
 
 // --- Secure screens -----------------------------------------------------------------------
 
-void RecorderAppDelegate::screenDidConnect(const std::shared_ptr<ui::Screen>& screen, bool expectsSecureRendering) {
+void RecorderAppDelegate::screenDidConnect(const std::shared_ptr<ui::Screen>& screen,
+                                           bool expectsSecureRendering) {
     if (!screen || !expectsSecureRendering)
         return;
     invalidateDoubleHeightStatusBarAssertion();
@@ -530,10 +566,12 @@ void RecorderAppDelegate::screenDidConnect(const std::shared_ptr<ui::Screen>& sc
     auto rotation = gfx::AffineTransform::rotation(-angle);
     virtualWindow_->setTransform(rotation);
     auto frame = virtualWindow_->frame();
-    virtualWindow_->setTransform(rotation.concatenating(gfx::AffineTransform::translation(-frame.minX(), -frame.minY())));
+    virtualWindow_->setTransform(
+        rotation.concatenating(gfx::AffineTransform::translation(-frame.minX(), -frame.minY())));
 }
 
-void RecorderAppDelegate::screenDidDisconnect(const std::shared_ptr<ui::Screen>&, bool expectsSecureRendering) {
+void RecorderAppDelegate::screenDidDisconnect(const std::shared_ptr<ui::Screen>&,
+                                              bool expectsSecureRendering) {
     if (!virtualWindow_ || !expectsSecureRendering)
         return;
     if (activeSession())
@@ -552,19 +590,20 @@ void RecorderAppDelegate::failedToCreateDatabase() {
     if (fatalAlert_)
         return;
     std::weak_ptr<RecorderAppDelegate> weak = self();
-    fatalAlert_ = mq_OKAlertControllerWithTitle(MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_TITLE"),
-                                                MQFrameworkString("CREATE_DATABASE_FAILED_ALERT_MESSAGE"), [weak] {
-                                                    auto d = weak.lock();
-                                                    if (!d)
-                                                        return;
-                                                    d->fatalAlert_.reset();
-                                                    // Leave the foreground, as the user asked.
-                                                    base::DispatchQueue::main()->async([] {
-                                                        auto app = ui::Application::shared();
-                                                        if (app->applicationState() != ui::ApplicationState::Background)
-                                                            app->enterBackground();
-                                                    });
-                                                });
+    fatalAlert_ = mq_OKAlertControllerWithTitle(
+        MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_TITLE"),
+        MQFrameworkString("CREATE_DATABASE_FAILED_ALERT_MESSAGE"), [weak] {
+            auto d = weak.lock();
+            if (!d)
+                return;
+            d->fatalAlert_.reset();
+            // Leave the foreground, as the user asked.
+            base::DispatchQueue::main()->async([] {
+                auto app = ui::Application::shared();
+                if (app->applicationState() != ui::ApplicationState::Background)
+                    app->enterBackground();
+            });
+        });
     mq_showInMainWindow(fatalAlert_);
 }
 

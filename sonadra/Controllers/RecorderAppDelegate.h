@@ -46,15 +46,24 @@ class RecorderAppDelegate : public ui::Responder,
     ~RecorderAppDelegate() override;
 
     const std::shared_ptr<ui::Window>& window() const { return window_; }
-    const std::shared_ptr<MQHorizontalRootViewController>& rootViewController() const { return root_; }
-    const std::shared_ptr<ui::NavigationController>& rootNavigationController() const { return navigation_; }
-    const std::shared_ptr<ui::AlertController>& fatalErrorAlertController() const { return fatalAlert_; }
+    const std::shared_ptr<MQHorizontalRootViewController>& rootViewController() const {
+        return root_;
+    }
+    const std::shared_ptr<ui::NavigationController>& rootNavigationController() const {
+        return navigation_;
+    }
+    const std::shared_ptr<ui::AlertController>& fatalErrorAlertController() const {
+        return fatalAlert_;
+    }
     ui::BackgroundTaskIdentifier backgroundTaskIdentifier() const { return backgroundTask_; }
     bool isRecordingActiveOrPaused() const { return recordingActiveOrPaused_; }
-    const std::shared_ptr<MQStatusBarStyleOverrideAssertion>& doubleHeightStatusBarAssertion() const {
+    const std::shared_ptr<MQStatusBarStyleOverrideAssertion>& doubleHeightStatusBarAssertion()
+        const {
         return statusBarAssertion_;
     }
-    const std::shared_ptr<MQLockScreenViewController>& virtualViewController() const { return virtualController_; }
+    const std::shared_ptr<MQLockScreenViewController>& virtualViewController() const {
+        return virtualController_;
+    }
     const std::shared_ptr<ui::NavigationController>& virtualNavigationController() const {
         return virtualNavigation_;
     }
@@ -68,12 +77,15 @@ class RecorderAppDelegate : public ui::Responder,
     std::vector<ui::ShortcutItem> activeQuickActions() const;
 
     // ui::ApplicationDelegate:
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
     void didBecomeActive(ui::Application& application) override;
     void didEnterBackground(ui::Application& application) override;
     // A take still running is finished and saved.
     void willTerminate(ui::Application& application) override;
-    bool openURL(ui::Application& application, const base::URL& url, const ui::OpenURLOptions& options) override;
+    bool openURL(ui::Application& application,
+                 const base::URL& url,
+                 const ui::OpenURLOptions& options) override;
     void performActionForShortcutItem(ui::Application& application,
                                       const ui::ShortcutItem& item,
                                       std::function<void(bool handled)> completion) override;
@@ -92,7 +104,8 @@ class RecorderAppDelegate : public ui::Responder,
 
     // A screen came or went; only one that expects secure rendering matters.
     void screenDidConnect(const std::shared_ptr<ui::Screen>& screen, bool expectsSecureRendering);
-    void screenDidDisconnect(const std::shared_ptr<ui::Screen>& screen, bool expectsSecureRendering);
+    void screenDidDisconnect(const std::shared_ptr<ui::Screen>& screen,
+                             bool expectsSecureRendering);
 
   private:
     std::shared_ptr<RecorderAppDelegate> self();
@@ -110,7 +123,8 @@ class RecorderAppDelegate : public ui::Responder,
     void handleDidFailCaptureSession(MQCaptureSession& session);
     void showDoubleHeightStatusBarIfNecessary();
     void invalidateDoubleHeightStatusBarAssertion();
-    void updateDoubleHeightStatusBarWithStateFromCaptureSession(const std::shared_ptr<MQCaptureSession>& session);
+    void updateDoubleHeightStatusBarWithStateFromCaptureSession(
+        const std::shared_ptr<MQCaptureSession>& session);
     void failedToCreateDatabase();
     void runTestHooks();
 

@@ -5,7 +5,8 @@
 #include "ui/NavigationBar.h"
 #include "ui/View.h"
 
-void MQDetailNavigationController::setUIConfiguration(std::shared_ptr<MQUIConfiguration> configuration) {
+void MQDetailNavigationController::setUIConfiguration(
+    std::shared_ptr<MQUIConfiguration> configuration) {
     if (configuration_ && configuration && *configuration_ == *configuration)
         return;
     configuration_ = std::move(configuration);

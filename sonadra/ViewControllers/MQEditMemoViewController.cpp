@@ -41,11 +41,14 @@ class EditMemoView final : public ui::View {
 
 }  // namespace
 
-void MQAnnounceDismissOptionsChange(const std::shared_ptr<ui::ViewController>& from,
-                                    const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) {
-    for (auto vc = from ? from->parentViewController() : nullptr; vc; vc = vc->parentViewController()) {
+void MQAnnounceDismissOptionsChange(
+    const std::shared_ptr<ui::ViewController>& from,
+    const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) {
+    for (auto vc = from ? from->parentViewController() : nullptr; vc;
+         vc = vc->parentViewController()) {
         if (auto observing = std::dynamic_pointer_cast<MQEditMemoDismissOptionsObserving>(vc)) {
-            observing->presentedEditMemoViewControllerDidChangeDismissOptions(editMemoViewController);
+            observing->presentedEditMemoViewControllerDidChangeDismissOptions(
+                editMemoViewController);
             return;
         }
     }
@@ -54,7 +57,8 @@ void MQAnnounceDismissOptionsChange(const std::shared_ptr<ui::ViewController>& f
 MQEditMemoViewController::MQEditMemoViewController(
     std::shared_ptr<MQSavedRecordingCompositionController> controller)
     : controller_(controller ? std::move(controller)
-                             : MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording()),
+                             : MQSavedRecordingCompositionController::
+                                   compositionControllerForCreatingSavedRecording()),
       metrics_(MQLayoutMetrics::defaultMetrics()) {}
 
 MQEditMemoViewController::~MQEditMemoViewController() = default;
@@ -98,7 +102,7 @@ void MQEditMemoViewController::loadView() {
     view->done = doneButton_;
     view->controlsHeight = metrics_->recordControlsHeight;
     for (const auto& subview : std::vector<std::shared_ptr<ui::View>>{titleLabel_, durationLabel_,
-                                                                       recordButton_, doneButton_})
+                                                                      recordButton_, doneButton_})
         view->addSubview(subview);
     setView(view);
     updateInterface();
@@ -138,7 +142,8 @@ void MQEditMemoViewController::beginOrResumeCapturing() {
         std::static_pointer_cast<MQEditMemoViewController>(shared_from_this());
     controller_->beginRecordingWithInputDevice(
         MQCaptureInputDevice::sharedCaptureDevice(), MQTimeRange{end, end}, true, false,
-        [weak](const std::shared_ptr<MQCaptureSession>& session, const std::optional<base::Error>&) {
+        [weak](const std::shared_ptr<MQCaptureSession>& session,
+               const std::optional<base::Error>&) {
             auto self = weak.lock();
             if (!self || !session)
                 return false;
@@ -159,26 +164,27 @@ bool MQEditMemoViewController::canDismissForIdleEvent() const {
     return !isCapturing();
 }
 
-void MQEditMemoViewController::prepareToDismissWithDismissHandler(std::function<void(bool)> handler) {
+void MQEditMemoViewController::prepareToDismissWithDismissHandler(
+    std::function<void(bool)> handler) {
     auto session = controller_->activeCaptureSession();
     if (!session) {
         if (handler)
             handler(true);
         return;
     }
-    session->inputDevice()->finishRecordingWithSession(
-        session, [handler](bool, std::optional<base::Error>) {
-            if (handler)
-                handler(true);
-        });
+    session->inputDevice()->finishRecordingWithSession(session,
+                                                       [handler](bool, std::optional<base::Error>) {
+                                                           if (handler)
+                                                               handler(true);
+                                                       });
 }
 
 void MQEditMemoViewController::setDismissOptions(MQEditMemoDismissOptions options) {
     if (options == dismissOptions_)
         return;
     dismissOptions_ = options;
-    MQAnnounceDismissOptionsChange(shared_from_this(),
-                                   std::static_pointer_cast<MQEditMemoViewController>(shared_from_this()));
+    MQAnnounceDismissOptionsChange(
+        shared_from_this(), std::static_pointer_cast<MQEditMemoViewController>(shared_from_this()));
 }
 
 std::shared_ptr<MQWaveformDataSource> MQEditMemoViewController::activeWaveformDataSource() const {
@@ -209,9 +215,9 @@ void MQEditMemoViewController::updateInterface() {
     if (!isViewLoaded())
         return;
     auto recording = controller_->savedRecording();
-    std::string title = recording ? recording->titleDisallowingEmptyString()
-                                  : base::localizedString("NEW_RECORDING_TITLE", "Localizable",
-                                                          "New Recording");
+    std::string title =
+        recording ? recording->titleDisallowingEmptyString()
+                  : base::localizedString("NEW_RECORDING_TITLE", "Localizable", "New Recording");
     titleLabel_->setText(title);
     setTitle(title);
     double duration = 0;
@@ -223,8 +229,9 @@ void MQEditMemoViewController::updateInterface() {
     bool capturing = controller_->activeCaptureSession() &&
                      controller_->activeCaptureSession()->AVState().AVCaptureState() ==
                          MQAVCaptureStateCapturing;
-    recordButton_->setTitle(capturing ? base::localizedString("PAUSE_RECORDING", "Localizable", "Pause")
-                                      : base::localizedString("RECORD", "Localizable", "Record"),
+    recordButton_->setTitle(capturing
+                                ? base::localizedString("PAUSE_RECORDING", "Localizable", "Pause")
+                                : base::localizedString("RECORD", "Localizable", "Record"),
                             ui::ControlStateNormal);
     recordButton_->setAccessibilityLabel(recordButton_->titleForState(ui::ControlStateNormal));
     doneButton_->setEnabled(canEnableDone_ || controller_->savedRecordingURI().has_value());
@@ -238,6 +245,7 @@ void MQEditMemoViewController::captureSessionRateDidChange(MQCaptureSession&, fl
     updateInterface();
 }
 
-void MQEditMemoViewController::captureSessionDestinationFragmentDurationDidChange(MQCaptureSession&, double) {
+void MQEditMemoViewController::captureSessionDestinationFragmentDurationDidChange(MQCaptureSession&,
+                                                                                  double) {
     updateInterface();
 }

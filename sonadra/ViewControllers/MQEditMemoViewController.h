@@ -39,7 +39,8 @@ class MQEditMemoViewControllerDelegate {
   public:
     virtual ~MQEditMemoViewControllerDelegate() = default;
     // Done was chosen.
-    virtual void editMemoViewControllerDidFinish(MQEditMemoViewController& editMemoViewController) = 0;
+    virtual void editMemoViewControllerDidFinish(
+        MQEditMemoViewController& editMemoViewController) = 0;
 };
 
 // Implemented by the containers that hear about changed dismiss options.
@@ -50,13 +51,15 @@ class MQEditMemoDismissOptionsObserving {
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) = 0;
 };
 // Hands the notice to the nearest ancestor of `from` (its parent first) that observes it.
-void MQAnnounceDismissOptionsChange(const std::shared_ptr<ui::ViewController>& from,
-                                    const std::shared_ptr<MQEditMemoViewController>& editMemoViewController);
+void MQAnnounceDismissOptionsChange(
+    const std::shared_ptr<ui::ViewController>& from,
+    const std::shared_ptr<MQEditMemoViewController>& editMemoViewController);
 
 class MQEditMemoViewController : public ui::ViewController, public MQCaptureSessionObserver {
   public:
     // nullptr: a new recording.
-    explicit MQEditMemoViewController(std::shared_ptr<MQSavedRecordingCompositionController> controller);
+    explicit MQEditMemoViewController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller);
     ~MQEditMemoViewController() override;
     std::string className() const override { return "MQEditMemoViewController"; }
 
@@ -64,7 +67,9 @@ class MQEditMemoViewController : public ui::ViewController, public MQCaptureSess
         return controller_;
     }
     std::shared_ptr<MQEditMemoViewControllerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<MQEditMemoViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<MQEditMemoViewControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     // Starts a take at the end of the memo, or resumes a paused one.
     void beginOrResumeCapturing();

@@ -32,7 +32,8 @@ namespace {
 
 constexpr const char* kLogFile = "MQHorizontalRootViewController";
 
-std::optional<std::string> uriOf(const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+std::optional<std::string> uriOf(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
     if (!controller || !controller->savedRecordingURI())
         return std::nullopt;
     return controller->savedRecordingURI()->absoluteString();
@@ -88,7 +89,8 @@ void MQHorizontalRootViewController::viewDidLoad() {
         list_->setDelegate(self());
         master_ = base::make<MQMasterNavigationController>(list_);
     } else {
-        master_ = base::make<MQMasterNavigationController>(base::make<MQMasterPlaceholderViewController>());
+        master_ = base::make<MQMasterNavigationController>(
+            base::make<MQMasterPlaceholderViewController>());
     }
     createNewVerticalRoot(false, nullptr, nullptr);
     detail_ = base::make<MQDetailNavigationController>(vertical_);
@@ -110,7 +112,8 @@ void MQHorizontalRootViewController::viewWillAppear(bool animated) {
     if (needsInitialSetup_) {
         needsInitialSetup_ = false;
         masterVisible_ = !masterVisible_;  // so the setter below applies the measured value
-        setMasterTableViewControllerVisible(mq_isPrimaryLayoutAxis(*this, MQLayoutAxis::Horizontal));
+        setMasterTableViewControllerVisible(
+            mq_isPrimaryLayoutAxis(*this, MQLayoutAxis::Horizontal));
     }
 }
 
@@ -134,9 +137,10 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
         auto root = weak.lock();
         if (!root)
             return;
-        bool wide = size.width > size.height &&
-                    root->traitCollection().horizontalSizeClass() == ui::UserInterfaceSizeClass::Regular;
-        auto selection = root->vertical_ ? root->vertical_->selectedRecordingCompositionController() : nullptr;
+        bool wide = size.width > size.height && root->traitCollection().horizontalSizeClass() ==
+                                                    ui::UserInterfaceSizeClass::Regular;
+        auto selection =
+            root->vertical_ ? root->vertical_->selectedRecordingCompositionController() : nullptr;
         // A vertical root made here is new: its views take their places without animating.
         ui::View::performWithoutAnimation([&] {
             root->selectRecordingWithCompositionController(selection, true, nullptr);
@@ -151,7 +155,8 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
         coordinator->animateAlongsideTransition(alongside, completion);
 }
 
-void MQHorizontalRootViewController::applyVerticalRootSettings(MQVerticalRootViewController& vertical) {
+void MQHorizontalRootViewController::applyVerticalRootSettings(
+    MQVerticalRootViewController& vertical) {
     vertical.setTableViewControllerVisible(!masterVisible_);
     auto frame = isViewLoaded() ? view()->frame() : gfx::Rect();
     double w = frame.width(), h = frame.height();
@@ -199,7 +204,8 @@ void MQHorizontalRootViewController::createNewVerticalRoot(
             finishedPreparing();
     };
     if (controller)
-        vertical->selectRecordingWithCompositionController(controller, false, [finish](bool) { finish(); });
+        vertical->selectRecordingWithCompositionController(controller, false,
+                                                           [finish](bool) { finish(); });
     else
         finish();
 }
@@ -228,13 +234,15 @@ void MQHorizontalRootViewController::presentEditedRecording(
                         (!controller && vertical_ && !uriOf(shown));
     if (alreadyShown) {
         if (list_)
-            list_->setSelectedRecording(controller ? recordingFor(controller) : nullptr, controller);
+            list_->setSelectedRecording(controller ? recordingFor(controller) : nullptr,
+                                        controller);
         if (!force)
             return complete(true);
     }
     if (controller) {
         std::weak_ptr<MQHorizontalRootViewController> weak = self();
-        vertical_->prepareToDismissWithDismissHandler([weak, controller, complete](bool canDismiss) {
+        vertical_->prepareToDismissWithDismissHandler([weak, controller,
+                                                       complete](bool canDismiss) {
             auto root = weak.lock();
             if (!root)
                 return complete(false);
@@ -261,7 +269,8 @@ void MQHorizontalRootViewController::presentEditedRecording(
     complete(true);
 }
 
-void MQHorizontalRootViewController::updateSelectionToMatchVerticalViewController(std::function<void()> completion) {
+void MQHorizontalRootViewController::updateSelectionToMatchVerticalViewController(
+    std::function<void()> completion) {
     auto vs = vertical_ ? vertical_->selectedRecordingCompositionController() : nullptr;
     auto ls = list_ ? list_->selectedRecordingCompositionController() : nullptr;
     bool differ = ls != vs && uriOf(ls) != uriOf(vs);
@@ -293,23 +302,26 @@ void MQHorizontalRootViewController::presentEditMemoControllerWithCompositionCon
     loadViewIfNeeded();
     bool effective = animated && view()->window();
     auto vertical = vertical_;
-    vertical->prepareToDismissWithDismissHandler([vertical, controller, effective, completion](bool canDismiss) {
-        if (!canDismiss) {
-            if (completion)
-                completion(true);
-            return;
-        }
-        vertical->dismissPresentedEditMemoViewControllerAnimated(effective, [vertical, controller, effective, completion] {
-            vertical->presentEditMemoControllerWithCompositionController(controller, effective,
-                                                                         [completion](bool) {
-                                                                             if (completion)
-                                                                                 completion(true);
-                                                                         });
+    vertical->prepareToDismissWithDismissHandler(
+        [vertical, controller, effective, completion](bool canDismiss) {
+            if (!canDismiss) {
+                if (completion)
+                    completion(true);
+                return;
+            }
+            vertical->dismissPresentedEditMemoViewControllerAnimated(
+                effective, [vertical, controller, effective, completion] {
+                    vertical->presentEditMemoControllerWithCompositionController(
+                        controller, effective, [completion](bool) {
+                            if (completion)
+                                completion(true);
+                        });
+                });
         });
-    });
 }
 
-void MQHorizontalRootViewController::dismissPresentedAnimated(bool animated, std::function<void()> completion) {
+void MQHorizontalRootViewController::dismissPresentedAnimated(bool animated,
+                                                              std::function<void()> completion) {
     presentEditedRecording(nullptr, true, animated, [completion](bool) {
         if (completion)
             completion();
@@ -330,11 +342,13 @@ bool MQHorizontalRootViewController::canDismissForIdleEvent() const {
     return !vertical_ || vertical_->canDismissForIdleEvent();
 }
 
-std::shared_ptr<MQWaveformDataSource> MQHorizontalRootViewController::presentedWaveformDataSource() const {
+std::shared_ptr<MQWaveformDataSource> MQHorizontalRootViewController::presentedWaveformDataSource()
+    const {
     return vertical_ ? vertical_->presentedWaveformDataSource() : nullptr;
 }
 
-std::shared_ptr<MQEditMemoViewController> MQHorizontalRootViewController::presentedEditMemoViewController() const {
+std::shared_ptr<MQEditMemoViewController>
+MQHorizontalRootViewController::presentedEditMemoViewController() const {
     return vertical_ ? vertical_->presentedEditMemoViewController() : nullptr;
 }
 
@@ -344,9 +358,11 @@ void MQHorizontalRootViewController::setEditing(bool editing, bool animated) {
         list_->setEditing(editing, animated);
 }
 
-ui::InterfaceOrientationMask MQHorizontalRootViewController::supportedInterfaceOrientations() const {
-    return MQMainScreenSupportsRegularWidth() ? ui::InterfaceOrientationMaskAll
-                                              : MQRootViewController::supportedInterfaceOrientations();
+ui::InterfaceOrientationMask MQHorizontalRootViewController::supportedInterfaceOrientations()
+    const {
+    return MQMainScreenSupportsRegularWidth()
+               ? ui::InterfaceOrientationMaskAll
+               : MQRootViewController::supportedInterfaceOrientations();
 }
 
 // --- Share and delete ---------------------------------------------------------------------
@@ -355,10 +371,12 @@ void MQHorizontalRootViewController::shareSelectedRecordingAction() {
     auto selection = selectedRecordingCompositionController();
     if (!selection)
         return;
-    MQShareMemoViewController::presentInViewController(self(), selection->composition(), true, nullptr, nullptr);
+    MQShareMemoViewController::presentInViewController(self(), selection->composition(), true,
+                                                       nullptr, nullptr);
 }
 
-std::shared_ptr<ui::AlertController> MQHorizontalRootViewController::deleteSelectedRecordingAction() {
+std::shared_ptr<ui::AlertController>
+MQHorizontalRootViewController::deleteSelectedRecordingAction() {
     auto uri = uriOf(selectedRecordingCompositionController());
     if (!uri)
         return nullptr;
@@ -373,15 +391,16 @@ std::shared_ptr<ui::AlertController> MQHorizontalRootViewController::deleteSelec
             : base::format(MQFrameworkString("DELETE_MEMO_CONFIRMATION_ALERT_QUESTION_FORMAT"),
                            recording->titleDisallowingEmptyString());
     auto alert = ui::AlertController::alertControllerWithTitle(
-        MQFrameworkString("DELETE_MEMO_CONFIRMATION_ALERT_TITLE"), message, ui::AlertControllerStyle::Alert);
+        MQFrameworkString("DELETE_MEMO_CONFIRMATION_ALERT_TITLE"), message,
+        ui::AlertControllerStyle::Alert);
     std::weak_ptr<MQSavedRecording> target = recording;
-    alert->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("DELETE"), ui::AlertActionStyle::Default,
-                                                      [target](ui::AlertAction&) {
-                                                          if (auto r = target.lock())
-                                                              sharedModel()->deleteRecording(r);
-                                                      }));
-    alert->addAction(
-        ui::AlertAction::actionWithTitle(MQFrameworkString("CANCEL"), ui::AlertActionStyle::Cancel, nullptr));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        MQFrameworkString("DELETE"), ui::AlertActionStyle::Default, [target](ui::AlertAction&) {
+            if (auto r = target.lock())
+                sharedModel()->deleteRecording(r);
+        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("CANCEL"),
+                                                      ui::AlertActionStyle::Cancel, nullptr));
     presentViewController(alert, true);
     return alert;
 }
@@ -392,8 +411,8 @@ void MQHorizontalRootViewController::modelDidChange(const base::Notification& no
     auto type = notification.userInfoValue<uint64_t>(MQSavedRecordingsModel::ChangeTypeUserInfoKey);
     auto recording = notification.userInfoValue<std::shared_ptr<MQSavedRecording>>(
         MQSavedRecordingsModel::ChangedRecordingUserInfoKey);
-    if (!type || *type != static_cast<uint64_t>(MQSavedRecordingsModelChangeType::Deleted) || !recording ||
-        !*recording)
+    if (!type || *type != static_cast<uint64_t>(MQSavedRecordingsModelChangeType::Deleted) ||
+        !recording || !*recording)
         return;
     if (uriOf(selectedRecordingCompositionController()) != (*recording)->uri())
         return;
@@ -423,22 +442,22 @@ std::shared_ptr<ui::NavigationItem> MQHorizontalRootViewController::detailNavIte
     if (!detailItem_) {
         detailItem_ = std::make_shared<ui::NavigationItem>(title);
         std::weak_ptr<MQHorizontalRootViewController> weak = self();
-        detailItem_->setLeftBarButtonItem(
-            std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Action, [weak](ui::BarButtonItem&) {
+        detailItem_->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            ui::BarButtonSystemItem::Action, [weak](ui::BarButtonItem&) {
                 if (auto root = weak.lock())
                     root->shareSelectedRecordingAction();
             }));
-        detailItem_->setRightBarButtonItem(
-            std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Trash, [weak](ui::BarButtonItem&) {
+        detailItem_->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+            ui::BarButtonSystemItem::Trash, [weak](ui::BarButtonItem&) {
                 if (auto root = weak.lock())
                     root->deleteSelectedRecordingAction();
             }));
     }
     bool selected = selectedRecordingCompositionController() != nullptr;
-    detailItem_->setTitle(selected ? title
-                                   : std::optional<std::string>(base::localizedString(
-                                         "EDIT_MEMO_SCREEN_DEFAULT_NAVIGATION_TITLE", "Localizable",
-                                         std::string())));
+    detailItem_->setTitle(
+        selected ? title
+                 : std::optional<std::string>(base::localizedString(
+                       "EDIT_MEMO_SCREEN_DEFAULT_NAVIGATION_TITLE", "Localizable", std::string())));
     detailItem_->leftBarButtonItem()->setEnabled(selected);
     detailItem_->rightBarButtonItem()->setEnabled(selected);
     return detailItem_;
@@ -446,18 +465,23 @@ std::shared_ptr<ui::NavigationItem> MQHorizontalRootViewController::detailNavIte
 
 void MQHorizontalRootViewController::updateNavigationBars(bool animated) {
     if (master_)
-        mq_changeTopNavigationItemPropertiesToPropertiesInNavigationItem(*master_, masterNavItem(), animated);
+        mq_changeTopNavigationItemPropertiesToPropertiesInNavigationItem(*master_, masterNavItem(),
+                                                                         animated);
     if (detail_) {
-        auto item = masterVisible_ ? detailNavItem() : (vertical_ ? vertical_->presentingNavigationItem() : nullptr);
+        auto item = masterVisible_ ? detailNavItem()
+                                   : (vertical_ ? vertical_->presentingNavigationItem() : nullptr);
         if (item)
-            mq_changeTopNavigationItemPropertiesToPropertiesInNavigationItem(*detail_, item, animated);
+            mq_changeTopNavigationItemPropertiesToPropertiesInNavigationItem(*detail_, item,
+                                                                             animated);
     }
 }
 
-std::shared_ptr<ui::NavigationItem> MQHorizontalRootViewController::mq_navigationItemForPresentingNavigationItem(
+std::shared_ptr<ui::NavigationItem>
+MQHorizontalRootViewController::mq_navigationItemForPresentingNavigationItem(
     const std::shared_ptr<ui::NavigationItem>& item,
     const std::shared_ptr<ui::ViewController>& viewController) {
-    if (masterVisible_ && item && detail_ && mq_isDescendantOfViewController(viewController, detail_)) {
+    if (masterVisible_ && item && detail_ &&
+        mq_isDescendantOfViewController(viewController, detail_)) {
         auto detail = detailNavItem();
         item->setLeftBarButtonItems(detail->leftBarButtonItems());
         item->setRightBarButtonItems(detail->rightBarButtonItems());
@@ -478,14 +502,16 @@ void MQHorizontalRootViewController::presentedEditMemoViewControllerDidChangeDis
 
 // --- Delegates ----------------------------------------------------------------------------
 
-bool MQHorizontalRootViewController::rootViewControllerCanShowRecordingsTable(MQRootViewController&) {
+bool MQHorizontalRootViewController::rootViewControllerCanShowRecordingsTable(
+    MQRootViewController&) {
     if (!masterVisible_)
         return true;
     // A fresh new-recording screen, rather than the hidden list of the panel.
-    base::DispatchQueue::main()->async([weak = std::weak_ptr<MQHorizontalRootViewController>(self())] {
-        if (auto root = weak.lock())
-            root->presentEditedRecording(nullptr, true, true, nullptr);
-    });
+    base::DispatchQueue::main()->async(
+        [weak = std::weak_ptr<MQHorizontalRootViewController>(self())] {
+            if (auto root = weak.lock())
+                root->presentEditedRecording(nullptr, true, true, nullptr);
+        });
     return false;
 }
 
@@ -493,14 +519,16 @@ void MQHorizontalRootViewController::recordingsTableViewControllerDidSelectRecor
     MQRecordingsTableViewController& list,
     const std::shared_ptr<MQSavedRecording>&,
     const std::shared_ptr<MQSavedRecordingCompositionController>&) {
-    selectRecordingWithCompositionController(list.selectedRecordingCompositionController(), false, nullptr);
+    selectRecordingWithCompositionController(list.selectedRecordingCompositionController(), false,
+                                             nullptr);
 }
 
 void MQHorizontalRootViewController::recordingsTableViewControllerWantsToEditRecording(
     MQRecordingsTableViewController& list,
     const std::shared_ptr<MQSavedRecording>&,
     const std::shared_ptr<MQSavedRecordingCompositionController>&) {
-    selectRecordingWithCompositionController(list.selectedRecordingCompositionController(), true, nullptr);
+    selectRecordingWithCompositionController(list.selectedRecordingCompositionController(), true,
+                                             nullptr);
 }
 
 void MQHorizontalRootViewController::recordingsTableViewControllerWillDeleteRecording(
@@ -511,35 +539,41 @@ void MQHorizontalRootViewController::recordingsTableViewControllerWillDeleteReco
         presentEditedRecording(nullptr, true, false, nullptr);
 }
 
-void MQHorizontalRootViewController::willChangeToDisplayMode(ui::SplitViewController& splitViewController,
-                                                             ui::SplitViewControllerDisplayMode) {
+void MQHorizontalRootViewController::willChangeToDisplayMode(
+    ui::SplitViewController& splitViewController,
+    ui::SplitViewControllerDisplayMode) {
     MQLog(MQLogCategory::Default, MQLogLevelInfo, kLogFile,
           base::format("%@ changed display mode", splitViewController.className()));
 }
 
-std::shared_ptr<ui::ViewController> MQHorizontalRootViewController::primaryViewControllerForCollapsingSplitViewController(
+std::shared_ptr<ui::ViewController>
+MQHorizontalRootViewController::primaryViewControllerForCollapsingSplitViewController(
     ui::SplitViewController&) {
     return split_ ? split_->recordAndListViewController() : nullptr;
 }
 
-std::shared_ptr<ui::ViewController> MQHorizontalRootViewController::primaryViewControllerForExpandingSplitViewController(
+std::shared_ptr<ui::ViewController>
+MQHorizontalRootViewController::primaryViewControllerForExpandingSplitViewController(
     ui::SplitViewController&) {
     return split_ ? split_->listOnlyViewController() : nullptr;
 }
 
-bool MQHorizontalRootViewController::collapseSecondaryViewController(ui::SplitViewController&,
-                                                                     const std::shared_ptr<ui::ViewController>&,
-                                                                     const std::shared_ptr<ui::ViewController>&) {
+bool MQHorizontalRootViewController::collapseSecondaryViewController(
+    ui::SplitViewController&,
+    const std::shared_ptr<ui::ViewController>&,
+    const std::shared_ptr<ui::ViewController>&) {
     return true;
 }
 
-std::shared_ptr<ui::ViewController> MQHorizontalRootViewController::separateSecondaryViewControllerFromPrimaryViewController(
+std::shared_ptr<ui::ViewController>
+MQHorizontalRootViewController::separateSecondaryViewControllerFromPrimaryViewController(
     ui::SplitViewController&,
     const std::shared_ptr<ui::ViewController>&) {
     return split_ ? split_->recordAndListViewController() : nullptr;
 }
 
 std::optional<ui::InterfaceOrientationMask>
-MQHorizontalRootViewController::splitViewControllerSupportedInterfaceOrientations(ui::SplitViewController&) {
+MQHorizontalRootViewController::splitViewControllerSupportedInterfaceOrientations(
+    ui::SplitViewController&) {
     return supportedInterfaceOrientations();
 }

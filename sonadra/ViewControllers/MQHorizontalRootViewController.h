@@ -39,10 +39,18 @@ class MQHorizontalRootViewController : public MQRootViewController,
     void didCreate() override;
     std::string className() const override { return "MQHorizontalRootViewController"; }
 
-    const std::shared_ptr<MQVerticalRootViewController>& verticalRootViewController() const { return vertical_; }
-    const std::shared_ptr<MQRecordingsTableViewController>& recordingsTableViewController() const { return list_; }
-    const std::shared_ptr<MQMasterNavigationController>& masterNavigationController() const { return master_; }
-    const std::shared_ptr<MQDetailNavigationController>& detailNavigationController() const { return detail_; }
+    const std::shared_ptr<MQVerticalRootViewController>& verticalRootViewController() const {
+        return vertical_;
+    }
+    const std::shared_ptr<MQRecordingsTableViewController>& recordingsTableViewController() const {
+        return list_;
+    }
+    const std::shared_ptr<MQMasterNavigationController>& masterNavigationController() const {
+        return master_;
+    }
+    const std::shared_ptr<MQDetailNavigationController>& detailNavigationController() const {
+        return detail_;
+    }
     const std::shared_ptr<MQSplitViewController>& splitViewController() const { return split_; }
     bool isMasterTableViewControllerVisible() const { return masterVisible_; }
     void setMasterTableViewControllerVisible(bool visible);
@@ -59,9 +67,10 @@ class MQHorizontalRootViewController : public MQRootViewController,
 
     // MQRootViewController:
     bool isTableViewControllerVisible() const override { return true; }
-    void selectRecordingWithCompositionController(std::shared_ptr<MQSavedRecordingCompositionController> controller,
-                                                  bool animated,
-                                                  BoolCompletion completion) override;
+    void selectRecordingWithCompositionController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller,
+        bool animated,
+        BoolCompletion completion) override;
     void presentEditMemoControllerWithCompositionController(
         std::shared_ptr<MQSavedRecordingCompositionController> controller,
         bool animated,
@@ -75,10 +84,13 @@ class MQHorizontalRootViewController : public MQRootViewController,
     // ui::ViewController:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillTransitionToSize(gfx::Size size,
-                                  const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     void setEditing(bool editing, bool animated) override;
-    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
+    ui::StatusBarStyle preferredStatusBarStyle() const override {
+        return ui::StatusBarStyle::LightContent;
+    }
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
 
     // MQRootViewControllerDelegate:
@@ -87,15 +99,18 @@ class MQHorizontalRootViewController : public MQRootViewController,
     void recordingsTableViewControllerDidSelectRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     void recordingsTableViewControllerWantsToEditRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     void recordingsTableViewControllerWillDeleteRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     // ui::SplitViewControllerDelegate:
     void willChangeToDisplayMode(ui::SplitViewController& splitViewController,
                                  ui::SplitViewControllerDisplayMode displayMode) override;
@@ -103,9 +118,10 @@ class MQHorizontalRootViewController : public MQRootViewController,
         ui::SplitViewController& splitViewController) override;
     std::shared_ptr<ui::ViewController> primaryViewControllerForExpandingSplitViewController(
         ui::SplitViewController& splitViewController) override;
-    bool collapseSecondaryViewController(ui::SplitViewController& splitViewController,
-                                         const std::shared_ptr<ui::ViewController>& secondaryViewController,
-                                         const std::shared_ptr<ui::ViewController>& primaryViewController) override;
+    bool collapseSecondaryViewController(
+        ui::SplitViewController& splitViewController,
+        const std::shared_ptr<ui::ViewController>& secondaryViewController,
+        const std::shared_ptr<ui::ViewController>& primaryViewController) override;
     std::shared_ptr<ui::ViewController> separateSecondaryViewControllerFromPrimaryViewController(
         ui::SplitViewController& splitViewController,
         const std::shared_ptr<ui::ViewController>& primaryViewController) override;

@@ -60,10 +60,12 @@ void MQLockScreenViewController::loadView() {
 void MQLockScreenViewController::update() {
     if (!isViewLoaded() || !session_)
         return;
-    durationLabel_->setText(MQLocalizedRecordingDuration(session_->captureDestinationComposedDuration()));
+    durationLabel_->setText(
+        MQLocalizedRecordingDuration(session_->captureDestinationComposedDuration()));
     bool capturing = session_->AVState().AVCaptureState() == MQAVCaptureStateCapturing;
-    pauseButton_->setTitle(capturing ? base::localizedString("PAUSE_RECORDING", "Localizable", "Pause")
-                                     : base::localizedString("RESUME_RECORDING", "Localizable", "Resume"),
+    pauseButton_->setTitle(capturing
+                               ? base::localizedString("PAUSE_RECORDING", "Localizable", "Pause")
+                               : base::localizedString("RESUME_RECORDING", "Localizable", "Resume"),
                            ui::ControlStateNormal);
     pauseButton_->setEnabled(session_->AVState().isCaptureActive());
 }
@@ -76,6 +78,8 @@ void MQLockScreenViewController::captureSessionRateDidChange(MQCaptureSession&, 
     update();
 }
 
-void MQLockScreenViewController::captureSessionDestinationFragmentDurationDidChange(MQCaptureSession&, double) {
+void MQLockScreenViewController::captureSessionDestinationFragmentDurationDidChange(
+    MQCaptureSession&,
+    double) {
     update();
 }

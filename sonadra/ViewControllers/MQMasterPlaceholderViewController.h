@@ -7,6 +7,7 @@ class MQMasterPlaceholderViewController : public ui::ViewController {
   public:
     std::string className() const override { return "MQMasterPlaceholderViewController"; }
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
-        return ui::InterfaceOrientationMaskPortrait | ui::InterfaceOrientationMaskPortraitUpsideDown;
+        return ui::InterfaceOrientationMaskPortrait |
+               ui::InterfaceOrientationMaskPortraitUpsideDown;
     }
 };

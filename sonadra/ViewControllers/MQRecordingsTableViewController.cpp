@@ -50,8 +50,8 @@ void MQRecordingsTableViewController::setSelectedRecording(
     const std::shared_ptr<MQSavedRecording>& recording,
     std::shared_ptr<MQSavedRecordingCompositionController> controller) {
     if (recording && !controller)
-        controller = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
-            recording->URIRepresentation());
+        controller = MQSavedRecordingCompositionController::
+            compositionControllerForExistingSavedRecordingURI(recording->URIRepresentation());
     selectedRecording_ = recording;
     selectedController_ = recording ? std::move(controller) : nullptr;
     showSelectionInTable();
@@ -118,7 +118,8 @@ std::shared_ptr<ui::TableViewCell> MQRecordingsTableViewController::cellForRowAt
     return cell;
 }
 
-double MQRecordingsTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+double MQRecordingsTableViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                const ui::IndexPath&) {
     return MQLayoutMetrics::defaultMetrics()->recordingRowHeight;
 }
 
@@ -137,7 +138,8 @@ void MQRecordingsTableViewController::didSelectRowAtIndexPath(ui::TableView&,
         return;
     setSelectedRecording(recording, nullptr);
     if (auto d = delegate())
-        d->recordingsTableViewControllerDidSelectRecording(*this, selectedRecording_, selectedController_);
+        d->recordingsTableViewControllerDidSelectRecording(*this, selectedRecording_,
+                                                           selectedController_);
 }
 
 void MQRecordingsTableViewController::commitEditingStyle(ui::TableView&,

@@ -22,7 +22,9 @@ class MQRecordingsTableViewController : public ui::TableViewController {
     std::string className() const override { return "MQRecordingsTableViewController"; }
 
     std::shared_ptr<MQRecordingsTableViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<MQRecordingsTableViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<MQRecordingsTableViewDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     bool showsSelection() const { return showsSelection_; }
     void setShowsSelection(bool shows) { showsSelection_ = shows; }
@@ -34,7 +36,8 @@ class MQRecordingsTableViewController : public ui::TableViewController {
     void setSelectionEnabled(bool enabled);
 
     std::shared_ptr<MQSavedRecording> selectedRecording() const { return selectedRecording_; }
-    std::shared_ptr<MQSavedRecordingCompositionController> selectedRecordingCompositionController() const {
+    std::shared_ptr<MQSavedRecordingCompositionController> selectedRecordingCompositionController()
+        const {
         return selectedController_;
     }
     // Without telling the delegate; a recording without a controller gets one.
@@ -48,9 +51,11 @@ class MQRecordingsTableViewController : public ui::TableViewController {
 
     // ui::TableViewDataSource / ui::TableViewDelegate:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
-    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView,
+                                   const ui::IndexPath& indexPath) override;
     std::optional<ui::IndexPath> willSelectRowAtIndexPath(ui::TableView& tableView,
                                                           const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;

@@ -41,6 +41,7 @@ ui::InterfaceOrientationMask MQRootViewController::supportedInterfaceOrientation
 }
 
 void MQRootViewController::subclassMustImplement(const char* operation) const {
-    throw base::AssertionFailure(base::format("Subclass %@ must implement %@", className(), operation),
-                                 "ViewControllers/MQRootViewController", 0);
+    throw base::AssertionFailure(
+        base::format("Subclass %@ must implement %@", className(), operation),
+        "ViewControllers/MQRootViewController", 0);
 }

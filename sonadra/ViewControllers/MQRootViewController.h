@@ -30,12 +30,17 @@ class MQRootViewController : public ui::ViewController {
     std::string className() const override { return "MQRootViewController"; }
 
     std::shared_ptr<MQRootViewControllerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<MQRootViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::weak_ptr<MQRootViewControllerDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
 
     virtual bool isTableViewControllerVisible() const { return tableViewControllerVisible_; }
-    virtual void setTableViewControllerVisible(bool visible) { tableViewControllerVisible_ = visible; }
+    virtual void setTableViewControllerVisible(bool visible) {
+        tableViewControllerVisible_ = visible;
+    }
 
-    virtual std::shared_ptr<MQSavedRecordingCompositionController> selectedRecordingCompositionController() const {
+    virtual std::shared_ptr<MQSavedRecordingCompositionController>
+    selectedRecordingCompositionController() const {
         return selection_;
     }
 
@@ -55,7 +60,9 @@ class MQRootViewController : public ui::ViewController {
     virtual void pauseSelectedRecording();
     virtual bool canDismissForIdleEvent() const;
 
-    virtual std::shared_ptr<MQWaveformDataSource> presentedWaveformDataSource() const { return nullptr; }
+    virtual std::shared_ptr<MQWaveformDataSource> presentedWaveformDataSource() const {
+        return nullptr;
+    }
     virtual std::shared_ptr<MQEditMemoViewController> presentedEditMemoViewController() const {
         return nullptr;
     }

@@ -2,8 +2,9 @@
 
 #include <limits>
 
-MQSplitViewController::MQSplitViewController(std::shared_ptr<ui::ViewController> listOnlyNavigationViewController,
-                                             std::shared_ptr<ui::ViewController> recordAndListNavigationViewController)
+MQSplitViewController::MQSplitViewController(
+    std::shared_ptr<ui::ViewController> listOnlyNavigationViewController,
+    std::shared_ptr<ui::ViewController> recordAndListNavigationViewController)
     : listOnly_(std::move(listOnlyNavigationViewController)),
       recordAndList_(std::move(recordAndListNavigationViewController)) {}
 

@@ -9,13 +9,16 @@
 
 class MQSplitViewController : public ui::SplitViewController {
   public:
-    MQSplitViewController(std::shared_ptr<ui::ViewController> listOnlyNavigationViewController,
-                          std::shared_ptr<ui::ViewController> recordAndListNavigationViewController);
+    MQSplitViewController(
+        std::shared_ptr<ui::ViewController> listOnlyNavigationViewController,
+        std::shared_ptr<ui::ViewController> recordAndListNavigationViewController);
     void didCreate() override;
     std::string className() const override { return "MQSplitViewController"; }
 
     const std::shared_ptr<ui::ViewController>& listOnlyViewController() const { return listOnly_; }
-    const std::shared_ptr<ui::ViewController>& recordAndListViewController() const { return recordAndList_; }
+    const std::shared_ptr<ui::ViewController>& recordAndListViewController() const {
+        return recordAndList_;
+    }
 
   private:
     std::shared_ptr<ui::ViewController> listOnly_;

@@ -90,7 +90,8 @@ void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
         item->setTitle(editScreen_->title());
         item->setLeftBarButtonItem(nullptr);
     } else {
-        item->setTitle(base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
+        item->setTitle(
+            base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
         item->setLeftBarButtonItem(tableVisible_ && list_ ? list_->editButtonItem() : nullptr);
     }
     if (navigationItemChanged_)
@@ -104,8 +105,9 @@ void MQVerticalEditMemoPresentationViewController::layoutPanel() {
     double bottom = b.height() - view()->safeAreaInsets().bottom;
     if (list_)
         list_->view()->setFrame({{0, 0}, {b.width(), std::max(0.0, bottom - controls)}});
-    recordButton_->setFrame({{(b.width() - diameter) / 2, bottom - controls + (controls - diameter) / 2},
-                             {diameter, diameter}});
+    recordButton_->setFrame(
+        {{(b.width() - diameter) / 2, bottom - controls + (controls - diameter) / 2},
+         {diameter, diameter}});
     recordButton_->setCornerRadius(diameter / 2);
     if (editScreen_ && editScreen_->isViewLoaded())
         editScreen_->view()->setFrame(b);
@@ -125,7 +127,8 @@ void MQVerticalEditMemoPresentationViewController::setTableViewControllerVisible
         updateNavigationItem();
 }
 
-void MQVerticalEditMemoPresentationViewController::setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics) {
+void MQVerticalEditMemoPresentationViewController::setLayoutMetrics(
+    std::shared_ptr<MQLayoutMetrics> metrics) {
     if (!metrics)
         return;
     metrics_ = std::move(metrics);
@@ -146,14 +149,16 @@ bool MQVerticalEditMemoPresentationViewController::canDismissForIdleEvent() cons
     return !editScreen_ || editScreen_->canDismissForIdleEvent();
 }
 
-void MQVerticalEditMemoPresentationViewController::presentEditMemoControllerWithCompositionController(
-    std::shared_ptr<MQSavedRecordingCompositionController> controller,
-    bool force,
-    bool animated,
-    BoolCompletion completion) {
+void MQVerticalEditMemoPresentationViewController::
+    presentEditMemoControllerWithCompositionController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller,
+        bool force,
+        bool animated,
+        BoolCompletion completion) {
     (void)animated;
     loadViewIfNeeded();
-    if (!force && editScreen_ && controller && sameRecording(editScreen_->compositionController(), controller)) {
+    if (!force && editScreen_ && controller &&
+        sameRecording(editScreen_->compositionController(), controller)) {
         if (completion)
             completion(true);
         return;
@@ -185,11 +190,14 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
     const std::shared_ptr<MQEditMemoViewController>& screen) {
     editScreen_ = screen;
     screen->setLayoutMetrics(metrics_);
-    screen->setCanEnableDoneButton(canDismissNew_ || screen->compositionController()->savedRecordingURI());
-    screen->setDelegate(std::static_pointer_cast<MQVerticalEditMemoPresentationViewController>(shared_from_this()));
+    screen->setCanEnableDoneButton(canDismissNew_ ||
+                                   screen->compositionController()->savedRecordingURI());
+    screen->setDelegate(
+        std::static_pointer_cast<MQVerticalEditMemoPresentationViewController>(shared_from_this()));
     mq_addChildViewWithViewController(*this, screen);
     if (list_) {
-        list_->setSelectionEnabled((screen->dismissOptions() & MQEditMemoDismissOptionAllowsListSelection) != 0);
+        list_->setSelectionEnabled(
+            (screen->dismissOptions() & MQEditMemoDismissOptionAllowsListSelection) != 0);
         list_->setSelectedRecording(nullptr, nullptr);
     }
     screen->loadViewIfNeeded();
@@ -212,8 +220,8 @@ void MQVerticalEditMemoPresentationViewController::removeEditScreen() {
     updateNavigationItem();
 }
 
-void MQVerticalEditMemoPresentationViewController::prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(
-    BoolCompletion handler) {
+void MQVerticalEditMemoPresentationViewController::
+    prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(BoolCompletion handler) {
     if (!editScreen_) {
         if (handler)
             handler(true);
@@ -229,7 +237,8 @@ void MQVerticalEditMemoPresentationViewController::dismissPresentedEditMemoViewC
     auto screen = editScreen_;
     if (screen) {
         if (auto d = delegate()) {
-            bool showList = d->editMemoPresentationViewControllerWillDismissEditMemoController(*this, screen);
+            bool showList =
+                d->editMemoPresentationViewControllerWillDismissEditMemoController(*this, screen);
             (void)showList;
         }
     }
@@ -257,7 +266,8 @@ void MQVerticalEditMemoPresentationViewController::pausePreview() {
     MQSavedRecordingPreviewController::sharedRecordingPreviewController()->pause();
 }
 
-void MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(MQEditMemoViewController&) {
+void MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(
+    MQEditMemoViewController&) {
     dismissPresentedEditMemoViewControllerAnimated(true, nullptr);
 }
 
@@ -266,13 +276,15 @@ void MQVerticalEditMemoPresentationViewController::recordingsTableViewController
     const std::shared_ptr<MQSavedRecording>&,
     const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) {
     if (compositionController)
-        presentEditMemoControllerWithCompositionController(compositionController, false, true, nullptr);
+        presentEditMemoControllerWithCompositionController(compositionController, false, true,
+                                                           nullptr);
 }
 
-void MQVerticalEditMemoPresentationViewController::recordingsTableViewControllerWantsToEditRecording(
-    MQRecordingsTableViewController&,
-    const std::shared_ptr<MQSavedRecording>&,
-    const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) {
+void MQVerticalEditMemoPresentationViewController::
+    recordingsTableViewControllerWantsToEditRecording(
+        MQRecordingsTableViewController&,
+        const std::shared_ptr<MQSavedRecording>&,
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) {
     presentEditMemoControllerWithCompositionController(compositionController, false, true, nullptr);
 }
 
@@ -281,12 +293,14 @@ void MQVerticalEditMemoPresentationViewController::recordingsTableViewController
     const std::shared_ptr<MQSavedRecording>& recording,
     const std::shared_ptr<MQSavedRecordingCompositionController>&) {
     if (editScreen_ && recording && editScreen_->compositionController()->savedRecordingURI() &&
-        editScreen_->compositionController()->savedRecordingURI()->absoluteString() == recording->uri())
+        editScreen_->compositionController()->savedRecordingURI()->absoluteString() ==
+            recording->uri())
         removeEditScreen();
 }
 
-void MQVerticalEditMemoPresentationViewController::presentedEditMemoViewControllerDidChangeDismissOptions(
-    const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) {
+void MQVerticalEditMemoPresentationViewController::
+    presentedEditMemoViewControllerDidChangeDismissOptions(
+        const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) {
     if (list_)
         list_->setSelectionEnabled(!editMemoViewController ||
                                    (editMemoViewController->dismissOptions() &

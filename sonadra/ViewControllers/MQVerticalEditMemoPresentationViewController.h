@@ -39,7 +39,9 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     using BoolCompletion = std::function<void(bool)>;
 
     MQVerticalEditMemoPresentationViewController();
-    std::string className() const override { return "MQVerticalEditMemoPresentationViewController"; }
+    std::string className() const override {
+        return "MQVerticalEditMemoPresentationViewController";
+    }
 
     std::shared_ptr<MQVerticalEditMemoPresentationViewControllerDelegate> delegate() const {
         return delegate_.lock();
@@ -54,13 +56,16 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void setCanDismissNewRecordingPresentedMemoViewControllers(bool can) { canDismissNew_ = can; }
     void setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics);
     // Called after the panel's navigation item changed (an edit screen came or went).
-    void setNavigationItemChangeHandler(std::function<void()> handler) { navigationItemChanged_ = std::move(handler); }
+    void setNavigationItemChangeHandler(std::function<void()> handler) {
+        navigationItemChanged_ = std::move(handler);
+    }
 
     const std::shared_ptr<MQEditMemoViewController>& presentedEditMemoViewController() const {
         return editScreen_;
     }
     // The edit screen's controller while one is open, else the list's selection.
-    std::shared_ptr<MQSavedRecordingCompositionController> recordingBeingInspectedCompositionController() const;
+    std::shared_ptr<MQSavedRecordingCompositionController>
+    recordingBeingInspectedCompositionController() const;
     bool canDismissForIdleEvent() const;
     const std::shared_ptr<MQRecordingsTableViewController>& recordingsTableViewController() const {
         return list_;
@@ -74,7 +79,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
         bool animated,
         BoolCompletion completion);
     void prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(BoolCompletion handler);
-    void dismissPresentedEditMemoViewControllerAnimated(bool animated, std::function<void()> completion);
+    void dismissPresentedEditMemoViewControllerAnimated(bool animated,
+                                                        std::function<void()> completion);
     void previewSavedRecordingWithCompositionController(
         const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
     void pausePreview();
@@ -89,15 +95,18 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void recordingsTableViewControllerDidSelectRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     void recordingsTableViewControllerWantsToEditRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     void recordingsTableViewControllerWillDeleteRecording(
         MQRecordingsTableViewController& list,
         const std::shared_ptr<MQSavedRecording>& recording,
-        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) override;
+        const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController)
+        override;
     // MQEditMemoDismissOptionsObserving:
     void presentedEditMemoViewControllerDidChangeDismissOptions(
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) override;

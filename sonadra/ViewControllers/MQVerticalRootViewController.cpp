@@ -7,7 +7,8 @@
 
 namespace {
 
-std::optional<std::string> uriOf(const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+std::optional<std::string> uriOf(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
     if (!controller || !controller->savedRecordingURI())
         return std::nullopt;
     return controller->savedRecordingURI()->absoluteString();
@@ -84,15 +85,17 @@ void MQVerticalRootViewController::selectRecordingWithCompositionController(
         });
 }
 
-void MQVerticalRootViewController::deselectRecordingAnimated(bool animated, BoolCompletion completion) {
+void MQVerticalRootViewController::deselectRecordingAnimated(bool animated,
+                                                             BoolCompletion completion) {
     loadViewIfNeeded();
     std::weak_ptr<MQVerticalRootViewController> weak =
         std::static_pointer_cast<MQVerticalRootViewController>(shared_from_this());
-    panel_->presentEditMemoControllerWithCompositionController(nullptr, false, animated, [weak, completion](bool) {
-        auto self = weak.lock();
-        if (completion)
-            completion(self && !self->selectedRecordingCompositionController());
-    });
+    panel_->presentEditMemoControllerWithCompositionController(
+        nullptr, false, animated, [weak, completion](bool) {
+            auto self = weak.lock();
+            if (completion)
+                completion(self && !self->selectedRecordingCompositionController());
+        });
 }
 
 void MQVerticalRootViewController::presentEditMemoControllerWithCompositionController(
@@ -100,8 +103,8 @@ void MQVerticalRootViewController::presentEditMemoControllerWithCompositionContr
     bool animated,
     BoolCompletion completion) {
     loadViewIfNeeded();
-    panel_->presentEditMemoControllerWithCompositionController(std::move(controller), true, animated,
-                                                               std::move(completion));
+    panel_->presentEditMemoControllerWithCompositionController(std::move(controller), true,
+                                                               animated, std::move(completion));
 }
 
 void MQVerticalRootViewController::prepareToDismissWithDismissHandler(BoolCompletion handler) {
@@ -118,7 +121,8 @@ void MQVerticalRootViewController::dismissPresentedEditMemoViewControllerAnimate
 
 void MQVerticalRootViewController::playSelectedRecording() {
     loadViewIfNeeded();
-    panel_->previewSavedRecordingWithCompositionController(selectedRecordingCompositionController());
+    panel_->previewSavedRecordingWithCompositionController(
+        selectedRecordingCompositionController());
 }
 
 void MQVerticalRootViewController::pauseSelectedRecording() {
@@ -130,18 +134,21 @@ bool MQVerticalRootViewController::canDismissForIdleEvent() const {
     return !panel_ || panel_->canDismissForIdleEvent();
 }
 
-std::shared_ptr<MQWaveformDataSource> MQVerticalRootViewController::presentedWaveformDataSource() const {
+std::shared_ptr<MQWaveformDataSource> MQVerticalRootViewController::presentedWaveformDataSource()
+    const {
     auto screen = presentedEditMemoViewController();
     return screen ? screen->activeWaveformDataSource() : nullptr;
 }
 
-std::shared_ptr<MQEditMemoViewController> MQVerticalRootViewController::presentedEditMemoViewController() const {
+std::shared_ptr<MQEditMemoViewController>
+MQVerticalRootViewController::presentedEditMemoViewController() const {
     return panel_ ? panel_->presentedEditMemoViewController() : nullptr;
 }
 
 std::shared_ptr<ui::NavigationItem> MQVerticalRootViewController::presentingNavigationItem() {
     loadViewIfNeeded();
-    return mq_navigationItemForPresentingNavigationItem(shared_from_this(), panel_->navigationItem());
+    return mq_navigationItemForPresentingNavigationItem(shared_from_this(),
+                                                        panel_->navigationItem());
 }
 
 bool MQVerticalRootViewController::editMemoPresentationViewControllerWillDismissEditMemoController(

@@ -16,24 +16,28 @@ class MQVerticalRootViewController : public MQRootViewController,
     MQVerticalRootViewController();
     std::string className() const override { return "MQVerticalRootViewController"; }
 
-    const std::shared_ptr<MQVerticalEditMemoPresentationViewController>& editingListController() const {
+    const std::shared_ptr<MQVerticalEditMemoPresentationViewController>& editingListController()
+        const {
         return panel_;
     }
     const std::shared_ptr<MQLayoutMetrics>& layoutMetrics() const { return metrics_; }
     void setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics);
 
     void prepareToDismissWithDismissHandler(BoolCompletion handler);
-    void dismissPresentedEditMemoViewControllerAnimated(bool animated, std::function<void()> completion);
+    void dismissPresentedEditMemoViewControllerAnimated(bool animated,
+                                                        std::function<void()> completion);
     // The panel's navigation item, as the ancestors shape it.
     std::shared_ptr<ui::NavigationItem> presentingNavigationItem();
 
     // MQRootViewController:
     bool isTableViewControllerVisible() const override;
     void setTableViewControllerVisible(bool visible) override;
-    std::shared_ptr<MQSavedRecordingCompositionController> selectedRecordingCompositionController() const override;
-    void selectRecordingWithCompositionController(std::shared_ptr<MQSavedRecordingCompositionController> controller,
-                                                  bool animated,
-                                                  BoolCompletion completion) override;
+    std::shared_ptr<MQSavedRecordingCompositionController> selectedRecordingCompositionController()
+        const override;
+    void selectRecordingWithCompositionController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller,
+        bool animated,
+        BoolCompletion completion) override;
     void deselectRecordingAnimated(bool animated, BoolCompletion completion) override;
     void presentEditMemoControllerWithCompositionController(
         std::shared_ptr<MQSavedRecordingCompositionController> controller,

@@ -28,10 +28,13 @@ using sonadra_testing::ShellTest;
 
 class Roots : public ShellTest {
   protected:
-    std::shared_ptr<MQHorizontalRootViewController> root() { return delegate->rootViewController(); }
-    std::shared_ptr<MQSavedRecordingCompositionController> controllerFor(const std::shared_ptr<MQSavedRecording>& r) {
-        return MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
-            r->URIRepresentation());
+    std::shared_ptr<MQHorizontalRootViewController> root() {
+        return delegate->rootViewController();
+    }
+    std::shared_ptr<MQSavedRecordingCompositionController> controllerFor(
+        const std::shared_ptr<MQSavedRecording>& r) {
+        return MQSavedRecordingCompositionController::
+            compositionControllerForExistingSavedRecordingURI(r->URIRepresentation());
     }
     std::optional<std::string> selectedURI() {
         auto selection = root()->selectedRecordingCompositionController();
@@ -51,8 +54,9 @@ TEST_F(Roots, APhoneShowsTheVerticalRootAloneInPortrait) {
     ASSERT_TRUE(root()->masterNavigationController());
     EXPECT_TRUE(std::dynamic_pointer_cast<MQMasterPlaceholderViewController>(
         root()->masterNavigationController()->topViewController()));
-    EXPECT_EQ(root()->supportedInterfaceOrientations(),
-              ui::InterfaceOrientationMaskPortrait | ui::InterfaceOrientationMaskPortraitUpsideDown);
+    EXPECT_EQ(
+        root()->supportedInterfaceOrientations(),
+        ui::InterfaceOrientationMaskPortrait | ui::InterfaceOrientationMaskPortraitUpsideDown);
     EXPECT_FALSE(root()->isMasterTableViewControllerVisible());
     EXPECT_TRUE(root()->verticalRootViewController()->isTableViewControllerVisible());
     EXPECT_FALSE(root()->needsInitialPrimaryLayoutAxisSetup());
@@ -68,7 +72,8 @@ TEST_F(Roots, RotatingARegularWidthScreenSwitchesBetweenTheWideAndTallLayouts) {
     EXPECT_EQ(root()->supportedInterfaceOrientations(), ui::InterfaceOrientationMaskAll);
     EXPECT_FALSE(root()->isMasterTableViewControllerVisible());
     EXPECT_TRUE(root()->verticalRootViewController()->isTableViewControllerVisible());
-    EXPECT_EQ(root()->detailNavigationController()->layoutMetrics(), MQLayoutMetrics::largeVerticalMetrics());
+    EXPECT_EQ(root()->detailNavigationController()->layoutMetrics(),
+              MQLayoutMetrics::largeVerticalMetrics());
 
     rotate(ui::InterfaceOrientation::LandscapeRight);
     EXPECT_TRUE(root()->isMasterTableViewControllerVisible());
@@ -76,7 +81,8 @@ TEST_F(Roots, RotatingARegularWidthScreenSwitchesBetweenTheWideAndTallLayouts) {
     auto wide = MQLayoutMetrics::largeHorizontalMetrics();
     EXPECT_EQ(root()->detailNavigationController()->layoutMetrics(), wide);
     EXPECT_EQ(root()->verticalRootViewController()->layoutMetrics(), wide);
-    // An unset presented height became the shorter side less the bar of the root's container, and stays.
+    // An unset presented height became the shorter side less the bar of the root's container, and
+    // stays.
     double bar = delegate->rootNavigationController()->navigationBar()->frame().height();
     EXPECT_GT(bar, 0);
     EXPECT_DOUBLE_EQ(wide->hPresentedRecordMemoHeight, 1024 - bar);
@@ -86,7 +92,8 @@ TEST_F(Roots, RotatingARegularWidthScreenSwitchesBetweenTheWideAndTallLayouts) {
     rotate(ui::InterfaceOrientation::Portrait);
     EXPECT_FALSE(root()->isMasterTableViewControllerVisible());
     EXPECT_TRUE(root()->verticalRootViewController()->isTableViewControllerVisible());
-    EXPECT_EQ(root()->detailNavigationController()->layoutMetrics(), MQLayoutMetrics::largeVerticalMetrics());
+    EXPECT_EQ(root()->detailNavigationController()->layoutMetrics(),
+              MQLayoutMetrics::largeVerticalMetrics());
     EXPECT_DOUBLE_EQ(wide->hPresentedRecordMemoHeight, 1024 - bar);
 }
 
@@ -95,14 +102,16 @@ TEST_F(Roots, SelectingWhatIsShownKeepsTheVerticalRoot) {
     launch("1024x1366");
     rotate(ui::InterfaceOrientation::LandscapeRight);
     bool selected = false;
-    root()->selectRecordingWithCompositionController(controllerFor(memo), false, [&](bool ok) { selected = ok; });
+    root()->selectRecordingWithCompositionController(controllerFor(memo), false,
+                                                     [&](bool ok) { selected = ok; });
     settle();
     EXPECT_TRUE(selected);
     EXPECT_EQ(selectedURI(), memo->uri());
     auto vertical = root()->verticalRootViewController();
     auto selection = root()->selectedRecordingCompositionController();
     // Another controller for the same recording: nothing is rebuilt.
-    root()->selectRecordingWithCompositionController(controllerFor(memo), false, [&](bool ok) { selected = ok; });
+    root()->selectRecordingWithCompositionController(controllerFor(memo), false,
+                                                     [&](bool ok) { selected = ok; });
     settle();
     EXPECT_TRUE(selected);
     EXPECT_EQ(root()->verticalRootViewController(), vertical);
@@ -140,8 +149,10 @@ TEST_F(Roots, TheAbstractRootReportsAnOperationNotOverridden) {
         base->playSelectedRecording();
         FAIL() << "no report";
     } catch (const base::AssertionFailure& failure) {
-        EXPECT_EQ(std::string(failure.what()).rfind("Subclass MQRootViewController must implement playSelectedRecording", 0),
-                  0u)
+        EXPECT_EQ(
+            std::string(failure.what())
+                .rfind("Subclass MQRootViewController must implement playSelectedRecording", 0),
+            0u)
             << failure.what();
         EXPECT_EQ(failure.file(), "ViewControllers/MQRootViewController");
     }

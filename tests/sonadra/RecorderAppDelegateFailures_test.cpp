@@ -47,7 +47,8 @@ TEST_F(Failures, LeavingUnderTheDatabaseAlertEndsWithAFailureStatus) {
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), std::optional<std::string>("Unable to Record"));
     EXPECT_EQ(alert->message(),
-              std::optional<std::string>("Your recordings could not be opened. Quit the app and try again."));
+              std::optional<std::string>(
+                  "Your recordings could not be opened. Quit the app and try again."));
     app->enterBackground();
     ASSERT_EQ(exitStatuses.size(), 1u);
     EXPECT_NE(exitStatuses[0], 0);
@@ -69,7 +70,8 @@ TEST_F(Failures, OKOnTheDatabaseAlertLeavesTheForegroundWithoutEnding) {
 
 TEST_F(Failures, ARecordingOutlastingTheBackgroundTimeIsFinishedAndSaved) {
     launch();
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
     settle();
     auto device = MQCaptureInputDevice::sharedCaptureDevice();
     ASSERT_TRUE(device->activeCaptureSession());
@@ -85,7 +87,8 @@ TEST_F(Failures, ARecordingOutlastingTheBackgroundTimeIsFinishedAndSaved) {
     EXPECT_FALSE(delegate->doubleHeightStatusBarAssertion());
     ASSERT_EQ(model()->count(), 1u);
     // Two seconds in the foreground and the whole allowance in the background.
-    EXPECT_NEAR(model()->recordingAtIndex(0)->duration(), 2 + ui::Application::BackgroundTaskAllowance, 0.1);
+    EXPECT_NEAR(model()->recordingAtIndex(0)->duration(),
+                2 + ui::Application::BackgroundTaskAllowance, 0.1);
 }
 
 TEST_F(Failures, DeleteConfirmationDeletesTheRecordingItAskedAbout) {
@@ -100,11 +103,13 @@ TEST_F(Failures, DeleteConfirmationDeletesTheRecordingItAskedAbout) {
     settle();
     auto alert = root->deleteSelectedRecordingAction();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), std::optional<std::string>("Are you sure you want to delete \u201Casked about\u201D?"));
+    EXPECT_EQ(alert->message(), std::optional<std::string>(
+                                    "Are you sure you want to delete \u201Casked about\u201D?"));
     // A URL arrives while the alert is up and selects another recording.
     app->openIncomingURL(other->URIRepresentation());
     settle();
-    ASSERT_EQ(root->selectedRecordingCompositionController()->savedRecordingURI()->absoluteString(), other->uri());
+    ASSERT_EQ(root->selectedRecordingCompositionController()->savedRecordingURI()->absoluteString(),
+              other->uri());
     advance(1);
     alert->chooseAction(alert->actions().front());
     advance(1);
@@ -123,7 +128,8 @@ TEST_F(Failures, AnUntitledRecordingIsDeletedWithTheNoLabelQuestion) {
     settle();
     auto alert = root->deleteSelectedRecordingAction();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), std::optional<std::string>("Are you sure you want to delete this recording?"));
+    EXPECT_EQ(alert->message(),
+              std::optional<std::string>("Are you sure you want to delete this recording?"));
     // Cancel deletes nothing.
     advance(1);
     alert->chooseAction(alert->actions().back());

@@ -42,7 +42,8 @@ TEST_F(IdleReset, OnlyAnElapsedTimeAboveTheThresholdStartsOver) {
         auto defaults = base::UserDefaults::standardUserDefaults();
         defaults->setDouble(c.threshold, "MQTestResetNavigationStateThresholdSeconds");
         if (c.capturing) {
-            app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
+            app->performShortcutItem(
+                ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
             settle();
             ASSERT_TRUE(delegate->isRecordingActiveOrPaused());
         }
@@ -60,7 +61,8 @@ TEST_F(IdleReset, OnlyAnElapsedTimeAboveTheThresholdStartsOver) {
         auto lines = logLinesContaining("Resettings navigation state after");
         if (c.resets) {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find("[RecorderAppDelegate] Resettings navigation state after 10.50 seconds of non-use"),
+            EXPECT_NE(lines[0].find("[RecorderAppDelegate] Resettings navigation state after 10.50 "
+                                    "seconds of non-use"),
                       std::string::npos)
                 << lines[0];
             EXPECT_EQ(delegate->rootNavigationController()->viewControllers(),
@@ -80,8 +82,10 @@ TEST_F(IdleReset, OnlyAnElapsedTimeAboveTheThresholdStartsOver) {
 }
 
 TEST_F(IdleReset, TheFirstActivationNeverStartsOver) {
-    base::UserDefaults::standardUserDefaults()->setDouble(1, "MQTestResetNavigationStateThresholdSeconds");
-    base::UserDefaults::standardUserDefaults()->setDouble(-1e6, RecorderAppDelegate::SuspendTimeDefaultsKey);
+    base::UserDefaults::standardUserDefaults()->setDouble(
+        1, "MQTestResetNavigationStateThresholdSeconds");
+    base::UserDefaults::standardUserDefaults()->setDouble(
+        -1e6, RecorderAppDelegate::SuspendTimeDefaultsKey);
     launch();
     EXPECT_TRUE(logLinesContaining("Resettings navigation state").empty());
 }

@@ -8,10 +8,10 @@
 
 #include <numbers>
 
+#include "Controllers/MQStatusBarStyleOverrideAssertion.h"
 #include "ViewControllers/MQEditMemoViewController.h"
 #include "ViewControllers/MQHorizontalRootViewController.h"
 #include "ViewControllers/MQLockScreenViewController.h"
-#include "Controllers/MQStatusBarStyleOverrideAssertion.h"
 #include "base/UserDefaults.h"
 #include "recordings/MQAudioSessionRoutingController.h"
 #include "recordings/MQCaptureInputDevice.h"
@@ -61,12 +61,14 @@ TEST_F(Launch, TheAutoSelectHookPlaysTheNewestRecording) {
     advance(0.5);
     EXPECT_TRUE(preview->AVState().isPreviewActive());
     ASSERT_TRUE(preview->compositionController());
-    EXPECT_EQ(preview->compositionController()->savedRecordingURI()->absoluteString(), newest->uri());
+    EXPECT_EQ(preview->compositionController()->savedRecordingURI()->absoluteString(),
+              newest->uri());
 }
 
 TEST_F(Launch, ACaptureIsFollowedForTheLockScreenAndShownOnASecureScreen) {
     launch();
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
     settle();
     EXPECT_TRUE(delegate->isRecordingActiveOrPaused());
     EXPECT_EQ(logLinesContaining("[RecorderAppDelegate] Enabling lockscreen plugin").size(), 1u);
@@ -102,7 +104,8 @@ TEST_F(Launch, ACaptureIsFollowedForTheLockScreenAndShownOnASecureScreen) {
 
 TEST_F(Launch, ASecureScreenWithoutARecordingShowsNothing) {
     launch();
-    delegate->screenDidConnect(std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844")), true);
+    delegate->screenDidConnect(std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844")),
+                               true);
     EXPECT_FALSE(delegate->virtualWindow());
     EXPECT_FALSE(delegate->virtualViewController());
 }

@@ -24,8 +24,9 @@ class QuickActions : public ShellTest {
     std::vector<std::string> publishedTitles() {
         std::vector<std::string> titles;
         for (const auto& item : app->shortcutItems())
-            titles.push_back(item.type() == RecorderAppDelegate::NewRecordingShortcutType ? "+new"
-                                                                                          : item.localizedTitle());
+            titles.push_back(item.type() == RecorderAppDelegate::NewRecordingShortcutType
+                                 ? "+new"
+                                 : item.localizedTitle());
         return titles;
     }
 };
@@ -43,7 +44,8 @@ TEST_F(QuickActions, FiveRecordingsWhoseNewestIsUntitledGiveTwoPlaybackItems) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].localizedTitle(), "New Recording");
     ASSERT_TRUE(items[0].icon());
-    EXPECT_EQ(items[0].icon()->templateImageName(), std::optional<std::string>("ShortcutItem-StartRecording-Kvarn"));
+    EXPECT_EQ(items[0].icon()->templateImageName(),
+              std::optional<std::string>("ShortcutItem-StartRecording-Kvarn"));
     EXPECT_EQ(items[2].type(), RecorderAppDelegate::PlayRecordingShortcutType);
     const auto* uri = items[2].userInfo().find(RecorderAppDelegate::RecordingURIUserInfoKey);
     ASSERT_TRUE(uri && uri->isString());
@@ -61,7 +63,8 @@ TEST_F(QuickActions, UndatedRecordingsComeAfterEveryDatedOne) {
 TEST_F(QuickActions, NoneWhileTheEditScreenCaptures) {
     makeRecording("memo", 10);
     launch();
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New Recording"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New Recording"));
     settle();
     auto screen = delegate->rootViewController()->presentedEditMemoViewController();
     ASSERT_TRUE(screen);
@@ -74,21 +77,24 @@ TEST_F(QuickActions, NewRecordingResumesAnUnsavedOneAndPlayRecordingSelectsAndPl
     auto memo = makeRecording("memo", 10);
     launch();
     // A new, unsaved recording on screen: the action starts capturing there.
-    delegate->rootViewController()->presentEditMemoControllerWithCompositionController(nullptr, false, nullptr);
+    delegate->rootViewController()->presentEditMemoControllerWithCompositionController(
+        nullptr, false, nullptr);
     settle();
     auto screen = delegate->rootViewController()->presentedEditMemoViewController();
     ASSERT_TRUE(screen);
     ASSERT_FALSE(screen->compositionController()->savedRecordingURI());
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New Recording"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New Recording"));
     settle();
     EXPECT_EQ(delegate->rootViewController()->presentedEditMemoViewController(), screen);
     ASSERT_TRUE(screen->compositionController()->activeCaptureSession());
     EXPECT_EQ(model()->count(), 2u);
 
     // Play: selects the recording and plays it; refused while capturing.
-    auto playItem = ui::ShortcutItem(RecorderAppDelegate::PlayRecordingShortcutType, "memo", std::nullopt, std::nullopt,
-                                     base::Value::dictionary({{RecorderAppDelegate::RecordingURIUserInfoKey,
-                                                               base::Value(memo->uri())}}));
+    auto playItem = ui::ShortcutItem(
+        RecorderAppDelegate::PlayRecordingShortcutType, "memo", std::nullopt, std::nullopt,
+        base::Value::dictionary(
+            {{RecorderAppDelegate::RecordingURIUserInfoKey, base::Value(memo->uri())}}));
     auto active = MQCaptureInputDevice::sharedCaptureDevice()->activeCaptureSession();
     if (active)
         active->inputDevice()->finishRecordingWithSession(active);
@@ -103,7 +109,9 @@ TEST_F(QuickActions, NewRecordingResumesAnUnsavedOneAndPlayRecordingSelectsAndPl
     model()->deleteRecording(memo);
     app->performShortcutItem(playItem);
     settle();
-    EXPECT_EQ(logLinesContaining("WARNING: request to handle quick action failed, unable to find recording for").size(),
+    EXPECT_EQ(logLinesContaining(
+                  "WARNING: request to handle quick action failed, unable to find recording for")
+                  .size(),
               1u);
 }
 

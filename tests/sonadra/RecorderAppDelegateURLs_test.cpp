@@ -80,7 +80,8 @@ TEST_F(URLs, ADeletedRecordingIsReportedWithBothPaths) {
 TEST_F(URLs, NothingOpensWhileARecordingIsCaptured) {
     auto memo = makeRecording("memo", 10);
     launch();
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
     settle();
     ASSERT_TRUE(MQCaptureInputDevice::sharedCaptureDevice()->activeCaptureSession());
     auto before = shownURI();

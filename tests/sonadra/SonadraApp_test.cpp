@@ -73,7 +73,9 @@ std::optional<std::string> tapOnButton(const std::filesystem::path& dump, const 
 
 class SonadraApp : public ::testing::Test {
   protected:
-    SonadraApp() { base::Bundle::setMainResourcePath(testing_support::sourceDir() / "sonadra" / "Resources"); }
+    SonadraApp() {
+        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "sonadra" / "Resources");
+    }
     ~SonadraApp() override {
         unsetenv("MQTestCaptureInputFile");
         MQSavedRecordingsModel::resetSharedModels();
@@ -84,9 +86,9 @@ class SonadraApp : public ::testing::Test {
         std::ofstream(dir / "script.txt") << script;
         ui::host::HostOptionsError error;
         auto options = ui::host::parseHostOptions(
-            {"--headless", "--device", "390x844", "--data-dir", (dir / "data").string(), "--locale", "en_US",
-             "--script", (dir / "script.txt").string(), "--screenshot", (dir / "shot.png").string(), "--dump",
-             (dir / dumpName).string()},
+            {"--headless", "--device", "390x844", "--data-dir", (dir / "data").string(), "--locale",
+             "en_US", "--script", (dir / "script.txt").string(), "--screenshot",
+             (dir / "shot.png").string(), "--dump", (dir / dumpName).string()},
             error);
         EXPECT_TRUE(options) << error.message;
         if (!options)
@@ -94,7 +96,8 @@ class SonadraApp : public ::testing::Test {
         base::UserDefaults::resetStandardUserDefaults();
         MQSavedRecordingsModel::resetSharedModels();
         return ui::host::run(
-            *options, [] { return base::make<RecorderAppDelegate>(); }, [] { return std::make_shared<RecorderApp>(); });
+            *options, [] { return base::make<RecorderAppDelegate>(); },
+            [] { return std::make_shared<RecorderApp>(); });
     }
     testing_support::TempDir dir;
 };
@@ -108,7 +111,9 @@ TEST_F(SonadraApp, LaunchesIntoTheListAndRecordsFromTheInputFile) {
     auto record = tapOnButton(dir / "before.json", "Record");
     ASSERT_TRUE(record);
 
-    ASSERT_EQ(run(*record + "wait 3000\ndump " + (dir / "during.json").string() + "\n", "stopped.json"), 0);
+    ASSERT_EQ(
+        run(*record + "wait 3000\ndump " + (dir / "during.json").string() + "\n", "stopped.json"),
+        0);
     auto during = textsOf(dir / "during.json");
     EXPECT_TRUE(contains(during, "0:03")) << ::testing::PrintToString(during);
     EXPECT_TRUE(contains(during, "Pause"));
@@ -124,7 +129,8 @@ class RecorderAppTest : public sonadra_testing::ShellTest {};
 TEST_F(RecorderAppTest, ShakeToUndoPausesAndCancelResumes) {
     launch();
     EXPECT_TRUE(app->applicationSuspendWithSettings());
-    app->performShortcutItem(ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
+    app->performShortcutItem(
+        ui::ShortcutItem(RecorderAppDelegate::NewRecordingShortcutType, "New"));
     settle();
     auto session = MQCaptureInputDevice::sharedCaptureDevice()->activeCaptureSession();
     ASSERT_TRUE(session);

@@ -36,11 +36,19 @@ TEST(Composition, RangesAcrossFragments) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"insert inside a", base.replacingRange(40, 40, take), {"a:0+40", "t:0+10", "a:40+60", "b:0+50"}},
-        {"insert at the seam", base.replacingRange(100, 100, take), {"a:0+100", "t:0+10", "b:0+50"}},
+        {"insert inside a",
+         base.replacingRange(40, 40, take),
+         {"a:0+40", "t:0+10", "a:40+60", "b:0+50"}},
+        {"insert at the seam",
+         base.replacingRange(100, 100, take),
+         {"a:0+100", "t:0+10", "b:0+50"}},
         {"insert at the start", base.replacingRange(0, 0, take), {"t:0+10", "a:0+100", "b:0+50"}},
-        {"append past the end", base.replacingRange(500, 500, take), {"a:0+100", "b:0+50", "t:0+10"}},
-        {"replace across the seam", base.replacingRange(90, 110, take), {"a:0+90", "t:0+10", "b:10+40"}},
+        {"append past the end",
+         base.replacingRange(500, 500, take),
+         {"a:0+100", "b:0+50", "t:0+10"}},
+        {"replace across the seam",
+         base.replacingRange(90, 110, take),
+         {"a:0+90", "t:0+10", "b:10+40"}},
         {"replace everything", base.replacingRange(0, 150, take), {"t:0+10"}},
         {"keep across the seam", base.keepingRange(90, 110), {"a:90+10", "b:0+10"}},
         {"delete inside b", base.deletingRange(110, 120), {"a:0+100", "b:0+10", "b:20+30"}},

@@ -38,7 +38,8 @@ TEST_F(Capture, ThreeSecondsFromAnInputFileMakeOneRecordingOfThreeSeconds) {
         MQSavedRecordingsModel::DidChangeNotification, nullptr, nullptr,
         [&](const base::Notification&) { ++changes; });
 
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     EXPECT_FALSE(controller->savedRecordingURI());
     ASSERT_TRUE(recordTake(controller, {0, 0}, 3.0));
 
@@ -62,7 +63,8 @@ TEST_F(Capture, ThreeSecondsFromAnInputFileMakeOneRecordingOfThreeSeconds) {
 TEST_F(Capture, ReplacingARangeKeepsTheLengthAndUndoAndRedoSwapTheSamples) {
     auto original = tone(3, 440, 0.5);
     setCaptureInput(original, "first.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     ASSERT_TRUE(recordTake(controller, {0, 0}, 3.0));
     auto recording = controller->savedRecording();
 
@@ -89,13 +91,15 @@ TEST_F(Capture, ReplacingARangeKeepsTheLengthAndUndoAndRedoSwapTheSamples) {
     EXPECT_NEAR(recording->duration(), 3.0, 0.001);
 
     std::optional<base::Error> redoError;
-    controller->performCompositionRedoWithRedoItem(redo, [&](std::optional<base::Error> e) { redoError = e; });
+    controller->performCompositionRedoWithRedoItem(
+        redo, [&](std::optional<base::Error> e) { redoError = e; });
     EXPECT_FALSE(redoError);
     EXPECT_LT(maxDifference(slice(storedSamples(recording), 1, 2), replacement), 1e-3f);
 
     // A controller made later reads the same stored composition.
-    auto reopened = MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
-        recording->URIRepresentation());
+    auto reopened =
+        MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            recording->URIRepresentation());
     ASSERT_TRUE(reopened->composition());
     EXPECT_EQ(reopened->composition()->fragments(), controller->composition()->fragments());
 }
@@ -103,7 +107,8 @@ TEST_F(Capture, ReplacingARangeKeepsTheLengthAndUndoAndRedoSwapTheSamples) {
 TEST_F(Capture, ATakeAtThePlayheadIsInsertedAndUndoTakesItOut) {
     auto original = tone(2, 440, 0.5);
     setCaptureInput(original, "first.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     ASSERT_TRUE(recordTake(controller, {0, 0}, 2.0));
     auto recording = controller->savedRecording();
 
@@ -122,7 +127,8 @@ TEST_F(Capture, ATakeAtThePlayheadIsInsertedAndUndoTakesItOut) {
 
 TEST_F(Capture, PauseAndResumeChangeTheStateAndPausedTimeIsNotRecorded) {
     setCaptureInput(tone(5, 440, 0.5), "input.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     auto device = MQCaptureInputDevice::sharedCaptureDevice();
     std::shared_ptr<MQCaptureSession> session;
     int deviceChanges = 0;
@@ -157,7 +163,8 @@ TEST_F(Capture, PauseAndResumeChangeTheStateAndPausedTimeIsNotRecorded) {
 
 TEST_F(Capture, TheGrowingFileReadsUpToItsLastBlockWhileCaptureRuns) {
     setCaptureInput(tone(5, 440, 0.5), "input.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     auto device = MQCaptureInputDevice::sharedCaptureDevice();
     std::shared_ptr<MQCaptureSession> session;
     controller->beginRecordingWithInputDevice(
@@ -179,7 +186,8 @@ TEST_F(Capture, TheGrowingFileReadsUpToItsLastBlockWhileCaptureRuns) {
     EXPECT_NEAR(fileSeconds(session->fragmentPath()), 2.0, 0.051);
 
     // A second take cannot begin while this one runs.
-    auto other = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto other =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     std::optional<base::Error> refused;
     other->beginRecordingWithInputDevice(
         device, {0, 0}, true, false,
@@ -196,7 +204,8 @@ TEST_F(Capture, TheGrowingFileReadsUpToItsLastBlockWhileCaptureRuns) {
 TEST_F(Capture, AnEditOfAnExistingRecordingLeavesItUntilTheTakeIsComplete) {
     auto original = tone(2, 440, 0.5);
     setCaptureInput(original, "first.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     ASSERT_TRUE(recordTake(controller, {0, 0}, 2.0));
     auto recording = controller->savedRecording();
     auto before = MQComposition::load(recording->folder());

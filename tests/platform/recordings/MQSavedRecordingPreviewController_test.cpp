@@ -18,7 +18,8 @@ class Preview : public RecordingsTest {};
 TEST_F(Preview, PlaysARangeFromATimeIntoTheSink) {
     auto original = tone(3, 440, 0.5);
     setCaptureInput(original, "input.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     ASSERT_TRUE(recordTake(controller, {0, 0}, 3.0));
     auto sink = dir / "played.wav";
     base::UserDefaults::standardUserDefaults()->setObject(base::Value(sink.string()),
@@ -51,7 +52,8 @@ TEST_F(Preview, PlaysARangeFromATimeIntoTheSink) {
 
 TEST_F(Preview, AnEmptyRangePlaysToTheEndAndANewRecordingStopsPlayback) {
     setCaptureInput(tone(2, 440, 0.5), "input.wav");
-    auto controller = MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
     ASSERT_TRUE(recordTake(controller, {0, 0}, 2.0));
     auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
     preview->setCompositionController(controller);

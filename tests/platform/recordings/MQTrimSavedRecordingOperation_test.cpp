@@ -29,15 +29,17 @@ class Trim : public RecordingsTest {
     }
 
     // Runs a trim through the access session as the edit screen does; answers the destination.
-    std::shared_ptr<MQSavedRecording> trim(const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
-                                           bool asCopy,
-                                           MQTimeRange range,
-                                           int64_t mode,
-                                           std::vector<double>* progress = nullptr) {
+    std::shared_ptr<MQSavedRecording> trim(
+        const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
+        bool asCopy,
+        MQTimeRange range,
+        int64_t mode,
+        std::vector<double>* progress = nullptr) {
         std::shared_ptr<MQSavedRecording> source, destination;
         controller->beginAccessSessionToTrimAsCopy(
-            asCopy, [&](const std::shared_ptr<MQSavedRecording>& s,
-                        const std::shared_ptr<MQSavedRecording>& d, std::optional<base::Error> error) {
+            asCopy,
+            [&](const std::shared_ptr<MQSavedRecording>& s,
+                const std::shared_ptr<MQSavedRecording>& d, std::optional<base::Error> error) {
                 EXPECT_FALSE(error);
                 source = s;
                 destination = d;
@@ -45,7 +47,8 @@ class Trim : public RecordingsTest {
         EXPECT_TRUE(source && destination);
         if (!source)
             return nullptr;
-        auto operation = base::make<MQTrimSavedRecordingOperation>(source, destination, range, mode);
+        auto operation =
+            base::make<MQTrimSavedRecordingOperation>(source, destination, range, mode);
         if (progress)
             operation->setProgressUpdateBlock([progress](double f) { progress->push_back(f); });
         auto queue = base::make<base::OperationQueue>();
@@ -85,7 +88,9 @@ TEST_F(Trim, KeepingOrDeletingARangeInPlace) {
         ASSERT_TRUE(controller->canUndo());
         std::shared_ptr<MQCompositionRedoItem> redo;
         controller->performCompositionUndoWithCompletionBlock(
-            [&](std::shared_ptr<MQCompositionRedoItem> item, std::optional<base::Error>) { redo = item; });
+            [&](std::shared_ptr<MQCompositionRedoItem> item, std::optional<base::Error>) {
+                redo = item;
+            });
         EXPECT_NEAR(recording->duration(), 3.0, 0.001);
         EXPECT_LT(maxDifference(storedSamples(recording), original), 1e-3f);
     }
@@ -113,14 +118,15 @@ TEST_F(Trim, AFailedTrimLeavesTheDestinationAsItWas) {
     auto recording = controller->savedRecording();
     auto before = storedSamples(recording);
     // A mode that does not exist fails before anything is written.
-    auto operation = base::make<MQTrimSavedRecordingOperation>(recording, recording, MQTimeRange{1, 2}, 7);
+    auto operation =
+        base::make<MQTrimSavedRecordingOperation>(recording, recording, MQTimeRange{1, 2}, 7);
     operation->start();
     EXPECT_FALSE(operation->success());
     EXPECT_TRUE(operation->error());
     EXPECT_EQ(storedSamples(recording), before);
     // A cancelled trim does not run.
-    auto cancelled =
-        base::make<MQTrimSavedRecordingOperation>(recording, recording, MQTimeRange{1, 2}, MQTrimModeKeepRange);
+    auto cancelled = base::make<MQTrimSavedRecordingOperation>(
+        recording, recording, MQTimeRange{1, 2}, MQTrimModeKeepRange);
     cancelled->cancel();
     cancelled->start();
     EXPECT_FALSE(cancelled->success());

@@ -42,7 +42,8 @@ ShellTest::~ShellTest() {
     auto device = MQCaptureInputDevice::sharedCaptureDevice();
     if (auto session = device->activeCaptureSession())
         device->finishRecordingWithSession(session);
-    MQSavedRecordingPreviewController::sharedRecordingPreviewController()->setCompositionController(nullptr);
+    MQSavedRecordingPreviewController::sharedRecordingPreviewController()->setCompositionController(
+        nullptr);
     if (app && app->hasLaunched())
         app->terminate();
     base::RunLoop::main().runUntilIdle();
@@ -74,7 +75,8 @@ std::shared_ptr<MQSavedRecordingsModel> ShellTest::model() {
     return MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
 }
 
-std::shared_ptr<MQSavedRecording> ShellTest::makeRecording(const std::string& title, std::optional<double> date) {
+std::shared_ptr<MQSavedRecording> ShellTest::makeRecording(const std::string& title,
+                                                           std::optional<double> date) {
     std::optional<base::Date> when;
     if (date)
         when = base::Date(*date);

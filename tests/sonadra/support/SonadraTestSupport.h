@@ -35,7 +35,8 @@ class ShellTest : public ::testing::Test {
     void launch(const std::string& device = "390x844");
     std::shared_ptr<MQSavedRecordingsModel> model();
     // A recording with a second of a tone, dated `date` (none: undated).
-    std::shared_ptr<MQSavedRecording> makeRecording(const std::string& title, std::optional<double> date);
+    std::shared_ptr<MQSavedRecording> makeRecording(const std::string& title,
+                                                    std::optional<double> date);
     void advance(double seconds);
     void settle();
     // Log lines so far that contain the text.

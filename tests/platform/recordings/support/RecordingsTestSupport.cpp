@@ -45,7 +45,8 @@ float maxDifference(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 std::vector<float> slice(const std::vector<float>& samples, double fromSeconds, double toSeconds) {
-    auto from = std::min<size_t>(samples.size(), static_cast<size_t>(MQFramesForSeconds(fromSeconds)));
+    auto from =
+        std::min<size_t>(samples.size(), static_cast<size_t>(MQFramesForSeconds(fromSeconds)));
     auto to = std::min<size_t>(samples.size(), static_cast<size_t>(MQFramesForSeconds(toSeconds)));
     return std::vector<float>(samples.begin() + from, samples.begin() + std::max(from, to));
 }
@@ -95,9 +96,10 @@ void RecordingsTest::advance(double seconds) {
     }
 }
 
-bool RecordingsTest::recordTake(const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
-                                MQTimeRange range,
-                                double seconds) {
+bool RecordingsTest::recordTake(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
+    MQTimeRange range,
+    double seconds) {
     auto device = MQCaptureInputDevice::sharedCaptureDevice();
     std::shared_ptr<MQCaptureSession> session;
     controller->beginRecordingWithInputDevice(
@@ -111,12 +113,14 @@ bool RecordingsTest::recordTake(const std::shared_ptr<MQSavedRecordingCompositio
         return false;
     advance(seconds);
     bool success = false;
-    device->finishRecordingWithSession(session, [&](bool ok, std::optional<base::Error>) { success = ok; });
+    device->finishRecordingWithSession(session,
+                                       [&](bool ok, std::optional<base::Error>) { success = ok; });
     base::RunLoop::main().runUntilIdle();
     return success;
 }
 
-std::vector<float> RecordingsTest::storedSamples(const std::shared_ptr<MQSavedRecording>& recording) {
+std::vector<float> RecordingsTest::storedSamples(
+    const std::shared_ptr<MQSavedRecording>& recording) {
     auto composition = MQComposition::load(recording->folder());
     EXPECT_TRUE(composition) << (composition ? "" : composition.error().localizedDescription());
     if (!composition)

@@ -23,7 +23,9 @@ namespace recordings_testing {
 // A sine of the frequency and amplitude, `seconds` long, at MQSampleRate.
 std::vector<float> tone(double seconds, double frequency, double amplitude);
 // Written as a WAV file through libsndfile (any rate: the input converts).
-void writeWAV(const std::filesystem::path& path, const std::vector<float>& samples, int rate = 44100);
+void writeWAV(const std::filesystem::path& path,
+              const std::vector<float>& samples,
+              int rate = 44100);
 
 // Largest absolute difference over the shorter of the two.
 float maxDifference(const std::vector<float>& a, const std::vector<float>& b);
