@@ -70,6 +70,12 @@ TEST(PVUnitPreferenceController, NamesUnitsTheWayTheScreensShowThem) {
 
 class StoredPreferences : public ::testing::Test {
   protected:
+    // Lets the controllers' loads finish before the folder goes.
+    void TearDown() override {
+        store->queue()->sync([] {});
+        base::RunLoop::main().runUntilIdle();
+    }
+
     testing_support::TempDir dir;
     std::shared_ptr<health::PVHealthStore> store =
         std::make_shared<health::PVHealthStore>(dir.path());
