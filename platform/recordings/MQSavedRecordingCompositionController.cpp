@@ -236,7 +236,11 @@ void MQSavedRecordingCompositionController::endTrimAccessSession() {
     auto session = std::move(*trimSession_);
     trimSession_.reset();
     if (session.asCopy) {
-        model_->recordingCompositionDidChange(session.destination);
+        // A copy whose trim never completed holds nothing: it goes again.
+        if (!MQComposition::load(session.destination->folder()))
+            model_->deleteRecording(session.destination);
+        else
+            model_->recordingCompositionDidChange(session.destination);
         return;
     }
     auto loaded = MQComposition::load(recording_->folder());

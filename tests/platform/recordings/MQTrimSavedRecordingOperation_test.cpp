@@ -133,4 +133,21 @@ TEST_F(Trim, AFailedTrimLeavesTheDestinationAsItWas) {
     EXPECT_EQ(storedSamples(recording), before);
 }
 
+TEST_F(Trim, ACopyWhoseTrimFailedIsNotLeftBehind) {
+    auto controller = makeRecording();
+    std::shared_ptr<MQSavedRecording> copy;
+    controller->beginAccessSessionToTrimAsCopy(true, [&](const std::shared_ptr<MQSavedRecording>&,
+                                                         const std::shared_ptr<MQSavedRecording>& d,
+                                                         std::optional<base::Error>) { copy = d; });
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(model()->count(), 2u);
+    auto failing = base::make<MQTrimSavedRecordingOperation>(controller->savedRecording(), copy,
+                                                             MQTimeRange{1, 2}, 7);
+    failing->start();
+    EXPECT_FALSE(failing->success());
+    controller->endTrimAccessSession();
+    EXPECT_EQ(model()->count(), 1u);
+    EXPECT_FALSE(model()->recordingWithURIRepresentation(copy->uri()));
+}
+
 }  // namespace
