@@ -184,10 +184,12 @@ TEST_F(ContainerCities, PurgingTransientCitiesKeepsTheActiveCity) {
         }
         ASSERT_EQ(container->cities(), kept);
         EXPECT_EQ(container->activeCityIndex(), c.expectedActive);
-        if (!active->isTransient())
+        if (!active->isTransient()) {
             EXPECT_EQ(container->activeCity(), active);
-        if (kept.size() != list.size())  // saved only when something went
+        }
+        if (kept.size() != list.size()) {  // saved only when something went
             EXPECT_EQ(preferences()->loadActiveCity(), c.expectedActive);
+        }
         window->setRootViewController(nullptr);
         container.reset();
     }
