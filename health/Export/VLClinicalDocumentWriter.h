@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "Export/VLExportFormatting.h"
@@ -73,7 +74,7 @@ class VLClinicalDocumentWriter {
     void writeSectionHeader(Group group);
     void writeSectionFooter();
     void writeEmptyElement(const char* name,
-                           std::initializer_list<std::pair<const char*, std::string>> attributes);
+                           std::initializer_list<std::pair<const char*, std::string_view>> attributes);
 
     std::unique_ptr<VLExportXMLWriter> writer_;
     VLExportDateFormat dates_;

@@ -19,6 +19,12 @@ const xmlChar* X(const std::string& text) {
     return reinterpret_cast<const xmlChar*>(text.c_str());
 }
 
+// Copies into a reused buffer, so a call allocates nothing once warm.
+const std::string& held(std::string& buffer, std::string_view text) {
+    buffer.assign(text.data(), text.size());
+    return buffer;
+}
+
 bool isXMLChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
@@ -168,8 +174,8 @@ void VLExportXMLWriter::writeDTD(std::string_view name, std::string_view interna
     if (!usable()) {
         return;
     }
-    const std::string n(name), subset(internalSubset);
-    check(xmlTextWriterWriteDTD(writer_, X(n), nullptr, nullptr, X(subset)),
+    check(xmlTextWriterWriteDTD(writer_, X(held(name_, name)), nullptr, nullptr,
+                                X(held(value_, internalSubset))),
           "xmlTextWriterWriteDTD");
 }
 
@@ -177,8 +183,7 @@ void VLExportXMLWriter::startElement(std::string_view name) {
     if (!usable()) {
         return;
     }
-    const std::string n(name);
-    check(xmlTextWriterStartElement(writer_, X(n)), "xmlTextWriterStartElement");
+    check(xmlTextWriterStartElement(writer_, X(held(name_, name))), "xmlTextWriterStartElement");
 }
 
 void VLExportXMLWriter::endElement() {
@@ -192,8 +197,9 @@ void VLExportXMLWriter::writeAttribute(std::string_view name, std::string_view v
     if (!usable()) {
         return;
     }
-    const std::string n(name), v = sanitizedText(value);
-    check(xmlTextWriterWriteAttribute(writer_, X(n), X(v)), "xmlTextWriterWriteAttribute");
+    sanitize(value_, value);
+    check(xmlTextWriterWriteAttribute(writer_, X(held(name_, name)), X(value_)),
+          "xmlTextWriterWriteAttribute");
 }
 
 void VLExportXMLWriter::writeAttributeNS(std::string_view prefix,
@@ -202,8 +208,10 @@ void VLExportXMLWriter::writeAttributeNS(std::string_view prefix,
     if (!usable()) {
         return;
     }
-    const std::string p(prefix), n(localName), v = sanitizedText(value);
-    check(xmlTextWriterWriteAttributeNS(writer_, X(p), X(n), nullptr, X(v)),
+    const std::string p(prefix);
+    sanitize(value_, value);
+    check(xmlTextWriterWriteAttributeNS(writer_, X(p), X(held(name_, localName)), nullptr,
+                                        X(value_)),
           "xmlTextWriterWriteAttributeNS");
 }
 
@@ -211,24 +219,24 @@ void VLExportXMLWriter::writeElement(std::string_view name, std::string_view tex
     if (!usable()) {
         return;
     }
-    const std::string n(name), t = sanitizedText(text);
-    check(xmlTextWriterWriteElement(writer_, X(n), X(t)), "xmlTextWriterWriteElement");
+    sanitize(value_, text);
+    check(xmlTextWriterWriteElement(writer_, X(held(name_, name)), X(value_)),
+          "xmlTextWriterWriteElement");
 }
 
 void VLExportXMLWriter::writeString(std::string_view text) {
     if (!usable()) {
         return;
     }
-    const std::string t = sanitizedText(text);
-    check(xmlTextWriterWriteString(writer_, X(t)), "xmlTextWriterWriteString");
+    sanitize(value_, text);
+    check(xmlTextWriterWriteString(writer_, X(value_)), "xmlTextWriterWriteString");
 }
 
 void VLExportXMLWriter::startPI(std::string_view target) {
     if (!usable()) {
         return;
     }
-    const std::string t(target);
-    check(xmlTextWriterStartPI(writer_, X(t)), "xmlTextWriterStartPI");
+    check(xmlTextWriterStartPI(writer_, X(held(name_, target))), "xmlTextWriterStartPI");
 }
 
 void VLExportXMLWriter::endPI() {
@@ -265,6 +273,12 @@ bool VLExportXMLWriter::close() {
 }
 
 std::string VLExportXMLWriter::sanitizedText(std::string_view text) {
+    std::string out;
+    sanitize(out, text);
+    return out;
+}
+
+void VLExportXMLWriter::sanitize(std::string& out, std::string_view text) {
     // The common case (plain text) is copied as it is.
     bool clean = true;
     for (unsigned char c : text) {
@@ -273,11 +287,11 @@ std::string VLExportXMLWriter::sanitizedText(std::string_view text) {
             break;
         }
     }
+    out.assign(text.data(), text.size());
     if (clean) {
-        return std::string(text);
+        return;
     }
-    std::string out;
-    out.reserve(text.size());
+    out.clear();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const size_t size = text.size();
     size_t i = 0;
@@ -321,7 +335,6 @@ std::string VLExportXMLWriter::sanitizedText(std::string_view text) {
         }
         i += length;
     }
-    return out;
 }
 
 void VLExportXMLWriter::setFailureAfterBytesForTesting(std::optional<int64_t> bytes) {

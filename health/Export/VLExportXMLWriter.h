@@ -55,6 +55,7 @@ class VLExportXMLWriter {
     // The text with invalid UTF-8 replaced by U+FFFD and characters outside
     // XML 1.0's Char production removed.
     static std::string sanitizedText(std::string_view text);
+    static void sanitize(std::string& out, std::string_view text);
 
     // For tests: every writer opened afterwards fails once it has written this
     // many bytes to its file, as a full disk would; nullopt turns it off.
@@ -70,4 +71,6 @@ class VLExportXMLWriter {
     std::unique_ptr<Sink> sink_;
     xmlTextWriter* writer_ = nullptr;
     std::optional<base::Error> error_;
+    std::string name_;   // reused for names,
+    std::string value_;  // and for values, so writing allocates nothing once warm
 };

@@ -500,6 +500,9 @@ bool PVUnit::operator==(const PVUnit& other) const {
 }
 
 bool PVUnit::isCompatibleWithUnit(const PVUnit& other) const {
+    if (key_ == other.key_) {
+        return true;
+    }
     return reduce(factors_).dimension == reduce(other.factors_).dimension;
 }
 

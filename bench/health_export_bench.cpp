@@ -1,0 +1,194 @@
+// The health export beside libxml2's text writer alone: a store of quantity
+// samples exported in full (both documents, archive) against bare writers
+// writing the same Records and clinical observations with the same texts. The export
+// streams from the store, so the gap is the store's reads, the units and the
+// clinical document. Goal: within 1.5x.
+//
+// 1,000,000 samples by default; fewer with HEALTH_EXPORT_BENCH_SAMPLES=N.
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlwriter.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "Export/VLExportFormatting.h"
+#include "Export/VLExportManager.h"
+#include "base/FileSystem.h"
+#include "base/Make.h"
+#include "health/PVHealthStore.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQuantityType.h"
+#include "health/PVTypeIdentifiers.h"
+#include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+namespace {
+
+using namespace health;
+
+int64_t sampleCount() {
+    const char* text = std::getenv("HEALTH_EXPORT_BENCH_SAMPLES");
+    return text != nullptr ? std::max<int64_t>(1, std::atoll(text)) : 1000000;
+}
+
+const char* kTypes[] = {PVQuantityTypeIdentifierHeartRate, PVQuantityTypeIdentifierStepCount,
+                        PVQuantityTypeIdentifierBodyMass, PVQuantityTypeIdentifierRespiratoryRate};
+const char* kUnits[] = {"count/min", "count", "kg", "count/min"};
+
+struct Fixture {
+    std::filesystem::path folder;
+    std::shared_ptr<PVHealthStore> store;
+    std::shared_ptr<VLExportManager> manager;
+    int64_t samples = 0;
+
+    static Fixture& shared() {
+        static Fixture fixture = make();
+        return fixture;
+    }
+
+    static Fixture make() {
+        Fixture f;
+        f.samples = sampleCount();
+        f.folder = *base::createTemporaryDirectory("export-bench");
+        f.store = std::make_shared<PVHealthStore>(f.folder / "store");
+        const double start = 5e8;
+        for (int64_t done = 0; done < f.samples;) {
+            std::vector<PVObjectPtr> batch;
+            for (int i = 0; i < 1000 && done < f.samples; ++i, ++done) {
+                const int t = static_cast<int>(done % 4);
+                batch.push_back(PVQuantitySample::quantitySampleWithType(
+                    PVObjectType::quantityTypeForIdentifier(kTypes[t]),
+                    PVQuantity(PVUnit::unitFromString(kUnits[t]), 50.0 + static_cast<double>(done % 97)),
+                    base::Date(start + static_cast<double>(done) * 30),
+                    base::Date(start + static_cast<double>(done) * 30 + 30)));
+            }
+            std::promise<void> saved;
+            f.store->saveObjects(std::move(batch),
+                                 [&](bool, std::optional<base::Error>) { saved.set_value(); });
+            saved.get_future().get();
+        }
+        VLExportManager::Services services;
+        services.healthStore = f.store;
+        services.displayTypeController = healthui::PVDisplayTypeController::sharedInstance();
+        services.unitController = base::make<healthui::PVUnitPreferenceController>(
+            f.store, services.displayTypeController);
+        services.documentsPath = f.folder / "Documents";
+        base::createDirectories(services.documentsPath);
+        f.manager = std::make_shared<VLExportManager>(services);
+        return f;
+    }
+};
+
+void BM_Export(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    for (auto _ : state) {
+        std::promise<bool> done;
+        f.manager->createExportFileWithCompletion(
+            [&](std::optional<std::filesystem::path> archive, std::optional<base::Error>) {
+                done.set_value(archive.has_value());
+            });
+        if (!done.get_future().get()) {
+            state.SkipWithError("export failed");
+        }
+        f.manager->cleanupExportFilesWithError(std::nullopt);
+    }
+    state.SetItemsProcessed(state.iterations() * f.samples);
+}
+
+void emptyElement(xmlTextWriterPtr w, const char* name,
+                  std::initializer_list<std::pair<const char*, const char*>> attributes) {
+    xmlTextWriterStartElement(w, BAD_CAST name);
+    for (const auto& [a, v] : attributes) {
+        xmlTextWriterWriteAttribute(w, BAD_CAST a, BAD_CAST v);
+    }
+    xmlTextWriterEndElement(w);
+}
+
+// One observation of the clinical document, as the export writes it.
+void observation(xmlTextWriterPtr w, const char* type, const char* unit, const std::string& value,
+                 const std::string& start, const std::string& end) {
+    xmlTextWriterStartElement(w, BAD_CAST "component");
+    xmlTextWriterStartElement(w, BAD_CAST "observation");
+    xmlTextWriterWriteAttribute(w, BAD_CAST "classCode", BAD_CAST "OBS");
+    xmlTextWriterWriteAttribute(w, BAD_CAST "moodCode", BAD_CAST "EVN");
+    emptyElement(w, "templateId", {{"root", "2.16.840.1.113883.10.20.22.4.27"}});
+    emptyElement(w, "id", {{"root", "c6f88321-67ad-11db-bd13-0800200c9a66"}});
+    emptyElement(w, "code", {{"code", "8867-4"}, {"codeSystem", "2.16.840.1.113883.6.1"},
+                             {"codeSystemName", "LOINC"}, {"displayName", "Heart rate"}});
+    xmlTextWriterStartElement(w, BAD_CAST "text");
+    xmlTextWriterWriteElement(w, BAD_CAST "sourceName", BAD_CAST "Health");
+    xmlTextWriterWriteElement(w, BAD_CAST "value", BAD_CAST value.c_str());
+    xmlTextWriterWriteElement(w, BAD_CAST "type", BAD_CAST type);
+    xmlTextWriterWriteElement(w, BAD_CAST "unit", BAD_CAST unit);
+    xmlTextWriterEndElement(w);
+    emptyElement(w, "statusCode", {{"code", "completed"}});
+    xmlTextWriterStartElement(w, BAD_CAST "effectiveTime");
+    emptyElement(w, "low", {{"value", start.c_str()}});
+    emptyElement(w, "high", {{"value", end.c_str()}});
+    xmlTextWriterEndElement(w);
+    emptyElement(w, "value", {{"xsi:type", "PQ"}, {"value", value.c_str()}, {"unit", unit}});
+    emptyElement(w, "interpretationCode", {{"code", "N"}, {"codeSystem", "2.16.840.1.113883.5.83"}});
+    xmlTextWriterEndElement(w);
+    xmlTextWriterEndElement(w);
+}
+
+// The same Records and observations, with the texts made the same way,
+// through bare writers.
+void BM_WriterAlone(benchmark::State& state) {
+    Fixture& f = Fixture::shared();
+    const auto path = f.folder / "alone.xml";
+    const auto cdaPath = f.folder / "alone-cda.xml";
+    const VLExportDateFormat dates(VLExportDateFormat::Style::XML, 0);
+    const VLExportDateFormat cdaDates(VLExportDateFormat::Style::CDA, 0);
+    for (auto _ : state) {
+        xmlTextWriterPtr cda = xmlNewTextWriterFilename(cdaPath.c_str(), 0);
+        xmlTextWriterSetIndent(cda, 1);
+        xmlTextWriterSetIndentString(cda, BAD_CAST " ");
+        xmlTextWriterStartDocument(cda, nullptr, nullptr, nullptr);
+        xmlTextWriterStartElement(cda, BAD_CAST "ClinicalDocument");
+        xmlTextWriterPtr writer = xmlNewTextWriterFilename(path.c_str(), 0);
+        xmlTextWriterSetIndent(writer, 1);
+        xmlTextWriterSetIndentString(writer, BAD_CAST " ");
+        xmlTextWriterStartDocument(writer, nullptr, "UTF-8", nullptr);
+        xmlTextWriterStartElement(writer, BAD_CAST "HealthData");
+        const double start = 5e8;
+        for (int64_t i = 0; i < f.samples; ++i) {
+            const int t = static_cast<int>(i % 4);
+            const std::string s = dates.stringFromDate(base::Date(start + static_cast<double>(i) * 30));
+            const std::string e = dates.stringFromDate(base::Date(start + static_cast<double>(i) * 30 + 30));
+            const std::string c = dates.stringFromDate(base::Date(1e9));
+            const std::string v = VLExportFormatG(50.0 + static_cast<double>(i % 97));
+            xmlTextWriterStartElement(writer, BAD_CAST "Record");
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "type", BAD_CAST kTypes[t]);
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "sourceName", BAD_CAST "Health");
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "unit", BAD_CAST kUnits[t]);
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "creationDate", BAD_CAST c.c_str());
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "startDate", BAD_CAST s.c_str());
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "endDate", BAD_CAST e.c_str());
+            xmlTextWriterWriteAttribute(writer, BAD_CAST "value", BAD_CAST v.c_str());
+            xmlTextWriterEndElement(writer);
+            if (t != 1) {  // every type but steps is a vital sign
+                const double at = start + static_cast<double>(i) * 30;
+                observation(cda, kTypes[t], kUnits[t], v,
+                            cdaDates.stringFromDate(base::Date(at)),
+                            cdaDates.stringFromDate(base::Date(at + 30)));
+            }
+        }
+        xmlTextWriterEndDocument(writer);
+        xmlFreeTextWriter(writer);
+        xmlTextWriterEndDocument(cda);
+        xmlFreeTextWriter(cda);
+    }
+    state.SetItemsProcessed(state.iterations() * f.samples);
+}
+
+BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_WriterAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
