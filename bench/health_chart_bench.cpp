@@ -15,7 +15,10 @@
 #include "Charts/Chart Series/VLLineSeries.h"
 #include "Charts/VLChartDataSet.h"
 #include "Charts/VLChartPointNumeric.h"
+#include "Charts/VLChartRenderer.h"
+#include "base/DispatchQueue.h"
 #include "base/Make.h"
+#include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 
 namespace {
@@ -163,6 +166,57 @@ void YearOfDailyBarsPlainCairoStroke(benchmark::State& state) {
         strokeWithCairo(path, bars->barWidth(), CAIRO_LINE_CAP_ROUND);
 }
 BENCHMARK(YearOfDailyBarsPlainCairoStroke)->Unit(benchmark::kMillisecond);
+
+// The whole renderer round trip for the same line: reload on the main queue,
+// snapshot, drawing on the renderer's queue, result back on the main queue.
+class LineSource : public VLChartRendererDataSource {
+  public:
+    LineSource() : line_(styledLine()) {
+        for (int i = 0; i < 10000; ++i)
+            values_.push_back(50 + 40 * std::sin(i * 0.01) + 9 * std::sin(i * 0.37));
+    }
+    bool dataForChartRendererIsFinishedLoading(const VLChartRenderer&) override { return true; }
+    uint64_t numberOfSeriesInChartRenderer(const VLChartRenderer&) override { return 1; }
+    std::shared_ptr<VLChartSeries> chartRendererSeriesAtIndex(const VLChartRenderer&,
+                                                              uint64_t) override {
+        return line_;
+    }
+    uint64_t chartRendererNumberOfDataPointsForSeriesAtIndex(const VLChartRenderer&,
+                                                             uint64_t) override {
+        return values_.size();
+    }
+    std::shared_ptr<VLChartPoint> chartRendererDataPointAtIndex(const VLChartRenderer&,
+                                                                uint64_t point,
+                                                                uint64_t) override {
+        return VLChartPointNumeric::chartPointWithXValue(base::Date(point * 60.0), values_[point]);
+    }
+    void adjustChartBoundsWithMin(double, double, double& lo, double& hi, int64_t&) override {
+        lo = 0;
+        hi = 100;
+    }
+    std::shared_ptr<healthui::PVDisplayType> displayType() override { return nullptr; }
+    std::shared_ptr<healthui::PVUnitPreferenceController> unitController() override {
+        return nullptr;
+    }
+
+  private:
+    std::shared_ptr<VLLineSeries> line_;
+    std::vector<double> values_;
+};
+
+void RendererLine10kRoundTrip(benchmark::State& state) {
+    auto source = std::make_shared<LineSource>();
+    auto renderer = base::make<VLChartRenderer>(base::DispatchQueue::main(), source);
+    renderer->setMinXValue(base::Date(0));
+    renderer->setMaxXValue(base::Date(9999 * 60));
+    for (auto _ : state) {
+        bool done = false;
+        renderer->renderChartWithSize(kSize, kInsets, kScale, true,
+                                      [&](auto, auto, auto, bool) { done = true; });
+        base::RunLoop::main().runUntil([&] { return done; }, 60);
+    }
+}
+BENCHMARK(RendererLine10kRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
