@@ -99,9 +99,13 @@ void StocksMainController::stocksListChanged(bool transientOnly) {
 
 void StocksMainController::setSelectedStock(const std::shared_ptr<Stock>& stock,
                                             bool writeToDefaults) {
+    bool changed = stock != selectedStock();
     StocksController::setSelectedStock(stock, writeToDefaults);
     if (list_ && list_->selectedStock() != selectedStock())
         list_->setSelectedStock(selectedStock());
+    // The news strip shows the selected stock's headlines.
+    if (changed && news_ && isViewLoaded())
+        updateNewsData();
     if (chart_)
         chart_->setStock(selectedStock());
 }

@@ -83,7 +83,8 @@ json QuoteServer::defaultFixtures() {
             char time[32];
             std::snprintf(time, sizeof time, "2024-01-15T%02d:30:00Z", 9 + i / 2);
             points.push_back({{"time", time},
-                              {"close", base + q["change"].get<double>() * i / 7.0},
+                              {"close", base + q["change"].get<double>() * i / 7.0 +
+                                            base * 0.004 * ((i * 5) % 3 - 1)},
                               {"volume", 1000 * (i + 1)}});
         }
         charts[s] = points;
