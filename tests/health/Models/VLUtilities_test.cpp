@@ -91,7 +91,8 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         int allowed = 0;
         if (key == "SHOW_ALL_DATA_MIN_MAX") {  // minimum and maximum
             allowed = 2;
-        } else if (key.size() > 20 && key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {
+        } else if (key.size() > 20 &&
+                   key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {
             allowed = 5;
         } else {
             for (size_t i = 0; i + 1 < key.size(); ++i)

@@ -179,9 +179,10 @@ TEST(PVDisplayCatalogue, SleepAndStackedTypesCarryTheirValueLabels) {
     EXPECT_EQ(controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2),
               (PVDisplayTypeChartingPredicate{0}));
     EXPECT_FALSE(controller.displayTypeWithIdentifier(6)->chartingPredicateForTimeScope(2));
-    EXPECT_EQ(controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2)->predicate(),
-              health::PVQuery::predicateForCategorySamplesWithOperatorType(
-                  health::PVPredicateOperator::EqualTo, 0));
+    EXPECT_EQ(
+        controller.displayTypeWithIdentifier(75)->chartingPredicateForTimeScope(2)->predicate(),
+        health::PVQuery::predicateForCategorySamplesWithOperatorType(
+            health::PVPredicateOperator::EqualTo, 0));
 }
 
 TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
