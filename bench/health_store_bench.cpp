@@ -222,7 +222,9 @@ void BM_RawSQLiteDailySum(benchmark::State& state) {
     }
     const auto path = (gStoreFolder / PVHealthStore::kDatabaseFileName).string();
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    check(sqlite3_open(path.c_str(), &db), db, "open");
+    // The store may still be closing (its last checkpoint) when this opens.
+    sqlite3_busy_timeout(db, 30000);
     sqlite3_stmt* query = nullptr;
     check(sqlite3_prepare_v2(db,
                              "SELECT CAST((start_date - ?1) / 86400 AS INTEGER) AS day, "
@@ -258,15 +260,18 @@ void BM_RawSQLiteRowsSummedInLoop(benchmark::State& state) {
     }
     const auto path = (gStoreFolder / PVHealthStore::kDatabaseFileName).string();
     sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    check(sqlite3_open(path.c_str(), &db), db, "open");
+    // The store may still be closing (its last checkpoint) when this opens.
+    sqlite3_busy_timeout(db, 30000);
     sqlite3_stmt* query = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT o.start_date, o.end_date, o.quantity, s.name, s.bundle_id, "
-                             "s.kind FROM objects o JOIN sources s ON s.id = o.source_id WHERE "
-                             "o.data_type = ?2 AND o.start_date >= ?1 AND o.end_date <= ?3 ORDER BY "
-                             "o.start_date, o.data_id",
-                             -1, &query, nullptr),
-          db, "prepare");
+    check(
+        sqlite3_prepare_v2(db,
+                           "SELECT o.start_date, o.end_date, o.quantity, s.name, s.bundle_id, "
+                           "s.kind FROM objects o JOIN sources s ON s.id = o.source_id WHERE "
+                           "o.data_type = ?2 AND o.start_date >= ?1 AND o.end_date <= ?3 ORDER BY "
+                           "o.start_date, o.data_id",
+                           -1, &query, nullptr),
+        db, "prepare");
     const int64_t code =
         PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierStepCount)->code();
     const double start = kYearStart.timeIntervalSinceReferenceDate();
@@ -312,9 +317,9 @@ void BM_StoreSaveToAnchoredUpdateHandler(benchmark::State& state) {
     double offset = 0;
     for (auto _ : state) {
         std::promise<int64_t> completed;
-        auto sample = PVQuantitySample::quantitySampleWithType(
-            heartRate, PVQuantity(bpm, 70), base::Date(700000000 + offset),
-            base::Date(700000000 + offset));
+        auto sample = PVQuantitySample::quantitySampleWithType(heartRate, PVQuantity(bpm, 70),
+                                                               base::Date(700000000 + offset),
+                                                               base::Date(700000000 + offset));
         offset += 60;
         const auto started = Clock::now();
         store->saveObject(sample, [&](bool, std::optional<base::Error>) {

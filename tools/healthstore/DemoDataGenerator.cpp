@@ -100,9 +100,11 @@ struct WorkoutTraits {
 WorkoutTraits traitsOf(Workout workout) {
     switch (workout) {
         case Workout::Running:
-            return {PVWorkoutActivityTypeRunning, 152, 11.5, 160, 170, PVDataTypeDistanceWalkingRunning};
+            return {PVWorkoutActivityTypeRunning,    152, 11.5, 160, 170,
+                    PVDataTypeDistanceWalkingRunning};
         case Workout::Walking:
-            return {PVWorkoutActivityTypeWalking, 104, 5, 110, 85, PVDataTypeDistanceWalkingRunning};
+            return {PVWorkoutActivityTypeWalking,    104, 5, 110, 85,
+                    PVDataTypeDistanceWalkingRunning};
         case Workout::Cycling:
             return {PVWorkoutActivityTypeCycling, 135, 9, 0, 400, PVDataTypeDistanceCycling};
         case Workout::Yoga:
@@ -115,16 +117,24 @@ WorkoutTraits traitsOf(Workout workout) {
     return {PVWorkoutActivityTypeOther, 0, 0, 0, 0, -1};
 }
 
-constexpr int kSlots = 96;           // quarter hours of a day
+constexpr int kSlots = 96;  // quarter hours of a day
 constexpr double kSlotSeconds = 900;
 
 // Writes one day's objects. Levels per quarter hour: 0 asleep, 1 idle,
 // 2 walking, 3 brisk, 4 in a workout.
 class DayWriter {
   public:
-    DayWriter(Random& random, Person& person, const Units& units, base::Date dayStart,
-              int weekday, int dayIndex, double wakeHour, double nextWakeHour, base::Date end,
-              std::vector<PVObjectPtr>& out, const base::Calendar& calendar)
+    DayWriter(Random& random,
+              Person& person,
+              const Units& units,
+              base::Date dayStart,
+              int weekday,
+              int dayIndex,
+              double wakeHour,
+              double nextWakeHour,
+              base::Date end,
+              std::vector<PVObjectPtr>& out,
+              const base::Calendar& calendar)
         : random_(random),
           person_(person),
           units_(units),
@@ -187,14 +197,21 @@ class DayWriter {
         out_.push_back(std::move(object));
     }
 
-    PVQuantitySamplePtr quantity(int64_t code, const PVUnit& unit, double value, base::Date start,
-                                 base::Date end, PVMetadata metadata = {}) const {
+    PVQuantitySamplePtr quantity(int64_t code,
+                                 const PVUnit& unit,
+                                 double value,
+                                 base::Date start,
+                                 base::Date end,
+                                 PVMetadata metadata = {}) const {
         return PVQuantitySample::quantitySampleWithType(PVQuantityType::dataTypeWithCode(code),
                                                         PVQuantity(unit, value), start, end,
                                                         std::move(metadata));
     }
 
-    void watchQuantity(int64_t code, const PVUnit& unit, double value, base::Date start,
+    void watchQuantity(int64_t code,
+                       const PVUnit& unit,
+                       double value,
+                       base::Date start,
                        base::Date end) {
         auto sample = quantity(code, unit, value, start, end);
         sample->_setDevice(watchDevice());
@@ -207,16 +224,20 @@ class DayWriter {
         add(sample, DemoDataGenerator::watchSourceRevision());
     }
 
-    void phoneQuantity(int64_t code, const PVUnit& unit, double value, base::Date start,
-                       base::Date end, PVMetadata metadata = {}) {
+    void phoneQuantity(int64_t code,
+                       const PVUnit& unit,
+                       double value,
+                       base::Date start,
+                       base::Date end,
+                       PVMetadata metadata = {}) {
         auto sample = quantity(code, unit, value, start, end, std::move(metadata));
         sample->_setDevice(phoneDevice());
         add(sample, DemoDataGenerator::phoneSourceRevision());
     }
 
     void category(int64_t code, int64_t value, base::Date start, base::Date end, bool watch) {
-        auto sample = PVCategorySample::categorySampleWithType(PVCategoryType::dataTypeWithCode(code),
-                                                               value, start, end);
+        auto sample = PVCategorySample::categorySampleWithType(
+            PVCategoryType::dataTypeWithCode(code), value, start, end);
         sample->_setDevice(watch ? watchDevice() : phoneDevice());
         if (code == PVDataTypeQuenvarStandHour && value == PVCategoryValueQuenvarStandHourStood &&
             end <= end_)
@@ -230,8 +251,8 @@ class DayWriter {
                         std::nullopt);
     }
     static PVDevice phoneDevice() {
-        return PVDevice("Phone", "Quenvar", "Phone", "Phone10,3", std::nullopt, "12.0", std::nullopt,
-                        std::nullopt);
+        return PVDevice("Phone", "Quenvar", "Phone", "Phone10,3", std::nullopt, "12.0",
+                        std::nullopt, std::nullopt);
     }
 
     static PVMetadata userEntered() {
@@ -248,8 +269,8 @@ class DayWriter {
             int level = 0;
             if (slot >= wakeSlot && slot < bedSlot) {
                 double walking = 0.1 * person_.activity;
-                const bool commute = !isWeekend() && ((hour >= 8 && hour < 8.75) ||
-                                                      (hour >= 17.25 && hour < 18));
+                const bool commute =
+                    !isWeekend() && ((hour >= 8 && hour < 8.75) || (hour >= 17.25 && hour < 18));
                 if (commute)
                     walking = 0.6;
                 if (hour >= 12 && hour < 13)
@@ -277,7 +298,8 @@ class DayWriter {
             workout_ = Workout::Walking;
         if (workout_ == Workout::None)
             return;
-        const int slots = workout_ == Workout::Cycling ? random_.integer(4, 6) : random_.integer(2, 4);
+        const int slots =
+            workout_ == Workout::Cycling ? random_.integer(4, 6) : random_.integer(2, 4);
         const bool morning = workout_ == Workout::Running && random_.chance(0.3);
         workoutFirstSlot_ = morning ? wakeSlot + 1 : random_.integer(17 * 4 + 2, 18 * 4 + 2);
         workoutSlots_ = std::min(slots, bedSlot - workoutFirstSlot_);
@@ -322,8 +344,8 @@ class DayWriter {
             category(PVDataTypeSleepAnalysis, PVCategoryValueSleepAnalysisAsleep, at(asleep),
                      at(out), true);
         for (double hour = inBed + 1; hour < out - 0.5; hour += random_.uniform(1.2, 1.8)) {
-            watchQuantity(PVDataTypeRespiratoryRate, units_.bpm,
-                          rounded(random_.normal(14, 1), 1), at(hour), at(hour));
+            watchQuantity(PVDataTypeRespiratoryRate, units_.bpm, rounded(random_.normal(14, 1), 1),
+                          at(hour), at(hour));
         }
     }
 
@@ -334,16 +356,19 @@ class DayWriter {
         const base::Date start = slotStart(workoutFirstSlot_);
         const base::Date end = slotStart(workoutFirstSlot_ + workoutSlots_);
         const double minutes = workoutSlots_ * 15;
-        const double energy = rounded(traits.kcalPerMinute * minutes * random_.uniform(0.9, 1.1), 1);
+        const double energy =
+            rounded(traits.kcalPerMinute * minutes * random_.uniform(0.9, 1.1), 1);
         std::optional<PVQuantity> distance;
         if (traits.distanceType >= 0)
-            distance = PVQuantity(units_.meter,
-                                  rounded(traits.metersPerMinute * minutes * random_.uniform(0.9, 1.1), 0));
+            distance = PVQuantity(
+                units_.meter,
+                rounded(traits.metersPerMinute * minutes * random_.uniform(0.9, 1.1), 0));
         // The samples of the workout follow its totals, spread over its quarter hours.
         for (int i = 0; i < workoutSlots_; ++i) {
-            const base::Date from = slotStart(workoutFirstSlot_ + i), to = slotStart(workoutFirstSlot_ + i + 1);
-            watchQuantity(PVDataTypeActiveEnergyBurned, units_.kcal, rounded(energy / workoutSlots_, 2),
-                          from, to);
+            const base::Date from = slotStart(workoutFirstSlot_ + i),
+                             to = slotStart(workoutFirstSlot_ + i + 1);
+            watchQuantity(PVDataTypeActiveEnergyBurned, units_.kcal,
+                          rounded(energy / workoutSlots_, 2), from, to);
             watchQuantity(PVDataTypeQuenvarExerciseTime, units_.minute, 15, from, to);
             if (distance)
                 watchQuantity(traits.distanceType, units_.meter,
@@ -356,8 +381,8 @@ class DayWriter {
                 watchQuantity(PVDataTypeSwimmingStrokeCount, units_.count,
                               std::round(random_.uniform(280, 360)), from, to);
         }
-        auto workout = PVWorkout::workoutWithActivityType(traits.activityType, start, end, 0,
-                                                          PVQuantity(units_.kcal, energy), distance);
+        auto workout = PVWorkout::workoutWithActivityType(
+            traits.activityType, start, end, 0, PVQuantity(units_.kcal, energy), distance);
         workout->_setDevice(watchDevice());
         add(workout, DemoDataGenerator::watchSourceRevision());
         if (workout_ == Workout::Running && random_.chance(0.6)) {
@@ -407,7 +432,8 @@ class DayWriter {
             const double counted = std::round(steps * random_.uniform(0.95, 1.05));
             watchQuantity(PVDataTypeStepCount, units_.count, counted, from, to);
             watchQuantity(PVDataTypeDistanceWalkingRunning, units_.meter,
-                          rounded(counted * person_.stride * random_.uniform(0.97, 1.03), 2), from, to);
+                          rounded(counted * person_.stride * random_.uniform(0.97, 1.03), 2), from,
+                          to);
             if (flights > 0 && random_.chance(0.6))
                 watchQuantity(PVDataTypeFlightsClimbed, units_.count, flights, from, to);
         }
@@ -464,8 +490,8 @@ class DayWriter {
                     bpm = random_.normal(rest + (level == 2 ? 35 : 50), 7);
                 }
                 const base::Date when = at(hour);
-                watchQuantity(PVDataTypeHeartRate, units_.bpm, std::round(std::max(40.0, bpm)), when,
-                              when);
+                watchQuantity(PVDataTypeHeartRate, units_.bpm, std::round(std::max(40.0, bpm)),
+                              when, when);
             }
             hour += step;
         }
@@ -491,8 +517,8 @@ class DayWriter {
             const double hour = random_.uniform(wake, std::max(wake + 1, bedHour_));
             if (isWorn(hour))
                 watchQuantity(PVDataTypeOxygenSaturation, units_.percent,
-                              std::round(std::clamp(random_.normal(97.5, 1), 93.0, 100.0)), at(hour),
-                              at(hour));
+                              std::round(std::clamp(random_.normal(97.5, 1), 93.0, 100.0)),
+                              at(hour), at(hour));
         }
         if (random_.chance(0.35)) {
             const double hour = random_.uniform(20.5, std::max(21.0, bedHour_ - 0.3));
@@ -516,7 +542,8 @@ class DayWriter {
             phoneQuantity(PVDataTypeBodyMassIndex, units_.count,
                           rounded(kg / (person_.height * person_.height), 1), when, when,
                           userEntered());
-            phoneQuantity(PVDataTypeBodyFatPercentage, units_.percent, fat, when, when, userEntered());
+            phoneQuantity(PVDataTypeBodyFatPercentage, units_.percent, fat, when, when,
+                          userEntered());
             phoneQuantity(PVDataTypeLeanBodyMass, units_.kg, rounded(kg * (1 - fat / 100), 1), when,
                           when, userEntered());
         }
@@ -539,12 +566,14 @@ class DayWriter {
         if (random_.chance(0.12)) {
             const bool afterMeal = random_.chance(0.5);
             const base::Date when = at(afterMeal ? 13.5 : wake + 0.2);
-            auto metadata = base::Value::dictionary(
-                {{PVMetadataKeyWasUserEntered, true},
-                 {PVMetadataKeyBloodGlucoseMealTime,
-                  afterMeal ? PVBloodGlucoseMealTimePostprandial : PVBloodGlucoseMealTimePreprandial}});
+            auto metadata =
+                base::Value::dictionary({{PVMetadataKeyWasUserEntered, true},
+                                         {PVMetadataKeyBloodGlucoseMealTime,
+                                          afterMeal ? PVBloodGlucoseMealTimePostprandial
+                                                    : PVBloodGlucoseMealTimePreprandial}});
             phoneQuantity(PVDataTypeBloodGlucose, units_.mgPerDL,
-                          std::round(random_.normal(afterMeal ? 118 : 92, 8)), when, when, metadata);
+                          std::round(random_.normal(afterMeal ? 118 : 92, 8)), when, when,
+                          metadata);
         }
     }
 
@@ -566,7 +595,8 @@ class DayWriter {
                 nutrient(PVDataTypeDietaryFatTotal, units_.gram, rounded(kcal * 0.3 / 9, 1)),
                 nutrient(PVDataTypeDietarySugar, units_.gram, rounded(kcal * 0.1 / 4, 1)),
                 nutrient(PVDataTypeDietaryFiber, units_.gram, rounded(random_.uniform(3, 12), 1)),
-                nutrient(PVDataTypeDietarySodium, units_.mg, std::round(random_.uniform(400, 1200))),
+                nutrient(PVDataTypeDietarySodium, units_.mg,
+                         std::round(random_.uniform(400, 1200))),
             };
             auto food = PVCorrelation::correlationWithType(
                 PVCorrelationType::dataTypeWithCode(PVDataTypeFoodCorrelation), when, when, members,
@@ -576,12 +606,14 @@ class DayWriter {
         const int glasses = random_.integer(4, 8);
         for (int i = 0; i < glasses; ++i) {
             const double hour = random_.uniform(wakeHour_, std::max(wakeHour_ + 1, bedHour_ - 0.5));
-            phoneQuantity(PVDataTypeDietaryWater, units_.mL, 250, at(hour), at(hour), userEntered());
+            phoneQuantity(PVDataTypeDietaryWater, units_.mL, 250, at(hour), at(hour),
+                          userEntered());
         }
         const int coffees = random_.integer(1, 3);
         for (int i = 0; i < coffees; ++i) {
             const double hour = wakeHour_ + 0.5 + i * random_.uniform(2, 3);
-            phoneQuantity(PVDataTypeDietaryCaffeine, units_.mg, 95, at(hour), at(hour), userEntered());
+            phoneQuantity(PVDataTypeDietaryCaffeine, units_.mg, 95, at(hour), at(hour),
+                          userEntered());
         }
     }
 
@@ -614,13 +646,15 @@ DemoDataGenerator::DemoDataGenerator(uint64_t seed,
     : seed_(seed), days_(days), end_(end), calendar_(std::move(calendar)) {}
 
 PVSourceRevision DemoDataGenerator::phoneSourceRevision() {
-    return PVSourceRevision(PVSource("Phone", "com.quenvar.health.phone", PVSource::Kind::LocalDevice),
-                            "12.0", "Phone10,3", "12.0");
+    return PVSourceRevision(
+        PVSource("Phone", "com.quenvar.health.phone", PVSource::Kind::LocalDevice), "12.0",
+        "Phone10,3", "12.0");
 }
 
 PVSourceRevision DemoDataGenerator::watchSourceRevision() {
-    return PVSourceRevision(PVSource("Watch", "com.quenvar.health.watch", PVSource::Kind::PairedWatch),
-                            "5.0", "Watch3,4", "5.0");
+    return PVSourceRevision(
+        PVSource("Watch", "com.quenvar.health.watch", PVSource::Kind::PairedWatch), "5.0",
+        "Watch3,4", "5.0");
 }
 
 bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {
@@ -630,7 +664,8 @@ bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {
     // The end is exclusive: an end at midnight closes the day before it.
     const base::Date lastStart = calendar_.startOfDayForDate(end_.addingTimeInterval(-0.001));
     base::Date dayStart = calendar_.startOfDayForDate(
-        calendar_.dateByAddingUnit(base::CalendarUnit::Day, -(days_ - 1), lastStart).value_or(lastStart));
+        calendar_.dateByAddingUnit(base::CalendarUnit::Day, -(days_ - 1), lastStart)
+            .value_or(lastStart));
     // Samples that end after this have not happened yet.
     const base::Date end = end_;
 

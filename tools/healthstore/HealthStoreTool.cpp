@@ -1,8 +1,10 @@
 #include "healthstore/HealthStoreTool.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -35,6 +37,7 @@ namespace {
 constexpr size_t kDemoBatchSize = 5000;
 constexpr int64_t kDefaultDemoDays = 120;
 constexpr int64_t kDefaultStatsDays = 7;
+constexpr int64_t kMaximumDays = 36600;
 
 struct UsageError {
     std::string message;
@@ -51,7 +54,15 @@ const std::map<std::string, std::set<std::string>>& commandOptions() {
     return options;
 }
 
-int64_t parseCount(const std::string& option, const std::string& text, int64_t minimum) {
+bool isWholeNumberText(const std::string& text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+int64_t parseCount(const std::string& option,
+                   const std::string& text,
+                   int64_t minimum,
+                   int64_t maximum = INT32_MAX) {
     size_t used = 0;
     int64_t value = 0;
     try {
@@ -59,9 +70,9 @@ int64_t parseCount(const std::string& option, const std::string& text, int64_t m
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty() || value < minimum)
-        throw UsageError{option + " takes a whole number of at least " + std::to_string(minimum) +
-                         ", not \"" + text + "\""};
+    if (used != text.size() || text.empty() || value < minimum || value > maximum)
+        throw UsageError{option + " takes a whole number from " + std::to_string(minimum) + " to " +
+                         std::to_string(maximum) + ", not \"" + text + "\""};
     return value;
 }
 
@@ -102,7 +113,8 @@ EndOption endOrNow(const std::optional<std::string>& text, const base::Calendar&
     }
     auto end = parseEnd(*text, calendar);
     if (!end)
-        throw UsageError{"--end takes a date (2024-03-31) or an ISO 8601 time, not \"" + *text + "\""};
+        throw UsageError{"--end takes a date (2024-03-31) or an ISO 8601 time, not \"" + *text +
+                         "\""};
     return *end;
 }
 
@@ -209,9 +221,9 @@ int HealthStoreTool::run(const std::vector<std::string>& arguments) {
             else if (argument == "--end")
                 options.end = value;
             else if (argument == "--seed")
-                options.seed = parseCount(argument, value, 0);
+                options.seed = parseCount(argument, value, 0, INT64_MAX);
             else if (argument == "--days")
-                options.days = parseCount(argument, value, 1);
+                options.days = parseCount(argument, value, 1, kMaximumDays);
             else if (argument == "--limit")
                 options.limit = parseCount(argument, value, 1);
         }
@@ -288,8 +300,7 @@ int HealthStoreTool::demo(const Options& options) {
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.1f", seconds);
     out_ << "Saved " << saved << " objects and " << summaries << " activity summaries in "
-         << elapsed << " s to "
-         << store->databasePath().string() << "\n";
+         << elapsed << " s to " << store->databasePath().string() << "\n";
     return 0;
 }
 
@@ -297,8 +308,7 @@ int HealthStoreTool::list(const Options& options) {
     std::vector<PVObjectTypePtr> types;
     if (options.type) {
         auto type = PVObjectType::typeForIdentifier(*options.type);
-        if (!type && options.type->size() < 10 &&
-        std::all_of(options.type->begin(), options.type->end(), ::isdigit))
+        if (!type && isWholeNumberText(*options.type))
             type = PVObjectType::dataTypeWithCode(std::stoll(*options.type));
         if (!type || !type->isSampleType())
             throw UsageError{"unknown sample type \"" + *options.type + "\""};
@@ -333,8 +343,7 @@ int HealthStoreTool::stats(const Options& options) {
     if (!options.type)
         throw UsageError{"stats needs --type IDENTIFIER"};
     auto type = PVObjectType::quantityTypeForIdentifier(*options.type);
-    if (!type && options.type->size() < 10 &&
-        std::all_of(options.type->begin(), options.type->end(), ::isdigit))
+    if (!type && isWholeNumberText(*options.type))
         type = PVQuantityType::dataTypeWithCode(std::stoll(*options.type));
     if (!type)
         throw UsageError{"\"" + *options.type + "\" is not a quantity type"};

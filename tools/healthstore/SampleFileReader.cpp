@@ -103,8 +103,8 @@ struct RecordReader {
         const std::string text = string(key, true);
         auto date = base::Date::fromISO8601(text);
         if (!date)
-            fail(line, std::string("field \"") + key + "\" is not an ISO 8601 date: \"" + text +
-                           "\"");
+            fail(line,
+                 std::string("field \"") + key + "\" is not an ISO 8601 date: \"" + text + "\"");
         return *date;
     }
 };
@@ -175,9 +175,14 @@ std::optional<health::PVDevice> deviceOf(const RecordReader& reader) {
         return std::nullopt;
     if (!value->is_object())
         fail(reader.line, "field \"device\" must be an object");
-    static const KeySet keys = {"name",           "manufacturer",    "model",
-                                "hardwareVersion", "firmwareVersion", "softwareVersion",
-                                "localIdentifier", "UDIDeviceIdentifier"};
+    static const KeySet keys = {"name",
+                                "manufacturer",
+                                "model",
+                                "hardwareVersion",
+                                "firmwareVersion",
+                                "softwareVersion",
+                                "localIdentifier",
+                                "UDIDeviceIdentifier"};
     RecordReader inner{*value, reader.line, &keys};
     inner.checkKeys();
     auto text = [&](const char* key) -> health::PVDevice::Text {
@@ -202,10 +207,11 @@ int64_t categoryValueOf(const RecordReader& reader, const health::PVCategoryType
             if (name == value->get<std::string>())
                 return number;
         }
-        fail(reader.line, "\"" + value->get<std::string>() + "\" is not a value of " +
-                              type.identifier());
+        fail(reader.line,
+             "\"" + value->get<std::string>() + "\" is not a value of " + type.identifier());
     }
-    fail(reader.line, "the value of a " + type.identifier() + " sample is a whole number or a name");
+    fail(reader.line,
+         "the value of a " + type.identifier() + " sample is a whole number or a name");
 }
 
 health::PVWorkoutActivityType activityTypeOf(const RecordReader& reader) {
@@ -318,8 +324,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
     }
 
     if (const json* value = base.find("uuid")) {
-        auto uuid = value->is_string() ? base::UUID::fromString(value->get<std::string>())
-                                       : std::nullopt;
+        auto uuid =
+            value->is_string() ? base::UUID::fromString(value->get<std::string>()) : std::nullopt;
         if (!uuid)
             fail(line, "field \"uuid\" is not a UUID");
         sample->_setUUID(*uuid);
@@ -334,8 +340,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
         if (base.find("productType"))
             productType = base.string("productType", true);
         sample->_setSourceRevision(health::PVSourceRevision(
-            health::PVSource(name.empty() ? bundle : name, bundle, sourceKindOf(base)), std::nullopt,
-            productType));
+            health::PVSource(name.empty() ? bundle : name, bundle, sourceKindOf(base)),
+            std::nullopt, productType));
     } else if (base.find("sourceName") || base.find("sourceKind") || base.find("productType")) {
         fail(line, "\"sourceName\", \"sourceKind\" and \"productType\" need \"source\"");
     }
@@ -423,7 +429,9 @@ class LineRecordingBuilder {
         open_.pop_back();
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) {
+    bool parse_error(std::size_t position,
+                     const std::string&,
+                     const nlohmann::detail::exception& error) {
         errorPosition = position;
         errorMessage = error.what();
         return false;
@@ -474,12 +482,13 @@ SampleFileReader::Result readJSONOrThrow(std::string_view text) {
     int line = 1;
     json document;
     LineRecordingBuilder builder(document, line);
-    const bool parsed = json::sax_parse(LineCountingIterator(text.data(), &line),
-                                        LineCountingIterator(text.data() + text.size(), &line),
-                                        &builder);
+    const bool parsed =
+        json::sax_parse(LineCountingIterator(text.data(), &line),
+                        LineCountingIterator(text.data() + text.size(), &line), &builder);
     if (!parsed) {
         std::string message = builder.errorMessage;
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: …" -> the part after ": ".
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: …" -> the part after
+        // ": ".
         if (auto colon = message.find(": "); colon != std::string::npos)
             message = message.substr(colon + 2);
         fail(lineOfOffset(text, builder.errorPosition > 0 ? builder.errorPosition - 1 : 0),
@@ -552,9 +561,8 @@ std::string trimmed(std::string_view text) {
 }
 
 SampleFileReader::Result readCSVOrThrow(std::string_view text) {
-    static const std::set<std::string> kColumns = {"type",   "start",      "end",        "value",
-                                                   "unit",   "source",     "sourceName", "sourceKind",
-                                                   "uuid"};
+    static const std::set<std::string> kColumns = {
+        "type", "start", "end", "value", "unit", "source", "sourceName", "sourceKind", "uuid"};
     SampleFileReader::Result result;
     std::set<base::UUID> uuids;
     std::vector<std::string> header;
@@ -614,7 +622,8 @@ SampleFileReader::Result readCSVOrThrow(std::string_view text) {
                 else
                     record[name] = field;
             } else if (name == "type" && fields[i].size() < 10 &&
-                       std::all_of(fields[i].begin(), fields[i].end(), ::isdigit)) {
+                       std::all_of(fields[i].begin(), fields[i].end(),
+                                   [](unsigned char c) { return std::isdigit(c); })) {
                 record[name] = std::stoll(fields[i]);  // a data-type code
             } else {
                 record[name] = fields[i];

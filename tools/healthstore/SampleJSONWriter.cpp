@@ -128,7 +128,8 @@ std::string SampleJSONWriter::valueText(const health::PVSample& sample) {
         return number(quantity->quantity()._value()) + " " +
                quantity->quantity()._unit().unitString();
     if (auto category = dynamic_cast<const health::PVCategorySample*>(&sample))
-        return category->categoryType()->nameForValue(category->value())
+        return category->categoryType()
+            ->nameForValue(category->value())
             .value_or(std::to_string(category->value()));
     if (auto correlation = dynamic_cast<const health::PVCorrelation*>(&sample)) {
         std::string text;
@@ -137,8 +138,9 @@ std::string SampleJSONWriter::valueText(const health::PVSample& sample) {
         return "[" + text + "]";
     }
     if (auto workout = dynamic_cast<const health::PVWorkout*>(&sample)) {
-        std::string text = health::PVWorkoutActivityNameForActivityType(workout->workoutActivityType())
-                               .value_or(std::to_string(workout->workoutActivityType()));
+        std::string text =
+            health::PVWorkoutActivityNameForActivityType(workout->workoutActivityType())
+                .value_or(std::to_string(workout->workoutActivityType()));
         text += " " + number(workout->duration()) + " s";
         if (workout->totalEnergyBurned())
             text += ", " + number(workout->totalEnergyBurned()->_value()) + " " +

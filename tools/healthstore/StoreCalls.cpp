@@ -3,9 +3,9 @@
 #include <future>
 
 #include "base/Make.h"
+#include "health/PVError.h"
 #include "health/PVQueryExecutor.h"
 #include "health/PVSampleQuery.h"
-#include "health/PVError.h"
 #include "health/PVStatisticsCollectionQuery.h"
 
 namespace healthstore {
@@ -76,9 +76,10 @@ base::Result<std::vector<PVStatistics>> dailyStatisticsAndWait(
     oneDay.setDay(1);
 
     std::promise<base::Result<PVStatisticsCollection>> done;
-    auto query = base::make<PVStatisticsCollectionQuery>(type, predicate, optionsFor(*type), start,
-                                                         oneDay);
-    query->setInitialResultsHandler([&](const auto&, std::optional<PVStatisticsCollection> collection,
+    auto query =
+        base::make<PVStatisticsCollectionQuery>(type, predicate, optionsFor(*type), start, oneDay);
+    query->setInitialResultsHandler([&](const auto&,
+                                        std::optional<PVStatisticsCollection> collection,
                                         std::optional<base::Error> error) {
         if (error || !collection)
             done.set_value(error.value_or(

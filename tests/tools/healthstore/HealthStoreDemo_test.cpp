@@ -28,8 +28,8 @@ class HealthStoreDemoTest : public ::testing::Test {
 
     // A demo store's samples, without their UUIDs (new ones every run).
     json demoSamples(const std::string& name, const std::string& seed, const std::string& end) {
-        auto run = runTool({"demo", "--store", folder(name), "--seed", seed, "--days", "10",
-                            "--end", end});
+        auto run = runTool(
+            {"demo", "--store", folder(name), "--seed", seed, "--days", "10", "--end", end});
         EXPECT_EQ(run.status, 0) << run.err;
         auto exported = runTool({"export-json", "--store", folder(name)});
         EXPECT_EQ(exported.status, 0) << exported.err;
@@ -149,8 +149,8 @@ TEST_F(HealthStoreDemoTest, StatsPrintsEveryDayOfHeartRateAndSteps) {
     }
 
     // Steps are summed; in another unit when asked.
-    auto steps = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "3", "--end",
-                          "2024-03-31"});
+    auto steps = runTool(
+        {"stats", "--store", folder("a"), "--type", "7", "--days", "3", "--end", "2024-03-31"});
     ASSERT_EQ(steps.status, 0) << steps.err;
     ASSERT_EQ(steps.lines().size(), 3u);
     for (const auto& line : steps.lines()) {
@@ -159,14 +159,14 @@ TEST_F(HealthStoreDemoTest, StatsPrintsEveryDayOfHeartRateAndSteps) {
         EXPECT_GT(sum, 1000);
     }
     auto distance = runTool({"stats", "--store", folder("a"), "--type",
-                             PVQuantityTypeIdentifierDistanceWalkingRunning, "--days", "1", "--unit",
-                             "km", "--end", "2024-03-31"});
+                             PVQuantityTypeIdentifierDistanceWalkingRunning, "--days", "1",
+                             "--unit", "km", "--end", "2024-03-31"});
     ASSERT_EQ(distance.lines().size(), 1u);
     EXPECT_NE(distance.out.find(" km  ("), std::string::npos) << distance.out;
 
     // Days before the demo have no data.
-    auto before = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "2", "--end",
-                           "2024-03-12"});
+    auto before = runTool(
+        {"stats", "--store", folder("a"), "--type", "7", "--days", "2", "--end", "2024-03-12"});
     ASSERT_EQ(before.lines().size(), 2u);
     EXPECT_NE(before.lines()[0].find("no data"), std::string::npos) << before.out;
     EXPECT_EQ(before.lines()[1].find("no data"), std::string::npos) << before.out;
@@ -176,14 +176,15 @@ TEST_F(HealthStoreDemoTest, DaysAreLocalCalendarDaysAcrossTheClockChange) {
     base::TimeZone::setDefault(*base::TimeZone::named("Europe/Berlin"));
     // The clocks go forward on 31 March 2024: a day of 23 hours.
     auto demo = runTool({"demo", "--store", folder("a"), "--days", "4", "--end", "2024-04-01"});
-    auto steps = runTool({"stats", "--store", folder("a"), "--type", "7", "--days", "6", "--end",
-                          "2024-04-02"});
+    auto steps = runTool(
+        {"stats", "--store", folder("a"), "--type", "7", "--days", "6", "--end", "2024-04-02"});
     auto first = runTool({"list", "--store", folder("a"), "--limit", "1"});
     base::TimeZone::resetDefault();
     ASSERT_EQ(demo.status, 0) << demo.err;
     std::vector<std::string> days;
     for (const auto& line : steps.lines())
-        days.push_back(line.substr(0, 10) + (line.find("no data") == std::string::npos ? "" : " -"));
+        days.push_back(line.substr(0, 10) +
+                       (line.find("no data") == std::string::npos ? "" : " -"));
     EXPECT_EQ(days, (std::vector<std::string>{"2024-03-28 -", "2024-03-29", "2024-03-30",
                                               "2024-03-31", "2024-04-01", "2024-04-02 -"}))
         << steps.out;
@@ -193,10 +194,10 @@ TEST_F(HealthStoreDemoTest, DaysAreLocalCalendarDaysAcrossTheClockChange) {
 }
 
 TEST_F(HealthStoreDemoTest, ListPrintsSamplesByStartDate) {
-    ASSERT_EQ(runTool({"demo", "--store", folder("a"), "--days", "2", "--end", "2024-03-31"}).status,
-              0);
-    auto run = runTool({"list", "--store", folder("a"), "--type",
-                        PVQuantityTypeIdentifierHeartRate, "--limit", "4"});
+    ASSERT_EQ(
+        runTool({"demo", "--store", folder("a"), "--days", "2", "--end", "2024-03-31"}).status, 0);
+    auto run = runTool({"list", "--store", folder("a"), "--type", PVQuantityTypeIdentifierHeartRate,
+                        "--limit", "4"});
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = run.lines();
     ASSERT_EQ(lines.size(), 4u);

@@ -53,16 +53,17 @@ class HealthStoreImportTest : public ::testing::Test {
 };
 
 TEST_F(HealthStoreImportTest, CSVSamplesAreStoredAsWritten) {
-    const auto file = write("samples.csv",
-                            "# exported by hand\n"
-                            "type,start,end,value,unit,source,sourceName\n"
-                            "PVQuantityTypeIdentifierHeartRate,2024-03-01T08:00:00Z,,72,count/min,,\n"
-                            "\n"
-                            "PVQuantityTypeIdentifierDistanceWalkingRunning,2024-03-01T08:00:00Z,"
-                            "2024-03-01T08:30:00Z,1.5,km,com.example.walker,\"Walker, the app\"\n"
-                            "PVCategoryTypeIdentifierSleepAnalysis,2024-03-01T23:00:00Z,"
-                            "2024-03-02T07:00:00Z,PVCategoryValueSleepAnalysisAsleep,,,\r\n"
-                            "7,2024-03-01T09:00:00Z,2024-03-01T09:10:00Z,800,,,\n");
+    const auto file =
+        write("samples.csv",
+              "# exported by hand\n"
+              "type,start,end,value,unit,source,sourceName\n"
+              "PVQuantityTypeIdentifierHeartRate,2024-03-01T08:00:00Z,,72,count/min,,\n"
+              "\n"
+              "PVQuantityTypeIdentifierDistanceWalkingRunning,2024-03-01T08:00:00Z,"
+              "2024-03-01T08:30:00Z,1.5,km,com.example.walker,\"Walker, the app\"\n"
+              "PVCategoryTypeIdentifierSleepAnalysis,2024-03-01T23:00:00Z,"
+              "2024-03-02T07:00:00Z,PVCategoryValueSleepAnalysisAsleep,,,\r\n"
+              "7,2024-03-01T09:00:00Z,2024-03-01T09:10:00Z,800,,,\n");
     auto run = runTool({"import", "--store", store(), file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Imported 4 samples from " + file + "\n");
@@ -89,8 +90,9 @@ TEST_F(HealthStoreImportTest, CSVSamplesAreStoredAsWritten) {
     // A data-type code names the type; an empty unit is the type's own.
     auto steps = samplesOf(PVQuantityTypeIdentifierStepCount);
     ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<PVQuantitySample>(steps[0])->quantity()._unit().unitString(),
-              "count");
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<PVQuantitySample>(steps[0])->quantity()._unit().unitString(),
+        "count");
 }
 
 TEST_F(HealthStoreImportTest, JSONOfEveryKindRoundTripsThroughExport) {
@@ -155,20 +157,23 @@ TEST_F(HealthStoreImportTest, MalformedFilesNameTheLineAndStoreNothing) {
         const char* message;
     } cases[] = {
         {"CSV value not a number", "a.csv",
-         csvHeader + goodRow + "PVQuantityTypeIdentifierStepCount,2024-03-01T09:00:00Z,,12x,count\n",
+         csvHeader + goodRow +
+             "PVQuantityTypeIdentifierStepCount,2024-03-01T09:00:00Z,,12x,count\n",
          3, "must be a number"},
         {"CSV unknown type", "a.csv",
-         csvHeader + goodRow + goodRow + "PVQuantityTypeIdentifierNope,2024-03-01T09:00:00Z,,1,\n", 4,
-         "unknown type"},
+         csvHeader + goodRow + goodRow + "PVQuantityTypeIdentifierNope,2024-03-01T09:00:00Z,,1,\n",
+         4, "unknown type"},
         {"CSV end before start", "a.csv",
-         csvHeader + "PVQuantityTypeIdentifierStepCount,2024-03-01T09:00:00Z,2024-03-01T08:00:00Z,1,\n" +
+         csvHeader +
+             "PVQuantityTypeIdentifierStepCount,2024-03-01T09:00:00Z,2024-03-01T08:00:00Z,1,\n" +
              goodRow,
          2, ""},
         {"CSV unit of another kind", "a.csv",
          csvHeader + goodRow + "PVQuantityTypeIdentifierStepCount,2024-03-01T09:00:00Z,,1,kg\n", 3,
          "does not fit"},
-        {"CSV too few fields", "a.csv", csvHeader + goodRow + "PVQuantityTypeIdentifierStepCount,x\n",
-         3, "expected 5 fields, found 2"},
+        {"CSV too few fields", "a.csv",
+         csvHeader + goodRow + "PVQuantityTypeIdentifierStepCount,x\n", 3,
+         "expected 5 fields, found 2"},
         {"CSV unclosed quote", "a.csv",
          csvHeader + goodRow + "PVQuantityTypeIdentifierStepCount,\"2024-03-01,,1,\n", 3,
          "not closed"},
@@ -195,8 +200,9 @@ TEST_F(HealthStoreImportTest, MalformedFilesNameTheLineAndStoreNothing) {
              "\"2024-03-01T08:00:00Z\", \"value\": 5, \"unit\": \"kg\"}\n]}\n",
          3, "does not fit"},
         {"JSON unknown field", "a.json",
-         "[\n" + goodJSON + ",\n" + goodJSON + ",\n{\"type\": 7, \"start\": \"2024-03-01T08:00:00Z\", "
-         "\"value\": 5, \"colour\": \"red\"}\n]\n",
+         "[\n" + goodJSON + ",\n" + goodJSON +
+             ",\n{\"type\": 7, \"start\": \"2024-03-01T08:00:00Z\", "
+             "\"value\": 5, \"colour\": \"red\"}\n]\n",
          4, "unknown field \"colour\""},
         {"JSON member not of the correlation", "a.json",
          "[\n" + goodJSON +
@@ -205,7 +211,8 @@ TEST_F(HealthStoreImportTest, MalformedFilesNameTheLineAndStoreNothing) {
              goodJSON + "\n]}\n]\n",
          3, ""},
         {"JSON value as text", "a.json",
-         "[\n" + goodJSON + ",\n{\"type\": 7, \"start\": \"2024-03-01T08:00:00Z\", \"value\": \"5\"}\n]\n",
+         "[\n" + goodJSON +
+             ",\n{\"type\": 7, \"start\": \"2024-03-01T08:00:00Z\", \"value\": \"5\"}\n]\n",
          3, "must be a number"},
         {"JSON not a list", "a.json", "{\"samples\": 5}\n", 1, "a list of samples"},
     };
@@ -232,13 +239,15 @@ TEST_F(HealthStoreImportTest, UsageMistakesAreRefusedBeforeTouchingTheStore) {
         {{"import", "--store", store()}, "import needs a file"},
         {{"import", (dir / "a.csv").string()}, "needs --store"},
         {{"import", "--store", store(), (dir / "a.txt").string()}, ""},
-        {{"demo", "--store", store(), "--days", "0"}, "at least 1"},
+        {{"demo", "--store", store(), "--days", "0"}, "from 1 to"},
+        {{"demo", "--store", store(), "--days", "99999999999999999999"}, "from 1 to"},
         {{"demo", "--store", store(), "--end", "soon"}, "--end takes a date"},
         {{"list", "--store", store(), "--seed", "3"}, "list has no option --seed"},
         {{"stats", "--store", store()}, "stats needs --type"},
         {{"stats", "--store", store(), "--type", "PVCategoryTypeIdentifierSleepAnalysis"},
          "not a quantity type"},
-        {{"stats", "--store", store(), "--type", "PVQuantityTypeIdentifierStepCount", "--unit", "kg"},
+        {{"stats", "--store", store(), "--type", "PVQuantityTypeIdentifierStepCount", "--unit",
+          "kg"},
          "not a unit of"},
     };
     for (const auto& c : cases) {
