@@ -89,11 +89,16 @@ bool PVArchiveCreator::addFileToArchive(const std::filesystem::path& filePath,
         fail("Cannot read " + filePath.string() + ": " + zip_strerror(archive_));
         return false;
     }
-    if (zip_file_add(archive_, pathInArchive.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index =
+        zip_file_add(archive_, pathInArchive.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         fail("Cannot add " + pathInArchive + ": " + zip_strerror(archive_));
         return false;
     }
+    // The fastest deflate level: exports are large XML, which packs well even
+    // so, and the user waits for the archive.
+    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
     return true;
 }
 
