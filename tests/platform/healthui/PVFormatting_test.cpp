@@ -144,3 +144,27 @@ TEST(PVFormatting, SpacingAndImagePrefixes) {
 
 }  // namespace
 }  // namespace healthui
+
+#include "healthui/PVUIFonts.h"
+#include "healthui/PVUIUtilities.h"
+#include "ui/Screen.h"
+
+namespace healthui {
+namespace {
+
+TEST(PVUIFonts, FollowTheScreensTextSize) {
+    auto previous = ui::Screen::main();
+    auto device = ui::Screen::deviceNamed("390x844");
+    ASSERT_TRUE(device);
+    auto screen = std::make_shared<ui::Screen>(*device);
+    ui::Screen::setMain(screen);
+    EXPECT_DOUBLE_EQ(PVUIOnePixel(), 1.0 / screen->scale());
+    EXPECT_FALSE(PVUIApplicationContentSizeCategoryIsLargerThanSizeCategory(
+        gfx::ContentSizeCategory::ExtraExtraExtraLarge));
+    EXPECT_EQ(pv_preferredFontForTextStyle(gfx::TextStyle::Body).pointSize(),
+              gfx::Font::preferredSize(gfx::TextStyle::Body, PVUIApplicationContentSizeCategory()));
+    ui::Screen::setMain(previous);
+}
+
+}  // namespace
+}  // namespace healthui
