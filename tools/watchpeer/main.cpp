@@ -74,15 +74,19 @@ int main(int argc, char** argv) {
         peer.sendMessage(message);
     size_t printed = 0;
     std::string line;
+    bool readsInput = true;
     while (!expired() && peer.isConnected()) {
         peer.waitForFrames(printed + 1, 0.2);
         auto frames = peer.received();
         for (; printed < frames.size(); ++printed)
             std::cout << frames[printed].dump() << std::endl;
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        if (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN)) {
-            if (!std::getline(std::cin, line))
-                break;
+        if (readsInput && ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP))) {
+            // The end of the input ends sending, not recording.
+            if (!std::getline(std::cin, line)) {
+                readsInput = false;
+                continue;
+            }
             auto message = nlohmann::json::parse(line, nullptr, false);
             if (message.is_discarded())
                 std::cerr << "watchpeer: not JSON: " << line << "\n";
