@@ -10,11 +10,12 @@
 
 namespace health {
 
-PVActivityStatisticsQuery::PVActivityStatisticsQuery(base::Date startDate,
-                                                     base::Date endDate,
-                                                     base::DateComponents moveIntervalComponents,
-                                                     base::DateComponents exerciseIntervalComponents,
-                                                     InitialResultsHandler initialResultsHandler)
+PVActivityStatisticsQuery::PVActivityStatisticsQuery(
+    base::Date startDate,
+    base::Date endDate,
+    base::DateComponents moveIntervalComponents,
+    base::DateComponents exerciseIntervalComponents,
+    InitialResultsHandler initialResultsHandler)
     // The type is the base's requirement only; the query reads three types.
     : PVQuery(PVObjectType::activitySummaryType(), std::nullopt),
       startDate_(startDate),
@@ -28,10 +29,12 @@ void PVActivityStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store)
     auto self = std::static_pointer_cast<PVActivityStatisticsQuery>(shared_from_this());
     auto fail = [&](const base::Error& error) {
         if (initialResultsHandler_ && isActive())
-            initialResultsHandler_(self, std::nullopt, std::nullopt, std::nullopt, std::nullopt, error);
+            initialResultsHandler_(self, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                   error);
         _stop();
     };
-    const StorePredicate inRange(PVQuery::predicateForSamplesWithStartDate(startDate_, endDate_, 0));
+    const StorePredicate inRange(
+        PVQuery::predicateForSamplesWithStartDate(startDate_, endDate_, 0));
     auto sums = [&](const char* identifier, const base::DateComponents& components)
         -> base::Result<std::vector<PVActivityQuantityRecord>> {
         auto type = PVObjectType::quantityTypeForIdentifier(identifier);
@@ -44,8 +47,8 @@ void PVActivityStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store)
             if (statistics.startDate() < startDate_ || statistics.startDate() >= endDate_ ||
                 !statistics.sumQuantity())
                 continue;
-            records.push_back({statistics.startDate(),
-                               statistics.sumQuantity()->doubleValueForUnit(type->canonicalUnit())});
+            records.push_back({statistics.startDate(), statistics.sumQuantity()->doubleValueForUnit(
+                                                           type->canonicalUnit())});
         }
         return records;
     };
@@ -55,14 +58,16 @@ void PVActivityStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store)
     auto exercise = sums(PVQuantityTypeIdentifierQuenvarExerciseTime, exerciseIntervalComponents_);
     if (!exercise.ok())
         return fail(exercise.error());
-    auto standType = PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierQuenvarStandHour);
+    auto standType =
+        PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierQuenvarStandHour);
     auto standSamples = store->_samplesOfType(*standType, inRange);
     if (!standSamples)
         return fail(standSamples.error());
     std::vector<PVActivityStandRecord> stand;
     for (const auto& sample : *standSamples)
         if (auto category = std::dynamic_pointer_cast<PVCategorySample>(sample))
-            stand.push_back({sample->startDate().timeIntervalSinceReferenceDate(), category->value()});
+            stand.push_back(
+                {sample->startDate().timeIntervalSinceReferenceDate(), category->value()});
     if (initialResultsHandler_ && isActive())
         initialResultsHandler_(self, std::move(*move), std::move(*exercise), std::move(stand),
                                std::vector<PVActivityQuantityRecord>(), std::nullopt);

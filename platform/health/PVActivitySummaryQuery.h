@@ -15,9 +15,10 @@ namespace health {
 
 class PVActivitySummaryQuery : public PVQuery {
   public:
-    using ResultsHandler = std::function<void(const std::shared_ptr<PVActivitySummaryQuery>& query,
-                                              std::optional<std::vector<PVActivitySummaryPtr>> summaries,
-                                              std::optional<base::Error> error)>;
+    using ResultsHandler =
+        std::function<void(const std::shared_ptr<PVActivitySummaryQuery>& query,
+                           std::optional<std::vector<PVActivitySummaryPtr>> summaries,
+                           std::optional<base::Error> error)>;
 
     // predicate: on PVPredicateKeyPathDateComponents (none: every day).
     PVActivitySummaryQuery(std::optional<PVPredicate> predicate, ResultsHandler resultsHandler);

@@ -78,8 +78,9 @@ void PVAnchoredObjectQuery::deliver(const std::shared_ptr<PVHealthStore>& store,
         std::sort(anchors.begin(), anchors.end());
         if (static_cast<int64_t>(anchors.size()) > *limit) {
             int64_t last = anchors[*limit - 1];
-            std::erase_if(samples,
-                          [&](const PVSamplePtr& s) { return s->_persistentID().value_or(0) > last; });
+            std::erase_if(samples, [&](const PVSamplePtr& s) {
+                return s->_persistentID().value_or(0) > last;
+            });
             std::erase_if(records, [&](const PVDeletedObjectRecord& r) { return r.anchor > last; });
         }
     }

@@ -17,12 +17,11 @@ namespace health {
 
 class PVAnchoredObjectQuery : public PVQuery, public PVHealthStoreObserver {
   public:
-    using ResultsHandler =
-        std::function<void(const std::shared_ptr<PVAnchoredObjectQuery>& query,
-                           PVSampleArray addedSamples,
-                           std::vector<PVDeletedObjectRecord> deletedObjects,
-                           std::optional<PVQueryAnchor> newAnchor,
-                           std::optional<base::Error> error)>;
+    using ResultsHandler = std::function<void(const std::shared_ptr<PVAnchoredObjectQuery>& query,
+                                              PVSampleArray addedSamples,
+                                              std::vector<PVDeletedObjectRecord> deletedObjects,
+                                              std::optional<PVQueryAnchor> newAnchor,
+                                              std::optional<base::Error> error)>;
 
     // limit 0 means no limit.
     PVAnchoredObjectQuery(PVObjectTypePtr type,

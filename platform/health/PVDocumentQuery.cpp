@@ -42,8 +42,8 @@ void PVDocumentQuery::run(const std::shared_ptr<PVHealthStore>& store) {
     }
     for (size_t at = 0; at < documents.size() && isActive(); at += kBatchSize) {
         PVSampleArray batch(documents.begin() + static_cast<ptrdiff_t>(at),
-                            documents.begin() +
-                                static_cast<ptrdiff_t>(std::min(documents.size(), at + kBatchSize)));
+                            documents.begin() + static_cast<ptrdiff_t>(
+                                                    std::min(documents.size(), at + kBatchSize)));
         if (resultsHandler_)
             resultsHandler_(self, std::move(batch), false, std::nullopt);
     }

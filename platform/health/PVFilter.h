@@ -16,7 +16,8 @@ class PVFilter {
     explicit PVFilter(StorePredicate predicate) : predicate_(std::move(predicate)) {}
 
     // No predicate: no filter (nullptr), which accepts everything.
-    static std::shared_ptr<PVFilter> filterForPredicate(const std::optional<StorePredicate>& predicate);
+    static std::shared_ptr<PVFilter> filterForPredicate(
+        const std::optional<StorePredicate>& predicate);
     // A null filter accepts every object.
     static bool filter(const std::shared_ptr<PVFilter>& filter, const PVObject& object);
 

@@ -129,8 +129,8 @@ base::Result<std::vector<base::UUID>> PVHealthStore::_sampleUUIDs(
     // The columns are ours, picked by key; nothing of the caller's goes into the text.
     std::string order;
     for (const auto& descriptor : sortDescriptors)
-        order += std::string(sortColumn(descriptor.key)) +
-                 (descriptor.ascending ? " ASC, " : " DESC, ");
+        order +=
+            std::string(sortColumn(descriptor.key)) + (descriptor.ascending ? " ASC, " : " DESC, ");
     order += "o.data_id";
     auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
         TRY_ASSIGN(statement,

@@ -46,10 +46,12 @@ PVHeartRateQueryUtility::PVHeartRateQueryUtility(std::shared_ptr<PVHealthStore> 
       queue_(base::make<base::DispatchQueue>("health.heart-rate-contexts")) {}
 
 const std::vector<int64_t>& PVHeartRateQueryUtility::contextOrder() {
-    static const std::vector<int64_t> order = {
-        PVHeartRateContextAll,      PVHeartRateContextResting,
-        PVHeartRateContextWalkingAverage, PVHeartRateContextWorkouts,
-        PVHeartRateContextBreathing, PVHeartRateContextStationaryDiscordance};
+    static const std::vector<int64_t> order = {PVHeartRateContextAll,
+                                               PVHeartRateContextResting,
+                                               PVHeartRateContextWalkingAverage,
+                                               PVHeartRateContextWorkouts,
+                                               PVHeartRateContextBreathing,
+                                               PVHeartRateContextStationaryDiscordance};
     return order;
 }
 
@@ -78,9 +80,11 @@ base::Result<std::vector<PVHeartRateDisplayTypeContextResult>> PVHeartRateQueryU
         return beats.error();
 
     // The readings taken during the sessions of a type (that match extra).
-    auto duringSessions = [&](const PVObjectTypePtr& sessionType,
-                              std::optional<StorePredicate> extra) -> base::Result<std::vector<Row>> {
-        auto sessions = store._samplesOfType(*sessionType, StorePredicateMatchingBoth(inPeriod, extra));
+    auto duringSessions =
+        [&](const PVObjectTypePtr& sessionType,
+            std::optional<StorePredicate> extra) -> base::Result<std::vector<Row>> {
+        auto sessions =
+            store._samplesOfType(*sessionType, StorePredicateMatchingBoth(inPeriod, extra));
         if (!sessions)
             return sessions.error();
         std::vector<Row> during;

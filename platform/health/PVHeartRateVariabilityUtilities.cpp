@@ -31,9 +31,8 @@ base::Result<std::vector<std::shared_ptr<PVHeartbeatSeriesSample>>> parentsOf(
             series->source().bundleIdentifier() == sample.source().bundleIdentifier())
             parents.push_back(series);
     }
-    std::stable_sort(parents.begin(), parents.end(), [](const auto& a, const auto& b) {
-        return a->duration() < b->duration();
-    });
+    std::stable_sort(parents.begin(), parents.end(),
+                     [](const auto& a, const auto& b) { return a->duration() < b->duration(); });
     return parents;
 }
 
@@ -94,12 +93,12 @@ void PVHeartRateVariabilityUtilities::deleteHRVSamplesFromStartDate(
     const std::shared_ptr<PVHealthStore>& healthStore,
     Completion completion) {
     healthStore->queue()->async([=] {
-        auto type =
-            PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierHeartRateVariabilitySDNN);
-        auto inRange = StorePredicateMatchingBoth(
-            StorePredicate(PVQuery::predicateForSamplesWithStartDate(
-                startDate, endDate, PVQueryOptionStrictStartDate)),
-            predicate);
+        auto type = PVObjectType::quantityTypeForIdentifier(
+            PVQuantityTypeIdentifierHeartRateVariabilitySDNN);
+        auto inRange =
+            StorePredicateMatchingBoth(StorePredicate(PVQuery::predicateForSamplesWithStartDate(
+                                           startDate, endDate, PVQueryOptionStrictStartDate)),
+                                       predicate);
         auto readings = healthStore->_samplesOfType(*type, inRange);
         if (!readings) {
             if (completion)

@@ -49,9 +49,9 @@ base::Result<std::vector<PVSummaryPtr>> PVLatestSummariesQuery::summarize(PVHeal
                 return rows.error();
             if (rows->empty())
                 continue;
-            const auto latest = std::max_element(rows->begin(), rows->end(), [](const auto& a, const auto& b) {
-                return a.endDate < b.endDate;
-            });
+            const auto latest = std::max_element(
+                rows->begin(), rows->end(),
+                [](const auto& a, const auto& b) { return a.endDate < b.endDate; });
             PVQuantity value(quantityType->canonicalUnit(), latest->value);
             if (quantityType->isCumulative()) {
                 auto sum = PVStatisticsCalculator::statisticsOfRows(
@@ -68,10 +68,9 @@ base::Result<std::vector<PVSummaryPtr>> PVLatestSummariesQuery::summarize(PVHeal
             return samples.error();
         if (samples->empty())
             continue;
-        const auto latest = *std::max_element(samples->begin(), samples->end(),
-                                              [](const auto& a, const auto& b) {
-                                                  return a->endDate() < b->endDate();
-                                              });
+        const auto latest = *std::max_element(
+            samples->begin(), samples->end(),
+            [](const auto& a, const auto& b) { return a->endDate() < b->endDate(); });
         std::any value = static_cast<int64_t>(samples->size());
         if (type->identifier() == PVCategoryTypeIdentifierSleepAnalysis) {
             PVSampleArray asleep, inBed;
@@ -94,8 +93,8 @@ base::Result<std::vector<PVSummaryPtr>> PVLatestSummariesQuery::summarize(PVHeal
     if (!activity.ok())
         return activity.error();
     if (!activity->empty())
-        summaries.push_back(std::make_shared<PVSummary>(
-            PVObjectType::activitySummaryType()->code(), activity->front(), dayStart, calendar_));
+        summaries.push_back(std::make_shared<PVSummary>(PVObjectType::activitySummaryType()->code(),
+                                                        activity->front(), dayStart, calendar_));
     std::stable_sort(summaries.begin(), summaries.end(),
                      [](const auto& a, const auto& b) { return a->typeCode() < b->typeCode(); });
     return summaries;

@@ -93,10 +93,10 @@ std::partial_ordering order(const Canonical& a, const Canonical& b) {
         return *x <=> std::get<std::string>(b);
     if (const auto* x = std::get_if<base::UUID>(&a))
         return *x == std::get<base::UUID>(b) ? std::partial_ordering::equivalent
-                                              : std::partial_ordering::unordered;
+                                             : std::partial_ordering::unordered;
     if (const auto* x = std::get_if<PVDevice>(&a))
         return *x == std::get<PVDevice>(b) ? std::partial_ordering::equivalent
-                                            : std::partial_ordering::unordered;
+                                           : std::partial_ordering::unordered;
     return std::partial_ordering::equivalent;  // both nil
 }
 
@@ -300,7 +300,8 @@ void compileComparison(const PVPredicate& predicate,
             marks.push_back("?");
             addBound(out, value);
         }
-        std::string term = marks.empty() ? "0" : "IFNULL(" + column + " IN (" + joined(marks, ", ") + "), 0)";
+        std::string term =
+            marks.empty() ? "0" : "IFNULL(" + column + " IN (" + joined(marks, ", ") + "), 0)";
         if (nil)
             term = "(" + term + " OR " + column + " IS NULL)";
         sql += term;

@@ -73,7 +73,9 @@ class PVPredicate {
 
     static PVPredicate truePredicate();
     static PVPredicate falsePredicate();
-    static PVPredicate comparison(std::string keyPath, PVPredicateOperator op, PVPredicateValue value);
+    static PVPredicate comparison(std::string keyPath,
+                                  PVPredicateOperator op,
+                                  PVPredicateValue value);
     // keyPath IN values.
     static PVPredicate in(std::string keyPath, std::vector<PVPredicateValue> values);
     static PVPredicate andPredicateWithSubpredicates(std::vector<PVPredicate> subpredicates);

@@ -29,8 +29,8 @@ PVPredicate PVQuery::predicateForSamplesWithStartDate(std::optional<base::Date> 
     std::vector<PVPredicate> terms;
     if (startDate) {
         if (options & PVQueryOptionStrictStartDate) {
-            terms.push_back(dateComparison(PVPredicateKeyPathStartDate, Op::GreaterThanOrEqualTo,
-                                           *startDate));
+            terms.push_back(
+                dateComparison(PVPredicateKeyPathStartDate, Op::GreaterThanOrEqualTo, *startDate));
         } else {
             terms.push_back(PVPredicate::orPredicateWithSubpredicates(
                 {dateComparison(PVPredicateKeyPathEndDate, Op::GreaterThan, *startDate),

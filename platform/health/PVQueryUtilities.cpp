@@ -183,10 +183,9 @@ bool PVQueryUtilities::shouldUseDailyAverageWithDateComponents(
     const base::DateComponents& components,
     const PVObjectType& sampleType) {
     using U = base::CalendarUnit;
-    const bool longerThanADay = components.value(U::Year).value_or(0) > 0 ||
-                                components.value(U::Month).value_or(0) > 0 ||
-                                components.value(U::WeekOfYear).value_or(0) > 0 ||
-                                components.value(U::Day).value_or(0) > 1;
+    const bool longerThanADay =
+        components.value(U::Year).value_or(0) > 0 || components.value(U::Month).value_or(0) > 0 ||
+        components.value(U::WeekOfYear).value_or(0) > 0 || components.value(U::Day).value_or(0) > 1;
     if (!longerThanADay)
         return false;
     if (const auto* quantity = dynamic_cast<const PVQuantityType*>(&sampleType))

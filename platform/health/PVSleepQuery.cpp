@@ -51,7 +51,8 @@ void PVSleepQuery::run(const std::shared_ptr<PVHealthStore>& store) {
                 inBed.push_back(sample);
         }
         for (int64_t k = 0;; ++k) {
-            auto s = PVStatisticsCalculator::intervalStart(start, intervalComponents_, k, calendar_);
+            auto s =
+                PVStatisticsCalculator::intervalStart(start, intervalComponents_, k, calendar_);
             auto e =
                 PVStatisticsCalculator::intervalStart(start, intervalComponents_, k + 1, calendar_);
             if (!s || !e || *e <= *s || *s >= end)

@@ -50,10 +50,9 @@ bool PVSortedSampleArray::insertSamples(const PVSampleArray& samples) {
                 continue;
             samples_.erase(samples_.begin() + static_cast<ptrdiff_t>(*existing));
         }
-        auto at = std::upper_bound(samples_.begin(), samples_.end(), sample,
-                                   [&](const PVSamplePtr& a, const PVSamplePtr& b) {
-                                       return before(a, b);
-                                   });
+        auto at = std::upper_bound(
+            samples_.begin(), samples_.end(), sample,
+            [&](const PVSamplePtr& a, const PVSamplePtr& b) { return before(a, b); });
         samples_.insert(at, sample);
         changed = true;
     }

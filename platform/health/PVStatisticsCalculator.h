@@ -35,13 +35,14 @@ class PVStatisticsCalculator {
     // The statistics of every interval that holds data, in order. Interval k
     // runs from anchor + k * components to anchor + (k + 1) * components in
     // calendar, so a day is 23 or 25 hours across daylight-saving changes.
-    static std::vector<PVStatistics> statisticsByInterval(const PVQuantityTypePtr& type,
-                                                          const std::vector<Row>& rows,
-                                                          uint32_t options,
-                                                          base::Date anchorDate,
-                                                          const base::DateComponents& components,
-                                                          const base::Calendar& calendar,
-                                                          const std::vector<Row>* sumRows = nullptr);
+    static std::vector<PVStatistics> statisticsByInterval(
+        const PVQuantityTypePtr& type,
+        const std::vector<Row>& rows,
+        uint32_t options,
+        base::Date anchorDate,
+        const base::DateComponents& components,
+        const base::Calendar& calendar,
+        const std::vector<Row>* sumRows = nullptr);
 
     // The parts of the rows that count in a merged sum: where readings of
     // several sources overlap in time, the part of a lower-ranked source's

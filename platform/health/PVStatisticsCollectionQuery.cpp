@@ -34,7 +34,8 @@ PVStatisticsCollectionQuery::PVStatisticsCollectionQuery(
       anchorDate_(anchorDate),
       intervalComponents_(std::move(intervalComponents)),
       calendar_(base::Calendar::current()) {
-    auto next = PVStatisticsCalculator::intervalStart(anchorDate_, intervalComponents_, 1, calendar_);
+    auto next =
+        PVStatisticsCalculator::intervalStart(anchorDate_, intervalComponents_, 1, calendar_);
     BASE_ASSERT(next.has_value() && *next > anchorDate_);
 }
 
@@ -55,11 +56,10 @@ base::Result<PVStatisticsCollection> PVStatisticsCollectionQuery::collect(
             return order.error();
         merged = PVStatisticsCalculator::deduplicatedRows(*rows, *order);
     }
-    return PVStatisticsCollection(
-        quantityType_, anchorDate_, intervalComponents_,
-        PVStatisticsCalculator::statisticsByInterval(quantityType_, *rows, options_, anchorDate_,
-                                                     intervalComponents_, calendar_,
-                                                     merged ? &*merged : nullptr));
+    return PVStatisticsCollection(quantityType_, anchorDate_, intervalComponents_,
+                                  PVStatisticsCalculator::statisticsByInterval(
+                                      quantityType_, *rows, options_, anchorDate_,
+                                      intervalComponents_, calendar_, merged ? &*merged : nullptr));
 }
 
 void PVStatisticsCollectionQuery::run(const std::shared_ptr<PVHealthStore>& store) {

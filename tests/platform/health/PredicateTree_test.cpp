@@ -64,7 +64,7 @@ class PredicateTreeTest : public ::testing::Test {
              std::optional<PVDevice> device,
              base::Value metadata) {
         auto sample = PVCategorySample::categorySampleWithType(sleep, value, at(start), at(end),
-                                                                std::move(metadata), device);
+                                                               std::move(metadata), device);
         sample->_setSourceRevision(
             PVSourceRevision(PVSource(bundle, bundle), std::nullopt, std::move(product)));
         samples[name] = sample;
@@ -129,15 +129,16 @@ TEST_F(PredicateTreeTest, StoreAndMemoryAgree) {
         {"inclusive end dates",
          PVQuery::predicateForSamplesWithStartDate(at(100), at(400), true, 3), "bcd"},
         {"open end", PVQuery::predicateForSamplesWithStartDate(at(350), std::nullopt, 0), "de"},
-        {"uuids", PVQuery::predicateForObjectsWithUUIDs({samples["b"]->UUID(), samples["d"]->UUID()}),
-         "bd"},
+        {"uuids",
+         PVQuery::predicateForObjectsWithUUIDs({samples["b"]->UUID(), samples["d"]->UUID()}), "bd"},
         {"no uuids", PVQuery::predicateForObjectsWithUUIDs({}), ""},
-        {"one source", PVQuery::predicateForObjectsFromSource(PVSource("A", "com.example.a")), "ac"},
+        {"one source", PVQuery::predicateForObjectsFromSource(PVSource("A", "com.example.a")),
+         "ac"},
         {"hostile source text stays a value",
          PVQuery::predicateForObjectsFromSource(PVSource("x", "x') OR 1=1 --")), "e"},
         {"sources",
-         PVQuery::predicateForObjectsFromSources({PVSource("B", "com.example.b"),
-                                                  PVSource("C", "com.example.c")}),
+         PVQuery::predicateForObjectsFromSources(
+             {PVSource("B", "com.example.b"), PVSource("C", "com.example.c")}),
          "bd"},
         {"devices", PVQuery::predicateForObjectsFromDevices({strap}), "ce"},
         {"maker's watches", PVQuery::_predicateForObjectsFromQuenvarWatches(), "b"},
@@ -155,8 +156,8 @@ TEST_F(PredicateTreeTest, StoreAndMemoryAgree) {
          PVPredicate::notPredicateWithSubpredicate(PVQuery::predicateForObjectsWithMetadataKey(
              PVMetadataKeyMenstrualCycleStart, Op::EqualTo, true)),
          "abde"},
-        {"format <", PVPredicate::predicateWithFormat("%K < %@", {PVPredicateKeyPathEndDate, at(200)}),
-         "a"},
+        {"format <",
+         PVPredicate::predicateWithFormat("%K < %@", {PVPredicateKeyPathEndDate, at(200)}), "a"},
         {"format <=",
          PVPredicate::predicateWithFormat("%K <= %@", {PVPredicateKeyPathEndDate, at(200)}), "abc"},
         {"format =", PVPredicate::predicateWithFormat("%K = %@", {metadataKey, false}), "d"},

@@ -55,10 +55,9 @@ class QueryAnchoredTest : public ::testing::Test {
     }
 
     PVAnchoredObjectQuery::ResultsHandler recorder(bool initial) {
-        return [this, initial](const auto&, PVSampleArray added,
-                               std::vector<PVDeletedObjectRecord> deleted,
-                               std::optional<PVQueryAnchor> anchor,
-                               std::optional<base::Error> error) {
+        return [this, initial](
+                   const auto&, PVSampleArray added, std::vector<PVDeletedObjectRecord> deleted,
+                   std::optional<PVQueryAnchor> anchor, std::optional<base::Error> error) {
             Answer answer{initial, {}, {}, anchor, error, std::this_thread::get_id()};
             for (const auto& s : added)
                 answer.added.push_back(s->UUID());
@@ -146,9 +145,8 @@ TEST_F(QueryAnchoredTest, AnExplicitAnchorAndALimitReportInJournalOrder) {
     ASSERT_TRUE(save({c}));
 
     // From zero with a limit of 2: b and a's deletion, not c.
-    auto limited = base::make<PVAnchoredObjectQuery>(heartRate, std::nullopt,
-                                                     PVQueryAnchor::anchorWithRowid(0), 2,
-                                                     recorder(true));
+    auto limited = base::make<PVAnchoredObjectQuery>(
+        heartRate, std::nullopt, PVQueryAnchor::anchorWithRowid(0), 2, recorder(true));
     executeQuery(store, limited);
     ASSERT_TRUE(waitForAnswers(1));
     std::optional<PVQueryAnchor> next;
@@ -162,8 +160,8 @@ TEST_F(QueryAnchoredTest, AnExplicitAnchorAndALimitReportInJournalOrder) {
     EXPECT_LT(next->rowid(), *c->_persistentID());
 
     // From there: c alone.
-    auto rest = base::make<PVAnchoredObjectQuery>(heartRate, std::nullopt, *next, 0,
-                                                  recorder(true));
+    auto rest =
+        base::make<PVAnchoredObjectQuery>(heartRate, std::nullopt, *next, 0, recorder(true));
     executeQuery(store, rest);
     ASSERT_TRUE(waitForAnswers(2));
     std::lock_guard lock(mutex);

@@ -47,7 +47,8 @@ class Inbox {
     }
     T take() {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
+        EXPECT_TRUE(
+            ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
         T value{};
         if (!items_.empty()) {
             std::swap(value, items_.front());
@@ -107,9 +108,10 @@ class QueryDaySummariesTest : public ::testing::Test {
 };
 
 TEST_F(QueryDaySummariesTest, HeartRateRangesPerContext) {
-    auto workout = PVWorkout::workoutWithActivityType(PVWorkoutActivityTypeRunning, at(1000), at(2000));
-    ASSERT_TRUE(save({beat(60, 100), beat(150, 1500), beat(140, 1900), beat(90, 3000), beat(70, 5000),
-                      workout,
+    auto workout =
+        PVWorkout::workoutWithActivityType(PVWorkoutActivityTypeRunning, at(1000), at(2000));
+    ASSERT_TRUE(save({beat(60, 100), beat(150, 1500), beat(140, 1900), beat(90, 3000),
+                      beat(70, 5000), workout,
                       // A breathing session from a phone does not count; one from a watch does.
                       category(PVCategoryTypeIdentifierMindfulSession, 0, 2900, 3100),
                       category(PVCategoryTypeIdentifierMindfulSession, 0, 4900, 5100, "Watch6,2"),
@@ -127,8 +129,9 @@ TEST_F(QueryDaySummariesTest, HeartRateRangesPerContext) {
     for (const auto& result : *results) {
         order.push_back(result.context);
         if (result.statistics)
-            ranges[result.context] = {result.statistics->minimumQuantity()->doubleValueForUnit(bpm),
-                                      result.statistics->maximumQuantity()->doubleValueForUnit(bpm)};
+            ranges[result.context] = {
+                result.statistics->minimumQuantity()->doubleValueForUnit(bpm),
+                result.statistics->maximumQuantity()->doubleValueForUnit(bpm)};
     }
     EXPECT_EQ(order, PVHeartRateQueryUtility::contextOrder());
     const std::map<int64_t, std::pair<double, double>> expected = {
@@ -153,15 +156,15 @@ TEST_F(QueryDaySummariesTest, VariabilityBeatsAndDeletes) {
     ASSERT_TRUE(save({inDay, alsoInDay, nextDay}));
     // Without a series the reading goes alone.
     Inbox<std::shared_ptr<PVHeartbeatSeriesSample>> parents;
-    PVHeartRateVariabilityUtilities::queryForParentSequenceOfHRV(
-        inDay, store, [&](auto parent, auto error) {
-            EXPECT_FALSE(error);
-            parents.put(parent);
-        });
+    PVHeartRateVariabilityUtilities::queryForParentSequenceOfHRV(inDay, store,
+                                                                 [&](auto parent, auto error) {
+                                                                     EXPECT_FALSE(error);
+                                                                     parents.put(parent);
+                                                                 });
     EXPECT_EQ(parents.take(), nullptr);
     EXPECT_TRUE(wait([&](auto done) {
-        PVHeartRateVariabilityUtilities::deleteHRVSamplesFromStartDate(at(0), at(86400), std::nullopt,
-                                                                        2, store, done);
+        PVHeartRateVariabilityUtilities::deleteHRVSamplesFromStartDate(
+            at(0), at(86400), std::nullopt, 2, store, done);
     }));
     auto left = store->_samplesOfType(*inDay->sampleType());
     ASSERT_TRUE(left.ok());
@@ -172,8 +175,8 @@ TEST_F(QueryDaySummariesTest, VariabilityBeatsAndDeletes) {
     }));
     // An empty range has nothing to delete, which is no failure.
     EXPECT_TRUE(wait([&](auto done) {
-        PVHeartRateVariabilityUtilities::deleteHRVSamplesFromStartDate(at(0), at(86400), std::nullopt,
-                                                                        2, store, done);
+        PVHeartRateVariabilityUtilities::deleteHRVSamplesFromStartDate(
+            at(0), at(86400), std::nullopt, 2, store, done);
     }));
 }
 
@@ -189,7 +192,8 @@ TEST_F(QueryDaySummariesTest, LatestSummariesOfADayAndTheirUpdates) {
     using Summaries = std::optional<std::vector<PVSummaryPtr>>;
     Inbox<Summaries> answers, updates;
     auto query = base::make<PVLatestSummariesQuery>(
-        at(12 * kHour), calendar, [&](const auto&, Summaries s, auto) { answers.put(std::move(s)); });
+        at(12 * kHour), calendar,
+        [&](const auto&, Summaries s, auto) { answers.put(std::move(s)); });
     query->setUpdateHandler([&](const auto&, Summaries s, auto) { updates.put(std::move(s)); });
     executeQuery(store, query);
     auto summaries = answers.take();
@@ -229,7 +233,8 @@ TEST_F(QueryDaySummariesTest, LatestSummariesOfADayAndTheirUpdates) {
 TEST_F(QueryDaySummariesTest, HourlyActivityRecords) {
     ASSERT_TRUE(save({
         quantity(PVQuantityTypeIdentifierActiveEnergyBurned, "kcal", 30, 8 * kHour, 30 * 60),
-        quantity(PVQuantityTypeIdentifierActiveEnergyBurned, "kcal", 20, 8 * kHour + 45 * 60, 30 * 60),
+        quantity(PVQuantityTypeIdentifierActiveEnergyBurned, "kcal", 20, 8 * kHour + 45 * 60,
+                 30 * 60),
         quantity(PVQuantityTypeIdentifierQuenvarExerciseTime, "min", 12, 9 * kHour, 12 * 60),
         category(PVCategoryTypeIdentifierQuenvarStandHour, 0, 8 * kHour, 9 * kHour),
         category(PVCategoryTypeIdentifierQuenvarStandHour, 1, 9 * kHour, 10 * kHour),
@@ -242,15 +247,16 @@ TEST_F(QueryDaySummariesTest, HourlyActivityRecords) {
         bool complete = false;
     };
     Inbox<Answer> answers;
-    executeQuery(store, base::make<PVActivityStatisticsQuery>(
-                            at(0), at(86400), hour, hour,
-                            [&](const auto&, auto move, auto exercise, auto stand, auto, auto error) {
-                                EXPECT_FALSE(error);
-                                answers.put({move.value_or(std::vector<PVActivityQuantityRecord>()),
-                                             exercise.value_or(std::vector<PVActivityQuantityRecord>()),
-                                             stand.value_or(std::vector<PVActivityStandRecord>()),
-                                             move && exercise && stand});
-                            }));
+    executeQuery(store,
+                 base::make<PVActivityStatisticsQuery>(
+                     at(0), at(86400), hour, hour,
+                     [&](const auto&, auto move, auto exercise, auto stand, auto, auto error) {
+                         EXPECT_FALSE(error);
+                         answers.put({move.value_or(std::vector<PVActivityQuantityRecord>()),
+                                      exercise.value_or(std::vector<PVActivityQuantityRecord>()),
+                                      stand.value_or(std::vector<PVActivityStandRecord>()),
+                                      move && exercise && stand});
+                     }));
     Answer answer = answers.take();
     ASSERT_TRUE(answer.complete);
     // The second move sample is split between the hours by time: 10 and 10.

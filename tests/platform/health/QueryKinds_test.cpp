@@ -42,7 +42,8 @@ class Inbox {
     }
     T take() {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
+        EXPECT_TRUE(
+            ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
         T value{};
         if (!items_.empty()) {
             std::swap(value, items_.front());
@@ -111,7 +112,8 @@ class QueryKindsTest : public ::testing::Test {
 
 TEST_F(QueryKindsTest, ActivitySummariesByDayAscendingAndUpdated) {
     ASSERT_TRUE(wait([&](auto done) {
-        store->saveActivitySummaries({summaryOf(3, 300), summaryOf(1, 100), summaryOf(2, 200)}, done);
+        store->saveActivitySummaries({summaryOf(3, 300), summaryOf(1, 100), summaryOf(2, 200)},
+                                     done);
     }));
     // A day saved again replaces its summary.
     ASSERT_TRUE(wait([&](auto done) { store->saveActivitySummaries({summaryOf(2, 250)}, done); }));
@@ -131,9 +133,11 @@ TEST_F(QueryKindsTest, ActivitySummariesByDayAscendingAndUpdated) {
 
     Inbox<Summaries> updates;
     auto one = base::make<PVActivitySummaryQuery>(
-        PVPredicate::predicateWithFormat("%K = %@", {PVPredicateKeyPathDateComponents, day(2024, 3, 5)}),
+        PVPredicate::predicateWithFormat("%K = %@",
+                                         {PVPredicateKeyPathDateComponents, day(2024, 3, 5)}),
         [&](const auto&, Summaries summaries, auto) { answers.put(std::move(summaries)); });
-    one->setUpdateHandler([&](const auto&, Summaries summaries, auto) { updates.put(std::move(summaries)); });
+    one->setUpdateHandler(
+        [&](const auto&, Summaries summaries, auto) { updates.put(std::move(summaries)); });
     executeQuery(store, one);
     EXPECT_EQ(energies(answers.take()), std::vector<double>{});
     ASSERT_TRUE(wait([&](auto done) { store->saveActivitySummaries({summaryOf(5, 510)}, done); }));
@@ -166,36 +170,38 @@ TEST_F(QueryKindsTest, DocumentQueryOfAnEmptyStoreAnswersDone) {
 }
 
 TEST_F(QueryKindsTest, RangesTypesAndSourcesOfWhatIsStored) {
-    auto early = sampleOf(PVQuantityTypeIdentifierHeartRate, "count/min", 60, 1000, "com.example.b");
+    auto early =
+        sampleOf(PVQuantityTypeIdentifierHeartRate, "count/min", 60, 1000, "com.example.b");
     auto late = sampleOf(PVQuantityTypeIdentifierHeartRate, "count/min", 70, 5000, "com.example.a");
     auto steps = sampleOf(PVQuantityTypeIdentifierStepCount, "count", 10, 3000, "com.example.a");
     ASSERT_TRUE(wait([&](auto done) { store->saveObjects({early, late, steps}, done); }));
 
     Inbox<std::optional<PVDateRangeQuery::DateRanges>> ranges;
-    executeQuery(store, base::make<PVDateRangeQuery>([&](const auto&, auto found, auto) {
-                     ranges.put(std::move(found));
-                 }));
+    executeQuery(store, base::make<PVDateRangeQuery>(
+                            [&](const auto&, auto found, auto) { ranges.put(std::move(found)); }));
     auto found = ranges.take();
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 2u);
-    EXPECT_EQ(found->at(early->sampleType()), base::DateInterval(base::Date(1000), base::Date(5060)));
-    EXPECT_EQ(found->at(steps->sampleType()), base::DateInterval(base::Date(3000), base::Date(3060)));
+    EXPECT_EQ(found->at(early->sampleType()),
+              base::DateInterval(base::Date(1000), base::Date(5060)));
+    EXPECT_EQ(found->at(steps->sampleType()),
+              base::DateInterval(base::Date(3000), base::Date(3060)));
 
     Inbox<std::optional<std::vector<PVObjectTypePtr>>> types;
-    executeQuery(store, base::make<PVSampleTypeQuery>(
-                            StorePredicate(PVQuery::predicateForObjectsFromSource(
-                                PVSource("B", "com.example.b"))),
-                            [&](const auto&, auto found, auto) { types.put(std::move(found)); }));
+    executeQuery(
+        store,
+        base::make<PVSampleTypeQuery>(
+            StorePredicate(PVQuery::predicateForObjectsFromSource(PVSource("B", "com.example.b"))),
+            [&](const auto&, auto found, auto) { types.put(std::move(found)); }));
     auto typed = types.take();
     ASSERT_TRUE(typed);
     ASSERT_EQ(typed->size(), 1u);
     EXPECT_EQ(typed->front()->code(), early->sampleType()->code());
 
     Inbox<std::optional<std::vector<PVSource>>> sources;
-    executeQuery(store, base::make<PVSourceQuery>(early->sampleType(), std::nullopt,
-                                                  [&](const auto&, auto found, auto) {
-                                                      sources.put(std::move(found));
-                                                  }));
+    executeQuery(store, base::make<PVSourceQuery>(
+                            early->sampleType(), std::nullopt,
+                            [&](const auto&, auto found, auto) { sources.put(std::move(found)); }));
     auto writers = sources.take();
     ASSERT_TRUE(writers);
     ASSERT_EQ(writers->size(), 2u);
@@ -217,7 +223,8 @@ TEST_F(QueryKindsTest, CorrelationsMatchTheirMembersPredicates) {
     auto second = pressure(140, 2000);
     ASSERT_TRUE(wait([&](auto done) { store->saveObjects({first, second}, done); }));
     PVCorrelationQuery::SamplePredicates members;
-    members[PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierBloodPressureSystolic)] =
+    members[PVObjectType::quantityTypeForIdentifier(
+        PVQuantityTypeIdentifierBloodPressureSystolic)] =
         PVQuery::predicateForSamplesWithStartDate(base::Date(1500), std::nullopt, 0);
     Inbox<std::optional<std::vector<PVCorrelationPtr>>> answers;
     executeQuery(store, base::make<PVCorrelationQuery>(

@@ -96,9 +96,9 @@ TEST_F(QuerySampleTest, SortsThenLimits) {
 TEST_F(QuerySampleTest, FiltersByThePredicate) {
     StorePredicate predicate;
     predicate.startDateOnOrAfter = base::Date(700000100);
-    auto values = run(0, {PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierEndDate,
-                                                                  true)},
-                      predicate);
+    auto values =
+        run(0, {PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierEndDate, true)},
+            predicate);
     EXPECT_EQ(values, (std::vector<double>{4, 1, 3}));
 }
 

@@ -43,7 +43,8 @@ class Inbox {
     }
     T take() {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
+        EXPECT_TRUE(
+            ready_.wait_for(lock, std::chrono::seconds(20), [&] { return !items_.empty(); }));
         if (items_.empty())
             return T();
         T value = std::move(items_.front());
@@ -63,7 +64,9 @@ class Inbox {
 
 class ScopedTimeZone {
   public:
-    explicit ScopedTimeZone(const char* name) { base::TimeZone::setDefault(*base::TimeZone::named(name)); }
+    explicit ScopedTimeZone(const char* name) {
+        base::TimeZone::setDefault(*base::TimeZone::named(name));
+    }
     ~ScopedTimeZone() { base::TimeZone::resetDefault(); }
 };
 
@@ -74,9 +77,9 @@ Sums sumsOf(const PVStatisticsCollection& collection) {
     Sums sums;
     for (const auto& statistics : collection.statistics())
         sums.emplace_back(statistics.startDate().iso8601(),
-                          statistics.sumQuantity()
-                              ? statistics.sumQuantity()->doubleValueForUnit(PVUnit::unitFromString("count"))
-                              : -1);
+                          statistics.sumQuantity() ? statistics.sumQuantity()->doubleValueForUnit(
+                                                         PVUnit::unitFromString("count"))
+                                                   : -1);
     return sums;
 }
 
@@ -122,14 +125,15 @@ TEST_F(QueryStatisticsCollectionTest, OneSumPerCalendarDayAcrossDaylightSavingCh
     saveHourly(iso("2024-10-25T22:00:00Z"), iso("2024-10-28T23:00:00Z"));
 
     Inbox<std::optional<PVStatisticsCollection>> answers;
-    auto query = base::make<PVStatisticsCollectionQuery>(
-        stepType, std::nullopt, PVStatisticsOptionCumulativeSum, iso("2024-03-29T23:00:00Z"),
-        oneDay());
-    query->setInitialResultsHandler(
-        [&](const auto&, std::optional<PVStatisticsCollection> collection, std::optional<base::Error> error) {
-            EXPECT_FALSE(error);
-            answers.put(std::move(collection));
-        });
+    auto query = base::make<PVStatisticsCollectionQuery>(stepType, std::nullopt,
+                                                         PVStatisticsOptionCumulativeSum,
+                                                         iso("2024-03-29T23:00:00Z"), oneDay());
+    query->setInitialResultsHandler([&](const auto&,
+                                        std::optional<PVStatisticsCollection> collection,
+                                        std::optional<base::Error> error) {
+        EXPECT_FALSE(error);
+        answers.put(std::move(collection));
+    });
     executeQuery(store, query);
     auto collection = answers.take();
     ASSERT_TRUE(collection);
@@ -149,9 +153,9 @@ TEST_F(QueryStatisticsCollectionTest, SumsSplitByTimeAcrossIntervalBoundaries) {
     // 10 steps over two hours across midnight UTC: 5 and 5.
     save({steps(10, iso("2024-05-01T23:00:00Z"), 7200), steps(3, iso("2024-05-02T10:00:00Z"), 0)});
     Inbox<std::optional<PVStatisticsCollection>> answers;
-    auto query = base::make<PVStatisticsCollectionQuery>(
-        stepType, std::nullopt, PVStatisticsOptionCumulativeSum, iso("2024-01-01T00:00:00Z"),
-        oneDay());
+    auto query = base::make<PVStatisticsCollectionQuery>(stepType, std::nullopt,
+                                                         PVStatisticsOptionCumulativeSum,
+                                                         iso("2024-01-01T00:00:00Z"), oneDay());
     query->setInitialResultsHandler(
         [&](const auto&, auto collection, auto) { answers.put(std::move(collection)); });
     executeQuery(store, query);
@@ -165,17 +169,17 @@ TEST_F(QueryStatisticsCollectionTest, UpdatesKeepComingUntilStopped) {
     save({steps(100, iso("2024-05-01T08:00:00Z"), 60)});
     Inbox<std::optional<PVStatisticsCollection>> initial;
     Inbox<std::pair<std::optional<PVStatistics>, std::optional<PVStatisticsCollection>>> updates;
-    auto query = base::make<PVStatisticsCollectionQuery>(
-        stepType, std::nullopt, PVStatisticsOptionCumulativeSum, iso("2024-01-01T00:00:00Z"),
-        oneDay());
+    auto query = base::make<PVStatisticsCollectionQuery>(stepType, std::nullopt,
+                                                         PVStatisticsOptionCumulativeSum,
+                                                         iso("2024-01-01T00:00:00Z"), oneDay());
     query->setInitialResultsHandler(
         [&](const auto&, auto collection, auto) { initial.put(std::move(collection)); });
-    query->setStatisticsUpdateHandler(
-        [&](const auto&, std::optional<PVStatistics> statistics,
-            std::optional<PVStatisticsCollection> collection, std::optional<base::Error> error) {
-            EXPECT_FALSE(error);
-            updates.put({std::move(statistics), std::move(collection)});
-        });
+    query->setStatisticsUpdateHandler([&](const auto&, std::optional<PVStatistics> statistics,
+                                          std::optional<PVStatisticsCollection> collection,
+                                          std::optional<base::Error> error) {
+        EXPECT_FALSE(error);
+        updates.put({std::move(statistics), std::move(collection)});
+    });
     executeQuery(store, query);
     ASSERT_TRUE(initial.take());
 
@@ -205,11 +209,10 @@ TEST_F(QueryStatisticsCollectionTest, StatisticsQueryUpdatesAfterASaveInItsRange
             return std::nullopt;
         return statistics->sumQuantity()->doubleValueForUnit(PVUnit::unitFromString("count"));
     };
-    auto query = base::make<PVStatisticsQuery>(
-        stepType, std::nullopt, PVStatisticsOptionCumulativeSum,
-        [&](const auto&, std::optional<PVStatistics> statistics, auto) {
-            answers.put(sumOf(statistics));
-        });
+    auto query =
+        base::make<PVStatisticsQuery>(stepType, std::nullopt, PVStatisticsOptionCumulativeSum,
+                                      [&](const auto&, std::optional<PVStatistics> statistics,
+                                          auto) { answers.put(sumOf(statistics)); });
     // The day of May 1st; the sample across its end counts by half.
     query->_setDateInterval(base::DateInterval(iso("2024-05-01T00:00:00Z"), 86400.0));
     query->setStatisticsUpdateHandler([&](const auto&, std::optional<PVStatistics> statistics,
@@ -237,13 +240,15 @@ TEST_F(QueryStatisticsCollectionTest, SumsLeaveOutWhatALowerRankedSourceRecorded
         return sample;
     };
     // The phone's first walk is half under the watch's hour.
-    save({from(watch, 100, "2024-05-01T08:00:00Z", 3600), from(phone, 60, "2024-05-01T08:30:00Z", 3600),
+    save({from(watch, 100, "2024-05-01T08:00:00Z", 3600),
+          from(phone, 60, "2024-05-01T08:30:00Z", 3600),
           from(phone, 5, "2024-05-01T10:00:00Z", 600)});
 
     auto daySum = [&](PVStatisticsMergeStrategy strategy) -> std::optional<PVStatistics> {
         Inbox<std::optional<PVStatisticsCollection>> answers;
         auto query = base::make<PVStatisticsCollectionQuery>(
-            stepType, std::nullopt, PVStatisticsOptionCumulativeSum | PVStatisticsOptionSeparateBySource,
+            stepType, std::nullopt,
+            PVStatisticsOptionCumulativeSum | PVStatisticsOptionSeparateBySource,
             iso("2024-05-01T00:00:00Z"), oneDay());
         query->setMergeStrategy(strategy);
         query->setInitialResultsHandler(
@@ -267,8 +272,9 @@ TEST_F(QueryStatisticsCollectionTest, SumsLeaveOutWhatALowerRankedSourceRecorded
 
     // The user's order of sources outranks the kinds: now the watch's hour loses its second half.
     std::promise<bool> ordered;
-    store->updateOrderedSources({phone, watch}, stepType,
-                                [&](bool ok, std::optional<base::Error>) { ordered.set_value(ok); });
+    store->updateOrderedSources({phone, watch}, stepType, [&](bool ok, std::optional<base::Error>) {
+        ordered.set_value(ok);
+    });
     ASSERT_TRUE(ordered.get_future().get());
     auto phoneFirst = daySum(PVStatisticsMergeStrategy::Deduplicate);
     ASSERT_TRUE(phoneFirst);

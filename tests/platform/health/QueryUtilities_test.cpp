@@ -60,7 +60,8 @@ TEST(QueryUtilitiesTest, PeriodsMergeWhereTheyOverlapOrTouchAndClip) {
     const PVSampleArray samples = {sleepSample(1, 50, 100), sleepSample(1, 0, 60),
                                    sleepSample(1, 100, 120), sleepSample(1, 200, 300),
                                    sleepSample(1, 400, 500)};
-    auto merged = PVQueryUtilities::coalesceTimePeriodsFromSamples(samples, std::nullopt, std::nullopt);
+    auto merged =
+        PVQueryUtilities::coalesceTimePeriodsFromSamples(samples, std::nullopt, std::nullopt);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0], base::DateInterval(at(0), at(120)));
     EXPECT_EQ(merged[1], base::DateInterval(at(200), at(300)));
@@ -81,8 +82,8 @@ TEST(QueryUtilitiesTest, DurationsAndCountsPerInterval) {
     const PVSampleArray samples = {sleepSample(1, 22 * kHour, 25 * kHour),
                                    sleepSample(1, 23 * kHour, 24 * kHour),
                                    sleepSample(1, 2 * kDay + kHour, 2 * kDay + 2 * kHour)};
-    auto daily = PVQueryUtilities::calculateTotalDurationsWithTimePeriods(samples, at(0), at(3 * kDay),
-                                                                          days(1), 0);
+    auto daily = PVQueryUtilities::calculateTotalDurationsWithTimePeriods(samples, at(0),
+                                                                          at(3 * kDay), days(1), 0);
     const std::vector<PVIntervalValue> expected = {
         {base::DateInterval(at(0), at(kDay)), 2 * kHour},
         {base::DateInterval(at(kDay), at(2 * kDay)), kHour},
@@ -104,8 +105,8 @@ TEST(QueryUtilitiesTest, DurationsAndCountsPerInterval) {
     EXPECT_EQ(counts[0].value, 2);
     EXPECT_EQ(counts[1].value, 1);
 
-    auto starts = PVQueryUtilities::calculateCountStatisticsWithSamples(samples, at(0), at(3 * kDay),
-                                                                        days(1));
+    auto starts = PVQueryUtilities::calculateCountStatisticsWithSamples(samples, at(0),
+                                                                        at(3 * kDay), days(1));
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0].value, 2);
     EXPECT_EQ(starts[1].interval.start, at(2 * kDay));
@@ -122,15 +123,17 @@ TEST(QueryUtilitiesTest, GroupingByIntervalAndAverageSums) {
     }
     daily.emplace_back(type, at(2 * kDay), at(3 * kDay));  // a day without a sum
     const base::Calendar calendar = base::Calendar::current();
-    std::vector<std::pair<int, double>> groups = PVQueryUtilities::arrayByCoalescingObjects<PVStatistics, std::pair<int, double>>(
-        daily, kMay1, months(1), calendar,
-        [&](const std::vector<PVStatistics>& group, base::Date, base::Date)
-            -> std::optional<std::pair<int, double>> {
-            auto average = PVQueryUtilities::averageSumFromStatistics(group, count);
-            if (!average)
-                return std::nullopt;
-            return std::make_pair(static_cast<int>(group.size()), average->doubleValueForUnit(count));
-        });
+    std::vector<std::pair<int, double>> groups =
+        PVQueryUtilities::arrayByCoalescingObjects<PVStatistics, std::pair<int, double>>(
+            daily, kMay1, months(1), calendar,
+            [&](const std::vector<PVStatistics>& group, base::Date,
+                base::Date) -> std::optional<std::pair<int, double>> {
+                auto average = PVQueryUtilities::averageSumFromStatistics(group, count);
+                if (!average)
+                    return std::nullopt;
+                return std::make_pair(static_cast<int>(group.size()),
+                                      average->doubleValueForUnit(count));
+            });
     const std::vector<std::pair<int, double>> expected = {{3, 150}, {1, 4100}};
     EXPECT_EQ(groups, expected);
     EXPECT_FALSE(PVQueryUtilities::averageSumFromStatistics({}, count));
@@ -162,12 +165,14 @@ TEST(QueryUtilitiesTest, DailyAverageForLongIntervalsOfSumsAndDurations) {
 
 TEST(QueryUtilitiesTest, ArrayAverage) {
     std::vector<double> offsets = {1, 2, 6};
-    EXPECT_EQ(pv_averageUsingEvaluationBlock<double>(offsets, [](const double& v) { return v; }), 3);
+    EXPECT_EQ(pv_averageUsingEvaluationBlock<double>(offsets, [](const double& v) { return v; }),
+              3);
     EXPECT_FALSE(pv_averageUsingEvaluationBlock<double>({}, [](const double& v) { return v; }));
 }
 
 TEST(SortedSampleArrayTest, KeepsOrderAndEachSampleOnce) {
-    PVSortedSampleArray array({PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierEndDate, false)});
+    PVSortedSampleArray array(
+        {PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierEndDate, false)});
     auto a = stepsSample(1, 0, 10), b = stepsSample(2, 0, 30), c = stepsSample(3, 5, 20);
     EXPECT_TRUE(array.insertSamples({a, b}));
     EXPECT_TRUE(array.insertSamples({c, a}));
@@ -196,9 +201,10 @@ TEST(SleepQueryTest, OneResultPerDayPreferringAsleep) {
     testing_support::TempDir dir;
     auto store = base::make<PVHealthStore>(dir.path());
     std::promise<bool> saved;
-    store->saveObjects({sleepSample(0, 22 * kHour, 31 * kHour), sleepSample(1, 23 * kHour, 30 * kHour),
-                        sleepSample(0, 2 * kDay + kHour, 2 * kDay + 3 * kHour)},
-                       [&](bool ok, auto) { saved.set_value(ok); });
+    store->saveObjects(
+        {sleepSample(0, 22 * kHour, 31 * kHour), sleepSample(1, 23 * kHour, 30 * kHour),
+         sleepSample(0, 2 * kDay + kHour, 2 * kDay + 3 * kHour)},
+        [&](bool ok, auto) { saved.set_value(ok); });
     ASSERT_TRUE(saved.get_future().get());
 
     std::promise<std::optional<std::vector<PVSleepQueryResult>>> answered;
