@@ -180,6 +180,8 @@ class XEContainerViewController : public ui::ViewController,
     void viewWillTransitionToSize(
         gfx::Size size,
         const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    // A new text size or reduce-motion setting: the application rebuilds everything.
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
     using ui::ViewController::showDetailViewController;
     using ui::ViewController::showViewController;
 

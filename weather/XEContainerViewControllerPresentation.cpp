@@ -10,6 +10,7 @@
 #include "XECollectionViewTransitionManager.h"
 #include "XEContainerViewControllerDelegate.h"
 #include "XEPageCollectionViewController.h"
+#include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/Reachability.h"
@@ -210,6 +211,28 @@ void XEContainerViewController::viewWillTransitionToSize(
             });
     }
     ui::ViewController::viewWillTransitionToSize(size, coordinator);
+}
+
+void XEContainerViewController::traitCollectionDidChange(
+    const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    if (!previous)
+        return;
+    auto now = traitCollection();
+    bool textSize = previous->preferredContentSizeCategory() != now.preferredContentSizeCategory();
+    bool motion = previous->isReduceMotionEnabled() != now.isReduceMotionEnabled();
+    if (!textSize && !motion)
+        return;
+    // Not from inside the trait walk: the rebuild replaces this controller.
+    auto weak = std::weak_ptr<XEContainerViewController>(self());
+    base::DispatchQueue::main()->async([weak] {
+        auto container = weak.lock();
+        if (!container)
+            return;
+        if (auto d = container->delegate())
+            d->containerViewControllerRebuildViewControllerHierarchyForTraitCollection(
+                *container, container->traitCollection());
+    });
 }
 
 // --- Switching between the card list and the pages --------------------------------------------

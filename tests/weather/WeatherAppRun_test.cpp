@@ -18,6 +18,8 @@
 #include "ui/host/HostOptions.h"
 #include "weather/City.h"
 #include "weather/CityWeatherUpdater.h"
+#include "weather/WeatherLocationManager.h"
+#include "weather/WeatherPreferences.h"
 
 namespace {
 
@@ -117,6 +119,34 @@ TEST_F(WeatherAppRun, SavedCitiesShowAsPagesAndTheListButtonOpensTheCards) {
     EXPECT_TRUE(contains(cards, "Berlin")) << ::testing::PrintToString(cards);
     EXPECT_TRUE(contains(cards, "Paris"));
     EXPECT_TRUE(contains(cards, "Tokyo"));
+}
+
+TEST_F(WeatherAppRun, FirstLaunchWithoutCitiesOffersThePicker) {
+    ASSERT_EQ(run("wait 1000\n", "first.png", "first.json"), 0);
+    std::vector<json> fields;
+    collect(read("first.json"), "TextField", fields);
+    ASSERT_EQ(fields.size(), 1u);
+    std::vector<json> cells;
+    collect(read("first.json"), "XEWeatherCollectionViewCell", cells);
+    EXPECT_TRUE(cells.empty());
+    EXPECT_TRUE(preferences()->loadSavedCities().empty());
+    EXPECT_FALSE(preferences()->isLocalWeatherEnabled());  // no location: off
+}
+
+TEST_F(WeatherAppRun, AuthorizedLocationPutsTheLocalCityFirst) {
+    seed({"Berlin"}, 0);
+    auto manager = weather::WeatherLocationManager::sharedWeatherLocationManager();
+    manager->setHostLocation(weather::GeoLocation{52.52437, 13.41053, 30, {}});
+    manager->setHostAuthorizationStatus(weather::LocationAuthorizationStatus::AuthorizedWhenInUse);
+    ASSERT_EQ(run("wait 1000\n", "local.png", "local.json"), 0);
+    EXPECT_TRUE(preferences()->isLocalWeatherEnabled());
+    auto saved = preferences()->loadSavedCities();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saved[0]->isLocalWeatherCity());
+    EXPECT_EQ(saved[1]->name(), "Berlin");
+    // The page shown is still Berlin's.
+    auto pages = textsOnScreen(read("local.json"), "XEWeatherCollectionViewCell");
+    EXPECT_TRUE(contains(pages, "Berlin")) << ::testing::PrintToString(pages);
 }
 
 }  // namespace
