@@ -111,7 +111,6 @@ void MQHorizontalRootViewController::viewWillAppear(bool animated) {
     MQRootViewController::viewWillAppear(animated);
     if (needsInitialSetup_) {
         needsInitialSetup_ = false;
-        masterVisible_ = !masterVisible_;  // so the setter below applies the measured value
         setMasterTableViewControllerVisible(
             mq_isPrimaryLayoutAxis(*this, MQLayoutAxis::Horizontal));
     }
