@@ -44,7 +44,7 @@ void PVUnitPreferenceController::applyStored(const base::Value& stored) {
         for (const auto& [identifier, unitValue] : *dictionary) {
             const auto* text = unitValue.getString();
             auto type = health::PVObjectType::typeForIdentifier(identifier);
-            if (!text || !type)
+            if (!text || !type || setLocally_.count(identifier))
                 continue;
             auto unit = health::PVUnit::parse(*text);
             if (!unit)
@@ -129,6 +129,7 @@ void PVUnitPreferenceController::setUnit(
             return;
         }
         chosen_.insert_or_assign(type->identifier(), unit);
+        setLocally_.insert(type->identifier());
         stored = storedValue();
     }
     postChange({type});

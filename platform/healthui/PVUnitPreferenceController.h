@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class PVUnitPreferenceController : public std::enable_shared_from_this<PVUnitPre
     std::shared_ptr<PVDisplayTypeController> displayTypes_;
     mutable std::mutex mutex_;
     std::map<std::string, health::PVUnit> chosen_;  // object-type identifier -> unit
+    // Set here before the stored choices arrived: the load must not undo them.
+    std::set<std::string> setLocally_;
 };
 
 }  // namespace healthui

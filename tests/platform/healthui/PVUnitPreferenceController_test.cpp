@@ -118,6 +118,22 @@ TEST_F(StoredPreferences, AChoiceIsKeptInTheStoreAndAnnouncedWithItsType) {
               PVUnit::meterUnit(health::PVMetricPrefix::Kilo));
 }
 
+TEST_F(StoredPreferences, AChoiceMadeWhileTheStoredOnesLoadIsNotUndone) {
+    {
+        auto first = base::make<PVUnitPreferenceController>(store);
+        bool done = false;
+        first->setUnit(PVUnit::meterUnit(health::PVMetricPrefix::Kilo), *displayType(7),
+                       [&](std::optional<base::Error>) { done = true; });
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done; }, 10));
+    }
+    // The next controller's load (kilometres) arrives after the user picked metres.
+    auto units = base::make<PVUnitPreferenceController>(store);
+    units->setUnit(PVUnit::meterUnit(), *displayType(7));
+    store->queue()->sync([] {});
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(units->unitForDisplayType(*displayType(7)), PVUnit::meterUnit());
+}
+
 TEST_F(StoredPreferences, AUnitTheTypeDoesNotOfferIsRefused) {
     auto units = base::make<PVUnitPreferenceController>(store);
     bool done = false;
