@@ -1,7 +1,8 @@
 // Where the selection comes from at launch and what writing it does: a
 // saved symbol is restored, a stale one is replaced by the first stock, a
 // missing one stays missing, and selecting the selected stock writes and
-// posts nothing. Also the launch tasks of a timed launch.
+// posts nothing. Also the launch tasks of a timed launch, suspension and
+// resumption, and a locale change.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "StocksListPlaceholderView.h"
 #include "base/CrossProcessNotification.h"
 #include "base/ObserverToken.h"
+#include "base/UserDefaults.h"
+#include "stocks/ChartUpdater.h"
 #include "stocks/NewsUpdater.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
@@ -114,6 +117,43 @@ TEST_F(SelectionTest, LaunchTasksFinishTheTimedLaunchOnce) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, ui::Application::TestResult::Status::Finished);
     EXPECT_EQ(app->extendedLaunchTestName(), "parseAndRenderData");
+}
+
+}  // namespace
+
+namespace {
+
+using zurozi_testing::ZuroziAppTest;
+
+using LifecycleTest = ZuroziAppTest;
+
+TEST_F(LifecycleTest, SuspensionKeepsTheListOffsetForTheNextLaunch) {
+    launch({"ALPH", "BRVO", "CRLN", "DLTA", "ECHO", "FXTR"});
+    auto list = controller()->listPlaceholder();
+    list->setFrame(gfx::Rect(0, 0, 390, 100));
+    list->restoreScrollPoint(150);
+    app->didEnterBackground(*app);
+    EXPECT_DOUBLE_EQ(
+        base::UserDefaults::standardUserDefaults()->doubleForKey(StocksController::kScrollPointKey),
+        150);
+    EXPECT_TRUE(std::filesystem::exists(env.dir / "data" / "Caches" / "ServiceRequestDebug.txt"));
+    // Coming back asks for news again when the last answer is old or missing.
+    int news = env.server.requestCount("news");
+    app->willEnterForeground(*app);
+    ASSERT_TRUE(runUntil([&] { return env.server.requestCount("news") == news + 1; }));
+}
+
+TEST_F(LifecycleTest, ALocaleChangeReloadsQuotesAndTheChart) {
+    launch({"ALPH"});
+    ASSERT_TRUE(runUntil([&] {
+        return !controller()->isLoading() &&
+               !controller()->chartPlaceholder()->chartUpdater()->isLoading();
+    }));
+    int charts = controller()->chartPlaceholder()->reloadCount();
+    int quotes = env.server.requestCount("quotes");
+    app->resetLocale();
+    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), charts + 1);
+    ASSERT_TRUE(runUntil([&] { return env.server.requestCount("quotes") > quotes; }));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "stocks/ChartUpdater.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
-#include "stocks/SymbolValidator.h"
 #include "stocks/StocksUtilities.h"
+#include "stocks/SymbolValidator.h"
 #include "stocks/SymbolValidatorDelegate.h"
 #include "support/StocksTestEnvironment.h"
 
@@ -78,7 +78,8 @@ TEST(SymbolValidator, SearchAnswersThroughTheDelegate) {
 
     delegate->results.reset();
     validator->validateSymbol("");
-    EXPECT_TRUE(delegate->results && delegate->results->empty()) << "empty text, no results, at once";
+    EXPECT_TRUE(delegate->results && delegate->results->empty())
+        << "empty text, no results, at once";
 
     env.server.setFailure(QuoteServer::Failure::WrongType, "search");
     validator->validateSymbol("al");
