@@ -224,8 +224,9 @@ TEST_F(ApplicationShell, BackgroundFetchReportsWhatCameBack) {
         launchContainer();
         makeApp();
         EXPECT_EQ(fetch(), c.result);
-        if (c.result == ui::BackgroundFetchResult::NewData)
+        if (c.result == ui::BackgroundFetchResult::NewData) {
             EXPECT_TRUE(container->cities()[0]->hasWeather());
+        }
         server.setFailureStatus(std::nullopt);
         window->setRootViewController(nullptr);
         container.reset();
