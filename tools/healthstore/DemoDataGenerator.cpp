@@ -159,6 +159,18 @@ class DayWriter {
         writeDailyReadings();
         writeMeasurements();
         writeNutrition();
+        // A workout that has not ended yet leaves its samples on their own.
+        if (!workoutObject_) {
+            out_.insert(out_.end(), workoutSamples_.begin(), workoutSamples_.end());
+            workoutSamples_.clear();
+        }
+    }
+
+    // The day's workout and the samples recorded during it, to associate once it is saved.
+    std::optional<std::pair<PVWorkoutPtr, PVSampleArray>> workoutWithSamples() const {
+        if (!workoutObject_)
+            return std::nullopt;
+        return std::make_pair(workoutObject_, workoutSamples_);
     }
 
     // The day's rings, from what the watch wrote of it.
@@ -194,7 +206,10 @@ class DayWriter {
                 member->_setDevice(object->device());
             }
         }
-        out_.push_back(std::move(object));
+        if (workoutSink_)
+            workoutSink_->push_back(std::static_pointer_cast<PVSample>(object));
+        else
+            out_.push_back(std::move(object));
     }
 
     PVQuantitySamplePtr quantity(int64_t code,
@@ -363,7 +378,14 @@ class DayWriter {
             distance = PVQuantity(
                 units_.meter,
                 rounded(traits.metersPerMinute * minutes * random_.uniform(0.9, 1.1), 0));
+        auto workout = PVWorkout::workoutWithActivityType(
+            traits.activityType, start, end, 0, PVQuantity(units_.kcal, energy), distance);
+        workout->_setDevice(watchDevice());
+        add(workout, DemoDataGenerator::watchSourceRevision());
+        if (workout->endDate() <= end_)
+            workoutObject_ = workout;
         // The samples of the workout follow its totals, spread over its quarter hours.
+        workoutSink_ = &workoutSamples_;
         for (int i = 0; i < workoutSlots_; ++i) {
             const base::Date from = slotStart(workoutFirstSlot_ + i),
                              to = slotStart(workoutFirstSlot_ + i + 1);
@@ -381,10 +403,7 @@ class DayWriter {
                 watchQuantity(PVDataTypeSwimmingStrokeCount, units_.count,
                               std::round(random_.uniform(280, 360)), from, to);
         }
-        auto workout = PVWorkout::workoutWithActivityType(
-            traits.activityType, start, end, 0, PVQuantity(units_.kcal, energy), distance);
-        workout->_setDevice(watchDevice());
-        add(workout, DemoDataGenerator::watchSourceRevision());
+        workoutSink_ = nullptr;
         if (workout_ == Workout::Running && random_.chance(0.6)) {
             person_.vo2 += random_.normal(0.05, 0.3);
             watchQuantity(PVDataTypeVO2Max, units_.vo2, rounded(person_.vo2, 1), end, end);
@@ -490,8 +509,11 @@ class DayWriter {
                     bpm = random_.normal(rest + (level == 2 ? 35 : 50), 7);
                 }
                 const base::Date when = at(hour);
+                if (level == 4)
+                    workoutSink_ = &workoutSamples_;
                 watchQuantity(PVDataTypeHeartRate, units_.bpm, std::round(std::max(40.0, bpm)),
                               when, when);
+                workoutSink_ = nullptr;
             }
             hour += step;
         }
@@ -630,6 +652,9 @@ class DayWriter {
     double activeEnergy_ = 0, exerciseMinutes_ = 0, standHours_ = 0;
     std::array<int, kSlots> levels_{};
     Workout workout_ = Workout::None;
+    PVWorkoutPtr workoutObject_;            // saved today (ended before the end)
+    PVSampleArray workoutSamples_;          // recorded during it
+    PVSampleArray* workoutSink_ = nullptr;  // where add() puts samples, when not in out_
     int workoutFirstSlot_ = 0, workoutSlots_ = 0;
 };
 
@@ -682,6 +707,8 @@ bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {
                          batch.objects, calendar_);
         writer.write();
         batch.summaries.push_back(writer.summary());
+        if (auto workout = writer.workoutWithSamples())
+            batch.workoutSamples.push_back(std::move(*workout));
         if (batch.objects.size() >= batchSize) {
             if (!sink(std::move(batch)))
                 return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/Calendar.h"
@@ -14,16 +15,19 @@
 #include "health/PVActivitySummary.h"
 #include "health/PVObject.h"
 #include "health/PVSourceRevision.h"
+#include "health/PVWorkout.h"
 
 namespace healthstore {
 
 class DemoDataGenerator {
   public:
-    // The samples of one or more days, in day order, and the activity
-    // summaries of those days (what the watch's rings show).
+    // The samples of one or more days, in day order; the activity summaries of
+    // those days (what the watch's rings show); and the samples recorded
+    // during each workout, to associate with it once it is saved.
     struct Batch {
         std::vector<health::PVObjectPtr> objects;
         std::vector<health::PVActivitySummaryPtr> summaries;
+        std::vector<std::pair<health::PVWorkoutPtr, health::PVSampleArray>> workoutSamples;
     };
     // Answers false to stop.
     using BatchSink = std::function<bool(Batch batch)>;

@@ -284,6 +284,12 @@ int HealthStoreTool::demo(const Options& options) {
         if (failure)
             return false;
         saved += count;
+        for (auto& [workout, samples] : batch.workoutSamples) {
+            const size_t recorded = samples.size();
+            if ((failure = addSamplesAndWait(store, std::move(samples), workout)))
+                return false;
+            saved += recorded;
+        }
         const size_t days = batch.summaries.size();
         failure = saveActivitySummariesAndWait(store, std::move(batch.summaries));
         if (!failure)

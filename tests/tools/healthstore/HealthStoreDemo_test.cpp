@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -12,7 +13,9 @@
 #include "base/Make.h"
 #include "base/TimeZone.h"
 #include "health/PVHealthStore.h"
+#include "health/PVPredicate.h"
 #include "health/PVTypeIdentifiers.h"
+#include "healthstore/StoreCalls.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -27,7 +30,10 @@ class HealthStoreDemoTest : public ::testing::Test {
     std::string folder(const std::string& name) const { return (dir / name).string(); }
 
     // A demo store's samples, without their UUIDs (new ones every run).
-    json demoSamples(const std::string& name, const std::string& seed, const std::string& end) {
+    json demoSamples(const std::string& name,
+                     const std::string& seed,
+                     const std::string& end,
+                     bool keepUUIDs = false) {
         auto run = runTool(
             {"demo", "--store", folder(name), "--seed", seed, "--days", "10", "--end", end});
         EXPECT_EQ(run.status, 0) << run.err;
@@ -35,6 +41,8 @@ class HealthStoreDemoTest : public ::testing::Test {
         EXPECT_EQ(exported.status, 0) << exported.err;
         json samples = json::parse(exported.out).at("samples");
         for (auto& sample : samples) {
+            if (keepUUIDs)
+                continue;
             sample.erase("uuid");
             if (sample.contains("objects")) {
                 for (auto& member : sample["objects"])
@@ -55,7 +63,7 @@ TEST_F(HealthStoreDemoTest, ASeedAlwaysMakesTheSameData) {
 }
 
 TEST_F(HealthStoreDemoTest, DataCoversTheChartedTypesFromPhoneAndWatch) {
-    const json samples = demoSamples("a", "1", "2024-03-31");
+    const json samples = demoSamples("a", "1", "2024-03-31", true);
     std::map<std::string, std::set<std::string>> sourcesByType;
     std::string earliest = "9";
     for (const auto& sample : samples) {
@@ -95,8 +103,27 @@ TEST_F(HealthStoreDemoTest, DataCoversTheChartedTypesFromPhoneAndWatch) {
     for (const auto& [type, sources] : expected)
         EXPECT_EQ(sourcesByType[type], sources) << type;
 
-    // And a day's rings for each day, from the watch's energy, exercise and stand hours.
+    // A workout holds the heart rates, energy and distance the watch recorded during it.
     auto store = base::make<PVHealthStore>(std::filesystem::path(folder("a")));
+    auto workout = std::find_if(samples.begin(), samples.end(), [](const json& sample) {
+        return sample["type"] == PVWorkoutTypeIdentifier;
+    });
+    ASSERT_NE(workout, samples.end());
+    const StorePredicate during(PVPredicate::workoutObjects(
+        *base::UUID::fromString((*workout)["uuid"].get<std::string>())));
+    for (const char* type :
+         {PVQuantityTypeIdentifierHeartRate, PVQuantityTypeIdentifierActiveEnergyBurned}) {
+        auto recorded =
+            healthstore::samplesAndWait(store, PVObjectType::typeForIdentifier(type), during, 0);
+        ASSERT_TRUE(recorded.ok());
+        EXPECT_FALSE(recorded->empty()) << type;
+        for (const auto& sample : *recorded) {
+            EXPECT_GE(sample->startDate().iso8601(), (*workout)["start"].get<std::string>());
+            EXPECT_LE(sample->endDate().iso8601(), (*workout)["end"].get<std::string>());
+        }
+    }
+
+    // And a day's rings for each day, from the watch's energy, exercise and stand hours.
     auto summaries = store->_activitySummaries(std::nullopt);
     ASSERT_TRUE(summaries.ok());
     ASSERT_EQ(summaries->size(), 10u);
