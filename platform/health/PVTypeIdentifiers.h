@@ -174,6 +174,8 @@ inline constexpr const char* PVWorkoutRouteTypeIdentifier = "PVWorkoutRouteTypeI
 inline constexpr const char* PVDocumentTypeIdentifierCDA = "PVDocumentTypeIdentifierCDA";
 inline constexpr const char* PVQuantityTypeIdentifierDistanceSwimming =
     "PVQuantityTypeIdentifierDistanceSwimming";
+inline constexpr const char* PVQuantityTypeIdentifierDistanceWheelchair =
+    "PVQuantityTypeIdentifierDistanceWheelchair";
 inline constexpr const char* PVQuantityTypeIdentifierSwimmingStrokeCount =
     "PVQuantityTypeIdentifierSwimmingStrokeCount";
 inline constexpr const char* PVCharacteristicTypeIdentifierWheelchairUse =

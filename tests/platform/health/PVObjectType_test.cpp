@@ -97,7 +97,9 @@ TEST(PVObjectType, EveryNamedCodeHasItsType) {
         {99, Category, PVCategoryTypeIdentifierMindfulSession, nullptr, {}},
         {100, PVObjectTypeKind::ActivitySummary, PVActivitySummaryTypeIdentifier, nullptr, {}},
         {102, PVObjectTypeKind::Series, PVWorkoutRouteTypeIdentifier, nullptr, {}},
-        {113, Characteristic, PVCharacteristicTypeIdentifierWheelchairUse, nullptr, {}},
+        {112, Characteristic, PVCharacteristicTypeIdentifierWheelchairUse, nullptr, {}},
+        {113, Quantity, PVQuantityTypeIdentifierDistanceWheelchair, "m",
+         PVQuantityAggregationStyle::Cumulative},
         {118, Quantity, PVQuantityTypeIdentifierRestingHeartRate, "count/min",
          PVQuantityAggregationStyle::Discrete},
         {137, Quantity, PVQuantityTypeIdentifierWalkingHeartRateAverage, "count/min",
@@ -176,7 +178,7 @@ TEST(PVObjectType, ConstantsNameTheirCatalogueEntries) {
     std::set<std::string> identifiers;
     for (const auto& type : PVObjectType::allTypes())
         EXPECT_TRUE(identifiers.insert(type->identifier()).second) << type->identifier();
-    EXPECT_EQ(PVObjectType::allTypes().size(), 99u);
+    EXPECT_EQ(PVObjectType::allTypes().size(), 100u);
 }
 
 TEST(PVObjectType, ExportedOrdinaryTypesAreQuantitiesCategoriesAndCorrelations) {
@@ -201,7 +203,7 @@ TEST(PVObjectType, ExportedOrdinaryTypesAreQuantitiesCategoriesAndCorrelations) 
     // The vital-signs and results groups of the clinical document are all there.
     for (int64_t code : {0, 2, 3, 5, 14, 16, 17, 61, 62, 15, 18, 19, 71, 72, 73, 87})
         EXPECT_TRUE(listed.count(code)) << code;
-    for (int64_t code : {64, 65, 66, 88, 113, 79, 100, 139})
+    for (int64_t code : {64, 65, 66, 88, 112, 79, 100, 139})
         EXPECT_FALSE(listed.count(code)) << code;
 }
 
@@ -231,7 +233,7 @@ TEST(PVObjectType, EnumeratedValuesHaveTheirNames) {
         {66, PVBloodTypeNotSet, "PVBloodTypeNotSet"},
         {88, PVFitzpatrickSkinTypeVI, "PVFitzpatrickSkinTypeVI"},
         {88, 7, std::nullopt},
-        {113, PVWheelchairUseYes, "PVWheelchairUseYes"},
+        {112, PVWheelchairUseYes, "PVWheelchairUseYes"},
     };
     for (const Case& c : cases) {
         auto type = PVObjectType::dataTypeWithCode(c.code);

@@ -45,6 +45,7 @@ const std::map<int64_t, const char*> kNamedDisplayTypes = {
     {87, "PVDocumentTypeIdentifierCDA"},
     {88, "PVQuantityTypeIdentifierDistanceSwimming"},
     {90, "PVCategoryTypeIdentifierMindfulSession"},
+    {91, "PVQuantityTypeIdentifierDistanceWheelchair"},
     {92, "PVCharacteristicTypeIdentifierWheelchairUse"},
     {95, "PVQuantityTypeIdentifierRestingHeartRate"},
     {96, "PVQuantityTypeIdentifierInsulinDelivery"},
@@ -52,10 +53,6 @@ const std::map<int64_t, const char*> kNamedDisplayTypes = {
     {100, "PVQuantityTypeIdentifierHeartRateVariabilitySDNN"},
     {101, "_PVCategoryTypeIdentifierStationaryDiscordanceEvent"},
 };
-// 91 (wheelchair distance, the workout entry's distance for data-type code
-// 113) is named too, but the store has no such quantity type: code 113 is the
-// wheelchair-use characteristic there. It resolves to nothing until the store
-// has the type.
 
 TEST(PVDisplayCatalogue, EveryNamedDisplayTypeResolvesToTheTypeItIsTakenFor) {
     const auto& controller = *PVDisplayTypeController::sharedInstance();
