@@ -5,8 +5,8 @@
 #include "base/CrossProcessNotification.h"
 #include "base/DispatchQueue.h"
 #include "base/DistributedNotification.h"
-#include "base/LocalizedString.h"
 #include "base/Locale.h"
+#include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/StringFormat.h"
@@ -87,8 +87,10 @@ bool Application::localWeatherAvailable() const {
 
 // --- Launch ------------------------------------------------------------------------------------
 
-bool Application::didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) {
-    internalInstall() = weather::WeatherInternalPreferences::sharedInternalPreferences()->isInternalInstall();
+bool Application::didFinishLaunching(ui::Application& application,
+                                     const ui::LaunchOptions& options) {
+    internalInstall() =
+        weather::WeatherInternalPreferences::sharedInternalPreferences()->isInternalInstall();
     application.setMinimumBackgroundFetchInterval(weather::XEUpdateIntervalMinutes * 60.0);
     auto preferences = weather::WeatherPreferences::sharedPreferences();
     preferences->setSyncDelegate(self());
@@ -118,9 +120,10 @@ bool Application::didFinishLaunching(ui::Application& application, const ui::Lau
                 name, std::nullopt, nullptr,
                 [weak](const base::DistributedNotification& notification) {
                     if (auto app = weak.lock())
-                        app->weatherPrefsDidGetUpdated(notification.isFromThisProcess()
-                                                           ? base::DistributedNotification::currentProcessName()
-                                                           : notification.senderName);
+                        app->weatherPrefsDidGetUpdated(
+                            notification.isFromThisProcess()
+                                ? base::DistributedNotification::currentProcessName()
+                                : notification.senderName);
                 }))
             tokens_.push_back(token);
     }
@@ -174,8 +177,10 @@ bool Application::isTallDevice() const {
 
 // --- Location ------------------------------------------------------------------------------------
 
-void Application::locationManagerDidUpdateLocations(const std::vector<weather::GeoLocation>& locations) {
-    if (!containerViewController_ || containerViewController_->cities().empty() || locations.empty())
+void Application::locationManagerDidUpdateLocations(
+    const std::vector<weather::GeoLocation>& locations) {
+    if (!containerViewController_ || containerViewController_->cities().empty() ||
+        locations.empty())
         return;
     weather::LocationWeatherUpdater::sharedLocationUpdater()->updateWeatherForLocation(
         locations.back(), containerViewController_->displayedLocalWeatherCity());
@@ -213,7 +218,8 @@ void Application::locationManagerDidChangeAuthorizationStatus(
         containerViewController_->showLocationPickerAnimated(true);
 }
 
-// --- Lifecycle -------------------------------------------------------------------------------------
+// --- Lifecycle
+// -------------------------------------------------------------------------------------
 
 void Application::didBecomeActive(ui::Application&) {
     if (containerViewController_) {
@@ -235,7 +241,8 @@ void Application::willResignActive(ui::Application&) {
 
 void Application::didEnterBackground(ui::Application&) {
     _updateShortcutItems();
-    weather::WeatherLocationManager::sharedWeatherLocationManager()->setLocationTrackingActive(false);
+    weather::WeatherLocationManager::sharedWeatherLocationManager()->setLocationTrackingActive(
+        false);
     if (containerViewController_)
         containerViewController_->suspend();
     background().notice("Pivra Debug: Entered Background");
@@ -292,30 +299,30 @@ void Application::performFetch(ui::Application&,
                 return;
             }
             if (userError)
-                background().error(base::format("Pivra Debug: User Cities Returned %@",
-                                                describe(userError)));
+                background().error(
+                    base::format("Pivra Debug: User Cities Returned %@", describe(userError)));
             else
                 background().notice(base::format("Pivra Debug: User Cities Returned %ld cities",
                                                  static_cast<int64_t>(cities.size())));
             weather::WeatherLocationManager::sharedWeatherLocationManager()->setDelegate(app);
             bool usersUpdated = !cities.empty();
             app->containerViewController_->updateLocalCityWithCompletion(
-                [weak, completion, userError, usersUpdated](const std::optional<base::Error>& localError,
-                                                            bool localUpdated) {
+                [weak, completion, userError, usersUpdated](
+                    const std::optional<base::Error>& localError, bool localUpdated) {
                     auto app = weak.lock();
                     if (localError)
-                        background().error(base::format("Pivra Debug: Local Returned %@",
-                                                        describe(localError)));
+                        background().error(
+                            base::format("Pivra Debug: Local Returned %@", describe(localError)));
                     else
                         background().notice("Pivra Debug: Local Weather City updated w/o error");
                     weather::WeatherPreferences::sharedPreferences()->synchronizeStateToDisk();
                     if (app)
                         app->_updateShortcutItems();
                     // Local weather switched off is nothing due, not a failure.
-                    bool localFailed = localError &&
-                                       localError->code() != weather::kWeatherErrorNotAuthorized;
+                    bool localFailed =
+                        localError && localError->code() != weather::kWeatherErrorNotAuthorized;
                     ui::BackgroundFetchResult result =
-                        (userError || localFailed) ? ui::BackgroundFetchResult::Failed
+                        (userError || localFailed)       ? ui::BackgroundFetchResult::Failed
                         : (usersUpdated || localUpdated) ? ui::BackgroundFetchResult::NewData
                                                          : ui::BackgroundFetchResult::NoData;
                     if (app && app->containerViewController_ &&
@@ -327,7 +334,8 @@ void Application::performFetch(ui::Application&,
         });
 }
 
-// --- Quick actions --------------------------------------------------------------------------------
+// --- Quick actions
+// --------------------------------------------------------------------------------
 
 void Application::_updateShortcutItems() {
     if (!deviceSupportsQuickActions())
@@ -340,10 +348,10 @@ void Application::_updateShortcutItems() {
         auto url = city ? weather::WeatherOpenURLHelper::URLForCity(*city) : std::nullopt;
         if (city && !city->name().empty() && url) {
             localName = city->name();
-            items.emplace_back(XEShortcutItemTypeCurrentLocation, city->name(), std::nullopt,
-                               ui::ShortcutIcon::iconWithType(ui::ShortcutIcon::Type::Location),
-                               base::Value::dictionary(
-                                   {{XEShortcutItemUserInfoURLKey, url->absoluteString()}}));
+            items.emplace_back(
+                XEShortcutItemTypeCurrentLocation, city->name(), std::nullopt,
+                ui::ShortcutIcon::iconWithType(ui::ShortcutIcon::Type::Location),
+                base::Value::dictionary({{XEShortcutItemUserInfoURLKey, url->absoluteString()}}));
         }
     }
     if (containerViewController_) {
@@ -355,10 +363,10 @@ void Application::_updateShortcutItems() {
             if (city->name().empty() || !url || city->isLocalWeatherCity() ||
                 (localName && city->name() == *localName))
                 continue;
-            items.emplace_back(XEShortcutItemTypeShowCity, city->name(), std::nullopt,
-                               ui::ShortcutIcon::iconWithTemplateImageName("shortcut-icon-city"),
-                               base::Value::dictionary(
-                                   {{XEShortcutItemUserInfoURLKey, url->absoluteString()}}));
+            items.emplace_back(
+                XEShortcutItemTypeShowCity, city->name(), std::nullopt,
+                ui::ShortcutIcon::iconWithTemplateImageName("shortcut-icon-city"),
+                base::Value::dictionary({{XEShortcutItemUserInfoURLKey, url->absoluteString()}}));
             ++shown;
         }
     }
@@ -378,7 +386,8 @@ void Application::performActionForShortcutItem(ui::Application&,
 }
 
 bool Application::_handleShortcutItem(const ui::ShortcutItem& item) {
-    if (item.type() == XEShortcutItemTypeCurrentLocation || item.type() == XEShortcutItemTypeShowCity) {
+    if (item.type() == XEShortcutItemTypeCurrentLocation ||
+        item.type() == XEShortcutItemTypeShowCity) {
         const base::Value& text = item.userInfo()[XEShortcutItemUserInfoURLKey];
         if (!text.isString())
             return false;
@@ -494,7 +503,8 @@ void Application::ubiquitousDefaultsDidChange() {
     // No active city: nothing to keep the user on.
     std::optional<std::tuple<double, double, bool>> keep;
     if (active)
-        keep = std::make_tuple(active->latitude(), active->longitude(), active->isLocalWeatherCity());
+        keep =
+            std::make_tuple(active->latitude(), active->longitude(), active->isLocalWeatherCity());
     container->reloadCities();
     if (keep && page) {
         int64_t index = page->setActiveCityWithCoordinate(std::get<0>(*keep), std::get<1>(*keep),

@@ -77,7 +77,8 @@ class Application : public ui::Application,
     std::shared_ptr<ui::Responder> nextResponder() const override { return nullptr; }
 
     // ui::ApplicationDelegate:
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
     bool openURL(ui::Application& application,
                  const base::URL& url,
                  const ui::OpenURLOptions& options) override;
@@ -108,7 +109,8 @@ class Application : public ui::Application,
     void defaultSelectedCityDidGetUpdated() override;
 
     // weather::WeatherLocationManagerDelegate:
-    void locationManagerDidUpdateLocations(const std::vector<weather::GeoLocation>& locations) override;
+    void locationManagerDidUpdateLocations(
+        const std::vector<weather::GeoLocation>& locations) override;
     void locationManagerDidChangeAuthorizationStatus(
         weather::LocationAuthorizationStatus status) override;
 

@@ -33,7 +33,8 @@ void XEAbstractCollectionViewController::reloadData() {
         collectionView()->reloadData();
 }
 
-void XEAbstractCollectionViewController::updateUIForCity(const std::shared_ptr<weather::City>& city) {
+void XEAbstractCollectionViewController::updateUIForCity(
+    const std::shared_ptr<weather::City>& city) {
     if (auto cell = visibleCellForCity(city))
         cell->updateUI();
 }

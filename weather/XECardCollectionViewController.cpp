@@ -58,9 +58,10 @@ int64_t XECardCollectionViewController::weatherModeForCellAtIndexPath(const ui::
 }
 
 std::shared_ptr<ui::CollectionReusableView>
-XECardCollectionViewController::viewForSupplementaryElementOfKind(ui::CollectionView& collectionView,
-                                                                  const std::string& kind,
-                                                                  const ui::IndexPath& indexPath) {
+XECardCollectionViewController::viewForSupplementaryElementOfKind(
+    ui::CollectionView& collectionView,
+    const std::string& kind,
+    const ui::IndexPath& indexPath) {
     if (kind != ui::CollectionElementKindSectionFooter)
         return nullptr;
     auto footer = std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCell>(

@@ -21,7 +21,8 @@ class XECardCollectionViewControllerDelegate {
     virtual void cardCollectionViewControllerExchangeCityAtIndex(XECardCollectionViewController& c,
                                                                  int64_t from,
                                                                  int64_t to) = 0;
-    virtual void cardCollectionViewControllerDidFinishReorder(XECardCollectionViewController& c) = 0;
+    virtual void cardCollectionViewControllerDidFinishReorder(
+        XECardCollectionViewController& c) = 0;
     virtual void cardCollectionViewControllerDeleteCityAtIndex(XECardCollectionViewController& c,
                                                                int64_t index) = 0;
     virtual void cardCollectionViewControllerPreviewDidDismiss() = 0;

@@ -146,12 +146,13 @@ void XECityPickerViewController::pickLocationAtIndex(size_t index) {
         std::static_pointer_cast<XECityPickerViewController>(shared_from_this());
     std::weak_ptr<XECityPickerViewDelegate> weakDelegate = d;
     // Hidden first; the container adds the city once the picker is gone.
-    d->cityPickerViewControllerHideLocationPickerAnimated(*this, true, [weak, weakDelegate, location] {
-        auto self = weak.lock();
-        auto delegate = weakDelegate.lock();
-        if (self && delegate)
-            delegate->cityPickerViewControllerDidPickLocation(*self, location);
-    });
+    d->cityPickerViewControllerHideLocationPickerAnimated(
+        *this, true, [weak, weakDelegate, location] {
+            auto self = weak.lock();
+            auto delegate = weakDelegate.lock();
+            if (self && delegate)
+                delegate->cityPickerViewControllerDidPickLocation(*self, location);
+        });
 }
 
 void XECityPickerViewController::cancel() {

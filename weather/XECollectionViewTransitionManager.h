@@ -20,8 +20,12 @@ class XECollectionViewTransitionManager {
   public:
     XECollectionViewTransitionManager() = default;
 
-    std::shared_ptr<XECollectionViewTransitionDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<XECollectionViewTransitionDelegate> d) { delegate_ = std::move(d); }
+    std::shared_ptr<XECollectionViewTransitionDelegate> delegate() const {
+        return delegate_.lock();
+    }
+    void setDelegate(std::weak_ptr<XECollectionViewTransitionDelegate> d) {
+        delegate_ = std::move(d);
+    }
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return collectionView_; }
     void setCollectionView(std::shared_ptr<ui::CollectionView> view) {
         collectionView_ = std::move(view);

@@ -139,7 +139,8 @@ void XEContainerViewController::applyDemoOverrides(const CityList& cities) {
 
 void XEContainerViewController::loadCities() {
     if (performedInitialCityLoad_) {
-        std::fprintf(stderr, "sanity check to make sure -loadCities is only called once per launch\n");
+        std::fprintf(stderr,
+                     "sanity check to make sure -loadCities is only called once per launch\n");
         return;
     }
     performedInitialCityLoad_ = true;
@@ -378,7 +379,8 @@ void XEContainerViewController::_exchangeCityAtIndex(int64_t a, int64_t b, bool 
         [weak, list, a, b](ui::CollectionView& view) {
             if (auto container = weak.lock()) {
                 container->setCities(list);
-                view.moveItemAtIndexPath(ui::IndexPath::forItem(a, 0), ui::IndexPath::forItem(b, 0));
+                view.moveItemAtIndexPath(ui::IndexPath::forItem(a, 0),
+                                         ui::IndexPath::forItem(b, 0));
             }
         },
         [cardView](ui::CollectionView& view) { return &view == cardView; },
@@ -394,8 +396,9 @@ void XEContainerViewController::_exchangeCityAtIndex(int64_t a, int64_t b, bool 
         setActiveCity(list[a]);
 }
 
-void XEContainerViewController::_updateCollectionViewsForChange(ChangeBlock change,
-                                                               std::function<void(bool)> completion) {
+void XEContainerViewController::_updateCollectionViewsForChange(
+    ChangeBlock change,
+    std::function<void(bool)> completion) {
     _updateCollectionViewsForChange(std::move(change), nullptr, std::move(completion));
 }
 
@@ -474,9 +477,11 @@ void XEContainerViewController::_updateCollectionViewsForChange(
 std::shared_ptr<ui::ViewController> XEContainerViewController::controllerForCollectionView(
     const ui::CollectionView& collectionView) const {
     auto source = collectionView.dataSource();
-    if (pageController_ && source.get() == static_cast<ui::CollectionViewDataSource*>(pageController_.get()))
+    if (pageController_ &&
+        source.get() == static_cast<ui::CollectionViewDataSource*>(pageController_.get()))
         return pageController_;
-    if (cardController_ && source.get() == static_cast<ui::CollectionViewDataSource*>(cardController_.get()))
+    if (cardController_ &&
+        source.get() == static_cast<ui::CollectionViewDataSource*>(cardController_.get()))
         return cardController_;
     return nullptr;
 }
@@ -561,9 +566,8 @@ void XEContainerViewController::addLocalWeatherCityIfNeeded(std::function<void()
                 return;
             // Controllers that were not changed in place take the list now.
             container->setCities(container->cities_);
-            if (previous &&
-                std::find(container->cities_.begin(), container->cities_.end(), previous) !=
-                    container->cities_.end())
+            if (previous && std::find(container->cities_.begin(), container->cities_.end(),
+                                      previous) != container->cities_.end())
                 container->setActiveCity(previous);
             else if (!container->activeCity())
                 container->setActiveCityIndex(0);
@@ -582,11 +586,11 @@ void XEContainerViewController::_updateLocalWeather() {
 void XEContainerViewController::_startUpdateTimer() {
     _stopUpdateTimer();
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    updateTimer_ = base::Timer::scheduledTimerWithTimeInterval(kUpdateInterval, true,
-                                                               [weak](base::Timer&) {
-                                                                   if (auto c = weak.lock())
-                                                                       c->updateAllCitiesFromTimer();
-                                                               });
+    updateTimer_ =
+        base::Timer::scheduledTimerWithTimeInterval(kUpdateInterval, true, [weak](base::Timer&) {
+            if (auto c = weak.lock())
+                c->updateAllCitiesFromTimer();
+        });
 }
 
 void XEContainerViewController::_stopUpdateTimer() {
@@ -683,8 +687,7 @@ void XEContainerViewController::updateLocalCityWithCompletion(ErrorCompletion co
     auto displayed = displayedLocalWeatherCity();
     if (auto current = locationUpdater->currentCity()) {
         locationUpdater->updateWeatherForCitiesWithCompletionHandler(
-            {current},
-            [finish](const CityList&, const std::optional<base::Error>& error) {
+            {current}, [finish](const CityList&, const std::optional<base::Error>& error) {
                 finish(error, true);
             });
     } else if (manager->location() && displayed) {
@@ -725,8 +728,9 @@ void XEContainerViewController::cityPickerViewControllerDidPickLocation(
     log.notice(base::format("weatherLocation.displayName: %@", location.displayName()));
     for (size_t i = 0; i < cities_.size(); ++i) {
         if (cities_[i]->isDuplicateOfCity(*probe)) {
-            log.notice("Added a city that already exists in the list. Showing existing city "
-                       "instead of creating duplicate.");
+            log.notice(
+                "Added a city that already exists in the list. Showing existing city "
+                "instead of creating duplicate.");
             auto existing = cities_[i];
             auto item = static_cast<int64_t>(i);
             for (const auto& controller :
@@ -734,8 +738,8 @@ void XEContainerViewController::cityPickerViewControllerDidPickLocation(
                      cardController_, pageController_}) {
                 if (controller && controller->isViewLoaded() && controller->view()->window())
                     controller->collectionView()->scrollToItemAtIndexPath(
-                        ui::IndexPath::forItem(item, 0), ui::CollectionViewScrollPositionCenteredVertically,
-                        true);
+                        ui::IndexPath::forItem(item, 0),
+                        ui::CollectionViewScrollPositionCenteredVertically, true);
             }
             setActiveCity(existing);
             return;

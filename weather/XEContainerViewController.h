@@ -74,7 +74,9 @@ class XEContainerViewController : public ui::ViewController,
     std::string className() const override { return "XEContainerViewController"; }
 
     std::shared_ptr<XEContainerViewControllerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<XEContainerViewControllerDelegate> d) { delegate_ = std::move(d); }
+    void setDelegate(std::weak_ptr<XEContainerViewControllerDelegate> d) {
+        delegate_ = std::move(d);
+    }
     const std::shared_ptr<weather::WeatherPreferences>& preferences() const { return preferences_; }
 
     // --- City list ------------------------------------------------------------------------
@@ -160,8 +162,12 @@ class XEContainerViewController : public ui::ViewController,
     }
     std::shared_ptr<ui::NavigationController> cardNavigationController() const;
 
-    void showCardListFromCityAtIndex(int64_t index, bool animated, std::function<void()> completion);
-    void showPageForCityAtIndex(int64_t index, bool animated, std::function<void()> completion) override;
+    void showCardListFromCityAtIndex(int64_t index,
+                                     bool animated,
+                                     std::function<void()> completion);
+    void showPageForCityAtIndex(int64_t index,
+                                bool animated,
+                                std::function<void()> completion) override;
     void showLocationPickerAnimated(bool animated);
     void hideLocationPickerAnimated(bool animated, std::function<void()> completion);
     bool _splitViewIsCollapsed() const;
@@ -208,9 +214,10 @@ class XEContainerViewController : public ui::ViewController,
     // XECityPickerViewDelegate:
     void cityPickerViewControllerDidPickLocation(XECityPickerViewController& picker,
                                                  const weather::KFLocation& location) override;
-    void cityPickerViewControllerHideLocationPickerAnimated(XECityPickerViewController& picker,
-                                                            bool animated,
-                                                            std::function<void()> completion) override;
+    void cityPickerViewControllerHideLocationPickerAnimated(
+        XECityPickerViewController& picker,
+        bool animated,
+        std::function<void()> completion) override;
 
     // XECollectionViewTransitionDelegate:
     bool collectionViewTransitionManagerCanStartPinchingCityAtIndex(

@@ -37,7 +37,8 @@ bool shouldUseLargeLayoutForSize(gfx::Size size) {
 
 }  // namespace
 
-std::shared_ptr<ui::NavigationController> XEContainerViewController::cardNavigationController() const {
+std::shared_ptr<ui::NavigationController> XEContainerViewController::cardNavigationController()
+    const {
     return cardNavigationController_;
 }
 
@@ -185,8 +186,9 @@ void XEContainerViewController::_updateSplitViewPreferredDisplayMode() {
 void XEContainerViewController::viewWillTransitionToSize(
     gfx::Size size,
     const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
-    auto before = splitViewController_ ? splitViewController_->traitCollection().horizontalSizeClass()
-                                       : ui::UserInterfaceSizeClass::Unspecified;
+    auto before = splitViewController_
+                      ? splitViewController_->traitCollection().horizontalSizeClass()
+                      : ui::UserInterfaceSizeClass::Unspecified;
     _updateOverrideTraitCollectionWithSize(size);
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     if (coordinator) {
@@ -341,8 +343,9 @@ void XEContainerViewController::presentLocationPicker(bool animated) {
     auto nav = base::make<ui::NavigationController>(picker);
     nav->navigationBar()->setBarStyle(ui::BarStyle::Black);
     nav->navigationBar()->setTintColor(gfx::Color::white());
-    bool regular = splitViewController_ && splitViewController_->traitCollection().horizontalSizeClass() ==
-                                               ui::UserInterfaceSizeClass::Regular;
+    bool regular =
+        splitViewController_ && splitViewController_->traitCollection().horizontalSizeClass() ==
+                                    ui::UserInterfaceSizeClass::Regular;
     nav->setModalPresentationStyle(regular ? ui::ModalPresentationStyle::FormSheet
                                            : ui::ModalPresentationStyle::OverFullScreen);
     cityPickerViewController_ = picker;
@@ -462,7 +465,8 @@ bool XEContainerViewController::collectionViewTransitionManagerCanStartPinchingC
     manager.setTransitionMode(mode);
     if (mode == XETransitionModeCardsToPages) {
         if (!pageController_) {
-            std::fprintf(stderr, "Sanity check to make sure pagecontroller is already initialized\n");
+            std::fprintf(stderr,
+                         "Sanity check to make sure pagecontroller is already initialized\n");
             return false;
         }
         pageController_->prepareForReuse();
@@ -477,13 +481,17 @@ bool XEContainerViewController::collectionViewTransitionManagerCanStartPinchingC
 
 // --- Split view and navigation -------------------------------------------------------------------
 
-ui::SplitViewControllerDisplayMode XEContainerViewController::targetDisplayModeForActionInSplitViewController(
+ui::SplitViewControllerDisplayMode
+XEContainerViewController::targetDisplayModeForActionInSplitViewController(
     ui::SplitViewController& splitViewController) {
     using Mode = ui::SplitViewControllerDisplayMode;
     switch (splitViewController.displayMode()) {
-        case Mode::AllVisible: return Mode::PrimaryHidden;
-        case Mode::PrimaryHidden: return Mode::AllVisible;
-        default: return Mode::Automatic;
+        case Mode::AllVisible:
+            return Mode::PrimaryHidden;
+        case Mode::PrimaryHidden:
+            return Mode::AllVisible;
+        default:
+            return Mode::Automatic;
     }
 }
 
@@ -514,7 +522,8 @@ XEContainerViewController::separateSecondaryViewControllerFromPrimaryViewControl
     ui::SplitViewController&,
     const std::shared_ptr<ui::ViewController>&) {
     int64_t index = pageController_ ? pageController_->activeCityIndex() : XENotFound;
-    if (cardNavigationController_ && cardNavigationController_->topViewController() == pageController_)
+    if (cardNavigationController_ &&
+        cardNavigationController_->topViewController() == pageController_)
         cardNavigationController_->popViewControllerAnimated(false);
     setPageController(base::make<XEPageCollectionViewController>(index));
     pageController_->loadViewIfNeeded();

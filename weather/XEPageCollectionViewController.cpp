@@ -181,8 +181,8 @@ void XEPageCollectionViewController::layoutChrome() {
     bottomDivider_->setFrame({x, barTop, bounds.size.width, 0.5});
     attributionButton_->setFrame({x + 12, barTop, bounds.size.width * 0.3 - 12, kToolbarHeight});
     infoButton_->setFrame({x + bounds.size.width - 92, barTop, 80, kToolbarHeight});
-    tabScrollIndicatorView_->setFrame({x + bounds.size.width * 0.3, barTop,
-                                       bounds.size.width * 0.4, kToolbarHeight});
+    tabScrollIndicatorView_->setFrame(
+        {x + bounds.size.width * 0.3, barTop, bounds.size.width * 0.4, kToolbarHeight});
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
              tabScrollIndicatorView_, bottomDivider_, infoButton_, attributionButton_})
         view()->bringSubviewToFront(v);
@@ -252,12 +252,14 @@ void XEPageCollectionViewController::updatePivraDebugMessage(
         return e->localizedDescription();
     };
     log.debug(base::format("Pivra Debug status: %@", text));
-    log.debug(base::format("Pivra Debug: UserCitiesUpdateError %@", describe(userCitiesUpdateError)));
-    log.debug(base::format("Pivra Debug: localWeatherUpdateError %@",
-                           describe(localWeatherUpdateError)));
+    log.debug(
+        base::format("Pivra Debug: UserCitiesUpdateError %@", describe(userCitiesUpdateError)));
+    log.debug(
+        base::format("Pivra Debug: localWeatherUpdateError %@", describe(localWeatherUpdateError)));
     pivraDebugMessage_ = base::format("Background Update: %@", text);
     if (userCitiesUpdateError)
-        pivraDebugMessage_ += base::format("\nuserCitiesUpdateError: %@", *describe(userCitiesUpdateError));
+        pivraDebugMessage_ +=
+            base::format("\nuserCitiesUpdateError: %@", *describe(userCitiesUpdateError));
     if (localWeatherUpdateError)
         pivraDebugMessage_ +=
             base::format("\nlocalWeatherUpdateError: %@", *describe(localWeatherUpdateError));

@@ -87,10 +87,10 @@ void XEWeatherCollectionViewCell::updateUI() {
         conditionLabel_->setText(conditionDescription(city->conditionCode()));
         std::string detail;
         if (!data.dayForecasts.empty()) {
-            detail = base::format(
-                base::localizedString("HIGH_LOW_FORMAT", "Localizable", "H:%@  L:%@"),
-                temperatureText(data.dayForecasts.front().high),
-                temperatureText(data.dayForecasts.front().low));
+            detail =
+                base::format(base::localizedString("HIGH_LOW_FORMAT", "Localizable", "H:%@  L:%@"),
+                             temperatureText(data.dayForecasts.front().high),
+                             temperatureText(data.dayForecasts.front().low));
         }
         if (mode_ == XEWeatherCityViewModePage) {
             detail += "\n" + base::format(base::localizedString("HUMIDITY_FORMAT", "Localizable",

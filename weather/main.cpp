@@ -6,7 +6,8 @@
 #include "ui/ApplicationMain.h"
 
 int main(int argc, char** argv) {
-    return ui::ApplicationMain(argc, argv, ui::ApplicationFactory([] {
-        return std::static_pointer_cast<ui::Application>(base::make<Application>());
-    }));
+    return ui::ApplicationMain(
+        argc, argv, ui::ApplicationFactory([] {
+            return std::static_pointer_cast<ui::Application>(base::make<Application>());
+        }));
 }

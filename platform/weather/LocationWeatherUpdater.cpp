@@ -21,8 +21,8 @@ std::shared_ptr<City> LocationWeatherUpdater::prepareCity(const GeoLocation& loc
         target->setIsLocalWeatherCity(true);
     }
     if (target->name().empty())
-        target->setName(base::localizedString("LOCAL_CITY_NAME", kWeatherFrameworkStringsTable,
-                                              "My Location"));
+        target->setName(
+            base::localizedString("LOCAL_CITY_NAME", kWeatherFrameworkStringsTable, "My Location"));
     target->setLocation(location);
     currentCity_ = target;
     return target;

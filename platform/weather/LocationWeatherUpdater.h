@@ -37,7 +37,8 @@ class LocationWeatherUpdater : public WeatherUpdater {
     void cityDidUpdate(const std::shared_ptr<City>& city) override;
 
   private:
-    std::shared_ptr<City> prepareCity(const GeoLocation& location, const std::shared_ptr<City>& city);
+    std::shared_ptr<City> prepareCity(const GeoLocation& location,
+                                      const std::shared_ptr<City>& city);
 
     std::shared_ptr<City> currentCity_;
 };

@@ -52,19 +52,21 @@ base::Value WeatherData::toValue() const {
         v.set("airQualityIndex", *airQualityIndex);
     base::Value::Array hours;
     for (const auto& h : hourlyForecasts) {
-        base::Value item = base::Value::dictionary({{"time", h.time.timeIntervalSinceReferenceDate()},
-                                                    {"temperature", h.temperature},
-                                                    {"conditionCode", h.conditionCode}});
+        base::Value item =
+            base::Value::dictionary({{"time", h.time.timeIntervalSinceReferenceDate()},
+                                     {"temperature", h.temperature},
+                                     {"conditionCode", h.conditionCode}});
         setOptional(item, "precipitationProbability", h.precipitationProbability);
         hours.push_back(std::move(item));
     }
     v.set("hourly", base::Value(std::move(hours)));
     base::Value::Array days;
     for (const auto& d : dayForecasts) {
-        base::Value item = base::Value::dictionary({{"date", d.date.timeIntervalSinceReferenceDate()},
-                                                    {"icon", d.icon},
-                                                    {"high", d.high},
-                                                    {"low", d.low}});
+        base::Value item =
+            base::Value::dictionary({{"date", d.date.timeIntervalSinceReferenceDate()},
+                                     {"icon", d.icon},
+                                     {"high", d.high},
+                                     {"low", d.low}});
         setOptionalDate(item, "sunrise", d.sunrise);
         setOptionalDate(item, "sunset", d.sunset);
         setOptional(item, "precipitationProbability", d.precipitationProbability);

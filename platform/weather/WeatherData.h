@@ -24,7 +24,7 @@ struct HourlyForecast {
 };
 
 struct DayForecast {
-    base::Date date;  // the day's start in the place's time zone
+    base::Date date;   // the day's start in the place's time zone
     int64_t icon = 0;  // condition code
     double high = 0;
     double low = 0;

@@ -8,7 +8,8 @@
 
 namespace weather {
 
-std::shared_ptr<WeatherInternalPreferences> WeatherInternalPreferences::sharedInternalPreferences() {
+std::shared_ptr<WeatherInternalPreferences>
+WeatherInternalPreferences::sharedInternalPreferences() {
     static auto preferences = std::make_shared<WeatherInternalPreferences>();
     return preferences;
 }
@@ -17,7 +18,8 @@ WeatherInternalPreferences::WeatherInternalPreferences() = default;
 
 std::shared_ptr<base::UserDefaults> WeatherInternalPreferences::defaults() {
     // Made on first use, and again when the shared folder moved (tests).
-    if (!defaults_ || defaults_->filePath().parent_path() != base::UserDefaults::sharedDefaultsDirectory())
+    if (!defaults_ ||
+        defaults_->filePath().parent_path() != base::UserDefaults::sharedDefaultsDirectory())
         defaults_ = base::make<base::UserDefaults>(std::string(kSuiteName));
     return defaults_;
 }

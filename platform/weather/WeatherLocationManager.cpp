@@ -79,7 +79,8 @@ void WeatherLocationManager::tellAuthorization() {
 }
 
 bool WeatherLocationManager::localWeatherAuthorized() const {
-    return static_cast<int>(status_) >= static_cast<int>(LocationAuthorizationStatus::AuthorizedAlways);
+    return static_cast<int>(status_) >=
+           static_cast<int>(LocationAuthorizationStatus::AuthorizedAlways);
 }
 
 void WeatherLocationManager::setLocationTrackingReady(bool ready, bool activelyTracking, bool) {

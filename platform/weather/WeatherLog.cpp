@@ -9,11 +9,16 @@ const base::Logger& XELogForCategory(int category) {
     static const base::Logger background("com.quenvar.weather", "background");
     static const base::Logger general("com.quenvar.weather", "general");
     switch (category) {
-        case kLogCategoryInterface: return interface;
-        case kLogCategorySearch: return search;
-        case kLogCategoryUpdate: return update;
-        case kLogCategoryBackground: return background;
-        default: return general;
+        case kLogCategoryInterface:
+            return interface;
+        case kLogCategorySearch:
+            return search;
+        case kLogCategoryUpdate:
+            return update;
+        case kLogCategoryBackground:
+            return background;
+        default:
+            return general;
     }
 }
 

@@ -48,9 +48,9 @@ bool WeatherOpenURLHelper::handleOpenURL(const base::URL& url, WeatherOpenURLTar
     const auto& cities = target->cities();
     for (size_t i = 0; i < cities.size(); ++i) {
         const auto& city = cities[i];
-        bool match = *id == kLocalWeatherCityID ? city->isLocalWeatherCity()
-                                                : !city->isLocalWeatherCity() &&
-                                                      city->locationID() == *id;
+        bool match = *id == kLocalWeatherCityID
+                         ? city->isLocalWeatherCity()
+                         : !city->isLocalWeatherCity() && city->locationID() == *id;
         if (match) {
             target->showPageForCityAtIndex(static_cast<int64_t>(i), true, nullptr);
             return true;

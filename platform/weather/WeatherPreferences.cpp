@@ -131,7 +131,8 @@ std::vector<std::shared_ptr<City>> WeatherPreferences::loadSavedCities() {
     }
     if (unreadable) {
         // Kept aside for a look later; the app goes on with what could be read.
-        XELogForCategory(kLogCategoryInterface).error("Saved city list could not be read; kept aside");
+        XELogForCategory(kLogCategoryInterface)
+            .error("Saved city list could not be read; kept aside");
         defaults_->setObject(stored, kUnreadableCitiesKey);
         if (!stored.isArray()) {
             lastKnownCities_ = base::Value();
@@ -190,15 +191,18 @@ void WeatherPreferences::saveToUbiquitousStore() {
         city.remove("updateTime");
         array.push_back(std::move(city));
     }
-    std::string text = base::toJSON(base::Value::dictionary({{"Cities", base::Value(array)}}), true);
+    std::string text =
+        base::toJSON(base::Value::dictionary({{"Cities", base::Value(array)}}), true);
     if (text == lastCloudContents_)
         return;
     if (auto error = base::createDirectories(cloudDirectory_)) {
-        XELogForCategory(kLogCategoryInterface).error("Cloud store folder: " + error->localizedDescription());
+        XELogForCategory(kLogCategoryInterface)
+            .error("Cloud store folder: " + error->localizedDescription());
         return;
     }
     if (auto error = base::writeFileAtomically(cloudDirectory_ / kCloudFileName, text, 0600)) {
-        XELogForCategory(kLogCategoryInterface).error("Cloud store write: " + error->localizedDescription());
+        XELogForCategory(kLogCategoryInterface)
+            .error("Cloud store write: " + error->localizedDescription());
         return;
     }
     lastCloudContents_ = text;
@@ -212,7 +216,8 @@ bool WeatherPreferences::synchronizeUbiquitousStore() {
     lastCloudContents_ = text;
     auto parsed = base::parseJSON(*text);
     if (!parsed.ok() || !(*parsed)["Cities"].isArray()) {
-        XELogForCategory(kLogCategoryInterface).error("Cloud store file could not be read; ignored");
+        XELogForCategory(kLogCategoryInterface)
+            .error("Cloud store file could not be read; ignored");
         return false;
     }
     // The cloud holds the user cities; the local city (if any) stays first.

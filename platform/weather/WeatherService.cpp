@@ -43,8 +43,7 @@ std::string coordinate(double value) {
 }
 
 base::Error badResponse(const std::string& why) {
-    return XEErrorWithCode(kWeatherErrorBadResponse,
-                           {{base::Error::kFailureReasonKey, why}});
+    return XEErrorWithCode(kWeatherErrorBadResponse, {{base::Error::kFailureReasonKey, why}});
 }
 
 // A number within [low, high], or an error naming the field.
@@ -123,27 +122,56 @@ std::optional<base::URL> WeatherService::searchURL(std::string_view text,
 
 std::optional<int64_t> WeatherService::conditionCodeForServiceCode(int64_t code, bool isDay) {
     switch (code) {
-        case 0: return isDay ? 32 : 31;   // clear
-        case 1: return isDay ? 34 : 33;   // mainly clear
-        case 2: return isDay ? 30 : 29;   // partly cloudy
-        case 3: return 26;                // overcast
-        case 45: case 48: return 20;      // fog
-        case 51: case 53: case 55: return 9;   // drizzle
-        case 56: case 57: return 8;       // freezing drizzle
-        case 61: return 11;               // light rain
-        case 63: case 65: return 12;      // rain
-        case 66: case 67: return 10;      // freezing rain
-        case 71: return 14;               // light snow
-        case 73: case 77: return 16;      // snow
-        case 75: return 41;               // heavy snow
-        case 80: return 40;               // scattered showers
-        case 81: return 11;
-        case 82: return 12;
-        case 85: return 46;               // snow showers
-        case 86: return 43;               // heavy snow showers
-        case 95: return 4;                // thunderstorm
-        case 96: case 99: return 3;       // severe thunderstorm with hail
-        default: return std::nullopt;
+        case 0:
+            return isDay ? 32 : 31;  // clear
+        case 1:
+            return isDay ? 34 : 33;  // mainly clear
+        case 2:
+            return isDay ? 30 : 29;  // partly cloudy
+        case 3:
+            return 26;  // overcast
+        case 45:
+        case 48:
+            return 20;  // fog
+        case 51:
+        case 53:
+        case 55:
+            return 9;  // drizzle
+        case 56:
+        case 57:
+            return 8;  // freezing drizzle
+        case 61:
+            return 11;  // light rain
+        case 63:
+        case 65:
+            return 12;  // rain
+        case 66:
+        case 67:
+            return 10;  // freezing rain
+        case 71:
+            return 14;  // light snow
+        case 73:
+        case 77:
+            return 16;  // snow
+        case 75:
+            return 41;  // heavy snow
+        case 80:
+            return 40;  // scattered showers
+        case 81:
+            return 11;
+        case 82:
+            return 12;
+        case 85:
+            return 46;  // snow showers
+        case 86:
+            return 43;  // heavy snow showers
+        case 95:
+            return 4;  // thunderstorm
+        case 96:
+        case 99:
+            return 3;  // severe thunderstorm with hail
+        default:
+            return std::nullopt;
     }
 }
 

@@ -29,9 +29,9 @@ WeatherUpdater::~WeatherUpdater() {
 void WeatherUpdater::updateWeatherForCity(const std::shared_ptr<City>& city) {
     if (!city)
         return;
-    bool known = (current_ && current_->city == city) ||
-                 std::any_of(queue_.begin(), queue_.end(),
-                             [&](const Job& job) { return job.city == city; });
+    bool known =
+        (current_ && current_->city == city) ||
+        std::any_of(queue_.begin(), queue_.end(), [&](const Job& job) { return job.city == city; });
     if (known)
         return;
     enqueue(city, nullptr);
@@ -132,8 +132,8 @@ void WeatherUpdater::startNext() {
                 return;
             }
             if (result->statusCode != 200) {
-                self->finishJob(job, XEErrorWithCode(
-                                         kWeatherErrorBadResponse,
+                self->finishJob(
+                    job, XEErrorWithCode(kWeatherErrorBadResponse,
                                          {{base::Error::kFailureReasonKey,
                                            base::format("HTTP status %d", result->statusCode)}}));
                 return;

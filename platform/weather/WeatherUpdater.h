@@ -55,8 +55,9 @@ class WeatherUpdater : public std::enable_shared_from_this<WeatherUpdater> {
     void updateWeatherForCity(const std::shared_ptr<City>& city);
     void updateWeatherForCities(const std::vector<std::shared_ptr<City>>& cities);
     // Always asks for every city; an empty list completes at once.
-    void updateWeatherForCitiesWithCompletionHandler(const std::vector<std::shared_ptr<City>>& cities,
-                                                     CitiesCompletion completion);
+    void updateWeatherForCitiesWithCompletionHandler(
+        const std::vector<std::shared_ptr<City>>& cities,
+        CitiesCompletion completion);
     void cancel();
 
     bool isUpdating() const { return current_ != nullptr; }

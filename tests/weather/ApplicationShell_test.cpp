@@ -40,13 +40,15 @@ class ApplicationShell : public WeatherAppFixture {
     std::vector<std::string> shortcutTypes() const {
         std::vector<std::string> result;
         for (const auto& item : app->shortcutItems())
-            result.push_back(item.type() + (item.localizedTitle().empty() ? "" : ":" + item.localizedTitle()));
+            result.push_back(item.type() +
+                             (item.localizedTitle().empty() ? "" : ":" + item.localizedTitle()));
         return result;
     }
     void authorizeLocation() {
         auto manager = weather::WeatherLocationManager::sharedWeatherLocationManager();
         manager->setHostLocation(weather::GeoLocation{52.52437, 13.41053, 30, {}});
-        manager->setHostAuthorizationStatus(weather::LocationAuthorizationStatus::AuthorizedWhenInUse);
+        manager->setHostAuthorizationStatus(
+            weather::LocationAuthorizationStatus::AuthorizedWhenInUse);
         manager->setLocationTrackingReady(true, false, false);
     }
     ui::BackgroundFetchResult fetch() {
@@ -67,11 +69,11 @@ TEST_F(ApplicationShell, QuickActionsFollowTheListAndLocalWeather) {
     saveCities({local, place("Berlin"), place("Paris"), place("Tokyo")}, 0);
     launchContainer();
     makeApp()->_updateShortcutItems();
-    EXPECT_EQ(shortcutTypes(),
-              (std::vector<std::string>{std::string(XEShortcutItemTypeCurrentLocation) + ":Cupertino",
-                                        std::string(XEShortcutItemTypeShowCity) + ":Berlin",
-                                        std::string(XEShortcutItemTypeShowCity) + ":Paris",
-                                        std::string(XEShortcutItemTypeAddCity) + ":Add City"}));
+    EXPECT_EQ(shortcutTypes(), (std::vector<std::string>{
+                                   std::string(XEShortcutItemTypeCurrentLocation) + ":Cupertino",
+                                   std::string(XEShortcutItemTypeShowCity) + ":Berlin",
+                                   std::string(XEShortcutItemTypeShowCity) + ":Paris",
+                                   std::string(XEShortcutItemTypeAddCity) + ":Add City"}));
     EXPECT_EQ(app->shortcutItems()[1].userInfo()[XEShortcutItemUserInfoURLKey].asString(),
               "weather://city?id=2950159");
 
@@ -105,13 +107,19 @@ TEST_F(ApplicationShell, QuickActionsAndURLsOfTheWrongShapeAreRefused) {
     };
     const Case cases[] = {
         {"no user info", item(XEShortcutItemTypeShowCity, base::Value()), false},
-        {"url not a string", item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", 5}})), false},
-        {"url not a URL", item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", "not a url"}})), false},
+        {"url not a string",
+         item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", 5}})), false},
+        {"url not a URL",
+         item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", "not a url"}})), false},
         {"url of another scheme",
-         item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", "http://city?id=2988507"}})), false},
+         item(XEShortcutItemTypeShowCity,
+              base::Value::dictionary({{"url", "http://city?id=2988507"}})),
+         false},
         {"unknown type", item("com.quenvar.weather.shortcut.other", base::Value()), false},
         {"a saved city",
-         item(XEShortcutItemTypeShowCity, base::Value::dictionary({{"url", "weather://city?id=2988507"}})), true},
+         item(XEShortcutItemTypeShowCity,
+              base::Value::dictionary({{"url", "weather://city?id=2988507"}})),
+         true},
     };
     for (const auto& c : cases) {
         bool handled = !c.handled;
@@ -146,23 +154,33 @@ TEST_F(ApplicationShell, UserActivitiesOfTheWrongShapeChangeNothing) {
         const char* active;  // the active city after it
     };
     const Case cases[] = {
-        {"another type", activity("com.example.other", base::Value::dictionary({{"cityName", "Paris"}})), false, "Berlin"},
-        {"no user info", activity(weather::kWeatherUserActivityType, base::Value::dictionary()), true, "Berlin"},
+        {"another type",
+         activity("com.example.other", base::Value::dictionary({{"cityName", "Paris"}})), false,
+         "Berlin"},
+        {"no user info", activity(weather::kWeatherUserActivityType, base::Value::dictionary()),
+         true, "Berlin"},
         {"city name not a string",
-         activity(weather::kWeatherUserActivityType, base::Value::dictionary({{"cityName", 3}})), true, "Berlin"},
+         activity(weather::kWeatherUserActivityType, base::Value::dictionary({{"cityName", 3}})),
+         true, "Berlin"},
         {"destination of the wrong type",
          activity(weather::kWeatherUserActivityType,
-                  base::Value::dictionary({{"destView", base::Value::array({1})}})), true, "Berlin"},
+                  base::Value::dictionary({{"destView", base::Value::array({1})}})),
+         true, "Berlin"},
         {"watch id of the wrong type",
-         activity(weather::kWatchWeatherUserActivityType, base::Value::dictionary({{"locationID", 1850147}})),
+         activity(weather::kWatchWeatherUserActivityType,
+                  base::Value::dictionary({{"locationID", 1850147}})),
          true, "Berlin"},
         {"phone activity naming a city",
-         activity(weather::kWeatherUserActivityType, base::Value::dictionary({{"cityName", "Tokyo"}})), true, "Tokyo"},
+         activity(weather::kWeatherUserActivityType,
+                  base::Value::dictionary({{"cityName", "Tokyo"}})),
+         true, "Tokyo"},
         {"watch activity naming no city",
-         activity(weather::kWatchWeatherUserActivityType, base::Value::dictionary({{"locationID", "nope"}})),
+         activity(weather::kWatchWeatherUserActivityType,
+                  base::Value::dictionary({{"locationID", "nope"}})),
          true, "Tokyo"},
         {"watch activity naming a city",
-         activity(weather::kWatchWeatherUserActivityType, base::Value::dictionary({{"locationID", "2988507"}})),
+         activity(weather::kWatchWeatherUserActivityType,
+                  base::Value::dictionary({{"locationID", "2988507"}})),
          true, "Paris"},
     };
     for (const auto& c : cases) {
@@ -215,8 +233,8 @@ TEST_F(ApplicationShell, BackgroundFetchReportsWhatCameBack) {
              t.server.setFailureStatus(503);
          },
          ui::BackgroundFetchResult::Failed},
-        {"nothing due: no user city, local weather off", [](ApplicationShell& t) { t.saveCities({}, 0); },
-         ui::BackgroundFetchResult::NoData},
+        {"nothing due: no user city, local weather off",
+         [](ApplicationShell& t) { t.saveCities({}, 0); }, ui::BackgroundFetchResult::NoData},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,7 +251,8 @@ TEST_F(ApplicationShell, BackgroundFetchReportsWhatCameBack) {
         app.reset();
         weather::WeatherLocationManager::sharedWeatherLocationManager()->setHostAuthorizationStatus(
             weather::LocationAuthorizationStatus::Denied);
-        weather::WeatherLocationManager::sharedWeatherLocationManager()->clearLocalWeatherUpdateState();
+        weather::WeatherLocationManager::sharedWeatherLocationManager()
+            ->clearLocalWeatherUpdateState();
         preferences()->setLocalWeatherEnabled(false);
     }
 }
@@ -249,7 +268,8 @@ TEST_F(ApplicationShell, DISABLED_SecondProcessAddsACity) {
     base::UserDefaults::resetStandardUserDefaults();
     weather::WeatherPreferences::resetSharedPreferences();
     preferences()->saveToDiskWithCities({place("Berlin"), place("Tokyo")}, 1);
-    ASSERT_TRUE(base::CrossProcessNotification::post(weather::kWeatherCityListPrefsChangedNotification));
+    ASSERT_TRUE(
+        base::CrossProcessNotification::post(weather::kWeatherCityListPrefsChangedNotification));
 }
 
 TEST_F(ApplicationShell, CityAddedByASecondProcessStaysBesideOurOwn) {
@@ -266,20 +286,23 @@ TEST_F(ApplicationShell, CityAddedByASecondProcessStaysBesideOurOwn) {
     container->cityPickerViewControllerDidPickLocation(
         *std::make_shared<XECityPickerViewController>(), paris);
     settle();
-    ASSERT_EQ(names(preferences()->loadSavedCities()), (std::vector<std::string>{"Berlin", "Paris"}));
+    ASSERT_EQ(names(preferences()->loadSavedCities()),
+              (std::vector<std::string>{"Berlin", "Paris"}));
 
     setenv("WEATHER_PARENT_DATA_DIR", (dir / "data").c_str(), 1);
     setenv("WEATHER_PARENT_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
     ASSERT_EQ(weather_testing::runChildTest("ApplicationShell.DISABLED_SecondProcessAddsACity"), 0);
     unsetenv("WEATHER_PARENT_DATA_DIR");
     unsetenv("WEATHER_PARENT_RUNTIME_DIR");
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return container->cities().size() == 3; }, 10));
+    ASSERT_TRUE(
+        base::RunLoop::main().runUntil([&] { return container->cities().size() == 3; }, 10));
     EXPECT_EQ(names(container->cities()), (std::vector<std::string>{"Berlin", "Paris", "Tokyo"}));
 
     container->saveStateToDisk();
-    auto fresh = base::make<weather::WeatherPreferences>(base::make<base::UserDefaults>(),
-                                                         dir / "cloud");
-    EXPECT_EQ(names(fresh->loadSavedCities()), (std::vector<std::string>{"Berlin", "Paris", "Tokyo"}));
+    auto fresh =
+        base::make<weather::WeatherPreferences>(base::make<base::UserDefaults>(), dir / "cloud");
+    EXPECT_EQ(names(fresh->loadSavedCities()),
+              (std::vector<std::string>{"Berlin", "Paris", "Tokyo"}));
 }
 
 }  // namespace

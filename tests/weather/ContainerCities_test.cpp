@@ -65,8 +65,9 @@ TEST_F(ContainerCities, TwentyFirstCityIsRefusedWithTheLimitInTheLog) {
     container->cityPickerViewControllerDidPickLocation(*picker, locationOf(place("Berlin")));
     settle();
     EXPECT_EQ(container->cities().size(), 20u);
-    EXPECT_TRUE(logged("Cannot add city, Nimbrel already contains the maximum allowed number of "
-                       "cities, (Max 20)"));
+    EXPECT_TRUE(
+        logged("Cannot add city, Nimbrel already contains the maximum allowed number of "
+               "cities, (Max 20)"));
     EXPECT_EQ(preferences()->loadSavedCities().size(), 20u);
     // The picker is not even offered.
     container->showLocationPickerAnimated(false);
@@ -84,7 +85,8 @@ TEST_F(ContainerCities, PickedCitiesAreAddedSavedOrRefused) {
     settle();
     EXPECT_EQ(names(container->cities()), (std::vector<std::string>{"Berlin", "Paris"}));
     EXPECT_EQ(container->activeCityIndex(), 1);
-    EXPECT_EQ(names(preferences()->loadSavedCities()), (std::vector<std::string>{"Berlin", "Paris"}));
+    EXPECT_EQ(names(preferences()->loadSavedCities()),
+              (std::vector<std::string>{"Berlin", "Paris"}));
 
     // A duplicate shows the saved city; a place without an identifier is refused.
     container->cityPickerViewControllerDidPickLocation(picker, locationOf(place("Berlin")));
@@ -125,11 +127,11 @@ TEST_F(ContainerCities, BecomingReachableAsksForTheUserCitiesOnce) {
     ASSERT_TRUE(waitForForecasts(2));
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return updater->pendingCount() == 0; }, 10));
 
-    auto reachability =
-        base::Reachability::forURL(weather::WeatherService::forecastBaseURL());
+    auto reachability = base::Reachability::forURL(weather::WeatherService::forecastBaseURL());
     ASSERT_TRUE(reachability);
     // The first answer (reachable) changes nothing.
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return reachability->isReachable().has_value(); }, 10));
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&] { return reachability->isReachable().has_value(); }, 10));
     base::RunLoop::main().runUntilIdle();
     server.clearRequests();
     EXPECT_TRUE(XEContainerViewController::lastKnownReachability());
@@ -202,7 +204,8 @@ TEST_F(ContainerCities, ListThatCannotBeReadStartsEmptyAndIsKeptAside) {
     settle();
     EXPECT_TRUE(container->cities().empty());
     EXPECT_EQ(container->activeCityIndex(), XENotFound);
-    EXPECT_TRUE(preferences()->defaults()->objectForKey(weather::WeatherPreferences::kUnreadableCitiesKey));
+    EXPECT_TRUE(
+        preferences()->defaults()->objectForKey(weather::WeatherPreferences::kUnreadableCitiesKey));
     // The empty list shows the card list after a moment.
     EXPECT_TRUE(container->isShowingCardList());
     EXPECT_EQ(server.forecastRequestCount(), 0u);
@@ -224,7 +227,8 @@ TEST_F(ContainerCities, DeletingAndExchangingKeepTheActiveCityRight) {
     settle();
     EXPECT_EQ(names(container->cities()), (std::vector<std::string>{"Paris", "Berlin"}));
     EXPECT_EQ(container->activeCity()->name(), "Berlin");
-    EXPECT_EQ(names(preferences()->loadSavedCities()), (std::vector<std::string>{"Paris", "Berlin"}));
+    EXPECT_EQ(names(preferences()->loadSavedCities()),
+              (std::vector<std::string>{"Paris", "Berlin"}));
     // Deleting the only city leaves no active city.
     container->deleteCityAtIndex(0);
     settle();

@@ -34,8 +34,9 @@ class WeatherAppRun : public WeatherAppFixture {
         for (const auto& name : cityNames)
             cities.push_back(place(name));
         int results = 0;
-        weather::CityWeatherUpdater::sharedCityUpdater()->updateWeatherForCitiesWithCompletionHandler(
-            cities, [&](const auto&, const auto&) { ++results; });
+        weather::CityWeatherUpdater::sharedCityUpdater()
+            ->updateWeatherForCitiesWithCompletionHandler(
+                cities, [&](const auto&, const auto&) { ++results; });
         ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return results == 1; }, 15));
         for (const auto& city : cities)
             ASSERT_TRUE(city->hasWeather()) << city->name();
@@ -44,11 +45,21 @@ class WeatherAppRun : public WeatherAppFixture {
 
     int run(const std::string& script, const std::string& shot, const std::string& dump) {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> arguments = {
-            "--headless", "--device", "390x844", "--data-dir", (dir / "data").string(),
-            "--locale", "en_US", "--now", "2025-12-21T12:30:00Z", "--script",
-            (dir / "script.txt").string(), "--screenshot", (dir / shot).string(), "--dump",
-            (dir / dump).string()};
+        std::vector<std::string> arguments = {"--headless",
+                                              "--device",
+                                              "390x844",
+                                              "--data-dir",
+                                              (dir / "data").string(),
+                                              "--locale",
+                                              "en_US",
+                                              "--now",
+                                              "2025-12-21T12:30:00Z",
+                                              "--script",
+                                              (dir / "script.txt").string(),
+                                              "--screenshot",
+                                              (dir / shot).string(),
+                                              "--dump",
+                                              (dir / dump).string()};
         ui::host::HostOptionsError error;
         auto options = ui::host::parseHostOptions(arguments, error);
         EXPECT_TRUE(options) << error.message;

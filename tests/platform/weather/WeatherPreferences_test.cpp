@@ -19,7 +19,10 @@ namespace {
 using weather::City;
 using weather::WeatherPreferences;
 
-std::shared_ptr<City> makeCity(const std::string& name, double lat, double lon, const std::string& id) {
+std::shared_ptr<City> makeCity(const std::string& name,
+                               double lat,
+                               double lon,
+                               const std::string& id) {
     auto city = std::make_shared<City>();
     city->setName(name);
     city->setLatitude(lat);
@@ -81,10 +84,10 @@ TEST_F(WeatherPreferencesTest, UnreadableListIsKeptAsideAndReadsEmpty) {
               base::Value("not a list"));
 
     // Entries that are not cities are skipped; the rest still load.
-    defaults->setObject(base::Value::array({makeCity("Berlin", 52.5, 13.4, "1")->dictionaryRepresentation(),
-                                            base::Value(7),
-                                            base::Value::dictionary({{"name", "No place"}})}),
-                        WeatherPreferences::kCitiesKey);
+    defaults->setObject(
+        base::Value::array({makeCity("Berlin", 52.5, 13.4, "1")->dictionaryRepresentation(),
+                            base::Value(7), base::Value::dictionary({{"name", "No place"}})}),
+        WeatherPreferences::kCitiesKey);
     auto cities = prefs->loadSavedCities();
     ASSERT_EQ(cities.size(), 1u);
     EXPECT_EQ(cities[0]->name(), "Berlin");
@@ -101,7 +104,8 @@ TEST_F(WeatherPreferencesTest, AnotherWritersCloudChangeArrivesAsASync) {
 
     // Another device (its own defaults) writes the cloud store.
     auto other = open("app-d");
-    other->saveToDiskWithCities({makeCity("Tokyo", 35.7, 139.7, "3"), makeCity("Paris", 48.9, 2.3, "2")}, 0);
+    other->saveToDiskWithCities(
+        {makeCity("Tokyo", 35.7, 139.7, "3"), makeCity("Paris", 48.9, 2.3, "2")}, 0);
     other->saveToUbiquitousStore();
 
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return recorder->cloudChanges > 0; }, 5));
@@ -126,8 +130,8 @@ TEST(WeatherLocationManager, HostLocationSettingParsesStrictly) {
     EXPECT_DOUBLE_EQ(fix->longitude, 13.405);
     EXPECT_DOUBLE_EQ(fix->horizontalAccuracy, 30);
     EXPECT_TRUE(weather::WeatherLocationManager::parseLocationSetting("-33.9,151.2"));
-    for (const char* bad : {"", "52.5", "52.5,", "52.5;13.4", "91,0", "0,181", "a,b", "1,2,3,4",
-                            "1,2,-5", "nan,1"})
+    for (const char* bad :
+         {"", "52.5", "52.5,", "52.5;13.4", "91,0", "0,181", "a,b", "1,2,3,4", "1,2,-5", "nan,1"})
         EXPECT_FALSE(weather::WeatherLocationManager::parseLocationSetting(bad)) << bad;
 }
 

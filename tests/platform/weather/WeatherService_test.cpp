@@ -25,7 +25,8 @@ json berlin() {
 
 TEST(WeatherService, FixtureReadsIntoEveryField) {
     auto data = WeatherService::parseForecast(berlin().dump());
-    ASSERT_TRUE(data.ok()) << data.error().userInfoValue(base::Error::kFailureReasonKey).value_or("");
+    ASSERT_TRUE(data.ok())
+        << data.error().userInfoValue(base::Error::kFailureReasonKey).value_or("");
     EXPECT_DOUBLE_EQ(data->temperature, 2.5);
     EXPECT_DOUBLE_EQ(data->feelsLike, 0.4);
     EXPECT_DOUBLE_EQ(data->humidity, 78);
@@ -67,7 +68,8 @@ TEST(WeatherService, BadAnswersAreRefusedWhole) {
         {"pressure of the wrong type", [](json& j) { j["current"]["pressure_msl"] = true; }},
         {"hourly lengths differ", [](json& j) { j["hourly"]["temperature_2m"].erase(0); }},
         {"daily lengths differ", [](json& j) { j["daily"]["sunset"].erase(0); }},
-        {"no days", [](json& j) {
+        {"no days",
+         [](json& j) {
              for (auto key : {"time", "weather_code", "temperature_2m_max", "temperature_2m_min",
                               "sunrise", "sunset", "precipitation_probability_max"})
                  j["daily"][key] = json::array();
@@ -75,7 +77,8 @@ TEST(WeatherService, BadAnswersAreRefusedWhole) {
         {"low above high", [](json& j) { j["daily"]["temperature_2m_min"][0] = 40; }},
         {"latitude out of range", [](json& j) { j["latitude"] = 91; }},
         {"offset out of range", [](json& j) { j["utc_offset_seconds"] = 200000; }},
-        {"rain probability above 100", [](json& j) { j["hourly"]["precipitation_probability"][2] = 120; }},
+        {"rain probability above 100",
+         [](json& j) { j["hourly"]["precipitation_probability"][2] = 120; }},
     };
     for (const auto& c : cases) {
         json j = berlin();
@@ -87,9 +90,9 @@ TEST(WeatherService, BadAnswersAreRefusedWhole) {
             EXPECT_EQ(data.error().code(), weather::kWeatherErrorBadResponse) << c.name;
         }
     }
-    for (const std::string& text : {std::string(), good.substr(0, good.size() / 2),
-                                    std::string("[1,2,3]"), std::string("null"),
-                                    std::string("<html>busy</html>")})
+    for (const std::string& text :
+         {std::string(), good.substr(0, good.size() / 2), std::string("[1,2,3]"),
+          std::string("null"), std::string("<html>busy</html>")})
         EXPECT_FALSE(WeatherService::parseForecast(text).ok()) << text.substr(0, 40);
 }
 
@@ -130,19 +133,19 @@ TEST(WeatherOpenURLHelper, ParsesStrictly) {
     EXPECT_EQ(url->absoluteString(), "weather://city?id=2950159");
     EXPECT_EQ(weather::WeatherOpenURLHelper::locationIDForURL(*url), "2950159");
     const char* refused[] = {
-        "weather://city",                      // no id
-        "weather://city?id=",                  // empty id
-        "weather://city?id=1&id=2",            // two ids
-        "weather://city?id=1&x=2",             // something else too
-        "weather://city?name=Berlin",          // not an id
-        "weather://city/extra?id=1",           // a path
-        "weather://town?id=1",                 // another host
-        "http://city?id=1",                    // another scheme
-        "weather://city:80?id=1",              // a port
-        "weather://user@city?id=1",            // a user
-        "weather://city?id=1#top",             // a fragment
-        "weather://city?id=..%2Fetc",          // characters an id never has
-        "weather://city?id=%27%3B%20DROP",     // nor these
+        "weather://city",                   // no id
+        "weather://city?id=",               // empty id
+        "weather://city?id=1&id=2",         // two ids
+        "weather://city?id=1&x=2",          // something else too
+        "weather://city?name=Berlin",       // not an id
+        "weather://city/extra?id=1",        // a path
+        "weather://town?id=1",              // another host
+        "http://city?id=1",                 // another scheme
+        "weather://city:80?id=1",           // a port
+        "weather://user@city?id=1",         // a user
+        "weather://city?id=1#top",          // a fragment
+        "weather://city?id=..%2Fetc",       // characters an id never has
+        "weather://city?id=%27%3B%20DROP",  // nor these
     };
     for (const char* text : refused) {
         auto parsed = base::URL::parse(text);

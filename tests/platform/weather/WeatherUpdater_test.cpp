@@ -23,7 +23,9 @@ using weather::City;
 struct Recorder : weather::WeatherUpdaterDelegate {
     std::vector<std::shared_ptr<City>> updated;
     std::vector<std::pair<std::shared_ptr<City>, base::Error>> failed;
-    void cityDidUpdateWeather(const std::shared_ptr<City>& city) override { updated.push_back(city); }
+    void cityDidUpdateWeather(const std::shared_ptr<City>& city) override {
+        updated.push_back(city);
+    }
     void cityFailedToUpdateWithError(const std::shared_ptr<City>& city,
                                      const base::Error& error) override {
         failed.emplace_back(city, error);
@@ -31,7 +33,10 @@ struct Recorder : weather::WeatherUpdaterDelegate {
     size_t results() const { return updated.size() + failed.size(); }
 };
 
-std::shared_ptr<City> makeCity(const std::string& name, double lat, double lon, const std::string& id) {
+std::shared_ptr<City> makeCity(const std::string& name,
+                               double lat,
+                               double lon,
+                               const std::string& id) {
     auto city = std::make_shared<City>();
     city->setName(name);
     city->setLatitude(lat);
@@ -52,7 +57,8 @@ class WeatherUpdaterTest : public ::testing::Test {
     }
     void TearDown() override {
         updater->cancel();
-        base::HttpClient::shared().setBaseURL(weather::WeatherService::kForecastService, std::nullopt);
+        base::HttpClient::shared().setBaseURL(weather::WeatherService::kForecastService,
+                                              std::nullopt);
     }
     bool waitForResults(size_t n) {
         return base::RunLoop::main().runUntil([&] { return recorder->results() >= n; }, 10);
@@ -96,17 +102,20 @@ TEST_F(WeatherUpdaterTest, BadAnswersKeepTheLastGoodData) {
     };
     const Case cases[] = {
         {"truncated", [&] { server.setForecastBody(fixture.substr(0, 300)); }},
-        {"wrong type", [&] {
+        {"wrong type",
+         [&] {
              auto j = nlohmann::json::parse(fixture);
              j["current"]["temperature_2m"] = "warm";
              server.setForecastBody(j.dump());
          }},
-        {"out of range", [&] {
+        {"out of range",
+         [&] {
              auto j = nlohmann::json::parse(fixture);
              j["current"]["temperature_2m"] = 999;
              server.setForecastBody(j.dump());
          }},
-        {"server error", [&] {
+        {"server error",
+         [&] {
              server.setForecastBody(std::nullopt);
              server.setFailureStatus(503);
          }},
@@ -118,7 +127,8 @@ TEST_F(WeatherUpdaterTest, BadAnswersKeepTheLastGoodData) {
         ASSERT_TRUE(waitForResults(++expected)) << c.name;
         ASSERT_EQ(recorder->failed.size(), expected - 1) << c.name;
         EXPECT_EQ(recorder->failed.back().first, berlin);
-        EXPECT_EQ(recorder->failed.back().second.code(), weather::kWeatherErrorBadResponse) << c.name;
+        EXPECT_EQ(recorder->failed.back().second.code(), weather::kWeatherErrorBadResponse)
+            << c.name;
         EXPECT_EQ(*berlin->weather(), good) << c.name;
         EXPECT_EQ(berlin->updateTime(), goodTime) << c.name;
     }
@@ -171,12 +181,12 @@ TEST_F(WeatherUpdaterTest, BatchHearsOnceWithTheUpdatedCitiesAndTheFirstError) {
     int calls = 0;
     std::vector<std::shared_ptr<City>> got;
     std::optional<base::Error> error;
-    updater->updateWeatherForCitiesWithCompletionHandler(
-        {berlin, paris, tokyo}, [&](const auto& cities, const auto& e) {
-            ++calls;
-            got = cities;
-            error = e;
-        });
+    updater->updateWeatherForCitiesWithCompletionHandler({berlin, paris, tokyo},
+                                                         [&](const auto& cities, const auto& e) {
+                                                             ++calls;
+                                                             got = cities;
+                                                             error = e;
+                                                         });
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return calls > 0; }, 10));
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 1);
@@ -185,11 +195,12 @@ TEST_F(WeatherUpdaterTest, BatchHearsOnceWithTheUpdatedCitiesAndTheFirstError) {
     EXPECT_EQ(error->code(), weather::kWeatherErrorBadResponse);
 
     int emptyCalls = 0;
-    updater->updateWeatherForCitiesWithCompletionHandler({}, [&](const auto& cities, const auto& e) {
-        ++emptyCalls;
-        EXPECT_TRUE(cities.empty());
-        EXPECT_FALSE(e);
-    });
+    updater->updateWeatherForCitiesWithCompletionHandler({},
+                                                         [&](const auto& cities, const auto& e) {
+                                                             ++emptyCalls;
+                                                             EXPECT_TRUE(cities.empty());
+                                                             EXPECT_FALSE(e);
+                                                         });
     EXPECT_EQ(emptyCalls, 1);
 }
 

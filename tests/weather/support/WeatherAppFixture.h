@@ -51,7 +51,8 @@ class WeatherAppFixture : public ::testing::Test {
     // Latitudes of the forecast requests, in arrival order.
     std::vector<double> forecastLatitudes() const;
     // The names of the container's cities.
-    static std::vector<std::string> names(const std::vector<std::shared_ptr<weather::City>>& cities);
+    static std::vector<std::string> names(
+        const std::vector<std::shared_ptr<weather::City>>& cities);
 
     // Log lines written while the fixture runs.
     std::vector<std::string> logLines;
