@@ -24,6 +24,9 @@ class Driver {
     virtual bool start(std::string& error) = 0;
     // Lets `seconds` pass, frame by frame.
     virtual void advance(double seconds) = 0;
+    // Lets `seconds` pass no faster than real time, so work of other threads
+    // and processes can land in between.
+    virtual void settle(double seconds) { advance(seconds); }
     // Window mode: runs until the window is closed. Headless: returns at once.
     virtual void runUntilClosed() = 0;
     // The window was closed: the app terminates and the run ends.

@@ -1,6 +1,8 @@
 #include "ui/host/HeadlessDriver.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "base/RunLoop.h"
 #include "ui/Animator.h"
@@ -37,6 +39,22 @@ void HeadlessDriver::advance(double seconds) {
     double rest = seconds - frames * FrameInterval;
     if (rest > 1e-9)
         step(rest);
+}
+
+void HeadlessDriver::settle(double seconds) {
+    // Frame by frame, each held until its moment on the wall clock.
+    using std::chrono::steady_clock;
+    const auto start = steady_clock::now();
+    double passed = 0;
+    while (passed + 1e-9 < seconds) {
+        const double step = std::min(FrameInterval, seconds - passed);
+        this->step(step);
+        passed += step;
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<steady_clock::duration>(
+                                                  std::chrono::duration<double>(passed)));
+    }
+    base::RunLoop::main().runUntilIdle();
+    layoutWindows(screen_);
 }
 
 }  // namespace ui::host

@@ -18,6 +18,7 @@ class HeadlessDriver final : public Driver {
 
     bool start(std::string& error) override;
     void advance(double seconds) override;
+    void settle(double seconds) override;
     void runUntilClosed() override {}
     bool closeRequested() const override { return false; }
     bool isHeadless() const override { return true; }

@@ -346,6 +346,9 @@ void Session::play(const ScriptEvent& event) {
         case Kind::Wait:
             driver_->advance(toSeconds(event.milliseconds));
             return;
+        case Kind::Settle:
+            driver_->settle(toSeconds(event.milliseconds));
+            return;
         case Kind::Rotate:
             rotate();
             break;

@@ -23,6 +23,7 @@ const std::map<std::string, Kind, std::less<>>& kindsByName() {
         {"type", Kind::Type},
         {"key", Kind::Key},
         {"wait", Kind::Wait},
+        {"settle", Kind::Settle},
         {"rotate", Kind::Rotate},
         {"background", Kind::Background},
         {"foreground", Kind::Foreground},
@@ -184,6 +185,7 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
                 event.scale = v[2];
                 break;
             case Kind::Wait:
+            case Kind::Settle:
                 if (!numbers({"MS"}, v) || !duration(v[0]))
                     return std::nullopt;
                 break;

@@ -12,6 +12,8 @@
 //   key NAME                 one key: enter, escape, backspace/delete, tab, space, up,
 //                            down, left, right or a character, with modifiers (cmd+c)
 //   wait MS                  time passes (the manual clock, in frame steps, headless)
+//   settle MS                time passes no faster than the wall clock, so answers of
+//                            servers and other processes can arrive (headless)
 //   rotate                   turns the device between portrait and landscape
 //   background | foreground  the app leaves or comes back to the foreground
 //   fetch                    a background fetch
@@ -42,6 +44,7 @@ struct ScriptEvent {
         Type,
         Key,
         Wait,
+        Settle,
         Rotate,
         Background,
         Foreground,

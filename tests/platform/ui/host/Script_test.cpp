@@ -58,6 +58,7 @@ TEST(Script, ParsesEveryEvent) {
              EXPECT_EQ(e.key.modifierFlags, ui::KeyModifierCommand);
          }},
         {"wait 1000", Kind::Wait, [](auto& e) { EXPECT_EQ(e.milliseconds, 1000); }},
+        {"settle 250", Kind::Settle, [](auto& e) { EXPECT_EQ(e.milliseconds, 250); }},
         {"rotate", Kind::Rotate, nullptr},
         {"background", Kind::Background, nullptr},
         {"foreground", Kind::Foreground, nullptr},
