@@ -316,7 +316,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         base::Date startDate;
         base::Date endDate;
         double value = 0;  // in the type's canonical unit
-        PVSource source;
+        std::shared_ptr<const PVSource> source;  // rows of one source share it
     };
     // Matching samples of a quantity type, by start date.
     base::Result<std::vector<_QuantityRow>> _quantityRowsOfType(

@@ -1,6 +1,7 @@
 // The store's reads for the queries, on a connection of their own: SQLite in
 // WAL mode lets it read the last commit while the store's queue writes.
 
+#include <map>
 #include <utility>
 
 #include "health/HealthDatabase.h"
@@ -100,19 +101,41 @@ base::Result<std::vector<PVHealthStore::_QuantityRow>> PVHealthStore::_quantityR
     std::vector<_QuantityRow> rows;
     const CompiledStorePredicate compiled = compileStorePredicate(predicate);
     auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
-        TRY_ASSIGN(statement,
-                   db.prepare("SELECT o.start_date, o.end_date, o.quantity, s.name, s.bundle_id, "
-                              "s.kind FROM objects o JOIN sources s ON s.id = o.source_id WHERE "
-                              "o.data_type = ? AND (" +
-                              compiled.sql + ") ORDER BY o.start_date, o.data_id"));
+        // Sources are read once each, not per row.
+        std::map<int64_t, std::shared_ptr<const PVSource>> sources;
+        TRY_ASSIGN(source, db.prepare("SELECT name, bundle_id, kind FROM sources WHERE id = ?"));
+        auto sourceOf = [&](int64_t id) -> base::Result<std::shared_ptr<const PVSource>> {
+            if (auto it = sources.find(id); it != sources.end())
+                return it->second;
+            source->reset();
+            source->bind(1, id);
+            TRY_ASSIGN(found, source->step());
+            auto made = std::make_shared<const PVSource>(
+                found ? source->textAt(0) : std::string(),
+                found ? source->textAt(1) : std::string(),
+                found ? static_cast<PVSource::Kind>(source->int64At(2))
+                      : PVSource::Kind::Application);
+            sources[id] = made;
+            return made;
+        };
+        TRY_ASSIGN(
+            statement,
+            db.prepare("SELECT o.start_date, o.end_date, o.quantity, o.source_id FROM objects "
+                       "o JOIN sources s ON s.id = o.source_id WHERE o.data_type = ? AND (" +
+                       compiled.sql + ") ORDER BY o.start_date, o.data_id"));
         statement->bind(1, type.code());
         compiled.bindTo(*statement, 2);
-        return eachRow(*statement, [&](HealthStatement& row) {
+        std::optional<base::Error> failed;
+        TRY(eachRow(*statement, [&](HealthStatement& row) {
+            auto owner = sourceOf(row.int64At(3));
+            if (!owner.ok()) {
+                failed = owner.error();
+                return;
+            }
             rows.push_back({base::Date(row.doubleAt(0)), base::Date(row.doubleAt(1)),
-                            row.doubleAt(2),
-                            PVSource(row.textAt(3), row.textAt(4),
-                                     static_cast<PVSource::Kind>(row.int64At(5)))});
-        });
+                            row.doubleAt(2), std::move(*owner)});
+        }));
+        return failed;
     });
     if (error)
         return *error;

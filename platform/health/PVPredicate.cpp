@@ -267,12 +267,16 @@ void compileComparison(const PVPredicate& predicate,
     }
 
     std::string column;
+    // Columns that may hold NULL need terms that stay 0 or 1; the others keep
+    // plain comparisons, which the store's indexes serve.
+    bool nullable = false;
     if (table == PVPredicate::Table::ActivitySummaries) {
         BASE_ASSERT(keyPath == PVPredicateKeyPathDateComponents);
         column = "a.day_index";
     } else if (auto key = metadataKey(keyPath)) {
         column = "pv_metadata_value(o.metadata, ?)";
         out.values.emplace_back(*key);
+        nullable = true;
     } else if (keyPath == PVPredicateKeyPathUUID) {
         column = "o.uuid";
     } else if (keyPath == PVPredicateKeyPathStartDate) {
@@ -285,6 +289,7 @@ void compileComparison(const PVPredicate& predicate,
         column = "s.bundle_id";
     } else if (keyPath == PVPredicateKeyPathCategoryValue) {
         column = "o.category_value";
+        nullable = true;
     } else {
         BASE_ASSERT(!"a key path the store keeps no column for");
     }
@@ -300,8 +305,11 @@ void compileComparison(const PVPredicate& predicate,
             marks.push_back("?");
             addBound(out, value);
         }
-        std::string term =
-            marks.empty() ? "0" : "IFNULL(" + column + " IN (" + joined(marks, ", ") + "), 0)";
+        std::string term = column + " IN (" + joined(marks, ", ") + ")";
+        if (marks.empty())
+            term = "0";
+        else if (nullable)
+            term = "IFNULL(" + term + ", 0)";
         if (nil)
             term = "(" + term + " OR " + column + " IS NULL)";
         sql += term;
@@ -310,8 +318,14 @@ void compileComparison(const PVPredicate& predicate,
     const PVPredicateValue& value = values.front();
     if (op == PVPredicateOperator::EqualTo || op == PVPredicateOperator::NotEqualTo) {
         // IS / IS NOT treat a missing value as a value of its own, as in memory.
+        const bool nil = std::holds_alternative<std::monostate>(value);
+        if (!nullable && !nil) {
+            sql += column + (op == PVPredicateOperator::EqualTo ? " = ?" : " != ?");
+            addBound(out, value);
+            return;
+        }
         sql += column + (op == PVPredicateOperator::EqualTo ? " IS " : " IS NOT ");
-        if (std::holds_alternative<std::monostate>(value)) {
+        if (nil) {
             sql += "NULL";
         } else {
             sql += "?";
@@ -323,7 +337,8 @@ void compileComparison(const PVPredicate& predicate,
         sql += "0";  // nothing orders against nil
         return;
     }
-    sql += "IFNULL(" + column + " " + sqlOperator(op) + " ?, 0)";
+    const std::string term = column + " " + sqlOperator(op) + " ?";
+    sql += nullable ? "IFNULL(" + term + ", 0)" : term;
     addBound(out, value);
 }
 

@@ -33,7 +33,7 @@ struct Accumulator {
 
 struct Bucket {
     Accumulator all;
-    std::map<PVSource, Accumulator> bySource;
+    std::map<PVSource, Accumulator> bySource;  // kept only when asked to separate
 };
 
 // The share of a row inside [start, end): by time, an instantaneous row all or nothing.
@@ -93,14 +93,15 @@ PVStatistics statisticsOf(const PVQuantityTypePtr& type,
     return statistics;
 }
 
-void addDiscrete(Bucket& bucket, const PVStatisticsCalculator::Row& row) {
+void addDiscrete(Bucket& bucket, const PVStatisticsCalculator::Row& row, bool separate) {
     bucket.all.addDiscrete(row);
-    bucket.bySource[row.source].addDiscrete(row);
+    if (separate && row.source)
+        bucket.bySource[*row.source].addDiscrete(row);
 }
 
 void addSourceSum(Bucket& bucket, const PVStatisticsCalculator::Row& row, double fraction) {
-    if (fraction > 0)
-        bucket.bySource[row.source].addSum(row.value * fraction);
+    if (fraction > 0 && row.source)
+        bucket.bySource[*row.source].addSum(row.value * fraction);
 }
 
 void addSum(Bucket& bucket, const PVStatisticsCalculator::Row& row, double fraction) {
@@ -134,10 +135,12 @@ PVStatistics PVStatisticsCalculator::statisticsOfRows(const PVQuantityTypePtr& t
                                                       bool clip,
                                                       const std::vector<Row>* sumRows) {
     Bucket bucket;
+    const bool separate = options & PVStatisticsOptionSeparateBySource;
     for (const auto& row : rows) {
         const double fraction = clip ? share(row, start, end) : 1.0;
-        addDiscrete(bucket, row);
-        addSourceSum(bucket, row, fraction);
+        addDiscrete(bucket, row, separate);
+        if (separate)
+            addSourceSum(bucket, row, fraction);
         if (!sumRows)
             addSum(bucket, row, fraction);
     }
@@ -147,15 +150,19 @@ PVStatistics PVStatisticsCalculator::statisticsOfRows(const PVQuantityTypePtr& t
     return statisticsOf(type, bucket, options, start, end);
 }
 
-std::vector<PVStatisticsCalculator::Row> PVStatisticsCalculator::deduplicatedRows(
+std::optional<std::vector<PVStatisticsCalculator::Row>> PVStatisticsCalculator::deduplicatedRows(
     const std::vector<Row>& rows,
     const std::vector<std::string>& sourceOrder) {
-    // Group by source; one source needs no merging.
+    // One source needs no merging.
+    auto sameSource = [](const Row& a, const Row& b) {
+        return a.source == b.source || (a.source && b.source && *a.source == *b.source);
+    };
+    if (std::all_of(rows.begin(), rows.end(),
+                    [&](const Row& row) { return sameSource(row, rows.front()); }))
+        return std::nullopt;
     std::map<PVSource, std::vector<const Row*>> bySource;
     for (const auto& row : rows)
-        bySource[row.source].push_back(&row);
-    if (bySource.size() < 2)
-        return rows;
+        bySource[row.source ? *row.source : PVSource()].push_back(&row);
     auto rank = [&](const PVSource& source) {
         auto listed = std::find(sourceOrder.begin(), sourceOrder.end(), source.bundleIdentifier());
         if (listed != sourceOrder.end())
@@ -321,11 +328,13 @@ std::vector<PVStatistics> PVStatisticsCalculator::statisticsByInterval(
                 add(buckets[i], row, fraction);
         }
     };
+    const bool separate = options & PVStatisticsOptionSeparateBySource;
     for (const auto& row : rows) {
-        addDiscrete(buckets[home(row)], row);
+        addDiscrete(buckets[home(row)], row, separate);
         if (!sums)
             continue;
-        spread(row, addSourceSum);
+        if (separate)
+            spread(row, addSourceSum);
         if (!sumRows)
             spread(row, addSum);
     }

@@ -48,9 +48,11 @@ class PVStatisticsCalculator {
     // several sources overlap in time, the part of a lower-ranked source's
     // reading under a higher-ranked source's is left out (its value shared out
     // by time). Ranks: the user's order of sources first, then watches, this
-    // device, gym equipment, the system, apps. Readings of one source all count.
-    static std::vector<Row> deduplicatedRows(const std::vector<Row>& rows,
-                                             const std::vector<std::string>& sourceOrder);
+    // device, gym equipment, the system, apps. Readings of one source all
+    // count: rows of a single source answer nullopt (nothing to merge).
+    static std::optional<std::vector<Row>> deduplicatedRows(
+        const std::vector<Row>& rows,
+        const std::vector<std::string>& sourceOrder);
 
     // The start of interval k; nullopt when the calendar cannot make it.
     static std::optional<base::Date> intervalStart(base::Date anchorDate,

@@ -27,7 +27,8 @@ PVStatistics PVStatisticsQuery::statisticsOfSamples(const PVQuantityTypePtr& typ
         if (!quantitySample)
             continue;
         rows.push_back({sample->startDate(), sample->endDate(),
-                        quantitySample->quantity().doubleValueForUnit(unit), sample->source()});
+                        quantitySample->quantity().doubleValueForUnit(unit),
+                        std::make_shared<const PVSource>(sample->source())});
     }
     return PVStatisticsCalculator::statisticsOfRows(type, rows, options, start, end, false);
 }
