@@ -329,7 +329,8 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         const std::optional<StorePredicate>& predicate,
         const std::vector<PVSortDescriptor>& sortDescriptors,
         std::optional<int64_t> limit);
-    // The first start and the last end of the matching samples of each type, by code.
+    // The first start and the last end of the matching samples of each type, by
+    // code (with the activity summaries' days when there is no predicate).
     base::Result<std::map<int64_t, base::DateInterval>> _dateRangesByDataType(
         const std::optional<StorePredicate>& predicate);
     // The sources of matching samples of a type (of any type when type is null).

@@ -188,7 +188,10 @@ base::Result<std::map<int64_t, base::DateInterval>> PVHealthStore::_dateRangesBy
             const base::Date last(row.doubleAt(2));
             ranges[row.int64At(0)] = base::DateInterval(first, last < first ? first : last);
         }));
-        // Activity summaries count from the start of their first day to the end of the last.
+        // Activity summaries count from the start of their first day to the end
+        // of the last; a predicate on samples leaves them out.
+        if (predicate)
+            return std::nullopt;
         TRY_ASSIGN(summaries,
                    db.prepare("SELECT MIN(day_index), MAX(day_index) FROM activity_summaries"));
         TRY_ASSIGN(row, summaries->step());
