@@ -451,7 +451,12 @@ void Application::endIgnoringInteractionEvents() {
 }
 
 std::shared_ptr<Responder> Application::nextResponder() const {
-    return std::dynamic_pointer_cast<Responder>(delegate());
+    auto next = std::dynamic_pointer_cast<Responder>(delegate());
+    // An application that is its own delegate ends the chain here.
+    if (next.get() == static_cast<const Responder*>(this)) {
+        return nullptr;
+    }
+    return next;
 }
 
 // --- Opening URLs outward ------------------------------------------------------------------
