@@ -146,7 +146,8 @@ TEST_F(QueryStatisticsCollectionTest, OneSumPerCalendarDayAcrossDaylightSavingCh
     auto spring = collection->statisticsForDate(iso("2024-03-31T12:00:00Z"));
     ASSERT_TRUE(spring);
     EXPECT_EQ(spring->endDate(), iso("2024-03-31T22:00:00Z"));
-    EXPECT_FALSE(query->isActive());  // no update handler: one answer
+    query->workerQueue()->sync([] {});  // the answer's run has ended
+    EXPECT_FALSE(query->isActive());    // no update handler: one answer
 }
 
 TEST_F(QueryStatisticsCollectionTest, SumsSplitByTimeAcrossIntervalBoundaries) {
