@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <random>
@@ -79,6 +80,14 @@ void check(int rc, sqlite3* db, const char* what) {
     }
 }
 
+// CPU seconds of the whole process (every thread), which unlike the wall
+// time does not wait on the disk's flushes.
+double processCPUSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::shared_ptr<PVHealthStore> openStore(const std::filesystem::path& folder) {
     return base::make<PVHealthStore>(folder);
 }
@@ -94,7 +103,7 @@ void BM_StoreSaveQuantitySamples(benchmark::State& state) {
     for (auto _ : state) {
         gStoreFolder = benchFolder("store");
         auto store = openStore(gStoreFolder);
-        double seconds = 0;
+        double seconds = 0, cpu = 0;
         for (int64_t first = 0; first < gSamples; first += kBatch) {
             std::vector<PVObjectPtr> batch;
             batch.reserve(kBatch);
@@ -109,13 +118,16 @@ void BM_StoreSaveQuantitySamples(benchmark::State& state) {
             // Only the save counts: from the call to its completion.
             std::promise<bool> done;
             const auto started = Clock::now();
+            const double cpuStarted = processCPUSeconds();
             store->saveObjects(std::move(batch),
                                [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
             if (!done.get_future().get())
                 state.SkipWithError("a save failed");
             seconds += std::chrono::duration<double>(Clock::now() - started).count();
+            cpu += processCPUSeconds() - cpuStarted;
         }
         state.SetIterationTime(seconds);
+        state.counters["cpu_s"] = cpu;
     }
     state.SetItemsProcessed(state.iterations() * gSamples);
 }
@@ -157,6 +169,7 @@ void BM_RawSQLiteInsertQuantitySamples(benchmark::State& state) {
         const char* unitTexts[] = {"count", "m", "kcal", "kcal"};
         std::mt19937_64 random(1);
         const auto started = Clock::now();
+        const double cpuStarted = processCPUSeconds();
         int64_t dataID = 0;
         for (int64_t first = 0; first < gSamples; first += kBatch) {
             check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
@@ -180,6 +193,7 @@ void BM_RawSQLiteInsertQuantitySamples(benchmark::State& state) {
             check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
+        state.counters["cpu_s"] = processCPUSeconds() - cpuStarted;
         sqlite3_finalize(insert);
         sqlite3_close(db);
     }
