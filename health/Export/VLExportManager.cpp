@@ -9,6 +9,7 @@
 #include "Export/VLExportFormatting.h"
 #include "Export/VLExportManagerRun.h"
 #include "Export/VLHealthDataDocumentWriter.h"
+#include "VLProfile.h"
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
@@ -109,6 +110,10 @@ VLExportManager::VLExportManager(Services services) : services_(std::move(servic
     archivePath_ = documentsPath_ / (fileBaseName("EXPORT_DATE_FILE_ZIP", "export") + ".zip");
     removeExportFiles();
 }
+
+VLExportManager::VLExportManager(const std::shared_ptr<VLProfile>& profile)
+    : VLExportManager(Services{profile->healthStore(), profile->displayTypeController(),
+                               profile->unitController(), {}}) {}
 
 VLExportManager::~VLExportManager() = default;
 

@@ -31,6 +31,7 @@ namespace healthui {
 class PVDisplayTypeController;
 class PVUnitPreferenceController;
 }  // namespace healthui
+class VLProfile;
 
 inline constexpr const char* VLExportErrorDomain = "HealthExport";
 // The run failed: a file could not be created, written or packed, or a query failed.
@@ -57,6 +58,8 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
     // Removes what a run killed mid-way left behind: the folder holds all of
     // the user's health data.
     explicit VLExportManager(Services services);
+    // The profile's store, catalogue and units; the default documents folder.
+    explicit VLExportManager(const std::shared_ptr<VLProfile>& profile);
     ~VLExportManager();
     VLExportManager(const VLExportManager&) = delete;
     VLExportManager& operator=(const VLExportManager&) = delete;

@@ -1,0 +1,55 @@
+#include "ViewControllers/Profile/VLProfileTableViewController.h"
+
+#include "VLAppDelegate.h"
+#include "VLTabBarController.h"
+#include "base/LocalizedString.h"
+#include "base/Make.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+
+VLProfileTableViewController::VLProfileTableViewController(std::shared_ptr<VLProfile> profile)
+    : healthui::PVTableViewController(ui::TableViewStyle::Grouped), profile_(std::move(profile)) {}
+
+void VLProfileTableViewController::didCreate() {
+    healthui::PVTableViewController::didCreate();
+    setTitle(base::localizedString("PROFILE", "Tivoran-Localizable", ""));
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
+        ui::BarButtonSystemItem::Done, [weakSelf](ui::BarButtonItem&) {
+            if (auto self = weakSelf.lock())
+                self->dismissViewControllerAnimated(true);
+        }));
+}
+
+void VLProfileTableViewController::exportHealthData() {
+    auto delegate = std::dynamic_pointer_cast<VLAppDelegate>(ui::Application::shared()->delegate());
+    if (delegate && delegate->tabBarController())
+        delegate->tabBarController()->verifyExportWithPresentingViewController(shared_from_this());
+}
+
+int64_t VLProfileTableViewController::numberOfRowsInSection(ui::TableView&, int64_t) {
+    return 1;
+}
+
+std::shared_ptr<ui::TableViewCell> VLProfileTableViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView,
+    const ui::IndexPath&) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("VLExportCell");
+    if (!cell)
+        cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default,
+                                             std::string("VLExportCell"));
+    cell->textLabel()->setText(
+        base::localizedString("EXPORT_HEALTH_DATA", "Tivoran-Localizable", ""));
+    cell->textLabel()->setTextColor(cell->tintColor());
+    return cell;
+}
+
+void VLProfileTableViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
+                                                           const ui::IndexPath& indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    exportHealthData();
+}

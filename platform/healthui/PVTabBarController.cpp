@@ -1,0 +1,13 @@
+#include "healthui/PVTabBarController.h"
+
+#include "healthui/PVUIUtilities.h"
+#include "ui/TabBar.h"
+
+namespace healthui {
+
+void PVTabBarController::viewDidLoad() {
+    ui::TabBarController::viewDidLoad();
+    tabBar()->setTintColor(PVHealthKeyColor());
+}
+
+}  // namespace healthui

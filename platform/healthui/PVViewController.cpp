@@ -1,0 +1,13 @@
+#include "healthui/PVViewController.h"
+
+#include "gfx/Color.h"
+#include "ui/View.h"
+
+namespace healthui {
+
+void PVViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(gfx::Color::white());
+}
+
+}  // namespace healthui
