@@ -85,7 +85,8 @@ void Animator::addAnimation(View& view,
                             AnimatableValue from,
                             AnimatableValue to) {
     const Block* block = currentBlock();
-    if (!block)
+    // A view still inside its constructor takes its values at once.
+    if (!block || view.weak_from_this().expired())
         return;
     removeAnimation(view, key);
     auto animation = std::make_unique<PropertyAnimation>();

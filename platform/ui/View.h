@@ -118,7 +118,10 @@ class View : public Responder, public TraitEnvironment {
     std::shared_ptr<const View> shared_from_this() const {
         return std::static_pointer_cast<const View>(Responder::shared_from_this());
     }
-    std::weak_ptr<View> weak_from_this() { return shared_from_this(); }
+    // Empty while the view is not yet owned (inside its constructor).
+    std::weak_ptr<View> weak_from_this() {
+        return std::static_pointer_cast<View>(Responder::weak_from_this().lock());
+    }
 
     // The class name the host's --dump writes; every subclass answers its own.
     virtual std::string className() const { return "View"; }

@@ -200,6 +200,20 @@ TEST_F(AnimationTest, WithoutAnimationAndPlainSetsDoNotAnimate) {
     EXPECT_FALSE(view->hasAnimations());
 }
 
+// A view whose constructor sets animatable values (a table's background) may be
+// made inside a block; it starts with its values, unanimated.
+class ColouredView : public View {
+  public:
+    ColouredView() { setBackgroundColor(gfx::Color(1, 0, 0, 1)); }
+};
+
+TEST_F(AnimationTest, ViewsMadeInsideABlockTakeTheirValuesAtOnce) {
+    std::shared_ptr<ColouredView> made;
+    View::animate(1.0, [&] { made = base::make<ColouredView>(); });
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->hasAnimations());
+}
+
 TEST_F(AnimationTest, LayoutInsideABlockAnimatesTheFramesItSets) {
     struct Column : View {
         using View::View;
