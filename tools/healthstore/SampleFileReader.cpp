@@ -561,6 +561,9 @@ std::string trimmed(std::string_view text) {
 }
 
 SampleFileReader::Result readCSVOrThrow(std::string_view text) {
+    // Spreadsheets often start their files with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
     static const std::set<std::string> kColumns = {
         "type", "start", "end", "value", "unit", "source", "sourceName", "sourceKind", "uuid"};
     SampleFileReader::Result result;

@@ -55,7 +55,7 @@ class HealthStoreImportTest : public ::testing::Test {
 TEST_F(HealthStoreImportTest, CSVSamplesAreStoredAsWritten) {
     const auto file =
         write("samples.csv",
-              "# exported by hand\n"
+              "\xEF\xBB\xBF# exported by hand, after a byte-order mark\n"
               "type,start,end,value,unit,source,sourceName\n"
               "PVQuantityTypeIdentifierHeartRate,2024-03-01T08:00:00Z,,72,count/min,,\n"
               "\n"
