@@ -421,6 +421,17 @@ int HealthStoreTool::exportJSON(const Options& options) {
     }
     // A correlation's members are written inside it, not again on their own.
     std::erase_if(samples, [&](const auto& sample) { return members.count(sample->UUID()) != 0; });
+    // The format holds quantities, categories, correlations and workouts; not
+    // documents, heartbeat series or routes.
+    const size_t before = samples.size();
+    std::erase_if(samples, [](const auto& sample) {
+        const auto kind = sample->sampleType()->kind();
+        return kind != PVObjectTypeKind::Quantity && kind != PVObjectTypeKind::Category &&
+               kind != PVObjectTypeKind::Correlation && kind != PVObjectTypeKind::Workout;
+    });
+    if (samples.size() != before)
+        err_ << "healthstore: left out " << before - samples.size()
+             << " documents, heartbeat series and workout routes (the format does not hold them)\n";
     std::stable_sort(samples.begin(), samples.end(),
                      [](const auto& a, const auto& b) { return a->startDate() < b->startDate(); });
 
