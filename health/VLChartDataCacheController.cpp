@@ -1,0 +1,171 @@
+#include "VLChartDataCacheController.h"
+
+#include "Models/Data/VLCurrentValueDataProviders.h"
+#include "Models/Data/VLMostRecentValueDataProvider.h"
+#include "Models/Data/VLPortraitBloodPressureChartDataProvider.h"
+#include "Models/Data/VLPortraitDailySleepChartDataProvider.h"
+#include "Models/Data/VLPortraitSampleQueryChartDataProvider.h"
+#include "Models/Data/VLPortraitStatisticsChartDataProvider.h"
+#include "base/Make.h"
+#include "healthui/PVUnitPreferenceController.h"
+
+using namespace healthui;
+
+namespace {
+// The current value is chosen by the week's options, whatever scope is shown.
+constexpr int64_t kCurrentValueTimeScope = 2;
+}  // namespace
+
+VLChartDataCacheController::VLChartDataCacheController(
+    std::shared_ptr<health::PVHealthStore> healthStore,
+    std::shared_ptr<PVUnitPreferenceController> unitController,
+    std::shared_ptr<VLSampleTypeUpdateController> updateController) {
+    setHealthStore(std::move(healthStore));
+    setUnitController(std::move(unitController));
+    setUpdateController(std::move(updateController));
+}
+
+std::shared_ptr<VLPortraitDataProvider>
+VLChartDataCacheController::currentValueDataProviderForDisplayType(
+    const PVDisplayTypePtr& displayType,
+    const std::shared_ptr<VLProfile>& profile) {
+    if (!displayType)
+        return nullptr;
+    auto it = currentValueDataProviders_.find(displayType.get());
+    if (it != currentValueDataProviders_.end())
+        return it->second;
+    auto provider = createCurrentValueDataProvider(displayType, profile);
+    if (provider)
+        currentValueDataProviders_[displayType.get()] = provider;
+    return provider;
+}
+
+std::shared_ptr<VLPortraitDataProvider> VLChartDataCacheController::createCurrentValueDataProvider(
+    const PVDisplayTypePtr& displayType,
+    const std::shared_ptr<VLProfile>& profile) {
+    auto options = displayType->presentationOptionsForTimeScope(kCurrentValueTimeScope);
+    if (options & PVPresentationCumulativeSum)
+        return base::make<VLCumulativeSumCurrentValueDataProvider>(profile, displayType);
+    if (options & PVPresentationCount)
+        return base::make<VLCountCurrentValueDataProvider>(profile, displayType);
+    if (options & PVPresentationMostRecentValue)
+        return base::make<VLMostRecentValueDataProvider>(profile, displayType);
+    if (options & PVPresentationMostRecentTimePeriod)
+        return base::make<VLMostRecentTimePeriodCurrentValueDataProvider>(profile, displayType);
+    if (options & PVPresentationSleep)
+        return base::make<VLSleepCurrentValueDataProvider>(profile, displayType);
+    return nullptr;
+}
+
+std::shared_ptr<VLPortraitDataProvider>
+VLChartDataCacheController::alternateCurrentValueDataProviderForDisplayType(
+    const PVDisplayTypePtr& displayType,
+    const std::shared_ptr<VLProfile>& profile) {
+    if (!displayType)
+        return nullptr;
+    auto it = alternateCurrentValueDataProviders_.find(displayType.get());
+    if (it != alternateCurrentValueDataProviders_.end())
+        return it->second;
+    std::shared_ptr<VLPortraitDataProvider> provider;
+    if (displayType->presentationOptionsForTimeScope(kCurrentValueTimeScope) &
+        PVPresentationLastUpdatedDay)
+        provider = base::make<VLLastUpdatedDayCurrentValueDataProvider>(profile, displayType);
+    else
+        provider = currentValueDataProviderForDisplayType(displayType, profile);
+    if (provider)
+        alternateCurrentValueDataProviders_[displayType.get()] = provider;
+    return provider;
+}
+
+std::shared_ptr<VLPortraitChartDataProvider>
+VLChartDataCacheController::chartDataProviderForDisplayType(
+    const PVDisplayTypePtr& displayType,
+    int64_t timeScope,
+    const std::shared_ptr<VLProfile>& profile) {
+    // Scopes are 0 (year) to 4 (hour); anything else has no chart.
+    if (!displayType || timeScope < 0 || timeScope >= PVTimeScopeCount)
+        return nullptr;
+    ScopeKey key{displayType.get(), timeScope};
+    auto it = portraitChartDataProviders_.find(key);
+    if (it != portraitChartDataProviders_.end())
+        return it->second;
+    auto provider = createChartDataProvider(displayType, timeScope, profile);
+    if (provider)
+        portraitChartDataProviders_[key] = provider;
+    return provider;
+}
+
+std::shared_ptr<VLPortraitChartDataProvider> VLChartDataCacheController::createChartDataProvider(
+    const PVDisplayTypePtr& displayType,
+    int64_t timeScope,
+    const std::shared_ptr<VLProfile>& profile) {
+    auto options = displayType->presentationOptionsForTimeScope(timeScope);
+    std::shared_ptr<VLPortraitChartDataProvider> provider;
+    auto statistics = [&](uint32_t statisticsOptions) {
+        auto p = base::make<VLPortraitStatisticsChartDataProvider>(profile, displayType);
+        const auto& rules = displayType->chartingRules();
+        p->setChartStyle(rules ? rules->chartStyleForTimeScope(timeScope) : 0);
+        p->setStatisticsOptions(statisticsOptions);
+        return p;
+    };
+    if (options & PVPresentationStatisticsMinMax)
+        provider = statistics(12);
+    else if (options & PVPresentationStatisticsAverage)
+        provider = statistics(2);
+    else if (options & PVPresentationStatisticsSum)
+        provider = statistics(16);
+    else if (options & PVPresentationTimePeriodLine)
+        provider = base::make<VLPortraitTimePeriodHorizontalLineChartDataProvider>(profile, displayType);
+    else if (options & PVPresentationTimePeriodDuration)
+        provider = base::make<VLPortraitTimePeriodCumulativeDurationDataProvider>(profile, displayType);
+    else if (options & PVPresentationStackedCategoryValues)
+        provider = base::make<VLPortraitStackedCategoryValueChartDataProvider>(profile, displayType);
+    else if (options & PVPresentationSamplesExist)
+        provider = base::make<VLPortraitSamplesExistChartDataProvider>(profile, displayType);
+    else if (options & PVPresentationSampleCount)
+        provider = base::make<VLPortraitCountChartDataProvider>(profile, displayType);
+    else if (options & PVPresentationBloodPressure)
+        provider = base::make<VLPortraitBloodPressureChartDataProvider>(profile, displayType);
+    else if (options & PVPresentationDailySleep)
+        provider = base::make<VLPortraitDailySleepChartDataProvider>(profile, displayType);
+    if (!provider)
+        return nullptr;
+    if (options & PVPresentationSecondaryValueFromChart)
+        provider->setSecondaryValueType(1);
+    else if (options & PVPresentationSecondaryValueAverage)
+        provider->setSecondaryValueType(2);
+    provider->setTimeScope(timeScope);
+    return provider;
+}
+
+std::shared_ptr<VLPortraitDataProvider>
+VLChartDataCacheController::secondaryValueDataProviderForDisplayType(
+    const PVDisplayTypePtr& displayType,
+    int64_t timeScope,
+    const std::shared_ptr<VLProfile>& profile) {
+    if (!displayType)
+        return nullptr;
+    auto scope = displayType->shouldUseSingleSecondaryValue() ? 2 : timeScope;
+    if (scope < 0 || scope >= PVTimeScopeCount)
+        return nullptr;
+    ScopeKey key{displayType.get(), scope};
+    auto it = secondaryValueDataProviders_.find(key);
+    if (it != secondaryValueDataProviders_.end())
+        return it->second;
+    auto options = displayType->presentationOptionsForTimeScope(scope);
+    std::shared_ptr<VLPortraitDataProvider> provider;
+    if (options & (PVPresentationSecondaryValueFromChart | PVPresentationSecondaryValueAverage |
+                   PVPresentationBloodPressure))
+        provider = chartDataProviderForDisplayType(displayType, scope, profile);
+    else if (options & PVPresentationMostRecentDate)
+        provider = base::make<VLMostRecentDateSecondaryValueDataProvider>(profile, displayType);
+    if (provider)
+        secondaryValueDataProviders_[key] = provider;
+    return provider;
+}
+
+void VLChartDataCacheController::updateControllerDidReceiveUpdateForType(
+    VLSampleTypeUpdateController&,
+    const health::PVObjectTypePtr&,
+    const health::PVSampleArray&,
+    const std::vector<health::PVDeletedObjectRecord>&) {}
