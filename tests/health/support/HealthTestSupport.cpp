@@ -1,0 +1,139 @@
+#include "support/HealthTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <future>
+
+#include "base/Bundle.h"
+#include "base/FileSystem.h"
+#include "base/Logger.h"
+#include "base/UserDefaults.h"
+#include "health/PVBehavior.h"
+#include "health/PVObjectType.h"
+#include "health/PVQuantity.h"
+#include "health/PVUnit.h"
+#include "ui/host/Host.h"
+#include "ui/host/HostOptions.h"
+
+namespace health_testing {
+
+void save(const std::shared_ptr<health::PVHealthStore>& store,
+          std::vector<health::PVObjectPtr> objects) {
+    std::promise<std::optional<base::Error>> done;
+    store->saveObjects(std::move(objects),
+                       [&](bool, std::optional<base::Error> error) { done.set_value(error); });
+    auto error = done.get_future().get();
+    ASSERT_FALSE(error) << error->localizedDescription();
+}
+
+void remove(const std::shared_ptr<health::PVHealthStore>& store, health::PVObjectPtr object) {
+    std::promise<std::optional<base::Error>> done;
+    store->deleteObject(std::move(object), 0,
+                        [&](bool, std::optional<base::Error> error) { done.set_value(error); });
+    auto error = done.get_future().get();
+    ASSERT_FALSE(error) << error->localizedDescription();
+}
+
+health::PVQuantitySamplePtr quantity(const char* identifier,
+                                     const char* unit,
+                                     double value,
+                                     double start) {
+    return health::PVQuantitySample::quantitySampleWithType(
+        health::PVObjectType::quantityTypeForIdentifier(identifier),
+        health::PVQuantity(health::PVUnit::unitFromString(unit), value), base::Date(start),
+        base::Date(start));
+}
+
+LogCapture::LogCapture() {
+    base::Logger::setThreshold(base::LogLevel::Debug);
+    base::Logger::setSink(&LogCapture::sink, this);
+}
+
+LogCapture::~LogCapture() {
+    base::Logger::setSink(nullptr, nullptr);
+    base::Logger::setThreshold(base::LogLevel::Error);
+}
+
+void LogCapture::sink(void* context, const std::string& line) {
+    auto* self = static_cast<LogCapture*>(context);
+    std::lock_guard lock(self->mutex_);
+    self->lines_.push_back(line);
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+bool LogCapture::contains(const std::string& text) const {
+    for (const auto& line : lines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool TestAppDelegate::didFinishLaunching(ui::Application& application,
+                                         const ui::LaunchOptions& options) {
+    bool launched = VLAppDelegate::didFinishLaunching(application, options);
+    if (onLaunch)
+        onLaunch(*this);
+    return launched;
+}
+
+HealthAppRun::HealthAppRun() {
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::create_directories(dir / "shared");
+    std::filesystem::create_directories(data() / "Health");
+    setenv("SUITE_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    setenv("SUITE_SHARED_DEFAULTS_DIR", (dir / "shared").c_str(), 1);
+    base::UserDefaults::setSharedDefaultsDirectory(dir / "shared");
+    base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
+}
+
+HealthAppRun::~HealthAppRun() {
+    delegate.reset();
+    base::UserDefaults::setSharedDefaultsDirectory({});
+    base::UserDefaults::resetStandardUserDefaults();
+    base::Bundle::setMainResourcePath({});
+    health::PVBehavior::reload();
+    unsetenv("SUITE_RUNTIME_DIR");
+    unsetenv("SUITE_SHARED_DEFAULTS_DIR");
+}
+
+void HealthAppRun::writeFile(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+}
+
+void HealthAppRun::writeBehavior(const std::string& json) {
+    std::ofstream(data() / "Health" / "behavior.json") << json;
+}
+
+void HealthAppRun::setUpSeenApp(bool telephony) {
+    writeBehavior(std::string("{\"shouldShowBrevant\": false, \"splashScreenSeenVersion\": 1, ") +
+                  "\"hasTelephonyCapability\": " + (telephony ? "true" : "false") + "}");
+}
+
+int HealthAppRun::run(const std::string& script, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--headless", "--data-dir", data().string(), "--size",
+                                         "390x844", "--scale", "3", "--locale", "en_US"});
+    if (!script.empty()) {
+        std::ofstream(dir / "script.txt") << script;
+        arguments.push_back("--script");
+        arguments.push_back((dir / "script.txt").string());
+    }
+    ui::host::HostOptionsError error;
+    auto options = ui::host::parseHostOptions(arguments, error);
+    EXPECT_TRUE(options) << error.message;
+    if (!options)
+        return -1;
+    base::UserDefaults::resetStandardUserDefaults();
+    health::PVBehavior::reload();
+    delegate = std::make_shared<TestAppDelegate>();
+    delegate->onLaunch = onLaunch;
+    auto d = delegate;
+    int code = ui::host::run(*options, [d] { return d; });
+    base::UserDefaults::resetStandardUserDefaults();
+    return code;
+}
+
+}  // namespace health_testing
