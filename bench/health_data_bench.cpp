@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "Models/Data/VLPortraitStatisticsChartDataProvider.h"
@@ -61,9 +61,8 @@ World& world() {
         std::vector<PVObjectPtr> batch;
         auto flush = [&] {
             std::promise<bool> done;
-            w->store->saveObjects(batch, [&](bool ok, std::optional<base::Error>) {
-                done.set_value(ok);
-            });
+            w->store->saveObjects(batch,
+                                  [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
             if (!done.get_future().get())
                 std::abort();
             batch.clear();
@@ -71,16 +70,17 @@ World& world() {
         for (int64_t i = 0; i < 365 * 288; ++i) {
             auto t = base::Date(start + static_cast<double>(i) * 300);
             batch.push_back(PVQuantitySample::quantitySampleWithType(
-                heartRate, PVQuantity::quantityWithUnit(bpm, 55.0 + static_cast<double>(i % 60)),
-                t, t));
+                heartRate, PVQuantity::quantityWithUnit(bpm, 55.0 + static_cast<double>(i % 60)), t,
+                t));
             if (batch.size() == 5000)
                 flush();
         }
         for (int64_t d = 0; d < 365; ++d) {
             auto t = base::Date(start + static_cast<double>(d) * kDay);
             batch.push_back(PVQuantitySample::quantitySampleWithType(
-                steps, PVQuantity::quantityWithUnit(count, 4000.0 + static_cast<double>(d % 50) * 100),
-                t, t.addingTimeInterval(kDay - 1)));
+                steps,
+                PVQuantity::quantityWithUnit(count, 4000.0 + static_cast<double>(d % 50) * 100), t,
+                t.addingTimeInterval(kDay - 1)));
         }
         flush();
         w->profile = std::make_shared<VLProfile>(w->store);
@@ -141,8 +141,8 @@ void BM_ChartProviderDailyPoints(benchmark::State& state) {
 void BM_StoreStatisticsCollectionQuery(benchmark::State& state) {
     auto& w = world();
     const bool steps = state.range(1) == 16;
-    auto type = PVObjectType::quantityTypeForIdentifier(
-        steps ? PVQuantityTypeIdentifierStepCount : PVQuantityTypeIdentifierHeartRate);
+    auto type = PVObjectType::quantityTypeForIdentifier(steps ? PVQuantityTypeIdentifierStepCount
+                                                              : PVQuantityTypeIdentifierHeartRate);
     auto range = VLGenerateDateRangeForCharts(*w.profile->dateCache(), state.range(0),
                                               healthui::PVCalendarDateTransformNone);
     base::DateComponents day;
@@ -152,14 +152,14 @@ void BM_StoreStatisticsCollectionQuery(benchmark::State& state) {
         std::promise<size_t> done;
         auto query = std::make_shared<PVStatisticsCollectionQuery>(
             type,
-            StorePredicate(PVQuery::predicateForSamplesWithStartDate(*range.minValue(),
-                                                                     *range.maxValue(), 0)),
+            StorePredicate(
+                PVQuery::predicateForSamplesWithStartDate(*range.minValue(), *range.maxValue(), 0)),
             static_cast<uint32_t>(state.range(1)), *range.minValue(), day);
-        query->setInitialResultsHandler(
-            [&](const std::shared_ptr<PVStatisticsCollectionQuery>&,
-                std::optional<PVStatisticsCollection> collection, std::optional<base::Error>) {
-                done.set_value(collection ? collection->statistics().size() : 0);
-            });
+        query->setInitialResultsHandler([&](const std::shared_ptr<PVStatisticsCollectionQuery>&,
+                                            std::optional<PVStatisticsCollection> collection,
+                                            std::optional<base::Error>) {
+            done.set_value(collection ? collection->statistics().size() : 0);
+        });
         executeQuery(w.store, query);
         intervals = done.get_future().get();
     }

@@ -115,11 +115,14 @@ std::shared_ptr<VLPortraitChartDataProvider> VLChartDataCacheController::createC
     else if (options & PVPresentationStatisticsSum)
         provider = statistics(16);
     else if (options & PVPresentationTimePeriodLine)
-        provider = base::make<VLPortraitTimePeriodHorizontalLineChartDataProvider>(profile, displayType);
+        provider =
+            base::make<VLPortraitTimePeriodHorizontalLineChartDataProvider>(profile, displayType);
     else if (options & PVPresentationTimePeriodDuration)
-        provider = base::make<VLPortraitTimePeriodCumulativeDurationDataProvider>(profile, displayType);
+        provider =
+            base::make<VLPortraitTimePeriodCumulativeDurationDataProvider>(profile, displayType);
     else if (options & PVPresentationStackedCategoryValues)
-        provider = base::make<VLPortraitStackedCategoryValueChartDataProvider>(profile, displayType);
+        provider =
+            base::make<VLPortraitStackedCategoryValueChartDataProvider>(profile, displayType);
     else if (options & PVPresentationSamplesExist)
         provider = base::make<VLPortraitSamplesExistChartDataProvider>(profile, displayType);
     else if (options & PVPresentationSampleCount)

@@ -29,17 +29,19 @@ std::string defaultChartAxisBoundString(const PVDisplayType& displayType,
 
 }  // namespace
 
-std::string vl_dashboardChartBoundStringFromValue(const PVDisplayType& displayType,
-                                                  double value,
-                                                  const PVNumberFormatter* defaultNumberFormatter,
-                                                  const PVUnitPreferenceController& unitController) {
+std::string vl_dashboardChartBoundStringFromValue(
+    const PVDisplayType& displayType,
+    double value,
+    const PVNumberFormatter* defaultNumberFormatter,
+    const PVUnitPreferenceController& unitController) {
     return defaultChartAxisBoundString(displayType, value, defaultNumberFormatter, unitController);
 }
 
-std::string vl_interactiveChartAxisStringFromValue(const PVDisplayType& displayType,
-                                                   double value,
-                                                   const PVNumberFormatter* defaultNumberFormatter,
-                                                   const PVUnitPreferenceController& unitController) {
+std::string vl_interactiveChartAxisStringFromValue(
+    const PVDisplayType& displayType,
+    double value,
+    const PVNumberFormatter* defaultNumberFormatter,
+    const PVUnitPreferenceController& unitController) {
     auto text =
         defaultChartAxisBoundString(displayType, value, defaultNumberFormatter, unitController);
     if (!displayType.shouldDisplayUnitStringOnYAxis())

@@ -19,10 +19,11 @@ std::shared_ptr<PVSampleQuery> VLQueryForMostRecentSampleOfType(
     auto start = healthui::PVStartOfRollingDayForDate(base::Date::now(), calendar,
                                                       healthui::PVCalendarDateTransformNone);
     auto end = healthui::PVEndOfRollingDayWithStart(start, calendar);
-    auto datePredicate = PVPredicate::comparison(PVPredicateKeyPathEndDate,
-                                                 PVPredicateOperator::LessThan, end);
-    auto combined = predicate ? PVPredicate::andPredicateWithSubpredicates({*predicate, datePredicate})
-                              : datePredicate;
+    auto datePredicate =
+        PVPredicate::comparison(PVPredicateKeyPathEndDate, PVPredicateOperator::LessThan, end);
+    auto combined = predicate
+                        ? PVPredicate::andPredicateWithSubpredicates({*predicate, datePredicate})
+                        : datePredicate;
     std::vector<PVSortDescriptor> sort{
         PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierEndDate, false),
         PVSortDescriptor::sortDescriptorWithKey(PVObjectSortIdentifierDataID, false)};
@@ -40,23 +41,21 @@ void VLMostRecentSampleOfType(const std::shared_ptr<PVHealthStore>& store,
                               const PVObjectTypePtr& sampleType,
                               const std::optional<PVPredicate>& predicate,
                               VLMostRecentSampleCompletion completion) {
-    executeQuery(store, VLQueryForMostRecentSampleOfType(sampleType, predicate,
-                                                         std::move(completion)));
+    executeQuery(store,
+                 VLQueryForMostRecentSampleOfType(sampleType, predicate, std::move(completion)));
 }
 
 void VLMostRecentQuantitySampleOfType(
     const std::shared_ptr<PVHealthStore>& store,
     const PVObjectTypePtr& sampleType,
     const std::optional<PVPredicate>& predicate,
-    std::function<void(std::shared_ptr<PVQuantitySample>, std::optional<base::Error>)>
-        completion) {
-    VLMostRecentSampleOfType(store, sampleType, predicate,
-                             [completion = std::move(completion)](
-                                 PVSamplePtr sample, std::optional<base::Error> error) {
-                                 if (completion)
-                                     completion(std::dynamic_pointer_cast<PVQuantitySample>(sample),
-                                                std::move(error));
-                             });
+    std::function<void(std::shared_ptr<PVQuantitySample>, std::optional<base::Error>)> completion) {
+    VLMostRecentSampleOfType(
+        store, sampleType, predicate,
+        [completion = std::move(completion)](PVSamplePtr sample, std::optional<base::Error> error) {
+            if (completion)
+                completion(std::dynamic_pointer_cast<PVQuantitySample>(sample), std::move(error));
+        });
 }
 
 void VLAverageQuantityForType(

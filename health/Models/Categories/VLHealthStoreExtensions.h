@@ -30,12 +30,11 @@ void VLMostRecentSampleOfType(const std::shared_ptr<health::PVHealthStore>& stor
                               const health::PVObjectTypePtr& sampleType,
                               const std::optional<health::PVPredicate>& predicate,
                               VLMostRecentSampleCompletion completion);
-void VLMostRecentQuantitySampleOfType(
-    const std::shared_ptr<health::PVHealthStore>& store,
-    const health::PVObjectTypePtr& sampleType,
-    const std::optional<health::PVPredicate>& predicate,
-    std::function<void(std::shared_ptr<health::PVQuantitySample>, std::optional<base::Error>)>
-        completion);
+void VLMostRecentQuantitySampleOfType(const std::shared_ptr<health::PVHealthStore>& store,
+                                      const health::PVObjectTypePtr& sampleType,
+                                      const std::optional<health::PVPredicate>& predicate,
+                                      std::function<void(std::shared_ptr<health::PVQuantitySample>,
+                                                         std::optional<base::Error>)> completion);
 
 // The discrete average of the matching samples in unit (none when there are
 // none), on the store's thread.

@@ -45,10 +45,11 @@ std::optional<PVPredicate> defaultValuePredicate(const healthui::PVDisplayType& 
 
 }  // namespace
 
-PVHealthQueryFetchOperationPtr VLCumulativeSumCurrentValueDataProvider::fetchOperationWithCompletion(
-    FetchCompletion completion) {
+PVHealthQueryFetchOperationPtr
+VLCumulativeSumCurrentValueDataProvider::fetchOperationWithCompletion(FetchCompletion completion) {
     auto store = healthStore();
-    auto quantityType = std::dynamic_pointer_cast<const PVQuantityType>(displayType()->sampleType());
+    auto quantityType =
+        std::dynamic_pointer_cast<const PVQuantityType>(displayType()->sampleType());
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         return std::vector<PVQueryPtr>{VLQueryForMostRecentSampleOfType(
             quantityType, std::nullopt,
@@ -64,8 +65,9 @@ PVHealthQueryFetchOperationPtr VLCumulativeSumCurrentValueDataProvider::fetchOpe
                                       std::optional<PVStatistics> result,
                                       std::optional<base::Error> error) {
                         if (result && result->sumQuantity()) {
-                            auto value = std::make_shared<VLGenericQuantityDataProviderCurrentValue>(
-                                *result->sumQuantity());
+                            auto value =
+                                std::make_shared<VLGenericQuantityDataProviderCurrentValue>(
+                                    *result->sumQuantity());
                             value->setDate(endDate);
                             return answer(VLDataProviderValuePtr(value), std::nullopt);
                         }
@@ -132,8 +134,8 @@ VLMostRecentTimePeriodCurrentValueDataProvider::fetchOperationWithCompletion(
                 if (!sample || !cache)
                     return answer(noData(), std::nullopt);
                 auto calendar = cache->calendar();
-                auto dayStart = healthui::PVStartOfRollingDayForDate(sample->endDate(), calendar,
-                                                                     transform);
+                auto dayStart =
+                    healthui::PVStartOfRollingDayForDate(sample->endDate(), calendar, transform);
                 auto dayEnd = healthui::PVEndOfRollingDayWithStart(dayStart, calendar);
                 auto todayStart = cache->startOfRollingDay(base::Date::now(), transform);
                 auto todayEnd = cache->endOfRollingDay(base::Date::now(), transform);
@@ -145,9 +147,8 @@ VLMostRecentTimePeriodCurrentValueDataProvider::fetchOperationWithCompletion(
                     valuePredicate, PVQuery::predicateForSamplesWithStartDate(start, end, 0));
                 auto query = std::make_shared<PVSampleQuery>(
                     sampleType, storePredicate(predicate), 0,
-                    std::vector<PVSortDescriptor>{
-                        PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierStartDate,
-                                                                true)},
+                    std::vector<PVSortDescriptor>{PVSortDescriptor::sortDescriptorWithKey(
+                        PVSampleSortIdentifierStartDate, true)},
                     [answer, start, end, endDate](const std::shared_ptr<PVSampleQuery>&,
                                                   PVSampleArray results,
                                                   std::optional<base::Error> error) {
@@ -173,8 +174,8 @@ PVHealthQueryFetchOperationPtr VLSleepCurrentValueDataProvider::fetchOperationWi
     auto store = healthStore();
     auto cache = dateCache();
     auto transform = vl_startOfDayTransform(*displayType());
-    auto endOfToday = cache ? cache->endOfRollingDay(base::Date::now(), transform)
-                            : base::Date::now();
+    auto endOfToday =
+        cache ? cache->endOfRollingDay(base::Date::now(), transform) : base::Date::now();
     auto predicate = PVPredicate::andPredicateWithSubpredicates(
         {PVPredicate::comparison(PVPredicateKeyPathStartDate, PVPredicateOperator::LessThan,
                                  endOfToday),
@@ -218,22 +219,33 @@ VLMostRecentDateSecondaryValueDataProvider::fetchOperationWithCompletion(
     auto identifier = displayType()->displayTypeIdentifier();
     std::optional<PVPredicate> predicate;
     if (identifier == 78)
-        predicate = PVQuery::predicateForCategorySamplesWithOperatorType(
-            PVPredicateOperator::EqualTo, 2);
+        predicate =
+            PVQuery::predicateForCategorySamplesWithOperatorType(PVPredicateOperator::EqualTo, 2);
     else if (identifier == 80)
-        predicate = PVQuery::predicateForObjectsWithMetadataKey(
-            PVMetadataKeyMenstrualCycleStart, PVPredicateOperator::EqualTo, true);
+        predicate = PVQuery::predicateForObjectsWithMetadataKey(PVMetadataKeyMenstrualCycleStart,
+                                                                PVPredicateOperator::EqualTo, true);
     std::string format = "%@";
     bool dot = false;
     auto app = [](std::string_view key) {
         return base::localizedString(key, "Tivoran-Localizable", std::string());
     };
     switch (identifier) {
-        case 78: format = app("LAST_POSITIVE %@"); dot = true; break;
-        case 79: format = app("LAST_ACTIVITY %@"); break;
-        case 80: format = app("START_OF_CYCLE %@"); dot = true; break;
-        case 82: format = app("LAST_RECORDED %@"); break;
-        default: break;
+        case 78:
+            format = app("LAST_POSITIVE %@");
+            dot = true;
+            break;
+        case 79:
+            format = app("LAST_ACTIVITY %@");
+            break;
+        case 80:
+            format = app("START_OF_CYCLE %@");
+            dot = true;
+            break;
+        case 82:
+            format = app("LAST_RECORDED %@");
+            break;
+        default:
+            break;
     }
     auto sampleType = displayType()->sampleType();
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
@@ -241,7 +253,8 @@ VLMostRecentDateSecondaryValueDataProvider::fetchOperationWithCompletion(
             sampleType, predicate,
             [answer, format, dot](PVSamplePtr sample, std::optional<base::Error> error) {
                 auto value = std::make_shared<VLMostRecentDateSecondaryValueDataProviderValue>();
-                value->setDate(sample ? std::optional<base::Date>(sample->endDate()) : std::nullopt);
+                value->setDate(sample ? std::optional<base::Date>(sample->endDate())
+                                      : std::nullopt);
                 value->setSecondaryValueFormatString(format);
                 value->setShouldPrefixSecondaryValueWithDot(dot);
                 answer(VLDataProviderValuePtr(value), std::move(error));

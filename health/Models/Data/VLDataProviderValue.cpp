@@ -185,9 +185,8 @@ VLDataProviderValuePtr VLSleepDataProviderCurrentValue::dataProviderValueWithSle
     const health::PVSleepQueryResult& result) {
     if (result.preferredDateIntervals.empty())
         return std::make_shared<VLDataProviderNoDataCurrentValue>();
-    double duration =
-        health::PVQueryUtilities::totalDurationFromCoalescedDateIntervals(
-            result.preferredDateIntervals);
+    double duration = health::PVQueryUtilities::totalDurationFromCoalescedDateIntervals(
+        result.preferredDateIntervals);
     // The query prefers the periods asleep (1) and falls back to those in bed (0).
     auto value = std::make_shared<VLSleepDataProviderCurrentValue>(duration, 1);
     value->setDate(result.preferredDateIntervals.back().end());
@@ -269,16 +268,15 @@ VLPortraitBloodPressureDataProviderSecondaryValue::attributedStringWithDisplayTy
     const std::optional<gfx::Font>&,
     const PVDateCache&) const {
     auto piece = [&](const PVNumberRange& range, int64_t style) {
-        auto marker = VLChartSeriesPointMarker::chartPointWithColor(gfx::Color::white(), 3.0,
-                                                                    1.5, style, kMarkerScale);
-        return pv_attributedStringPrefixedWithImage(
-            rangeText(range, displayType, unitController), marker, 0.0, 2.5);
+        auto marker = VLChartSeriesPointMarker::chartPointWithColor(gfx::Color::white(), 3.0, 1.5,
+                                                                    style, kMarkerScale);
+        return pv_attributedStringPrefixedWithImage(rangeText(range, displayType, unitController),
+                                                    marker, 0.0, 2.5);
     };
-    return joined(std::vector<base::AttributedString>{piece(systolic_, 3), pv_attributedStringForSpacing(3), VLAttributedString("/"),
-                   pv_attributedStringForSpacing(3), piece(diastolic_, 2),
-                   pv_attributedStringForSpacing(3),
-                   VLAttributedString(unitController.localizedDisplayNameForDisplayType(
-                       displayType))});
+    return joined(std::vector<base::AttributedString>{
+        piece(systolic_, 3), pv_attributedStringForSpacing(3), VLAttributedString("/"),
+        pv_attributedStringForSpacing(3), piece(diastolic_, 2), pv_attributedStringForSpacing(3),
+        VLAttributedString(unitController.localizedDisplayNameForDisplayType(displayType))});
 }
 
 base::AttributedString
@@ -293,12 +291,11 @@ VLPortraitChartDataProviderMinMaxSecondaryValue::attributedStringWithDisplayType
         lo = range_->minValue();
         hi = range_->maxValue();
     }
-    return joined(
-        {VLAttributedString(base::format(appText("MIN_LONG %@"),
-                                         formattedNumber(lo, displayType, unitController))),
-         pv_attributedStringForSpacing(6),
-         VLAttributedString(base::format(appText("MAX_LONG %@"),
-                                         formattedNumber(hi, displayType, unitController)))});
+    return joined({VLAttributedString(base::format(
+                       appText("MIN_LONG %@"), formattedNumber(lo, displayType, unitController))),
+                   pv_attributedStringForSpacing(6),
+                   VLAttributedString(base::format(
+                       appText("MAX_LONG %@"), formattedNumber(hi, displayType, unitController)))});
 }
 
 base::AttributedString
@@ -309,25 +306,26 @@ VLMostRecentDateSecondaryValueDataProviderValue::attributedStringWithDisplayType
     const std::optional<gfx::Font>&,
     const PVDateCache&) const {
     auto d = date();
-    auto dateText = d ? PVLocalizedStringForDateAndTemplate(*d, 0).value_or("")
-                      : PVLocalizedNoDataString();
+    auto dateText =
+        d ? PVLocalizedStringForDateAndTemplate(*d, 0).value_or("") : PVLocalizedNoDataString();
     auto text = VLAttributedString(base::format(format_, dateText));
     if (!dot_)
         return text;
-    static const auto marker =
-        VLChartSeriesPointMarker::chartPointWithColor(gfx::Color::white(), 3.0, 1.5, 1, kMarkerScale);
+    static const auto marker = VLChartSeriesPointMarker::chartPointWithColor(
+        gfx::Color::white(), 3.0, 1.5, 1, kMarkerScale);
     return pv_attributedStringPrefixedWithImage(text, marker, 1.0, 5.0);
 }
 
 VLDataProviderValuePtr VLDataProviderValueForSample(const health::PVSamplePtr& sample) {
     if (auto category = std::dynamic_pointer_cast<health::PVCategorySample>(sample)) {
-        auto value =
-            std::make_shared<VLGenericDataProviderCurrentValue>(static_cast<double>(category->value()));
+        auto value = std::make_shared<VLGenericDataProviderCurrentValue>(
+            static_cast<double>(category->value()));
         value->setDate(category->endDate());
         return value;
     }
     if (auto quantity = std::dynamic_pointer_cast<health::PVQuantitySample>(sample)) {
-        auto value = std::make_shared<VLGenericQuantityDataProviderCurrentValue>(quantity->quantity());
+        auto value =
+            std::make_shared<VLGenericQuantityDataProviderCurrentValue>(quantity->quantity());
         value->setDate(quantity->endDate());
         return value;
     }

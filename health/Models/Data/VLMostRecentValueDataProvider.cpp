@@ -2,8 +2,8 @@
 
 #include "Models/Categories/VLHealthStoreExtensions.h"
 
-healthui::PVHealthQueryFetchOperationPtr VLMostRecentValueDataProvider::fetchOperationWithCompletion(
-    FetchCompletion completion) {
+healthui::PVHealthQueryFetchOperationPtr
+VLMostRecentValueDataProvider::fetchOperationWithCompletion(FetchCompletion completion) {
     auto sampleType = displayType()->sampleType();
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         return std::vector<health::PVQueryPtr>{VLQueryForMostRecentSampleOfType(

@@ -64,10 +64,11 @@ VLPortraitBloodPressureChartDataProvider::fetchOperationWithCompletion(FetchComp
                         auto self = weak.lock();
                         if (join->error || !self)
                             return answer({}, join->error);
-                        answer(VLChartPointLists{
-                                   self->chartPointsFromStatisticsCollection(join->collections[0]),
-                                   self->chartPointsFromStatisticsCollection(join->collections[1])},
-                               std::nullopt);
+                        answer(
+                            VLChartPointLists{
+                                self->chartPointsFromStatisticsCollection(join->collections[0]),
+                                self->chartPointsFromStatisticsCollection(join->collections[1])},
+                            std::nullopt);
                     });
                 });
             queries.push_back(query);
@@ -121,8 +122,8 @@ std::optional<VLChartPointLists> VLPortraitBloodPressureChartDataProvider::gener
     return std::nullopt;
 }
 
-std::shared_ptr<VLChartSeries> VLPortraitBloodPressureChartDataProvider::
-    generateMinMaxSeriesWithPointStyle(int64_t style) {
+std::shared_ptr<VLChartSeries>
+VLPortraitBloodPressureChartDataProvider::generateMinMaxSeriesWithPointStyle(int64_t style) {
     const auto& rules = VLPortraitDataProvider::displayType()->chartingRules();
     auto series = std::make_shared<VLMinMaxSeries>();
     series->setMinPointStyle(style);

@@ -156,8 +156,8 @@ healthui::PVDateRange VLPortraitChartDataProvider::chartDateRange() const {
 healthui::PVHealthQueryFetchOperationPtr VLPortraitChartDataProvider::immediateFetchOperation(
     FetchCompletion completion,
     std::any value) {
-    auto operation = makeFetchOperation(std::move(completion),
-                                        [](FetchAnswer) { return std::vector<health::PVQueryPtr>{}; });
+    auto operation = makeFetchOperation(
+        std::move(completion), [](FetchAnswer) { return std::vector<health::PVQueryPtr>{}; });
     operation->completedWithResults(std::move(value), std::nullopt);
     return operation;
 }
@@ -167,15 +167,30 @@ std::vector<std::shared_ptr<VLChartSeries>> VLPortraitChartDataProvider::generat
     int64_t style = rules ? rules->chartStyleForTimeScope(timeScope_) : 0;
     std::shared_ptr<VLChartSeries> series;
     switch (style) {
-        case 1: series = generateLineSeriesWithLine(true); break;
-        case 2: series = generateLineSeriesWithLine(false); break;
-        case 3: series = generateMinMaxSeries(); break;
-        case 4: series = generateBarSeries(); break;
+        case 1:
+            series = generateLineSeriesWithLine(true);
+            break;
+        case 2:
+            series = generateLineSeriesWithLine(false);
+            break;
+        case 3:
+            series = generateMinMaxSeries();
+            break;
+        case 4:
+            series = generateBarSeries();
+            break;
         case 5:
-        case 7: series = generateCenteredHorizontalLineSeries(); break;
-        case 6: series = generateStackedSeries(); break;
-        case 8: series = generateDailySleepSeries(); break;
-        default: break;
+        case 7:
+            series = generateCenteredHorizontalLineSeries();
+            break;
+        case 6:
+            series = generateStackedSeries();
+            break;
+        case 8:
+            series = generateDailySleepSeries();
+            break;
+        default:
+            break;
     }
     if (!series)
         return {};
@@ -213,15 +228,15 @@ std::shared_ptr<VLChartSeries> VLPortraitChartDataProvider::generateLineSeriesWi
     auto series = std::make_shared<VLLineSeries>();
     series->setLineWidth(1.0);
     series->setWaveForm(1);
-    series->setSecondaryFillGradient(VLGradientObject::gradientWithTopColor(
-        Color::fromWhite(0, 1), Color::fromWhite(0, 0)));
+    series->setSecondaryFillGradient(
+        VLGradientObject::gradientWithTopColor(Color::fromWhite(0, 1), Color::fromWhite(0, 0)));
     series->setPointRadius(pointRadius(type, timeScope_));
     series->setPointLineWidth(pointLineWidth(type, timeScope_));
     series->setPointStyle(pointMarkerStyle());
     if (line) {
         series->setLineColor(Color::white());
-        series->setFillGradient(VLGradientObject::gradientWithTopColor(
-            Color::fromWhite(1, 0.8), Color::fromWhite(1, 0)));
+        series->setFillGradient(VLGradientObject::gradientWithTopColor(Color::fromWhite(1, 0.8),
+                                                                       Color::fromWhite(1, 0)));
     }
     return series;
 }

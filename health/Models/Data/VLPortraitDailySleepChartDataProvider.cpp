@@ -14,8 +14,7 @@ VLPortraitDailySleepChartDataProvider::fetchOperationWithCompletion(FetchComplet
     auto store = healthStore();
     // Without a range (the hour scope) there is nothing to ask the store.
     if (!range.minValue() || !range.maxValue() || !store)
-        return immediateFetchOperation(std::move(completion),
-                                       std::vector<PVSleepQueryResult>{});
+        return immediateFetchOperation(std::move(completion), std::vector<PVSleepQueryResult>{});
     base::DateComponents oneDay;
     oneDay.setDay(1);
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
@@ -74,7 +73,8 @@ VLChartPointList VLPortraitDailySleepChartDataProvider::monthlyChartPointsFromQu
         point->setXValue(s.addingTimeInterval(e.timeIntervalSince(s) / 2));
         return std::shared_ptr<VLChartPoint>(point);
     };
-    return PVQueryUtilities::arrayByCoalescingObjects<PVSleepQueryResult, std::shared_ptr<VLChartPoint>>(
+    return PVQueryUtilities::arrayByCoalescingObjects<PVSleepQueryResult,
+                                                      std::shared_ptr<VLChartPoint>>(
         results, start, oneMonth, base::Calendar::current(), combine);
 }
 
@@ -106,6 +106,7 @@ std::optional<double> VLPortraitDailySleepChartDataProvider::generateAverageValu
     return nights ? sum / static_cast<double>(nights) : 0.0;
 }
 
-std::optional<std::string> VLPortraitDailySleepChartDataProvider::averageSecondaryValueFormatString() {
+std::optional<std::string>
+VLPortraitDailySleepChartDataProvider::averageSecondaryValueFormatString() {
     return base::localizedString("DAILY_AVERAGE %@", "Tivoran-Localizable", std::string());
 }

@@ -95,8 +95,8 @@ healthui::PVHealthQueryFetchOperationPtr VLPortraitDataProvider::fetchOperationW
 healthui::PVHealthQueryFetchOperationPtr VLPortraitDataProvider::makeFetchOperation(
     FetchCompletion completion,
     const std::function<std::vector<health::PVQueryPtr>(FetchAnswer answer)>& makeQueries) {
-    auto operation = std::make_shared<PVHealthQueryFetchOperation>(healthStore(),
-                                                                   std::move(completion));
+    auto operation =
+        std::make_shared<PVHealthQueryFetchOperation>(healthStore(), std::move(completion));
     std::weak_ptr<PVHealthQueryFetchOperation> weak = operation;
     operation->setQueries(makeQueries([weak](std::any results, std::optional<base::Error> error) {
         if (auto op = weak.lock())
@@ -147,13 +147,12 @@ void VLPortraitDataProvider::fetchWithAttemptsLeft(int attemptsLeft) {
                                               std::optional<base::Error> error) {
             // The operation is looked up on the main queue: an operation that
             // answers at once (nothing to query) has not been recorded yet.
-            base::DispatchQueue::main()->async(
-                [weak, attemptsLeft, operationHolder, results = std::move(results),
-                 error]() mutable {
-                    if (auto self = weak.lock())
-                        self->fetchCompleted(operationHolder->lock(), attemptsLeft,
-                                             std::move(results), error);
-                });
+            base::DispatchQueue::main()->async([weak, attemptsLeft, operationHolder,
+                                                results = std::move(results), error]() mutable {
+                if (auto self = weak.lock())
+                    self->fetchCompleted(operationHolder->lock(), attemptsLeft, std::move(results),
+                                         error);
+            });
         });
     BASE_ASSERT(operation != nullptr);
     *operationHolder = operation;

@@ -67,9 +67,9 @@ class VLPortraitDataProvider : public VLSampleTypeUpdateControllerObserver,
     // VLSampleTypeUpdateControllerObserver:
     void updateControllerDidReceiveUpdateForType(
         VLSampleTypeUpdateController& controller,
-                          const health::PVObjectTypePtr& type,
-                          const health::PVSampleArray& samplesAdded,
-                          const std::vector<health::PVDeletedObjectRecord>& objectsRemoved) override;
+        const health::PVObjectTypePtr& type,
+        const health::PVSampleArray& samplesAdded,
+        const std::vector<health::PVDeletedObjectRecord>& objectsRemoved) override;
     // healthui::PVDateCacheObserver:
     void dateCacheDidUpdate(healthui::PVDateCache& dateCache,
                             const std::string& notification) override;

@@ -64,8 +64,8 @@ VLPortraitSampleQueryChartDataProvider::fetchOperationWithCompletion(FetchComple
     auto range = chartDateRange();
     // Without a range (the hour scope) there is nothing to ask the store.
     if (!range.minValue() || !range.maxValue())
-        return immediateFetchOperation(std::move(completion),
-                                       VLSampleChartValue{VLChartPointLists{VLChartPointList{}}, {}});
+        return immediateFetchOperation(
+            std::move(completion), VLSampleChartValue{VLChartPointLists{VLChartPointList{}}, {}});
     auto type = VLPortraitDataProvider::displayType();
     auto charting = type->chartingPredicateForTimeScope(timeScope());
     auto predicate = VLPredicateMatchingPredicates(
@@ -75,8 +75,8 @@ VLPortraitSampleQueryChartDataProvider::fetchOperationWithCompletion(FetchComple
         std::static_pointer_cast<VLPortraitSampleQueryChartDataProvider>(shared_from_this());
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         return std::vector<PVQueryPtr>{std::make_shared<PVSampleQuery>(
-            type->sampleType(), predicate ? std::optional<StorePredicate>(*predicate) : std::nullopt,
-            0,
+            type->sampleType(),
+            predicate ? std::optional<StorePredicate>(*predicate) : std::nullopt, 0,
             std::vector<PVSortDescriptor>{
                 PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierStartDate, true)},
             [weak, answer, range](const std::shared_ptr<PVSampleQuery>&, PVSampleArray samples,
@@ -84,21 +84,22 @@ VLPortraitSampleQueryChartDataProvider::fetchOperationWithCompletion(FetchComple
                 auto self = weak.lock();
                 if (!self)
                     return answer({}, std::move(error));
-                auto value =
-                    self->generateChartValueFromSamples(error ? nullptr : &samples, range);
+                auto value = self->generateChartValueFromSamples(error ? nullptr : &samples, range);
                 answer(std::move(value), std::move(error));
             })};
     });
 }
 
-VLChartPointList VLPortraitTimePeriodHorizontalLineChartDataProvider::createChartPointsFromStartDate(
+VLChartPointList
+VLPortraitTimePeriodHorizontalLineChartDataProvider::createChartPointsFromStartDate(
     std::optional<base::Date> start,
     std::optional<base::Date> end,
     double yValue) {
     return pairOfPoints(start, end, yValue);
 }
 
-VLSampleChartValue VLPortraitTimePeriodHorizontalLineChartDataProvider::generateChartValueFromSamples(
+VLSampleChartValue
+VLPortraitTimePeriodHorizontalLineChartDataProvider::generateChartValueFromSamples(
     const PVSampleArray* samples,
     const healthui::PVDateRange&) {
     VLChartPointList points;
@@ -109,7 +110,8 @@ VLSampleChartValue VLPortraitTimePeriodHorizontalLineChartDataProvider::generate
     return {{points}, std::nullopt};
 }
 
-VLSampleChartValue VLPortraitTimePeriodCumulativeDurationDataProvider::generateChartValueFromSamples(
+VLSampleChartValue
+VLPortraitTimePeriodCumulativeDurationDataProvider::generateChartValueFromSamples(
     const PVSampleArray* samples,
     const healthui::PVDateRange& range) {
     auto type = VLPortraitDataProvider::displayType();
@@ -123,7 +125,8 @@ VLSampleChartValue VLPortraitTimePeriodCumulativeDurationDataProvider::generateC
     std::vector<PVIntervalValue> totals;
     std::optional<double> average;
     auto sampleType = type->sampleType();
-    if (sampleType && PVQueryUtilities::shouldUseDailyAverageWithDateComponents(interval, *sampleType)) {
+    if (sampleType &&
+        PVQueryUtilities::shouldUseDailyAverageWithDateComponents(interval, *sampleType)) {
         auto daily = PVQueryUtilities::calculateTotalDurationsWithTimePeriods(*samples, start, end,
                                                                               oneDay(), offset);
         totals = PVQueryUtilities::coalesceTotalDurations(daily, start, interval, nullptr);
@@ -165,9 +168,10 @@ VLSampleChartValue VLPortraitStackedCategoryValueChartDataProvider::generateChar
             if (auto category = std::dynamic_pointer_cast<PVCategorySample>(sample))
                 byValue[category->value()].push_back(sample);
         for (const auto& [value, group] : byValue)
-            for (const auto& period :
-                 PVQueryUtilities::coalesceTimePeriodsFromSamples(group, std::nullopt, std::nullopt))
-                append(points, pairOfPoints(period.start, period.end(), static_cast<double>(value)));
+            for (const auto& period : PVQueryUtilities::coalesceTimePeriodsFromSamples(
+                     group, std::nullopt, std::nullopt))
+                append(points,
+                       pairOfPoints(period.start, period.end(), static_cast<double>(value)));
     }
     return {{points}, std::nullopt};
 }
@@ -175,25 +179,28 @@ VLSampleChartValue VLPortraitStackedCategoryValueChartDataProvider::generateChar
 VLChartPointList VLPortraitSamplesExistChartDataProvider::sectionPointsFromSamples(
     const PVSampleArray& samples) {
     VLChartPointList points;
-    std::optional<base::Date> sectionEnd;
+    bool sectionOpen = false;
+    base::Date sectionEnd;
     size_t i = 0;
     while (i < samples.size()) {
         const auto& sample = samples[i];
-        if (!sectionEnd) {
+        if (!sectionOpen) {
             points.push_back(std::make_shared<VLChartPointNumeric>(sample->startDate(), 0.0));
+            sectionOpen = true;
             sectionEnd = sample->endDate();
             ++i;
-        } else if (sample->startDate().timeIntervalSince(*sectionEnd) >
+        } else if (sample->startDate().timeIntervalSince(sectionEnd) >
                    PVMaximumGapForConsecutiveSections) {
-            points.push_back(std::make_shared<VLChartPointNumeric>(*sectionEnd, 0.0));
-            sectionEnd.reset();
+            // The sample opens the next section on the next turn.
+            points.push_back(std::make_shared<VLChartPointNumeric>(sectionEnd, 0.0));
+            sectionOpen = false;
         } else {
             sectionEnd = sample->endDate();
             ++i;
         }
     }
-    if (sectionEnd)
-        points.push_back(std::make_shared<VLChartPointNumeric>(*sectionEnd, 0.0));
+    if (sectionOpen)
+        points.push_back(std::make_shared<VLChartPointNumeric>(sectionEnd, 0.0));
     return points;
 }
 
@@ -225,7 +232,8 @@ VLSampleChartValue VLPortraitSamplesExistChartDataProvider::generateChartValueFr
     VLChartPointList points;
     if (samples) {
         points = sectionPointsFromSamples(*samples);
-        append(points, VLAccentPointsFromSamples(*VLPortraitDataProvider::displayType(), *samples, 1));
+        append(points,
+               VLAccentPointsFromSamples(*VLPortraitDataProvider::displayType(), *samples, 1));
     }
     return {{points}, std::nullopt};
 }
@@ -242,9 +250,8 @@ VLSampleChartValue VLPortraitCountChartDataProvider::generateChartValueFromSampl
         for (const auto& count : counts)
             points.push_back(std::make_shared<VLChartPointNumeric>(
                 midpoint(count.interval.start, count.interval.end()), count.value));
-        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
-            return a->xValue() < b->xValue();
-        });
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto& a, const auto& b) { return a->xValue() < b->xValue(); });
     }
     return {{points}, std::nullopt};
 }

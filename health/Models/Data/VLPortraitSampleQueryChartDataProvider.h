@@ -28,9 +28,8 @@ class VLPortraitSampleQueryChartDataProvider : public VLPortraitChartDataProvide
     // The rule: samples (none after an error) to the delivered value. Runs on
     // the store's thread; range is the chart range, worked out beforehand on
     // the main thread.
-    virtual VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range);
+    virtual VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                             const healthui::PVDateRange& range);
 
     // The stored value, if any.
     const VLSampleChartValue* chartValue() const;
@@ -52,9 +51,8 @@ class VLPortraitTimePeriodHorizontalLineChartDataProvider
                                                            double yValue);
 
   protected:
-    VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range) override;
+    VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                     const healthui::PVDateRange& range) override;
 };
 
 // The total duration of the periods per chart interval (the mean of daily
@@ -65,9 +63,8 @@ class VLPortraitTimePeriodCumulativeDurationDataProvider
     using VLPortraitSampleQueryChartDataProvider::VLPortraitSampleQueryChartDataProvider;
 
   protected:
-    VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range) override;
+    VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                     const healthui::PVDateRange& range) override;
     std::optional<double> generateAverageValue() override;
     std::optional<std::string> averageSecondaryValueFormatString() override;
 };
@@ -79,9 +76,8 @@ class VLPortraitStackedCategoryValueChartDataProvider
     using VLPortraitSampleQueryChartDataProvider::VLPortraitSampleQueryChartDataProvider;
 
   protected:
-    VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range) override;
+    VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                     const healthui::PVDateRange& range) override;
 };
 
 // Sections of samples no more than the maximum gap apart (pairs at y 0),
@@ -93,9 +89,8 @@ class VLPortraitSamplesExistChartDataProvider : public VLPortraitSampleQueryChar
     static VLChartPointList sectionPointsFromSamples(const health::PVSampleArray& samples);
 
   protected:
-    VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range) override;
+    VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                     const healthui::PVDateRange& range) override;
 };
 
 // Ovulation tests of value 2 (type 78) and cycle starts (type 80) at y.
@@ -109,7 +104,6 @@ class VLPortraitCountChartDataProvider : public VLPortraitSampleQueryChartDataPr
     using VLPortraitSampleQueryChartDataProvider::VLPortraitSampleQueryChartDataProvider;
 
   protected:
-    VLSampleChartValue generateChartValueFromSamples(
-        const health::PVSampleArray* samples,
-        const healthui::PVDateRange& range) override;
+    VLSampleChartValue generateChartValueFromSamples(const health::PVSampleArray* samples,
+                                                     const healthui::PVDateRange& range) override;
 };

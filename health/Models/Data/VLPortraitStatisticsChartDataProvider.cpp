@@ -111,8 +111,9 @@ std::vector<PVStatistics> VLPortraitStatisticsChartDataProvider::statisticsToCha
         return combined;
     };
     return PVQueryUtilities::arrayByCoalescingObjects<PVStatistics, PVStatistics>(
-        statistics, *range.minValue(), type->chartingRules()->intervalComponentsForTimeScope(timeScope()),
-        cache->calendar(), combine);
+        statistics, *range.minValue(),
+        type->chartingRules()->intervalComponentsForTimeScope(timeScope()), cache->calendar(),
+        combine);
 }
 
 std::shared_ptr<VLChartPoint> VLPortraitStatisticsChartDataProvider::chartPointForStatistics(
@@ -177,7 +178,8 @@ std::optional<double> VLPortraitStatisticsChartDataProvider::generateAverageValu
     return VLPortraitChartDataProvider::generateAverageValue();
 }
 
-std::optional<std::string> VLPortraitStatisticsChartDataProvider::averageSecondaryValueFormatString() {
+std::optional<std::string>
+VLPortraitStatisticsChartDataProvider::averageSecondaryValueFormatString() {
     auto quantityType = std::dynamic_pointer_cast<const PVQuantityType>(
         VLPortraitDataProvider::displayType()->sampleType());
     bool cumulative = quantityType && quantityType->isCumulative();

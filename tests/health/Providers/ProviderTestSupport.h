@@ -39,28 +39,26 @@ class CountingObserver : public VLPortraitDataProviderObserver {
 };
 
 // Chart rules with one style and interval for every scope.
-inline std::shared_ptr<const healthui::PVDisplayTypeChartingRules> rules(
-    int64_t chartStyle,
-    base::CalendarUnit unit = base::CalendarUnit::Hour,
-    int64_t value = 1) {
+inline std::shared_ptr<const healthui::PVDisplayTypeChartingRules>
+rules(int64_t chartStyle, base::CalendarUnit unit = base::CalendarUnit::Hour, int64_t value = 1) {
     std::array<healthui::PVDisplayTypeChartingRules::Scope, healthui::PVTimeScopeCount> scopes;
     for (auto& scope : scopes) {
         scope.chartStyle = chartStyle;
         scope.intervalUnit = unit;
         scope.intervalValue = value;
     }
-    return std::make_shared<healthui::PVDisplayTypeChartingRules>(scopes, 0,
-                                                                  std::map<std::string, int>{}, 2,
-                                                                  false, false);
+    return std::make_shared<healthui::PVDisplayTypeChartingRules>(
+        scopes, 0, std::map<std::string, int>{}, 2, false, false);
 }
 
 // A display type of the object type with the same presentation options at every scope.
-inline healthui::PVDisplayTypePtr displayType(int64_t identifier,
-                                              const char* typeIdentifier,
-                                              uint64_t options,
-                                              const std::string& unit = "count",
-                                              int64_t chartStyle = 1,
-                                              base::CalendarUnit interval = base::CalendarUnit::Hour) {
+inline healthui::PVDisplayTypePtr displayType(
+    int64_t identifier,
+    const char* typeIdentifier,
+    uint64_t options,
+    const std::string& unit = "count",
+    int64_t chartStyle = 1,
+    base::CalendarUnit interval = base::CalendarUnit::Hour) {
     healthui::PVDisplayType::Record record;
     record.identifier = identifier;
     record.objectType = health::PVObjectType::typeForIdentifier(typeIdentifier);
@@ -83,7 +81,8 @@ class StoreFixture : public ::testing::Test {
 
     void save(const std::vector<health::PVObjectPtr>& objects) {
         std::promise<bool> done;
-        store_->saveObjects(objects, [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
+        store_->saveObjects(objects,
+                            [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
         ASSERT_TRUE(done.get_future().get());
     }
 
@@ -98,7 +97,10 @@ class StoreFixture : public ::testing::Test {
             at(start), at(end));
     }
 
-    health::PVObjectPtr category(const char* type, int64_t value, const char* start, const char* end) {
+    health::PVObjectPtr category(const char* type,
+                                 int64_t value,
+                                 const char* start,
+                                 const char* end) {
         return health::PVCategorySample::categorySampleWithType(
             health::PVObjectType::categoryTypeForIdentifier(type), value, at(start), at(end));
     }

@@ -61,7 +61,8 @@ TEST_F(CacheController, TheCurrentValueFollowsTheWeekOptionsFirstBitFirst) {
         auto provider = cache().currentValueDataProviderForDisplayType(type, profile_);
         ASSERT_TRUE(provider) << c.name;
         EXPECT_EQ(typeid(*provider), c.expected) << c.name;
-        EXPECT_EQ(cache().currentValueDataProviderForDisplayType(type, profile_), provider) << c.name;
+        EXPECT_EQ(cache().currentValueDataProviderForDisplayType(type, profile_), provider)
+            << c.name;
     }
     EXPECT_EQ(cache().currentValueDataProviderForDisplayType(typeWithOptions(0x8000), profile_),
               nullptr);
@@ -105,7 +106,8 @@ TEST_F(CacheController, TheChartProviderFollowsTheScopesOptionsFirstBitFirst) {
         ASSERT_TRUE(provider) << c.name;
         EXPECT_EQ(typeid(*provider), c.expected) << c.name;
         EXPECT_EQ(provider->timeScope(), 1) << c.name;
-        if (auto statistics = std::dynamic_pointer_cast<VLPortraitStatisticsChartDataProvider>(provider)) {
+        if (auto statistics =
+                std::dynamic_pointer_cast<VLPortraitStatisticsChartDataProvider>(provider)) {
             EXPECT_EQ(statistics->statisticsOptions(), c.statisticsOptions) << c.name;
             EXPECT_EQ(statistics->chartStyle(), 3) << c.name;
         }
@@ -139,6 +141,7 @@ TEST_F(CacheController, TheSecondaryValueIsTheChartProviderItselfOrTheMostRecent
     auto secondary = cache().secondaryValueDataProviderForDisplayType(dated, 0, profile_);
     ASSERT_TRUE(secondary);
     EXPECT_EQ(typeid(*secondary), typeid(VLMostRecentDateSecondaryValueDataProvider));
-    EXPECT_EQ(cache().secondaryValueDataProviderForDisplayType(typeWithOptions(0x8000), 0, profile_),
-              nullptr);
+    EXPECT_EQ(
+        cache().secondaryValueDataProviderForDisplayType(typeWithOptions(0x8000), 0, profile_),
+        nullptr);
 }

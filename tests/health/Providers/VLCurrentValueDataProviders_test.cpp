@@ -93,7 +93,8 @@ TEST_F(CurrentValues, SleepSkipsAwakeTimeAndNightsStartingAfterToday) {
 }
 
 TEST_F(CurrentValues, TheMostRecentDateCarriesTheFormatAndDotOfItsDisplayType) {
-    base::Value flagged = base::Value::Dictionary{{PVMetadataKeyMenstrualCycleStart, base::Value(true)}};
+    base::Value flagged =
+        base::Value::Dictionary{{PVMetadataKeyMenstrualCycleStart, base::Value(true)}};
     auto flow = [&](const char* date, bool start) {
         return PVCategorySample::categorySampleWithType(
             PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierMenstrualFlow), 1,

@@ -9,8 +9,8 @@
 #include "Models/Data/VLPortraitSampleQueryChartDataProvider.h"
 #include "Models/Data/VLPortraitStatisticsChartDataProvider.h"
 #include "ProviderTestSupport.h"
-#include "base/DispatchQueue.h"
 #include "VLSampleTypeUpdateController.h"
+#include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "health/PVTypeIdentifiers.h"
 
@@ -108,8 +108,8 @@ TEST_F(ChartProviders, TheHourScopeQueriesNothingAndLoadsAnEmptyValueAtOnce) {
     auto samples = makeProvider<VLPortraitSamplesExistChartDataProvider>(
         profile_, displayType(70, PVCategoryTypeIdentifierSleepAnalysis, 0x800000, "count", 5), 4);
     auto pressure = makeProvider<VLPortraitBloodPressureChartDataProvider>(
-        profile_, displayType(11, PVQuantityTypeIdentifierBloodPressureSystolic, 0x1000000, "mmHg", 3),
-        4);
+        profile_,
+        displayType(11, PVQuantityTypeIdentifierBloodPressureSystolic, 0x1000000, "mmHg", 3), 4);
     for (VLPortraitChartDataProvider* provider :
          std::initializer_list<VLPortraitChartDataProvider*>{statistics.get(), samples.get(),
                                                              pressure.get()}) {
@@ -181,11 +181,12 @@ class ScriptedPressureProvider : public VLPortraitBloodPressureChartDataProvider
             });
     }
 
-    PVQueryPtr makeCollectionQuery(const PVQuantityTypePtr& quantityType,
-                                   const StorePredicate& predicate,
-                                   base::Date anchorDate,
-                                   const base::DateComponents& interval,
-                                   PVStatisticsCollectionQuery::InitialResultsHandler handler) override {
+    PVQueryPtr makeCollectionQuery(
+        const PVQuantityTypePtr& quantityType,
+        const StorePredicate& predicate,
+        base::Date anchorDate,
+        const base::DateComponents& interval,
+        PVStatisticsCollectionQuery::InitialResultsHandler handler) override {
         bool diastolic =
             quantityType->identifier() == PVQuantityTypeIdentifierBloodPressureDiastolic;
         bool fail = failDiastolic && diastolic;
@@ -194,7 +195,8 @@ class ScriptedPressureProvider : public VLPortraitBloodPressureChartDataProvider
             quantityType, predicate, anchorDate, interval,
             [handler, fail, repeat, diastolic](
                 const std::shared_ptr<PVStatisticsCollectionQuery>& query,
-                std::optional<PVStatisticsCollection> collection, std::optional<base::Error> error) {
+                std::optional<PVStatisticsCollection> collection,
+                std::optional<base::Error> error) {
                 if (fail)
                     return handler(query, std::nullopt, base::Error("test", 7));
                 if (repeat)

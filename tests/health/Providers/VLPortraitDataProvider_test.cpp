@@ -116,8 +116,8 @@ TEST_F(ProviderCycle, ThreeFailedAttemptsTellNoObserverAndTheNextRequestTriesThr
     ASSERT_TRUE(runUntil([&] { return observer_->notices == 1; }));
     EXPECT_EQ(provider()->fetches, 7);
     EXPECT_TRUE(provider()->hasLoadedData()) << "an empty store delivers the no-data value";
-    EXPECT_TRUE(std::dynamic_pointer_cast<VLDataProviderNoDataCurrentValue>(
-        provider()->currentValue()));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<VLDataProviderNoDataCurrentValue>(provider()->currentValue()));
 }
 
 TEST_F(ProviderCycle, AnInvalidationDuringAFetchDeliversThatFetchAndThenFetchesAgain) {
@@ -136,7 +136,8 @@ TEST_F(ProviderCycle, AnInvalidationDuringAFetchDeliversThatFetchAndThenFetchesA
     ASSERT_TRUE(provider()->isFetching());
     provider()->invalidateValue();
     ASSERT_TRUE(runUntil([&] { return provider()->fetches == 2 && !provider()->isFetching(); }))
-        << provider()->fetches << " " << provider()->isFetching() << " " << recorder->notices.size();
+        << provider()->fetches << " " << provider()->isFetching() << " "
+        << recorder->notices.size();
     base::RunLoop::main().runUntilIdle();
     // The first delivery is told while the second fetch already runs; the
     // second delivery ends the cycle.
@@ -169,7 +170,8 @@ TEST_F(ProviderCycle, SamplesAddedOrRemovedDropTheValueWhichIsFetchedAgainWhenNe
     EXPECT_EQ(heartRate(*provider()), 70);
 
     std::promise<bool> deleted;
-    store_->deleteObject(second, 0, [&](bool ok, std::optional<base::Error>) { deleted.set_value(ok); });
+    store_->deleteObject(second, 0,
+                         [&](bool ok, std::optional<base::Error>) { deleted.set_value(ok); });
     ASSERT_TRUE(deleted.get_future().get());
     ASSERT_TRUE(runUntil([&] { return !provider()->hasLoadedData() || provider()->isFetching(); }));
     load(*provider());
@@ -184,10 +186,12 @@ TEST_F(ProviderCycle, AUnitChangeReachesOnlyTheProvidersOfItsTypes) {
         if (types)
             info[healthui::PVUnitPreferenceControllerUnitPreferenceChangedKey] = *types;
         base::NotificationCenter::defaultCenter().post(
-            healthui::PVUnitPreferenceControllerUnitPreferencesDidChangeNotification, nullptr, info);
+            healthui::PVUnitPreferenceControllerUnitPreferencesDidChangeNotification, nullptr,
+            info);
         base::RunLoop::main().runUntilIdle();
     };
-    post(std::vector<PVObjectTypePtr>{PVObjectType::typeForIdentifier(PVQuantityTypeIdentifierStepCount)});
+    post(std::vector<PVObjectTypePtr>{
+        PVObjectType::typeForIdentifier(PVQuantityTypeIdentifierStepCount)});
     EXPECT_EQ(observer_->notices, 0);
     post(std::vector<PVObjectTypePtr>{type_->sampleType()});
     EXPECT_EQ(observer_->notices, 1);
@@ -242,10 +246,10 @@ TEST_F(StoreFixture, ABloodPressureWithoutDiastolicShowsNoDataInItsPlace) {
     VLBloodPressureDataProviderCurrentValue value(
         PVQuantity::quantityWithUnit(PVUnit::unitFromString("mmHg"), 120), std::nullopt,
         at("2024-03-20T06:00:00Z"));
-    auto text = value
-                    .attributedStringWithDisplayType(*type, *profile_->unitController(),
-                                                     std::nullopt, std::nullopt,
-                                                     *profile_->dateCache())
-                    .string();
+    auto text =
+        value
+            .attributedStringWithDisplayType(*type, *profile_->unitController(), std::nullopt,
+                                             std::nullopt, *profile_->dateCache())
+            .string();
     EXPECT_EQ(text, "120/" + healthui::PVLocalizedNoDataString());
 }
