@@ -287,6 +287,10 @@ void VLTabBarController::cancelExport() {
 }
 
 void VLTabBarController::shareExportFileAndCleanUp() {
+    // A cancel tap while the preparing alert goes away must not share twice.
+    if (sharing_ || !isExporting_)
+        return;
+    sharing_ = true;
     auto presenting = exportPresentingViewController_.lock();
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     auto forget = [weakSelf] {
@@ -325,6 +329,7 @@ void VLTabBarController::shareExportFileAndCleanUp() {
 
 void VLTabBarController::cleanUpExport() {
     isExporting_ = false;
+    sharing_ = false;
     exportResult_ = Pending;
     exportFileURL_.reset();
     if (backgroundTask_ != ui::BackgroundTaskInvalid)

@@ -91,5 +91,6 @@ class VLTabBarController : public healthui::PVTabBarController,
     ExportResult exportResult_ = Pending;
     ui::BackgroundTaskIdentifier backgroundTask_ = ui::BackgroundTaskInvalid;
     std::optional<base::URL> exportFileURL_;
+    bool sharing_ = false;  // the result is on its way to the user
     std::shared_ptr<ui::ViewController> noDoubleTapViewController_;
 };
