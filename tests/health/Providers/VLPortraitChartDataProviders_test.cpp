@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Charts/VLChartRenderer.h"
+#include "Charts/VLDailySleepSeriesChartPoint.h"
 #include "Models/Data/VLPortraitBloodPressureChartDataProvider.h"
+#include "Models/Data/VLPortraitDailySleepChartDataProvider.h"
 #include "Models/Data/VLPortraitSampleQueryChartDataProvider.h"
 #include "Models/Data/VLPortraitStatisticsChartDataProvider.h"
 #include "ProviderTestSupport.h"
@@ -272,4 +274,53 @@ TEST_F(PressureChart, AQueryAnsweringTwiceDoesNotCompleteTheJoinWithoutTheOther)
     ASSERT_EQ(provider_->chartPoints()->size(), 2u);
     EXPECT_EQ((*provider_->chartPoints())[1].size(), 1u) << "the diastolic list is there";
     EXPECT_EQ(observer_->notices, 1);
+}
+
+TEST_F(ChartProviders, DailySleepPointsHoldEachNightsPeriodsAndSleeplessDaysDoNotCount) {
+    // Week scope: one point per day of the rolling week, offsets from the day's start.
+    auto type = displayType(63, PVCategoryTypeIdentifierSleepAnalysis, 0x4000000 | 0x40, "s", 8,
+                            base::CalendarUnit::Day);
+    save({category(PVCategoryTypeIdentifierSleepAnalysis, 1, "2024-03-19T01:00:00Z",
+                   "2024-03-19T03:00:00Z"),
+          category(PVCategoryTypeIdentifierSleepAnalysis, 1, "2024-03-19T04:00:00Z",
+                   "2024-03-19T06:00:00Z")});
+    auto provider = makeProvider<VLPortraitDailySleepChartDataProvider>(profile_, type, 2);
+    provider->setSecondaryValueType(2);
+    load(*provider);
+    ASSERT_TRUE(provider->chartPoints());
+    const auto& points = provider->chartPoints()->front();
+    ASSERT_EQ(points.size(), 7u) << "one point per day, sleepless ones included";
+    size_t withSleep = 0;
+    for (const auto& point : points) {
+        auto sleep = std::dynamic_pointer_cast<VLDailySleepSeriesChartPoint>(point);
+        ASSERT_TRUE(sleep);
+        if (sleep->timeIntervalOffsets().empty())
+            continue;
+        ++withSleep;
+        EXPECT_EQ(sleep->timeIntervalOffsets(),
+                  (std::vector<double>{3600, 3 * 3600, 4 * 3600, 6 * 3600}));
+        EXPECT_EQ(sleep->xValue(), at("2024-03-20T00:00:00Z"));
+    }
+    EXPECT_EQ(withSleep, 1u);
+    auto average =
+        std::dynamic_pointer_cast<VLGenericDataProviderSecondaryValue>(provider->secondaryValue());
+    ASSERT_TRUE(average && average->average());
+    EXPECT_DOUBLE_EQ(*average->average(), 4 * 3600.0) << "the mean over nights with sleep only";
+}
+
+TEST_F(ChartProviders, CountPointsArePerIntervalAndSortedByDate) {
+    auto type = displayType(12, PVCategoryTypeIdentifierSexualActivity, 0x80000, "count", 4,
+                            base::CalendarUnit::Day);
+    std::vector<PVObjectPtr> samples;
+    for (const char* t : {"2024-03-19T09:00:00Z", "2024-03-15T09:00:00Z", "2024-03-19T21:00:00Z"})
+        samples.push_back(category(PVCategoryTypeIdentifierSexualActivity, 0, t, t));
+    save(samples);
+    auto provider = makeProvider<VLPortraitCountChartDataProvider>(profile_, type, 2);
+    load(*provider);
+    ASSERT_TRUE(provider->chartPoints());
+    const auto& points = provider->chartPoints()->front();
+    EXPECT_EQ(xDates(points),
+              (std::vector<std::string>{"2024-03-15T12:00:00Z", "2024-03-19T12:00:00Z"}));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1]->averageYValue(), 2);
 }
