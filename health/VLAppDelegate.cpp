@@ -107,13 +107,14 @@ void VLAppDelegate::buildUIWithProfile(const std::shared_ptr<VLProfile>& profile
     tabs[VLIndexForTab(2)] = todayViewController_;
 
     healthDataViewController_ = base::make<VLHealthDataViewController>(profile);
-    auto healthData =
-        healthui::PVNavigationController::largeTitlesNavigationController(healthDataViewController_);
+    auto healthData = healthui::PVNavigationController::largeTitlesNavigationController(
+        healthDataViewController_);
     healthData->commonProfileBarButtonItem()->setProfileIconObserver(observer);
     tabs[VLIndexForTab(0)] = healthData;
 
-    sourcesNavigationController_ = healthui::PVNavigationController::largeTitlesNavigationController(
-        base::make<VLSourcesViewController>(profile));
+    sourcesNavigationController_ =
+        healthui::PVNavigationController::largeTitlesNavigationController(
+            base::make<VLSourcesViewController>(profile));
     tabs[VLIndexForTab(3)] = sourcesNavigationController_;
 
     if (health::PVBehavior::hasTelephonyCapability()) {
@@ -170,7 +171,8 @@ void VLAppDelegate::dismissSplashScreen() {
     splashViewController_.reset();
     VLSplashScreenViewController::markSplashScreenAtVersion(splash->splashScreenVersion());
     auto self = shared_from_this();
-    splash->dismissViewControllerAnimated(true, [self] { self->showContactConsolidationAlertIfNecessary(); });
+    splash->dismissViewControllerAnimated(
+        true, [self] { self->showContactConsolidationAlertIfNecessary(); });
 }
 
 void VLAppDelegate::showContactConsolidationAlertIfNecessary() {
@@ -313,7 +315,8 @@ void VLAppDelegate::restoreStoreDemoModeFavoritesIfNeeded() {
             std::static_pointer_cast<VLFavoriteDisplayTypesControllerObserver>(shared_from_this()));
 }
 
-void VLAppDelegate::favoriteDisplayTypesControllerReady(VLFavoriteDisplayTypesController& controller) {
+void VLAppDelegate::favoriteDisplayTypesControllerReady(
+    VLFavoriteDisplayTypesController& controller) {
     controller.removeObserver(
         std::static_pointer_cast<VLFavoriteDisplayTypesControllerObserver>(shared_from_this()));
     resetStoreDemoModeFavorites();
@@ -329,7 +332,8 @@ std::vector<healthui::PVDisplayTypePtr> VLAppDelegate::storeDemoModeFavoriteDisp
     static const std::vector<healthui::PVDisplayTypePtr> list = [this] {
         std::vector<healthui::PVDisplayTypePtr> types;
         for (int64_t identifier : storeDemoModeFavoriteIdentifiers())
-            if (auto type = profile_->displayTypeController()->displayTypeWithIdentifier(identifier))
+            if (auto type =
+                    profile_->displayTypeController()->displayTypeWithIdentifier(identifier))
                 types.push_back(type);
         return types;
     }();

@@ -71,7 +71,9 @@ class VLAppDelegate : public ui::ApplicationDelegate,
     void setSplashViewController(std::shared_ptr<VLSplashScreenViewController> controller) {
         splashViewController_ = std::move(controller);
     }
-    bool hasContactConsolidationController() const { return contactConsolidationController_ != nullptr; }
+    bool hasContactConsolidationController() const {
+        return contactConsolidationController_ != nullptr;
+    }
 
     void dismissBrevant();
     void presentProfileViewController();
@@ -95,8 +97,10 @@ class VLAppDelegate : public ui::ApplicationDelegate,
     int64_t performanceTestIterations() const { return testIterations_; }
 
     // ui::ApplicationDelegate:
-    bool willFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool willFinishLaunching(ui::Application& application,
+                             const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
     bool shouldSaveApplicationState(ui::Application& application,
                                     base::KeyedArchiver& coder) override;
     bool shouldRestoreApplicationState(ui::Application& application,

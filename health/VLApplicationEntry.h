@@ -8,6 +8,7 @@
 #include "ui/ApplicationMain.h"
 
 bool VLShouldRunViewDemo(const std::vector<std::string>& arguments);
-ui::ApplicationDelegateFactory VLApplicationDelegateFactory(const std::vector<std::string>& arguments);
+ui::ApplicationDelegateFactory VLApplicationDelegateFactory(
+    const std::vector<std::string>& arguments);
 // The entry function's body.
 int VLApplicationEntry(int argc, char** argv);

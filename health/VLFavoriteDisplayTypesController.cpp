@@ -101,18 +101,18 @@ VLFavoriteDisplayTypesController::favoritedDisplayTypes() {
 
 void VLFavoriteDisplayTypesController::apply(const PendingChange& change) {
     switch (change.kind) {
-    case PendingChange::Kind::Add:
-        for (const auto& type : change.displayTypes)
-            if (type)
-                favorites_->insert(type);
-        break;
-    case PendingChange::Kind::Remove:
-        for (const auto& type : change.displayTypes)
-            favorites_->erase(type);
-        break;
-    case PendingChange::Kind::RemoveAll:
-        favorites_->clear();
-        break;
+        case PendingChange::Kind::Add:
+            for (const auto& type : change.displayTypes)
+                if (type)
+                    favorites_->insert(type);
+            break;
+        case PendingChange::Kind::Remove:
+            for (const auto& type : change.displayTypes)
+                favorites_->erase(type);
+            break;
+        case PendingChange::Kind::RemoveAll:
+            favorites_->clear();
+            break;
     }
 }
 
@@ -128,8 +128,9 @@ void VLFavoriteDisplayTypesController::change(PendingChange change) {
         observer->favoriteDisplayTypesControllerDidUpdate(*this);
 }
 
-void VLFavoriteDisplayTypesController::setIsFavorited(bool favorited,
-                                                      const healthui::PVDisplayTypePtr& displayType) {
+void VLFavoriteDisplayTypesController::setIsFavorited(
+    bool favorited,
+    const healthui::PVDisplayTypePtr& displayType) {
     setIsFavorited(favorited, std::vector<healthui::PVDisplayTypePtr>{displayType});
 }
 

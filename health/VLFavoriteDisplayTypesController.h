@@ -48,7 +48,8 @@ class VLFavoriteDisplayTypesController
     std::optional<DisplayTypeSet> favoritedDisplayTypes();
 
     void setIsFavorited(bool favorited, const healthui::PVDisplayTypePtr& displayType);
-    void setIsFavorited(bool favorited, const std::vector<healthui::PVDisplayTypePtr>& displayTypes);
+    void setIsFavorited(bool favorited,
+                        const std::vector<healthui::PVDisplayTypePtr>& displayTypes);
     void removeAllFavorites();
 
     void addObserver(const std::shared_ptr<VLFavoriteDisplayTypesControllerObserver>& observer) {

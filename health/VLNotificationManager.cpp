@@ -21,13 +21,13 @@ void VLNotificationManager::setBadgeCount(int64_t count, int64_t domain, Complet
 }
 
 void VLNotificationManager::setEmergencySOSBadgeCountToZero() {
-    setBadgeCount(0, health::PVNotificationsDomainEmergencySOS,
-                  [](bool, std::optional<base::Error> error) {
-                      if (error)
-                          health::PVLogMedicalID().notice(base::format(
-                              "Failed to set Emergency SOS badge count to zero with error: %@",
-                              error->localizedDescription()));
-                  });
+    setBadgeCount(
+        0, health::PVNotificationsDomainEmergencySOS, [](bool, std::optional<base::Error> error) {
+            if (error)
+                health::PVLogMedicalID().notice(
+                    base::format("Failed to set Emergency SOS badge count to zero with error: %@",
+                                 error->localizedDescription()));
+        });
 }
 
 VLNotificationManager::Completion VLNotificationManager::completionOnMainQueue(
@@ -48,10 +48,9 @@ void VLNotificationManager::postNotificationWithIdentifier(
     auto center = center_;
     auto done = completionOnMainQueue(std::move(completion));
     resourceQueue_->async([center, identifier, content, trigger, done] {
-        center->addNotificationRequest({identifier, content, trigger},
-                                       [done](std::optional<base::Error> error) {
-                                           done(!error.has_value(), error);
-                                       });
+        center->addNotificationRequest(
+            {identifier, content, trigger},
+            [done](std::optional<base::Error> error) { done(!error.has_value(), error); });
     });
 }
 

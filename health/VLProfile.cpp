@@ -46,7 +46,8 @@ void VLProfile::createMembers(std::shared_ptr<health::PVHealthStore> healthStore
     made("displayTypeController");
     unitController_ = base::make<healthui::PVUnitPreferenceController>(healthStore_);
     made("unitController");
-    manualEntryValidationController_ = std::make_shared<healthui::PVManualEntryValidationController>();
+    manualEntryValidationController_ =
+        std::make_shared<healthui::PVManualEntryValidationController>();
     made("manualEntryValidationController");
     userDefaults_ = std::make_shared<VLUserDefaults>(healthStore_);
     made("userDefaults");
@@ -60,8 +61,8 @@ void VLProfile::createMembers(std::shared_ptr<health::PVHealthStore> healthStore
     made("dateCache");
     updateController_ = std::make_shared<VLSampleTypeUpdateController>(healthStore_);
     made("updateController");
-    dataCacheController_ =
-        std::make_shared<VLChartDataCacheController>(healthStore_, unitController_, updateController_);
+    dataCacheController_ = std::make_shared<VLChartDataCacheController>(
+        healthStore_, unitController_, updateController_);
     made("dataCacheController");
     sampleTypeDateRangeController_ = base::make<VLSampleTypeDateRangeController>(healthStore_);
     made("sampleTypeDateRangeController");

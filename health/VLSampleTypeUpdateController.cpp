@@ -20,8 +20,8 @@ VLSampleTypeUpdateController::QueryState VLSampleTypeUpdateController::queryStat
     return found == queryStates_.end() ? None : found->second;
 }
 
-std::shared_ptr<health::PVAnchoredObjectQuery> VLSampleTypeUpdateController::outstandingQueryForType(
-    const health::PVObjectTypePtr& type) const {
+std::shared_ptr<health::PVAnchoredObjectQuery>
+VLSampleTypeUpdateController::outstandingQueryForType(const health::PVObjectTypePtr& type) const {
     auto found = outstandingQueries_.find(type->code());
     return found == outstandingQueries_.end() ? nullptr : found->second;
 }
@@ -72,11 +72,10 @@ void VLSampleTypeUpdateController::startQuery(const health::PVObjectTypePtr& typ
     queryStates_[key] = Started;
     std::weak_ptr<VLSampleTypeUpdateController> weakSelf = weak_from_this();
     auto answer = [weakSelf, type](int64_t retries) {
-        return [weakSelf, type, retries](const std::shared_ptr<health::PVAnchoredObjectQuery>& query,
-                                         health::PVSampleArray added,
-                                         std::vector<health::PVDeletedObjectRecord> removed,
-                                         std::optional<health::PVQueryAnchor>,
-                                         std::optional<base::Error> error) {
+        return [weakSelf, type, retries](
+                   const std::shared_ptr<health::PVAnchoredObjectQuery>& query,
+                   health::PVSampleArray added, std::vector<health::PVDeletedObjectRecord> removed,
+                   std::optional<health::PVQueryAnchor>, std::optional<base::Error> error) {
             base::DispatchQueue::main()->async([=] {
                 if (auto self = weakSelf.lock())
                     self->handleAnswer(type, query, added, removed, error, retries);

@@ -4,13 +4,11 @@
 #include "health/PVHealthStore.h"
 #include "health/PVLogging.h"
 
-VLSourceOrderController::VLSourceOrderController(
-    std::shared_ptr<health::PVHealthStore> healthStore)
+VLSourceOrderController::VLSourceOrderController(std::shared_ptr<health::PVHealthStore> healthStore)
     : healthStore_(std::move(healthStore)) {}
 
-void VLSourceOrderController::getOrderedSourcesForDataType(
-    const health::PVObjectTypePtr& dataType,
-    Completion completion) {
+void VLSourceOrderController::getOrderedSourcesForDataType(const health::PVObjectTypePtr& dataType,
+                                                           Completion completion) {
     if (!completion)
         return;
     healthStore_->orderedSourcesForObjectType(

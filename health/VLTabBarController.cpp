@@ -50,11 +50,16 @@ class ExportShareItem : public ui::ActivityItemSource {
 
 const std::vector<std::string>& VLTabBarController::excludedExportActivityTypes() {
     static const std::vector<std::string> types = {
-        "com.quenvar.Health.Shalvex",        ui::ActivityTypePostToFacebook,
-        ui::ActivityTypePostToTwitter,       ui::ActivityTypePostToWeibo,
-        ui::ActivityTypePrint,               ui::ActivityTypeAssignToContact,
-        ui::ActivityTypeSaveToCameraRoll,    ui::ActivityTypeAddToReadingList,
-        ui::ActivityTypePostToFlickr,        ui::ActivityTypePostToVimeo,
+        "com.quenvar.Health.Shalvex",
+        ui::ActivityTypePostToFacebook,
+        ui::ActivityTypePostToTwitter,
+        ui::ActivityTypePostToWeibo,
+        ui::ActivityTypePrint,
+        ui::ActivityTypeAssignToContact,
+        ui::ActivityTypeSaveToCameraRoll,
+        ui::ActivityTypeAddToReadingList,
+        ui::ActivityTypePostToFlickr,
+        ui::ActivityTypePostToVimeo,
         ui::ActivityTypePostToTencentWeibo,
     };
     return types;
@@ -105,8 +110,8 @@ std::shared_ptr<VLUserActivityResponder> VLTabBarController::responderForTab(siz
         return VLEmptyUserActivityResponder::emptyUserActivityResponder();
     std::shared_ptr<ui::ViewController> controller = tabs[index];
     if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller))
-        controller = navigation->viewControllers().empty() ? nullptr
-                                                           : navigation->viewControllers().front();
+        controller =
+            navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front();
     return VLAsUserActivityResponder(controller);
 }
 
@@ -133,8 +138,7 @@ std::shared_ptr<VLUserActivityResponder> VLTabBarController::applyTransitionActi
     auto position = VLIntegerForActivityKey(activity, VLTabBarSetTabActivityKey);
     // Only a tab that is there: a stored or handed-off position may name one
     // this device does not have.
-    if (!position || *position < 0 ||
-        static_cast<size_t>(*position) >= viewControllers().size())
+    if (!position || *position < 0 || static_cast<size_t>(*position) >= viewControllers().size())
         return VLEmptyUserActivityResponder::emptyUserActivityResponder();
     const auto index = static_cast<size_t>(*position);
     setSelectedIndex(index);
@@ -171,7 +175,9 @@ void VLTabBarController::verifyExportWithPresentingViewController(
     auto alert = ui::AlertController::alertControllerWithTitle(
         text("EXPORT_TITLE"), text("EXPORT_PROMPT"), ui::AlertControllerStyle::Alert);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto self = [weakSelf] { return std::static_pointer_cast<VLTabBarController>(weakSelf.lock()); };
+    auto self = [weakSelf] {
+        return std::static_pointer_cast<VLTabBarController>(weakSelf.lock());
+    };
     alert->addAction(ui::AlertAction::actionWithTitle(
         text("CANCEL"), ui::AlertActionStyle::Cancel, [self](ui::AlertAction&) {
             if (auto s = self())
@@ -193,16 +199,18 @@ void VLTabBarController::beginExport() {
     isExporting_ = true;
     exportResult_ = Pending;
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto self = [weakSelf] { return std::static_pointer_cast<VLTabBarController>(weakSelf.lock()); };
+    auto self = [weakSelf] {
+        return std::static_pointer_cast<VLTabBarController>(weakSelf.lock());
+    };
 
     auto alert = ui::AlertController::alertControllerWithTitle(text("EXPORT_PREPARING_TITLE"),
                                                                text("EXPORT_PREPARING_MESSAGE"),
                                                                ui::AlertControllerStyle::Alert);
-    alert->addAction(ui::AlertAction::actionWithTitle(
-        text("CANCEL"), ui::AlertActionStyle::Cancel, [self](ui::AlertAction&) {
-            if (auto s = self())
-                s->cancelExport();
-        }));
+    alert->addAction(ui::AlertAction::actionWithTitle(text("CANCEL"), ui::AlertActionStyle::Cancel,
+                                                      [self](ui::AlertAction&) {
+                                                          if (auto s = self())
+                                                              s->cancelExport();
+                                                      }));
     presenting->presentViewController(alert, true);
 
     backgroundTask_ = ui::Application::shared()->beginBackgroundTask("Export", [self] {
@@ -229,60 +237,62 @@ void VLTabBarController::beginExport() {
 void VLTabBarController::exportDidComplete(std::optional<base::URL> fileURL) {
     auto presenting = exportPresentingViewController_.lock();
     switch (exportResult_) {
-    case Cancelled:
-        cleanUpExport();
-        if (presenting) {
+        case Cancelled:
+            cleanUpExport();
+            if (presenting) {
+                std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+                presenting->dismissViewControllerAnimated(true, [weakSelf] {
+                    if (auto s = std::static_pointer_cast<VLTabBarController>(weakSelf.lock()))
+                        s->exportPresentingViewController_.reset();
+                });
+            } else {
+                exportPresentingViewController_.reset();
+            }
+            return;
+        case Pending: {
+            exportResult_ = Finished;
+            exportFileURL_ = std::move(fileURL);
+            // Nobody left to show the result to: the run still ends here.
+            if (!presenting || !presenting->presentedViewController()) {
+                cleanUpExport();
+                exportPresentingViewController_.reset();
+                return;
+            }
             std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
             presenting->dismissViewControllerAnimated(true, [weakSelf] {
                 if (auto s = std::static_pointer_cast<VLTabBarController>(weakSelf.lock()))
-                    s->exportPresentingViewController_.reset();
+                    s->shareExportFileAndCleanUp();
             });
-        } else {
-            exportPresentingViewController_.reset();
-        }
-        return;
-    case Pending: {
-        exportResult_ = Finished;
-        exportFileURL_ = std::move(fileURL);
-        // Nobody left to show the result to: the run still ends here.
-        if (!presenting || !presenting->presentedViewController()) {
-            cleanUpExport();
-            exportPresentingViewController_.reset();
             return;
         }
-        std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-        presenting->dismissViewControllerAnimated(true, [weakSelf] {
-            if (auto s = std::static_pointer_cast<VLTabBarController>(weakSelf.lock()))
-                s->shareExportFileAndCleanUp();
-        });
-        return;
-    }
-    case Finished: {
-        const bool secondCompletion = false;
-        BASE_ASSERT(secondCompletion && "Invalid state in [VLTabBarController _beginExport] export callback!");
-    }
+        case Finished: {
+            const bool secondCompletion = false;
+            BASE_ASSERT(secondCompletion &&
+                        "Invalid state in [VLTabBarController _beginExport] export callback!");
+        }
     }
 }
 
 void VLTabBarController::cancelExport() {
     switch (exportResult_) {
-    case Finished:
-        shareExportFileAndCleanUp();
-        return;
-    case Pending: {
-        exportResult_ = Cancelled;
-        exportManager_->cancelCurrentExport();
-        auto alert = ui::AlertController::alertControllerWithTitle(
-            text("EXPORT_CANCELING_TITLE"), std::nullopt, ui::AlertControllerStyle::Alert);
-        if (auto presenting = exportPresentingViewController_.lock())
-            presenting->presentViewController(alert, true);
-        return;
-    }
-    case Cancelled: {
-        const bool secondCancellation = false;
-        BASE_ASSERT(secondCancellation &&
-                    "Invalid state in [VLTabBarController _beginExport] cancellation callback!");
-    }
+        case Finished:
+            shareExportFileAndCleanUp();
+            return;
+        case Pending: {
+            exportResult_ = Cancelled;
+            exportManager_->cancelCurrentExport();
+            auto alert = ui::AlertController::alertControllerWithTitle(
+                text("EXPORT_CANCELING_TITLE"), std::nullopt, ui::AlertControllerStyle::Alert);
+            if (auto presenting = exportPresentingViewController_.lock())
+                presenting->presentViewController(alert, true);
+            return;
+        }
+        case Cancelled: {
+            const bool secondCancellation = false;
+            BASE_ASSERT(
+                secondCancellation &&
+                "Invalid state in [VLTabBarController _beginExport] cancellation callback!");
+        }
     }
 }
 
@@ -303,15 +313,15 @@ void VLTabBarController::shareExportFileAndCleanUp() {
     }
     if (exportFileURL_) {
         auto source = std::make_shared<ExportShareItem>(*exportFileURL_, text("EXPORT_SUBJECT"));
-        auto sheet = base::make<ui::ActivityViewController>(
-            std::vector<ui::ActivityItem>{std::static_pointer_cast<ui::ActivityItemSource>(source)});
+        auto sheet = base::make<ui::ActivityViewController>(std::vector<ui::ActivityItem>{
+            std::static_pointer_cast<ui::ActivityItemSource>(source)});
         sheet->setExcludedActivityTypes(excludedExportActivityTypes());
-        sheet->setCompletionWithItemsHandler(
-            [weakSelf](const std::optional<ui::ActivityType>&, bool,
-                       const std::vector<ui::ActivityItem>&, const std::optional<base::Error>&) {
-                if (auto s = std::static_pointer_cast<VLTabBarController>(weakSelf.lock()))
-                    s->cleanUpExport();
-            });
+        sheet->setCompletionWithItemsHandler([weakSelf](const std::optional<ui::ActivityType>&,
+                                                        bool, const std::vector<ui::ActivityItem>&,
+                                                        const std::optional<base::Error>&) {
+            if (auto s = std::static_pointer_cast<VLTabBarController>(weakSelf.lock()))
+                s->cleanUpExport();
+        });
         presenting->presentViewController(sheet, true, forget);
         // A sheet that cannot be shown never completes.
         if (presenting->presentedViewController() != sheet) {

@@ -64,10 +64,12 @@ class VLTabBarController : public healthui::PVTabBarController,
     void decodeRestorableStateWithCoder(base::KeyedUnarchiver& coder) override;
 
     // ui::TabBarControllerDelegate:
-    bool shouldSelectViewController(ui::TabBarController& tabBarController,
-                                    const std::shared_ptr<ui::ViewController>& viewController) override;
-    void didSelectViewController(ui::TabBarController& tabBarController,
-                                 const std::shared_ptr<ui::ViewController>& viewController) override;
+    bool shouldSelectViewController(
+        ui::TabBarController& tabBarController,
+        const std::shared_ptr<ui::ViewController>& viewController) override;
+    void didSelectViewController(
+        ui::TabBarController& tabBarController,
+        const std::shared_ptr<ui::ViewController>& viewController) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value& activity) override;

@@ -66,7 +66,8 @@ class VLUserActivityManager::Node {
     }
 
   private:
-    std::shared_ptr<Node> childFor(const std::shared_ptr<VLUserActivityResponder>& responder) const {
+    std::shared_ptr<Node> childFor(
+        const std::shared_ptr<VLUserActivityResponder>& responder) const {
         for (const auto& [key, node] : responderTable_) {
             if (key.lock() == responder)
                 return node;
@@ -148,8 +149,9 @@ std::shared_ptr<ui::UserActivity> VLUserActivityManager::makeUserActivity() cons
     return activity;
 }
 
-void VLUserActivityManager::indexUserActivity(const std::string& title,
-                                              const std::optional<std::set<std::string>>& keywords) {
+void VLUserActivityManager::indexUserActivity(
+    const std::string& title,
+    const std::optional<std::set<std::string>>& keywords) {
     if (indexedActivities_.contains(title))
         return;
     auto activity = makeUserActivity();
@@ -194,8 +196,8 @@ std::optional<base::Value> VLUserActivityManager::handoffBreadcrumbsForSampleTyp
     auto type = health::PVObjectType::dataTypeWithCode(dataTypeCode);
     if (!type)
         return std::nullopt;
-    auto displayType = healthui::PVDisplayTypeController::sharedInstance()->displayTypeForObjectType(
-        *type);
+    auto displayType =
+        healthui::PVDisplayTypeController::sharedInstance()->displayTypeForObjectType(*type);
     if (!displayType)
         return std::nullopt;
     std::vector<int64_t> locators = {static_cast<int64_t>(VLIndexForTab(0)),
@@ -271,8 +273,8 @@ void VLUserActivityManager::encodeRestorableStateWithCoder(base::KeyedArchiver& 
 void VLUserActivityManager::decodeRestorableStateWithCoder(base::KeyedUnarchiver& coder) {
     const int64_t version = coder.decodeInt64ForKey(VLUserActivityVersionKey);
     if (version != VLUserActivityVersion) {
-        health::PVLogTivoran().notice(base::format("User Activity Manager version mismatch: %ld != %ld",
-                                           version, VLUserActivityVersion));
+        health::PVLogTivoran().notice(base::format(
+            "User Activity Manager version mismatch: %ld != %ld", version, VLUserActivityVersion));
         return;
     }
     if (auto chain = coder.decodeValueForKey(VLUserActivityBreadcrumbArrayKey))

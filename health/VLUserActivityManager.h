@@ -58,9 +58,10 @@ class VLUserActivityManager {
                                     const std::optional<base::Value>& activityDictionary,
                                     const std::optional<std::string>& title,
                                     const std::optional<std::set<std::string>>& keywords);
-    void transitionActivityForResponder(const std::shared_ptr<VLUserActivityResponder>& responder,
-                                        const std::shared_ptr<VLUserActivityResponder>& newResponder,
-                                        const base::Value& transitionDictionary);
+    void transitionActivityForResponder(
+        const std::shared_ptr<VLUserActivityResponder>& responder,
+        const std::shared_ptr<VLUserActivityResponder>& newResponder,
+        const base::Value& transitionDictionary);
 
     void restoreFromUserActivity(const ui::UserActivity& activity);
 

@@ -1,6 +1,7 @@
 #include "VLUserNotificationCenter.h"
 
-const std::shared_ptr<VLUserNotificationCenter>& VLUserNotificationCenter::currentNotificationCenter() {
+const std::shared_ptr<VLUserNotificationCenter>&
+VLUserNotificationCenter::currentNotificationCenter() {
     static const auto center = std::make_shared<VLUserNotificationCenter>();
     return center;
 }
@@ -10,7 +11,8 @@ std::shared_ptr<VLUserNotificationCenterDelegate> VLUserNotificationCenter::dele
     return delegate_.lock();
 }
 
-void VLUserNotificationCenter::setDelegate(std::weak_ptr<VLUserNotificationCenterDelegate> delegate) {
+void VLUserNotificationCenter::setDelegate(
+    std::weak_ptr<VLUserNotificationCenterDelegate> delegate) {
     std::lock_guard lock(mutex_);
     delegate_ = std::move(delegate);
 }
@@ -20,9 +22,9 @@ void VLUserNotificationCenter::addNotificationRequest(
     std::function<void(std::optional<base::Error>)> completion) {
     std::optional<base::Error> error;
     if (request.identifier.empty()) {
-        error = base::Error("UserNotificationErrorDomain", 1,
-                            {{base::Error::kDescriptionKey,
-                              "A notification request needs an identifier."}});
+        error = base::Error(
+            "UserNotificationErrorDomain", 1,
+            {{base::Error::kDescriptionKey, "A notification request needs an identifier."}});
     } else {
         std::lock_guard lock(mutex_);
         std::erase_if(pending_, [&](const auto& r) { return r.identifier == request.identifier; });

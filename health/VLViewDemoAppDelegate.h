@@ -20,7 +20,8 @@ class VLViewDemoAppDelegate : public ui::ApplicationDelegate {
     void setProfile(std::shared_ptr<VLProfile> profile) { profile_ = std::move(profile); }
 
     // ui::ApplicationDelegate:
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
 
   private:
     std::shared_ptr<ui::Window> window_;

@@ -14,9 +14,7 @@ class PVProfileBarButtonItem : public ui::BarButtonItem {
   public:
     PVProfileBarButtonItem();
 
-    std::shared_ptr<PVProfileIconObserver> profileIconObserver() const {
-        return observer_->lock();
-    }
+    std::shared_ptr<PVProfileIconObserver> profileIconObserver() const { return observer_->lock(); }
     void setProfileIconObserver(std::weak_ptr<PVProfileIconObserver> observer) {
         *observer_ = std::move(observer);
     }

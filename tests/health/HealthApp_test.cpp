@@ -96,7 +96,8 @@ TEST(HealthApp, QuickActionsAndLaunchURLsSelectTheirTab) {
         {"--open-url", "x-health:PVQuantityTypeIdentifierHeartRate", true, 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + " " + c.value + (c.telephony ? "" : " (no telephony)"));
+        SCOPED_TRACE(std::string(c.option) + " " + c.value +
+                     (c.telephony ? "" : " (no telephony)"));
         HealthAppRun app;
         app.setUpSeenApp(c.telephony);
         ASSERT_EQ(app.run("", {c.option, c.value}), 0);
@@ -134,18 +135,24 @@ TEST(HealthApp, ContinuedActivitiesRestoreOnlyWhatTheyValidlyName) {
         SCOPED_TRACE(c.userInfo);
         HealthAppRun app;
         app.setUpSeenApp();
-        app.writeFile("activity.json", std::string(R"({"activityType": "com.quenvar.health.activity", "userInfo": )") +
-                                           c.userInfo + "}");
+        app.writeFile(
+            "activity.json",
+            std::string(R"({"activityType": "com.quenvar.health.activity", "userInfo": )") +
+                c.userInfo + "}");
         ASSERT_EQ(app.run("", {"--activity", app.path("activity.json").string()}), 0);
         EXPECT_EQ(app.delegate->tabBarController()->selectedIndex(), c.selected);
-        EXPECT_EQ(app.delegate->healthDataViewController()->navigationController()->viewControllers().size(),
+        EXPECT_EQ(app.delegate->healthDataViewController()
+                      ->navigationController()
+                      ->viewControllers()
+                      .size(),
                   c.healthDataDepth);
     }
     // The Medical ID tab named on a device without one.
     HealthAppRun app;
     app.setUpSeenApp(false);
-    app.writeFile("activity.json",
-                  R"({"activityType": "com.quenvar.health.activity", "userInfo": {"MainTab": "MedicalIDTab"}})");
+    app.writeFile(
+        "activity.json",
+        R"({"activityType": "com.quenvar.health.activity", "userInfo": {"MainTab": "MedicalIDTab"}})");
     ASSERT_EQ(app.run("", {"--activity", app.path("activity.json").string()}), 0);
     EXPECT_EQ(app.delegate->tabBarController()->selectedIndex(), 0u);
 }
@@ -179,8 +186,9 @@ TEST(HealthApp, OnboardingGatesURLsAndQuickActionsButNotActivities) {
     ASSERT_EQ(app.run("", {"--open-url", "x-health:MedicalID"}), 0);
     EXPECT_EQ(app.delegate->tabBarController()->selectedIndex(), 0u);
 
-    app.writeFile("activity.json",
-                  R"({"activityType": "com.quenvar.health.activity", "userInfo": {"MainTab": "SourcesTab"}})");
+    app.writeFile(
+        "activity.json",
+        R"({"activityType": "com.quenvar.health.activity", "userInfo": {"MainTab": "SourcesTab"}})");
     ASSERT_EQ(app.run("wait 1000\n", {"--activity", app.path("activity.json").string()}), 0);
     EXPECT_EQ(app.delegate->tabBarController()->selectedIndex(), 2u);
     // Returning to the base state took the onboarding away.
@@ -232,17 +240,18 @@ TEST(HealthApp, OnlyTheExactViewDemoArgumentStartsTheViewDemo) {
         SCOPED_TRACE(c.arguments.back());
         EXPECT_EQ(VLShouldRunViewDemo(c.arguments), c.viewDemo);
         auto delegate = VLApplicationDelegateFactory(c.arguments)();
-        EXPECT_EQ(std::dynamic_pointer_cast<VLViewDemoAppDelegate>(delegate) != nullptr, c.viewDemo);
+        EXPECT_EQ(std::dynamic_pointer_cast<VLViewDemoAppDelegate>(delegate) != nullptr,
+                  c.viewDemo);
         EXPECT_EQ(std::dynamic_pointer_cast<VLAppDelegate>(delegate) != nullptr, !c.viewDemo);
     }
 
     // The view demo lists its two demos.
     HealthAppRun app;
     ui::host::HostOptionsError error;
-    auto options = ui::host::parseHostOptions(
-        {"--headless", "--data-dir", app.data().string(), "--dump", app.path("demo.json").string(),
-         "-VLViewDemo"},
-        error);
+    auto options =
+        ui::host::parseHostOptions({"--headless", "--data-dir", app.data().string(), "--dump",
+                                    app.path("demo.json").string(), "-VLViewDemo"},
+                                   error);
     ASSERT_TRUE(options) << error.message;
     ASSERT_EQ(ui::host::run(*options, VLApplicationDelegateFactory(options->appArguments)), 0);
     std::ifstream in(app.path("demo.json"));

@@ -54,16 +54,19 @@ class NotificationManagerTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir;
-    std::shared_ptr<health::PVHealthStore> store = std::make_shared<health::PVHealthStore>(dir / "s");
+    std::shared_ptr<health::PVHealthStore> store =
+        std::make_shared<health::PVHealthStore>(dir / "s");
     std::shared_ptr<VLUserNotificationCenter> center = std::make_shared<VLUserNotificationCenter>();
-    std::shared_ptr<VLNotificationManager> manager = base::make<VLNotificationManager>(store, center);
+    std::shared_ptr<VLNotificationManager> manager =
+        base::make<VLNotificationManager>(store, center);
 };
 
 TEST_F(NotificationManagerTest, NotificationsGoToTheirDomainsDelegateElseBadgeAndSound) {
     EXPECT_EQ(center->delegate(), manager);
     auto delegate = std::make_shared<DomainDelegate>();
     manager->setDelegate(delegate, 5);
-    const auto defaults = VLNotificationPresentationOptionBadge | VLNotificationPresentationOptionSound;
+    const auto defaults =
+        VLNotificationPresentationOptionBadge | VLNotificationPresentationOptionSound;
 
     struct Case {
         base::Value userInfo;
@@ -85,8 +88,9 @@ TEST_F(NotificationManagerTest, NotificationsGoToTheirDomainsDelegateElseBadgeAn
 
     // A delegate that does not implement the callback gets nothing.
     delegate->implementsWillPresent = false;
-    EXPECT_EQ(present(notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 5}}))),
-              defaults);
+    EXPECT_EQ(
+        present(notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 5}}))),
+        defaults);
     EXPECT_EQ(delegate->presented, 1);
 
     // A second delegate replaces the first; a released one is absent.
@@ -95,8 +99,9 @@ TEST_F(NotificationManagerTest, NotificationsGoToTheirDomainsDelegateElseBadgeAn
     present(notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 5}})));
     EXPECT_EQ(replacement->presented, 1);
     replacement.reset();
-    EXPECT_EQ(present(notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 5}}))),
-              defaults);
+    EXPECT_EQ(
+        present(notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 5}}))),
+        defaults);
 }
 
 TEST_F(NotificationManagerTest, ResponsesArePassedOnOrCompletedAtOnce) {
@@ -104,7 +109,8 @@ TEST_F(NotificationManagerTest, ResponsesArePassedOnOrCompletedAtOnce) {
     delegate->implementsResponse = false;
     manager->setDelegate(delegate, 0);
     bool completed = false;
-    VLNotificationResponse response{notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 0}})), "open"};
+    VLNotificationResponse response{
+        notification(base::Value::dictionary({{health::kPVNotificationsDomainKey, 0}})), "open"};
     center->respond(response, [&] { completed = true; });
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return completed; }, 10));
     EXPECT_EQ(delegate->responses, 0);
@@ -139,9 +145,8 @@ TEST_F(NotificationManagerTest, PostingAndBadgesReachTheCentreAndTheStore) {
     ASSERT_TRUE(base::RunLoop::main().runUntil(
         [&] {
             std::promise<std::optional<int64_t>> count;
-            store->badgeCountForDomain(0, [&](std::optional<int64_t> c, std::optional<base::Error>) {
-                count.set_value(c);
-            });
+            store->badgeCountForDomain(0, [&](std::optional<int64_t> c,
+                                              std::optional<base::Error>) { count.set_value(c); });
             return count.get_future().get() == std::optional<int64_t>(0);
         },
         10));

@@ -14,10 +14,10 @@
 #include "VLUserDefaults.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
-#include "health/PVObjectType.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "health/PVHealthStore.h"
+#include "health/PVObjectType.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "support/TempDir.h"
 
@@ -41,7 +41,8 @@ class ProfileTest : public ::testing::Test {
     std::optional<Value> storedValue(const std::string& key) {
         std::promise<std::optional<Value>> done;
         store->getDefaultValueForKey(
-            key, [&](std::optional<Value> value, std::optional<base::Error>) { done.set_value(value); });
+            key,
+            [&](std::optional<Value> value, std::optional<base::Error>) { done.set_value(value); });
         return done.get_future().get();
     }
     void storeValue(const Value& value, const std::string& key) {
@@ -53,7 +54,8 @@ class ProfileTest : public ::testing::Test {
     static std::vector<PVDisplayTypePtr> displayTypes(size_t count) {
         const auto& all = healthui::PVDisplayTypeController::sharedInstance()->allDisplayTypes();
         EXPECT_GE(all.size(), count);
-        return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size()))};
+        return {all.begin(),
+                all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size()))};
     }
     static std::set<int64_t> identifiers(const Value& array) {
         std::set<int64_t> result;
@@ -62,9 +64,10 @@ class ProfileTest : public ::testing::Test {
         return result;
     }
     std::shared_ptr<VLFavoriteDisplayTypesController> loadedFavorites() {
-        auto favorites = base::make<VLFavoriteDisplayTypesController>(
-            std::make_shared<VLUserDefaults>(store));
-        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return favorites->hasLoadedInitialState(); }, 10));
+        auto favorites =
+            base::make<VLFavoriteDisplayTypesController>(std::make_shared<VLUserDefaults>(store));
+        EXPECT_TRUE(
+            base::RunLoop::main().runUntil([&] { return favorites->hasLoadedInitialState(); }, 10));
         return favorites;
     }
     // Waits until the store holds the favourites' identifiers.
@@ -97,11 +100,12 @@ TEST_F(ProfileTest, MakesItsSeventeenMembersInOrder) {
     EXPECT_EQ(profile.displayTypeController(), healthui::PVDisplayTypeController::sharedInstance());
     EXPECT_EQ(profile.userDefaults()->healthStore(), store);
     EXPECT_EQ(profile.selectedTimeScopeController()->selectedTimeScope(), 2);
-    for (auto* member : {static_cast<const void*>(profile.unitController().get()),
-                         static_cast<const void*>(profile.dateCache().get()),
-                         static_cast<const void*>(profile.dataCacheController().get()),
-                         static_cast<const void*>(profile.notificationManager().get()),
-                         static_cast<const void*>(profile.wheelchairUseCharacteristicCache().get())})
+    for (auto* member :
+         {static_cast<const void*>(profile.unitController().get()),
+          static_cast<const void*>(profile.dateCache().get()),
+          static_cast<const void*>(profile.dataCacheController().get()),
+          static_cast<const void*>(profile.notificationManager().get()),
+          static_cast<const void*>(profile.wheelchairUseCharacteristicCache().get())})
         EXPECT_NE(member, nullptr);
 }
 
@@ -118,7 +122,8 @@ TEST_F(ProfileTest, FavouritesAreStoredAsAOneEntryDictionaryOfIdentifiers) {
         expected.insert(type->displayTypeIdentifier());
     EXPECT_TRUE(waitForStored(expected));
     EXPECT_TRUE(favorites->displayTypeIsFavorited(three[1]));
-    EXPECT_EQ(base::UserDefaults::standardUserDefaults()->integerForKey(VLNumberOfFavoritesCounter), 3);
+    EXPECT_EQ(base::UserDefaults::standardUserDefaults()->integerForKey(VLNumberOfFavoritesCounter),
+              3);
 
     favorites->setIsFavorited(false, three[0]);
     expected.erase(three[0]->displayTypeIdentifier());
@@ -126,30 +131,33 @@ TEST_F(ProfileTest, FavouritesAreStoredAsAOneEntryDictionaryOfIdentifiers) {
 
     // The usage counter stops at 20.
     favorites->setIsFavorited(true, displayTypes(25));
-    EXPECT_EQ(base::UserDefaults::standardUserDefaults()->integerForKey(VLNumberOfFavoritesCounter), 20);
+    EXPECT_EQ(base::UserDefaults::standardUserDefaults()->integerForKey(VLNumberOfFavoritesCounter),
+              20);
     favorites->removeAllFavorites();
     EXPECT_TRUE(waitForStored({}));
 }
 
 TEST_F(ProfileTest, UnknownStoredIdentifiersAreDroppedOnLoadAndAtTheNextWrite) {
     auto known = displayTypes(2);
-    storeValue(Value::dictionary({{VLFavoriteDataUnitsKey,
-                                   Value::array({int64_t{987654}, known[0]->displayTypeIdentifier(),
-                                                 Value("text")})}}),
-               VLFavoriteDataUnitsKey);
+    storeValue(
+        Value::dictionary(
+            {{VLFavoriteDataUnitsKey,
+              Value::array({int64_t{987654}, known[0]->displayTypeIdentifier(), Value("text")})}}),
+        VLFavoriteDataUnitsKey);
     auto favorites = loadedFavorites();
     ASSERT_TRUE(favorites->favoritedDisplayTypes());
     EXPECT_EQ(*favorites->favoritedDisplayTypes(),
               VLFavoriteDisplayTypesController::DisplayTypeSet{known[0]});
     favorites->setIsFavorited(true, known[1]);
-    EXPECT_TRUE(waitForStored({known[0]->displayTypeIdentifier(), known[1]->displayTypeIdentifier()}));
+    EXPECT_TRUE(
+        waitForStored({known[0]->displayTypeIdentifier(), known[1]->displayTypeIdentifier()}));
 }
 
 TEST_F(ProfileTest, ChangesMadeBeforeTheFirstLoadAreAppliedOnceItCompletes) {
     auto types = displayTypes(3);
-    storeValue(Value::dictionary({{VLFavoriteDataUnitsKey,
-                                   Value::array({types[0]->displayTypeIdentifier(),
-                                                 types[1]->displayTypeIdentifier()})}}),
+    storeValue(Value::dictionary(
+                   {{VLFavoriteDataUnitsKey, Value::array({types[0]->displayTypeIdentifier(),
+                                                           types[1]->displayTypeIdentifier()})}}),
                VLFavoriteDataUnitsKey);
     auto favorites =
         base::make<VLFavoriteDisplayTypesController>(std::make_shared<VLUserDefaults>(store));
@@ -158,10 +166,12 @@ TEST_F(ProfileTest, ChangesMadeBeforeTheFirstLoadAreAppliedOnceItCompletes) {
     favorites->setIsFavorited(false, types[0]);
     favorites->setIsFavorited(true, types[2]);
     EXPECT_FALSE(favorites->displayTypeIsFavorited(types[2]));
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return favorites->hasLoadedInitialState(); }, 10));
+    ASSERT_TRUE(
+        base::RunLoop::main().runUntil([&] { return favorites->hasLoadedInitialState(); }, 10));
     EXPECT_EQ(*favorites->favoritedDisplayTypes(),
               (VLFavoriteDisplayTypesController::DisplayTypeSet{types[1], types[2]}));
-    EXPECT_TRUE(waitForStored({types[1]->displayTypeIdentifier(), types[2]->displayTypeIdentifier()}));
+    EXPECT_TRUE(
+        waitForStored({types[1]->displayTypeIdentifier(), types[2]->displayTypeIdentifier()}));
 }
 
 struct TimeScopeObserver : VLSelectedTimeScopeObserver {
@@ -192,8 +202,10 @@ TEST_F(ProfileTest, ObserversHearTheStoredSourceOrderAfterASaveAndAfterAFailure)
     auto controller = std::make_shared<VLSourceOrderController>(store);
     auto observer = std::make_shared<SourceOrderObserver>();
     controller->addObserver(observer);
-    auto steps = health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierStepCount");
-    const health::PVSource phone("Phone", "com.quenvar.health"), watch("Watch", "com.quenvar.watch");
+    auto steps =
+        health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierStepCount");
+    const health::PVSource phone("Phone", "com.quenvar.health"),
+        watch("Watch", "com.quenvar.watch");
     controller->setOrderedSources({watch, phone}, steps);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return observer->orders.size() == 1; }, 10));
     EXPECT_EQ(observer->orders[0], (std::vector<health::PVSource>{watch, phone}));

@@ -30,8 +30,8 @@ struct FeedObserver : VLSampleTypeUpdateControllerObserver {
         const health::PVObjectTypePtr& type,
         const health::PVSampleArray& added,
         const std::vector<health::PVDeletedObjectRecord>& removed) override {
-        updates.push_back({type->code(), added.size(), removed.size(),
-                           base::DispatchQueue::isMainThread()});
+        updates.push_back(
+            {type->code(), added.size(), removed.size(), base::DispatchQueue::isMainThread()});
     }
 };
 
@@ -51,7 +51,9 @@ class ChangeFeedTest : public ::testing::Test {
         return base::RunLoop::main().runUntil(condition, 10);
     }
     bool answered(const health::PVObjectTypePtr& type) {
-        return waitFor([&] { return feed->queryStateForType(type) == VLSampleTypeUpdateController::Answered; });
+        return waitFor([&] {
+            return feed->queryStateForType(type) == VLSampleTypeUpdateController::Answered;
+        });
     }
 };
 
@@ -61,7 +63,8 @@ TEST_F(ChangeFeedTest, AddedAndRemovedSamplesReachTheTypesObserversOnTheMainQueu
     feed->addObserver(stepObserver, steps);
     feed->addObserver(heartObserver, heartRate);
     // The first answer (nothing since now) reaches both.
-    ASSERT_TRUE(waitFor([&] { return !stepObserver->updates.empty() && !heartObserver->updates.empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !stepObserver->updates.empty() && !heartObserver->updates.empty(); }));
     stepObserver->updates.clear();
     heartObserver->updates.clear();
 
@@ -121,8 +124,8 @@ TEST_F(ChangeFeedTest, AQueryWithoutObserversIsStoppedAtTheStore) {
     EXPECT_NE(feed->outstandingQueryForType(steps), stepsQuery);
     ASSERT_TRUE(waitFor([&] { return !observer->updates.empty(); }));
     observer->updates.clear();
-    health_testing::save(store, {health_testing::quantity("PVQuantityTypeIdentifierStepCount",
-                                                          "count", 10, 3000)});
+    health_testing::save(
+        store, {health_testing::quantity("PVQuantityTypeIdentifierStepCount", "count", 10, 3000)});
     ASSERT_TRUE(waitFor([&] { return !observer->updates.empty(); }));
     base::RunLoop::main().runUntilIdle();
     ASSERT_EQ(observer->updates.size(), 1u);
@@ -141,9 +144,9 @@ struct RangeObserver : VLSampleTypeDateRangeControllerObserver {
 };
 
 TEST_F(ChangeFeedTest, DateRangesArriveForEveryStoredTypeAndTheQueryStopsWithItsController) {
-    health_testing::save(store,
-                         {health_testing::quantity("PVQuantityTypeIdentifierStepCount", "count", 1, 1000),
-                          health_testing::quantity("PVQuantityTypeIdentifierStepCount", "count", 1, 5000)});
+    health_testing::save(
+        store, {health_testing::quantity("PVQuantityTypeIdentifierStepCount", "count", 1, 1000),
+                health_testing::quantity("PVQuantityTypeIdentifierStepCount", "count", 1, 5000)});
     auto ranges = base::make<VLSampleTypeDateRangeController>(store);
     // Before the first answer: an empty range, not nothing.
     EXPECT_FALSE(ranges->dateRangeForSampleType(steps).minValue());

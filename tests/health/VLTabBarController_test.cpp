@@ -51,7 +51,8 @@ class ExportFlowTest : public ::testing::Test {
 
     void makeTabs() {
         tabs = base::make<VLTabBarController>(profile);
-        tabs->setViewControllers({base::make<ui::ViewController>(), base::make<ui::ViewController>()});
+        tabs->setViewControllers(
+            {base::make<ui::ViewController>(), base::make<ui::ViewController>()});
         profile->userActivityManager()->setRootViewController(tabs);
         window->setRootViewController(tabs);
         settle();
@@ -121,13 +122,16 @@ TEST_F(ExportFlowTest, AnExportWithoutAnArchiveShowsNoDataAndEndsIdle) {
     makeTabs();
     std::atomic<bool> otherRunDone{false};
     tabs->exportManager()->createExportFileWithCompletion(
-        [&](std::optional<std::filesystem::path>, std::optional<base::Error>) { otherRunDone = true; });
+        [&](std::optional<std::filesystem::path>, std::optional<base::Error>) {
+            otherRunDone = true;
+        });
     tabs->verifyExportWithPresentingViewController(tabs);
     settle();
     choose("Export");
     ASSERT_TRUE(settleUntil([&] {
         auto alert = presentedAlert();
-        return alert && alert->message() == std::optional<std::string>("There is no health data to export.");
+        return alert &&
+               alert->message() == std::optional<std::string>("There is no health data to export.");
     }));
     EXPECT_EQ(presentedAlert()->title(), std::optional<std::string>("Export Health Data"));
     EXPECT_TRUE(idle());
@@ -138,8 +142,8 @@ TEST_F(ExportFlowTest, AnExportWithoutAnArchiveShowsNoDataAndEndsIdle) {
     tabs->verifyExportWithPresentingViewController(tabs);
     settle();
     EXPECT_EQ(presentedAlert()->message(),
-              std::optional<std::string>(
-                  "Do you want to export all of your health and fitness data? This may take a few minutes."));
+              std::optional<std::string>("Do you want to export all of your health and fitness "
+                                         "data? This may take a few minutes."));
     tabs->exportManager()->cancelCurrentExport();
     ASSERT_TRUE(settleUntil([&] { return otherRunDone.load(); }));
 }
@@ -153,10 +157,11 @@ TEST_F(ExportFlowTest, TheArchiveGoesToTheShareSheetAndIsRemovedAfterwards) {
     // While preparing: the background task runs and a second request is ignored.
     EXPECT_TRUE(tabs->exportInProgress());
     ASSERT_TRUE(settleUntil([&] {
-        return std::dynamic_pointer_cast<ui::ActivityViewController>(tabs->presentedViewController()) !=
-               nullptr;
+        return std::dynamic_pointer_cast<ui::ActivityViewController>(
+                   tabs->presentedViewController()) != nullptr;
     }));
-    auto sheet = std::dynamic_pointer_cast<ui::ActivityViewController>(tabs->presentedViewController());
+    auto sheet =
+        std::dynamic_pointer_cast<ui::ActivityViewController>(tabs->presentedViewController());
     EXPECT_EQ(sheet->excludedActivityTypes(), VLTabBarController::excludedExportActivityTypes());
     EXPECT_EQ(sheet->excludedActivityTypes().front(), "com.quenvar.Health.Shalvex");
     ASSERT_EQ(sheet->activityItems().size(), 1u);
@@ -209,13 +214,16 @@ TEST_F(ExportFlowTest, TabSwitchesAreRecordedWithTheTabsRootAsNextResponder) {
     // A transition without the key, or to a tab that is not there, selects nothing.
     auto empty = VLEmptyUserActivityResponder::emptyUserActivityResponder();
     EXPECT_EQ(tabs->applyTransitionActivity(base::Value::dictionary()), empty);
-    EXPECT_EQ(tabs->applyTransitionActivity(base::Value::dictionary({{"_TabBarSetTabActivityKey", 2}})),
-              empty);
+    EXPECT_EQ(
+        tabs->applyTransitionActivity(base::Value::dictionary({{"_TabBarSetTabActivityKey", 2}})),
+        empty);
     EXPECT_EQ(tabs->selectedIndex(), 1u);
-    EXPECT_EQ(tabs->applyTransitionActivity(base::Value::dictionary({{"_TabBarSetTabActivityKey", 0}})),
-              empty);  // a plain controller is no responder
+    EXPECT_EQ(
+        tabs->applyTransitionActivity(base::Value::dictionary({{"_TabBarSetTabActivityKey", 0}})),
+        empty);  // a plain controller is no responder
     EXPECT_EQ(tabs->selectedIndex(), 0u);
-    EXPECT_EQ(tabs->restorationIdentifier(), std::optional<std::string>(VLUserActivityRestorationIdentifier));
+    EXPECT_EQ(tabs->restorationIdentifier(),
+              std::optional<std::string>(VLUserActivityRestorationIdentifier));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ class RecordingResponder : public ui::ViewController, public VLUserActivityRespo
     void applyChangeActivity(const Value& activity) override {
         log->push_back(name_ + " change " + activity.description());
     }
-    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const Value& activity) override {
+    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(
+        const Value& activity) override {
         log->push_back(name_ + " transition " + activity.description());
         const Value* next = activity.find("next");
         if (!next || !next->isString())
@@ -83,8 +84,7 @@ TEST_F(UserActivityManagerTest, ReportsBuildTheBreadcrumbsOfTheCurrentPath) {
     // A change merges into its level and forgets the levels below.
     manager.changeActivityForResponder(tab, json(R"({"scope": 3, "x": true})"), std::nullopt,
                                        std::nullopt);
-    EXPECT_EQ(manager.breadcrumbs(),
-              json(R"([{"a": 1}, {"to": "tab"}, {"scope": 3, "x": true}])"));
+    EXPECT_EQ(manager.breadcrumbs(), json(R"([{"a": 1}, {"to": "tab"}, {"scope": 3, "x": true}])"));
 
     // A branch visited before survives switching away and back.
     auto other = child("other");
@@ -181,21 +181,20 @@ TEST(UserActivityManager, SystemSearchItemsBecomeChainsOnlyWhenTheyNameATab) {
 }
 
 TEST(UserActivityManager, AHandOffOfASampleTypeLeadsToItsCategoryInHealthData) {
-    auto heartRate = health::PVObjectType::quantityTypeForIdentifier(
-        "PVQuantityTypeIdentifierHeartRate");
+    auto heartRate =
+        health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierHeartRate");
     auto displayType =
         healthui::PVDisplayTypeController::sharedInstance()->displayTypeForObjectType(*heartRate);
     ASSERT_TRUE(displayType);
     auto chain = VLUserActivityManager::handoffBreadcrumbsForSampleType(heartRate->code());
     ASSERT_TRUE(chain);
-    Value expected = Value::array({Value::dictionary(),
-                                   Value::dictionary({{"_TabBarSetTabActivityKey", 1}}),
-                                   Value::dictionary(),
-                                   Value::dictionary({{"_HealthPushCategoryActivityKey",
-                                                       displayType->categoryIdentifier()}}),
-                                   Value::dictionary(),
-                                   Value::dictionary({{"_HealthPushDisplayTypeActivityKey",
-                                                       displayType->displayTypeIdentifier()}})});
+    Value expected = Value::array(
+        {Value::dictionary(), Value::dictionary({{"_TabBarSetTabActivityKey", 1}}),
+         Value::dictionary(),
+         Value::dictionary({{"_HealthPushCategoryActivityKey", displayType->categoryIdentifier()}}),
+         Value::dictionary(),
+         Value::dictionary(
+             {{"_HealthPushDisplayTypeActivityKey", displayType->displayTypeIdentifier()}})});
     EXPECT_EQ(*chain, expected);
     EXPECT_FALSE(VLUserActivityManager::handoffBreadcrumbsForSampleType(999999));
 }
@@ -216,11 +215,10 @@ TEST_F(UserActivityManagerTest, RestorationReplaysVersion700AndRefusesOthers) {
         auto fresh = std::make_shared<RecordingResponder>("root");
         restored.setRootViewController(fresh);
         restored.decodeRestorableStateWithCoder(*coder);
-        EXPECT_EQ(*fresh->log,
-                  (std::vector<std::string>{"root change " + json(R"({"r": 1})").description(),
-                                            "root transition " +
-                                                json(R"({"next": "tab"})").description(),
-                                            "tab change " + Value::dictionary().description()}));
+        EXPECT_EQ(*fresh->log, (std::vector<std::string>{
+                                   "root change " + json(R"({"r": 1})").description(),
+                                   "root transition " + json(R"({"next": "tab"})").description(),
+                                   "tab change " + Value::dictionary().description()}));
         EXPECT_FALSE(restored.recordActivities());
     }
     for (int64_t version : {699, 701}) {
@@ -236,8 +234,8 @@ TEST_F(UserActivityManagerTest, RestorationReplaysVersion700AndRefusesOthers) {
         restored.decodeRestorableStateWithCoder(*coder);
         EXPECT_TRUE(fresh->log->empty());
         EXPECT_TRUE(restored.recordActivities());
-        EXPECT_TRUE(logs.contains("User Activity Manager version mismatch: " +
-                                  std::to_string(version) + " != 700"));
+        EXPECT_TRUE(logs.contains(
+            "User Activity Manager version mismatch: " + std::to_string(version) + " != 700"));
     }
 }
 

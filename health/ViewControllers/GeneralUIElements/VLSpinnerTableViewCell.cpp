@@ -27,11 +27,11 @@ void VLSpinnerTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const gfx::Rect bounds = contentView()->bounds();
     const gfx::Size size = spinner_->sizeThatFits(bounds.size);
-    spinner_->setFrame({bounds.midX() - size.width / 2, bounds.midY() - size.height / 2,
-                        size.width, size.height});
+    spinner_->setFrame(
+        {bounds.midX() - size.width / 2, bounds.midY() - size.height / 2, size.width, size.height});
 }
 
 gfx::Size VLSpinnerTableViewCell::sizeThatFits(gfx::Size size) const {
-    return {size.width, std::max(ui::TableView::DefaultRowHeight,
-                                 spinner_->sizeThatFits(size).height)};
+    return {size.width,
+            std::max(ui::TableView::DefaultRowHeight, spinner_->sizeThatFits(size).height)};
 }

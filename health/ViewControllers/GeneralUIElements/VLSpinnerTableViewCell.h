@@ -16,9 +16,9 @@ class VLSpinnerTableViewCell : public ui::TableViewCell {
     static constexpr const char* kDefaultReuseIdentifier = "VLSpinnerTableViewCellIdentifier";
     static std::string defaultReuseIdentifier() { return kDefaultReuseIdentifier; }
 
-    explicit VLSpinnerTableViewCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
-                                    std::optional<std::string> reuseIdentifier =
-                                        std::string(kDefaultReuseIdentifier));
+    explicit VLSpinnerTableViewCell(
+        ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+        std::optional<std::string> reuseIdentifier = std::string(kDefaultReuseIdentifier));
     void didCreate() override;
 
     std::string className() const override { return "VLSpinnerTableViewCell"; }

@@ -23,12 +23,12 @@ void VLTableViewController::didCreate() {
         };
     };
     auto& center = base::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(ui::Application::WillEnterForegroundNotification,
-                                            nullptr, nullptr,
-                                            forward(&VLTableViewSection::applicationWillEnterForeground)));
-    observers_.push_back(center.addObserver(ui::Application::DidEnterBackgroundNotification,
-                                            nullptr, nullptr,
-                                            forward(&VLTableViewSection::applicationDidEnterBackground)));
+    observers_.push_back(
+        center.addObserver(ui::Application::WillEnterForegroundNotification, nullptr, nullptr,
+                           forward(&VLTableViewSection::applicationWillEnterForeground)));
+    observers_.push_back(
+        center.addObserver(ui::Application::DidEnterBackgroundNotification, nullptr, nullptr,
+                           forward(&VLTableViewSection::applicationDidEnterBackground)));
 }
 
 VLTableViewSection* VLTableViewController::sectionAt(int64_t index) const {
@@ -59,7 +59,8 @@ void VLTableViewController::viewWillAppear(bool animated) {
         section->viewWillAppear(animated);
 }
 
-std::optional<ui::IndexPath> VLTableViewController::indexPathForCell(const ui::TableViewCell& cell) {
+std::optional<ui::IndexPath> VLTableViewController::indexPathForCell(
+    const ui::TableViewCell& cell) {
     return tableView()->indexPathForCell(cell);
 }
 

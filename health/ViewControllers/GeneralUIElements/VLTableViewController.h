@@ -17,8 +17,9 @@ class VLProfile;
 class VLTableViewController : public healthui::PVTableViewController,
                               public VLTableViewSectionDelegate {
   public:
-    using SectionFactory = std::function<std::unique_ptr<VLTableViewSection>(
-        VLTableViewSectionDelegate* delegate, int64_t section)>;
+    using SectionFactory =
+        std::function<std::unique_ptr<VLTableViewSection>(VLTableViewSectionDelegate* delegate,
+                                                          int64_t section)>;
 
     explicit VLTableViewController(ui::TableViewStyle style = ui::TableViewStyle::Plain);
     void didCreate() override;
@@ -54,15 +55,17 @@ class VLTableViewController : public healthui::PVTableViewController,
     // ui::TableViewDataSource:
     int64_t numberOfSectionsInTableView(ui::TableView& tableView) override;
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(ui::TableView& tableView,
                                                        int64_t section) override;
     std::optional<std::string> titleForFooterInSection(ui::TableView& tableView,
                                                        int64_t section) override;
 
     // ui::TableViewDelegate:
-    double heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView,
+                                   const ui::IndexPath& indexPath) override;
     double estimatedHeightForRowAtIndexPath(ui::TableView& tableView,
                                             const ui::IndexPath& indexPath) override;
     void accessoryButtonTappedForRowWithIndexPath(ui::TableView& tableView,

@@ -72,8 +72,9 @@ class VLTableViewSection {
     virtual std::shared_ptr<ui::TableViewCell> cellForRow(int64_t row, ui::TableView& table);
     // The row when it may be selected, anything else to refuse.
     virtual std::optional<int64_t> willSelectRow(int64_t row) { return row; }
-    virtual void didSelectRow(int64_t, const std::shared_ptr<ui::TableViewCell>&, SelectionCompletion) {
-    }
+    virtual void didSelectRow(int64_t,
+                              const std::shared_ptr<ui::TableViewCell>&,
+                              SelectionCompletion) {}
 
   private:
     VLTableViewSectionDelegate* delegate_;

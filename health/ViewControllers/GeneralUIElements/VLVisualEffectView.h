@@ -15,8 +15,9 @@ class VLVisualEffectView : public ui::VisualEffectView {
 
     std::string className() const override { return "VLVisualEffectView"; }
 
-    static std::shared_ptr<VLVisualEffectView> tintViewWithBlurEffectStyle(ui::BlurEffectStyle style,
-                                                                           const gfx::Color& color);
+    static std::shared_ptr<VLVisualEffectView> tintViewWithBlurEffectStyle(
+        ui::BlurEffectStyle style,
+        const gfx::Color& color);
     // A light blur under white at 82 %.
     static std::shared_ptr<VLVisualEffectView> ultraLightTintView();
 

@@ -18,8 +18,8 @@ VLHealthDataCategoryViewController::VLHealthDataCategoryViewController(
 void VLHealthDataCategoryViewController::didCreate() {
     healthui::PVTableViewController::didCreate();
     setTitle(category_->displayName());
-    displayTypes_ =
-        profile_->displayTypeController()->displayTypesForCategoryIdentifier(category_->categoryID());
+    displayTypes_ = profile_->displayTypeController()->displayTypesForCategoryIdentifier(
+        category_->categoryID());
 }
 
 std::vector<base::Value> VLHealthDataCategoryViewController::activitiesForLevelLocators(
@@ -56,7 +56,7 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::cellForRo
 
 void VLHealthDataCategoryViewController::applyChangeActivity(const base::Value&) {}
 
-std::shared_ptr<VLUserActivityResponder> VLHealthDataCategoryViewController::applyTransitionActivity(
-    const base::Value&) {
+std::shared_ptr<VLUserActivityResponder>
+VLHealthDataCategoryViewController::applyTransitionActivity(const base::Value&) {
     return VLEmptyUserActivityResponder::emptyUserActivityResponder();
 }

@@ -15,7 +15,8 @@
 
 class VLProfile;
 
-inline constexpr const char* VLHealthPushDisplayTypeActivityKey = "_HealthPushDisplayTypeActivityKey";
+inline constexpr const char* VLHealthPushDisplayTypeActivityKey =
+    "_HealthPushDisplayTypeActivityKey";
 
 class VLHealthDataCategoryViewController : public healthui::PVTableViewController,
                                            public VLUserActivityResponder {
@@ -37,8 +38,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
 
     // ui::TableViewDataSource:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value& activity) override;

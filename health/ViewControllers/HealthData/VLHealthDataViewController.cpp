@@ -30,9 +30,11 @@ std::vector<base::Value> VLHealthDataViewController::activitiesForLevelLocators(
     std::vector<base::Value> segment = {base::Value::dictionary()};
     if (start >= locators.size())
         return segment;
-    segment.push_back(base::Value::dictionary({{VLHealthPushCategoryActivityKey, locators[start]}}));
+    segment.push_back(
+        base::Value::dictionary({{VLHealthPushCategoryActivityKey, locators[start]}}));
     if (start + 1 < locators.size()) {
-        auto rest = VLHealthDataCategoryViewController::activitiesForLevelLocators(locators, start + 1);
+        auto rest =
+            VLHealthDataCategoryViewController::activitiesForLevelLocators(locators, start + 1);
         segment.insert(segment.end(), rest.begin(), rest.end());
     }
     return segment;

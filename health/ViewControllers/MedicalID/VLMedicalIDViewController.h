@@ -1,5 +1,6 @@
 #pragma once
-// The Medical ID tab's root: starts loading the medical ID record when made and shows whether one exists.
+// The Medical ID tab's root: starts loading the medical ID record when made and shows whether one
+// exists.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 
 class VLProfile;
 
-class VLMedicalIDViewController : public healthui::PVTableViewController, public VLUserActivityResponder {
+class VLMedicalIDViewController : public healthui::PVTableViewController,
+                                  public VLUserActivityResponder {
   public:
     explicit VLMedicalIDViewController(std::shared_ptr<VLProfile> profile);
     void didCreate() override;
@@ -25,8 +27,9 @@ class VLMedicalIDViewController : public healthui::PVTableViewController, public
 
     // ui::TableViewDataSource:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}

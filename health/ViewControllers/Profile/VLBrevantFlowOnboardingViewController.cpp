@@ -54,16 +54,15 @@ void VLBrevantFlowOnboardingViewController::viewDidLayoutSubviews() {
     const double width = bounds.width() - 48;
     const gfx::Size title = titleLabel_->sizeThatFits({width, 1000});
     titleLabel_->setFrame({24, bounds.height() * 0.3, width, title.height});
-    button_->setFrame(
-        {24, bounds.height() - view()->safeAreaInsets().bottom - 74, width, 50});
+    button_->setFrame({24, bounds.height() - view()->safeAreaInsets().bottom - 74, width, 50});
 }
 
 void VLBrevantFlowOnboardingViewController::getStarted() {
     profile_->userDefaults()->setValue(
         base::Value::dictionary({{VLCompletedBrevantUserDefault, true}}),
         VLCompletedBrevantUserDefault, nullptr);
-    base::UserDefaults::standardUserDefaults()->setBool(true,
-                                                        health::kPVInternalSettingsKeyCompleteBrevant);
+    base::UserDefaults::standardUserDefaults()->setBool(
+        true, health::kPVInternalSettingsKeyCompleteBrevant);
     if (auto delegate =
             std::dynamic_pointer_cast<VLAppDelegate>(ui::Application::shared()->delegate()))
         delegate->dismissBrevant();

@@ -19,8 +19,9 @@ class VLProfile;
 
 class VLContactConsolidationController {
   public:
-    VLContactConsolidationController(const std::shared_ptr<VLProfile>& profile,
-                                     const std::shared_ptr<ui::ViewController>& presentingViewController);
+    VLContactConsolidationController(
+        const std::shared_ptr<VLProfile>& profile,
+        const std::shared_ptr<ui::ViewController>& presentingViewController);
 
     bool isPresentingConsolidationAlert() const { return !alert_.expired(); }
     // Calls the completion once.

@@ -24,8 +24,9 @@ class VLProfileTableViewController : public healthui::PVTableViewController,
 
     // ui::TableViewDataSource / ui::TableViewDelegate:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:

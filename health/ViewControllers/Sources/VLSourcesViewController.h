@@ -10,7 +10,8 @@
 
 class VLProfile;
 
-class VLSourcesViewController : public healthui::PVTableViewController, public VLUserActivityResponder {
+class VLSourcesViewController : public healthui::PVTableViewController,
+                                public VLUserActivityResponder {
   public:
     explicit VLSourcesViewController(std::shared_ptr<VLProfile> profile);
     void didCreate() override;
@@ -25,8 +26,9 @@ class VLSourcesViewController : public healthui::PVTableViewController, public V
 
     // ui::TableViewDataSource:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
-                                                             const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
+        ui::TableView& tableView,
+        const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}

@@ -24,7 +24,8 @@ void VLTodayViewController::didCreate() {
     navigation_->didMoveToParentViewController(shared_from_this());
 }
 
-std::shared_ptr<healthui::PVProfileBarButtonItem> VLTodayViewController::commonProfileBarButtonItem() {
+std::shared_ptr<healthui::PVProfileBarButtonItem>
+VLTodayViewController::commonProfileBarButtonItem() {
     return navigation_->commonProfileBarButtonItem();
 }
 

@@ -46,7 +46,8 @@ class LogCapture {
 class TestAppDelegate : public VLAppDelegate {
   public:
     std::function<void(TestAppDelegate&)> onLaunch;
-    bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
+    bool didFinishLaunching(ui::Application& application,
+                            const ui::LaunchOptions& options) override;
 };
 
 class HealthAppRun {
