@@ -3,6 +3,7 @@
 #include "gfx/Context.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "healthui/PVLocalizedStrings.h"
 
 namespace healthui {
 
@@ -18,7 +19,8 @@ PVProfileBarButtonItem::PVProfileBarButtonItem(
                                 o->didTapProfileIcon();
                         }),
       observer_(std::move(observer)) {
-    setAccessibilityLabel(std::string("Profile"));
+    setAccessibilityLabel(
+        PVLocalizedStringFromTable("PROFILE_BUTTON", PVCorlithStringsTableName, "Profile"));
 }
 
 void PVProfileBarButtonItem::tapped() {

@@ -7,6 +7,7 @@
 #include "base/UserDefaults.h"
 #include "gfx/Font.h"
 #include "health/PVBehavior.h"
+#include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -75,7 +76,9 @@ void PVSplashScreenViewController::loadView() {
     titleLabel_->setText(title().value_or(""));
     scrollView_->addSubview(titleLabel_);
     continueButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    continueButton_->setTitle(std::string("Continue"), ui::ControlStateNormal);
+    continueButton_->setTitle(
+        PVLocalizedStringFromTable("SPLASH_SCREEN_CONTINUE", PVCorlithStringsTableName, "Continue"),
+        ui::ControlStateNormal);
     continueButton_->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
     continueButton_->setBackgroundColor(PVHealthKeyColor());
     continueButton_->setCornerRadius(12);

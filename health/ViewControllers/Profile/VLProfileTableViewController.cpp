@@ -4,6 +4,7 @@
 #include "VLTabBarController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "healthui/PVUIUtilities.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Label.h"
@@ -44,7 +45,7 @@ std::shared_ptr<ui::TableViewCell> VLProfileTableViewController::cellForRowAtInd
                                              std::string("VLExportCell"));
     cell->textLabel()->setText(
         base::localizedString("EXPORT_HEALTH_DATA", "Tivoran-Localizable", ""));
-    cell->textLabel()->setTextColor(cell->tintColor());
+    cell->textLabel()->setTextColor(healthui::PVHealthKeyColor());
     return cell;
 }
 
