@@ -57,7 +57,7 @@ VLClinicalDocumentWriter::VLClinicalDocumentWriter(std::unique_ptr<VLExportXMLWr
     : writer_(std::move(writer)), dates_(dates) {}
 
 void VLClinicalDocumentWriter::writeEmptyElement(
-    const char* name, std::initializer_list<std::pair<const char*, std::string_view>> attributes) {
+    const char* name, std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes) {
     writer_->startElement(name);
     for (const auto& [attribute, value] : attributes) {
         writer_->writeAttribute(attribute, value);

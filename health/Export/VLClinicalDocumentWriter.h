@@ -74,7 +74,7 @@ class VLClinicalDocumentWriter {
     void writeSectionHeader(Group group);
     void writeSectionFooter();
     void writeEmptyElement(const char* name,
-                           std::initializer_list<std::pair<const char*, std::string_view>> attributes);
+                           std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes);
 
     std::unique_ptr<VLExportXMLWriter> writer_;
     VLExportDateFormat dates_;

@@ -38,23 +38,6 @@ CivilTime civilFromUnixSeconds(int64_t seconds) {
             static_cast<int>(rest % 60)};
 }
 
-void appendDigits(std::string& out, int64_t value, int width) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    for (int pad = width - static_cast<int>(end - buffer); pad > 0; --pad) {
-        out += '0';
-    }
-    out.append(buffer, end);
-}
-
-void appendOffset(std::string& out, int secondsFromGMT) {
-    out += secondsFromGMT < 0 ? '-' : '+';
-    const int magnitude = std::abs(secondsFromGMT);
-    appendDigits(out, magnitude / 3600, 2);
-    appendDigits(out, magnitude / 60 % 60, 2);
-}
-
 std::string icuFixedFormat(base::Date date, const base::TimeZone& zone, const char* pattern) {
     base::DateFormatter formatter;
     formatter.setLocale(base::Locale::posix());
@@ -66,14 +49,20 @@ std::string icuFixedFormat(base::Date date, const base::TimeZone& zone, const ch
 
 }  // namespace
 
-std::string VLExportFormatG(double value) {
-    char buffer[64];
-    auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+const char* VLExportFormatG(double value, char* buffer) {
+    auto [end, ec] = std::to_chars(buffer, buffer + kVLExportNumberBufferSize - 1, value,
+                                   std::chars_format::general, 6);
     if (ec != std::errc()) {
-        return "0";
+        end = buffer;
+        *end++ = '0';
     }
-    return std::string(buffer, end);
+    *end = '\0';
+    return buffer;
+}
+
+std::string VLExportFormatG(double value) {
+    char buffer[kVLExportNumberBufferSize];
+    return VLExportFormatG(value, buffer);
 }
 
 std::string VLExportNumberDescription(double value) {
@@ -89,30 +78,48 @@ VLExportDateFormat::VLExportDateFormat(Style style, int secondsFromGMT)
     : style_(style), secondsFromGMT_(secondsFromGMT) {}
 
 std::string VLExportDateFormat::stringFromDate(base::Date date) const {
+    char buffer[kBufferSize];
+    return format(date, buffer);
+}
+
+const char* VLExportDateFormat::format(base::Date date, char* buffer) const {
     const double local = std::floor(date.timeIntervalSince1970()) + secondsFromGMT_;
     const CivilTime t = civilFromUnixSeconds(static_cast<int64_t>(local));
     const char* pattern = style_ == Style::XML ? "yyyy-MM-dd HH:mm:ss ZZZ" : "yyyyMMddHHmmssZZZ";
     // Before 1583 the platform's Gregorian calendar is Julian; leave those to ICU.
     if (!std::isfinite(local) || t.year < 1583 || t.year > 9999) {
-        return icuFixedFormat(date, base::TimeZone::forSecondsFromGMT(secondsFromGMT_), pattern);
+        const std::string text =
+            icuFixedFormat(date, base::TimeZone::forSecondsFromGMT(secondsFromGMT_), pattern);
+        const size_t n = std::min(text.size(), kBufferSize - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return buffer;
     }
-    std::string out;
-    out.reserve(25);
+    char* out = buffer;
+    const auto two = [&out](int value) {
+        *out++ = static_cast<char>('0' + value / 10);
+        *out++ = static_cast<char>('0' + value % 10);
+    };
     const bool xml = style_ == Style::XML;
-    appendDigits(out, t.year, 4);
-    if (xml) out += '-';
-    appendDigits(out, t.month, 2);
-    if (xml) out += '-';
-    appendDigits(out, t.day, 2);
-    if (xml) out += ' ';
-    appendDigits(out, t.hour, 2);
-    if (xml) out += ':';
-    appendDigits(out, t.minute, 2);
-    if (xml) out += ':';
-    appendDigits(out, t.second, 2);
-    if (xml) out += ' ';
-    appendOffset(out, secondsFromGMT_);
-    return out;
+    two(static_cast<int>(t.year / 100));
+    two(static_cast<int>(t.year % 100));
+    if (xml) *out++ = '-';
+    two(t.month);
+    if (xml) *out++ = '-';
+    two(t.day);
+    if (xml) *out++ = ' ';
+    two(t.hour);
+    if (xml) *out++ = ':';
+    two(t.minute);
+    if (xml) *out++ = ':';
+    two(t.second);
+    if (xml) *out++ = ' ';
+    const int magnitude = std::abs(secondsFromGMT_);
+    *out++ = secondsFromGMT_ < 0 ? '-' : '+';
+    two(magnitude / 3600);
+    two(magnitude / 60 % 60);
+    *out = '\0';
+    return buffer;
 }
 
 std::string VLExportBirthDateString(base::Date date, const base::TimeZone& zone, bool dashes) {

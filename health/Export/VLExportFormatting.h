@@ -15,6 +15,9 @@
 
 // "%g" of the number, as in the C locale (1.2e+06, 0.5), whatever the process locale.
 std::string VLExportFormatG(double value);
+// The same into a buffer of kVLExportNumberBufferSize, NUL-terminated; answers it.
+inline constexpr size_t kVLExportNumberBufferSize = 64;
+const char* VLExportFormatG(double value, char* buffer);
 // The shortest text that reads back as the number (30, 30.5, 0.1).
 std::string VLExportNumberDescription(double value);
 
@@ -29,6 +32,9 @@ class VLExportDateFormat {
     VLExportDateFormat(Style style, int secondsFromGMT);
 
     std::string stringFromDate(base::Date date) const;
+    // The same into a buffer of kBufferSize, NUL-terminated; answers it.
+    static constexpr size_t kBufferSize = 64;
+    const char* format(base::Date date, char* buffer) const;
     int secondsFromGMT() const { return secondsFromGMT_; }
 
   private:

@@ -101,6 +101,7 @@ VLHealthDataDocumentWriter::ObjectAttributes attributesOf(const health::PVSample
 
 VLExportManager::VLExportManager(Services services) : services_(std::move(services)) {
     outputSerialQueue_ = health::PVCreateSerialDispatchQueue("VLExportManager");
+    clinicalSerialQueue_ = health::PVCreateSerialDispatchQueue("VLExportManager", "clinical");
     documentsPath_ = services_.documentsPath.empty()
                          ? base::applicationDataDirectory() / "Documents"
                          : services_.documentsPath;
@@ -304,19 +305,16 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
 
         // Close both documents after everything queued has been written; a
         // late handler then finds the run ended.
-        outputSerialQueue_->sync([&] {
-            {
-                std::lock_guard lock(run->mutex);
-                run->ended = true;
-            }
-            const bool healthWritten = run->health->finish();
-            const bool cdaWritten = run->cda->finish();
-            if (!healthWritten) {
-                fail(run, *run->health->error());
-            } else if (!cdaWritten) {
-                fail(run, *run->cda->error());
-            }
-        });
+        waitForWriters();
+        run->ended = true;
+        bool healthWritten = false, cdaWritten = false;
+        outputSerialQueue_->sync([&] { healthWritten = run->health->finish(); });
+        clinicalSerialQueue_->sync([&] { cdaWritten = run->cda->finish(); });
+        if (!healthWritten) {
+            fail(run, *run->health->error());
+        } else if (!cdaWritten) {
+            fail(run, *run->cda->error());
+        }
 
         exportHealthRecords(run);
         if (!exportFailed_.load()) {
@@ -424,7 +422,7 @@ void VLExportManager::writeHeadsAndPerson(const std::shared_ptr<Run>& run) {
             if (medicalID) {
                 name = medicalID->name;
             }
-            outputSerialQueue_->async([run, name, zone] {
+            clinicalSerialQueue_->async([run, name, zone] {
                 if (run->ended) {
                     return;
                 }
@@ -452,7 +450,45 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
     auto counters = std::make_shared<Counters>();  // the handler's thread
     auto started = std::make_shared<bool>(false);  // output queue
 
-    const auto writeBatch = [this, self = shared_from_this(), run, type, code, clinical, started](health::PVSampleArray batch) {
+    using Batch = std::shared_ptr<const health::PVSampleArray>;
+    // The values of a batch in the user's unit, the same for both documents.
+    const auto valuesOf = [this, type](const health::PVSampleArray& batch,
+                                       std::string& unitText) {
+        const auto unit = _preferredUnitForObjectType(*type);
+        unitText = unit ? unit->unitString() : std::string();
+        std::vector<std::optional<double>> values;
+        values.reserve(batch.size());
+        for (const auto& sample : batch) {
+            const auto* quantitySample = dynamic_cast<const health::PVQuantitySample*>(sample.get());
+            if (quantitySample == nullptr) {
+                values.emplace_back();
+                continue;
+            }
+            values.emplace_back(unit ? quantitySample->quantity().doubleValueForUnit(*unit)
+                                     : quantitySample->quantity().doubleValueForUnit(
+                                           quantitySample->quantityType()->canonicalUnit()));
+        }
+        return values;
+    };
+    const auto writeRecords = [this, self = shared_from_this(), run, type, valuesOf](Batch batch) {
+        if (exportFailed_.load() || run->ended) {
+            return;
+        }
+        std::string unitText;
+        const auto values = valuesOf(*batch, unitText);
+        for (size_t i = 0; i < batch->size(); ++i) {
+            if (values[i]) {
+                run->health->writeXMLRecord(type->identifier(), attributesOf(*(*batch)[i]),
+                                            unitText,
+                                            VLHealthDataDocumentWriter::RecordValue(*values[i]));
+            }
+        }
+        if (run->health->error()) {
+            fail(run, *run->health->error());
+        }
+    };
+    const auto writeObservations = [this, self = shared_from_this(), run, type, code, started,
+                                    valuesOf](Batch batch) {
         if (exportFailed_.load() || run->ended) {
             return;
         }
@@ -468,29 +504,21 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
             }
             run->cda->beginType(code, start, end);
         }
-        const auto unit = _preferredUnitForObjectType(*type);
-        const std::string unitText = unit ? unit->unitString() : std::string();
-        for (const auto& sample : batch) {
-            const auto* quantitySample = dynamic_cast<const health::PVQuantitySample*>(sample.get());
-            if (quantitySample == nullptr) {
+        std::string unitText;
+        const auto values = valuesOf(*batch, unitText);
+        for (size_t i = 0; i < batch->size(); ++i) {
+            if (!values[i]) {
                 continue;
             }
-            const double value = unit ? quantitySample->quantity().doubleValueForUnit(*unit)
-                                      : quantitySample->quantity().doubleValueForUnit(
-                                            quantitySample->quantityType()->canonicalUnit());
-            const auto attributes = attributesOf(*sample);
-            run->health->writeXMLRecord(type->identifier(), attributes, unitText,
-                                        VLHealthDataDocumentWriter::RecordValue(value));
-            if (clinical) {
-                run->cda->writeCDAEntry(code, value, type->identifier(), attributes.sourceName,
-                                        attributes.sourceVersion, attributes.device, unitText,
-                                        attributes.metadata, attributes.startDate,
-                                        attributes.endDate);
-            }
+            const health::PVSample& sample = *(*batch)[i];
+            run->cda->writeCDAEntry(code, *values[i], type->identifier(),
+                                    sample.sourceRevision().source().name(),
+                                    sample.sourceRevision().version().value_or(""),
+                                    sample.device() ? sample.device()->description() : std::string(),
+                                    unitText, sample.metadata(), sample.startDate(),
+                                    sample.endDate());
         }
-        if (run->health->error()) {
-            fail(run, *run->health->error());
-        } else if (run->cda->error()) {
+        if (run->cda->error()) {
             fail(run, *run->cda->error());
         }
     };
@@ -509,7 +537,8 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         auto answer = std::make_shared<Answer>();
         auto query = std::make_shared<health::PVAnchoredObjectQuery>(
             type, std::nullopt, anchor, kBatchSize,
-            [this, self = shared_from_this(), run, signal, answer, counters, type, writeBatch](const std::shared_ptr<health::PVAnchoredObjectQuery>&,
+            [this, self = shared_from_this(), run, signal, answer, counters, type, clinical,
+             writeRecords, writeObservations](const std::shared_ptr<health::PVAnchoredObjectQuery>&,
                                      health::PVSampleArray samples,
                                      std::vector<health::PVDeletedObjectRecord>,
                                      std::optional<health::PVQueryAnchor> newAnchor,
@@ -534,10 +563,14 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                         const auto count = static_cast<int64_t>(samples.size());
                         counters->total += count;
                         counters->sinceFlush += count;
-                        outputSerialQueue_->async(
-                            [writeBatch, samples = std::move(samples)] { writeBatch(samples); });
+                        auto batch = std::make_shared<const health::PVSampleArray>(std::move(samples));
+                        outputSerialQueue_->async([writeRecords, batch] { writeRecords(batch); });
+                        if (clinical) {
+                            clinicalSerialQueue_->async(
+                                [writeObservations, batch] { writeObservations(batch); });
+                        }
                         if (counters->sinceFlush >= kFlushThreshold) {
-                            outputSerialQueue_->sync([] {});
+                            waitForWriters();
                             counters->sinceFlush = 0;
                         }
                     }
@@ -560,13 +593,18 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                               "The samples of " + type->identifier() + " could not be read."));
     }
     if (!exportFailed_.load()) {
-        outputSerialQueue_->async([this, self = shared_from_this(), run, code, total = counters->total, lastOfGroup] {
+        clinicalSerialQueue_->async([this, self = shared_from_this(), run, code, total = counters->total, lastOfGroup] {
             if (!exportFailed_.load() && !run->ended) {
                 run->cda->finishType(code, total, lastOfGroup);
             }
         });
     }
+    waitForWriters();
+}
+
+void VLExportManager::waitForWriters() {
     outputSerialQueue_->sync([] {});
+    clinicalSerialQueue_->sync([] {});
 }
 
 void VLExportManager::writeCategoryType(const std::shared_ptr<Run>& run,

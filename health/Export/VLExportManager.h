@@ -128,6 +128,11 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
 
     Services services_;
     std::shared_ptr<base::DispatchQueue> outputSerialQueue_;
+    // The clinical document is written beside the health-data document, on a
+    // queue of its own, so the two documents fill in parallel.
+    std::shared_ptr<base::DispatchQueue> clinicalSerialQueue_;
+    // Until both queues have run everything queued so far.
+    void waitForWriters();
     std::filesystem::path documentsPath_;
     std::filesystem::path exportPath_;
     std::filesystem::path filePath_;

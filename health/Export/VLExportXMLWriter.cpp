@@ -1,7 +1,6 @@
 #include "Export/VLExportXMLWriter.h"
 
 #include <libxml/xmlwriter.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -15,15 +14,6 @@ constexpr int64_t kExportErrorCode = 100;
 
 std::atomic<int64_t> failureAfterBytes{-1};
 
-const xmlChar* X(const std::string& text) {
-    return reinterpret_cast<const xmlChar*>(text.c_str());
-}
-
-// Copies into a reused buffer, so a call allocates nothing once warm.
-const std::string& held(std::string& buffer, std::string_view text) {
-    buffer.assign(text.data(), text.size());
-    return buffer;
-}
 
 bool isXMLChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -90,9 +80,6 @@ struct VLExportXMLWriter::Sink {
         if (std::fflush(file) != 0 && error == 0) {
             error = errno != 0 ? errno : EIO;
         }
-        if (error == 0 && ::fsync(fileno(file)) != 0 && errno != EINVAL) {
-            error = errno;
-        }
         if (std::fclose(file) != 0 && error == 0) {
             error = errno != 0 ? errno : EIO;
         }
@@ -151,39 +138,45 @@ void VLExportXMLWriter::check(int result, const char* call) {
     error_ = base::Error::withDescription(kExportErrorDomain, kExportErrorCode, what);
 }
 
+const char* VLExportXMLWriter::cleaned(Text text) {
+    const std::string_view view(text.data, text.size);
+    if (isClean(view)) {
+        return text.data;
+    }
+    sanitize(value_, view);
+    return value_.c_str();
+}
+
 void VLExportXMLWriter::setIndent() {
     if (!usable()) {
         return;
     }
     check(xmlTextWriterSetIndent(writer_, 1), "xmlTextWriterSetIndent");
-    check(xmlTextWriterSetIndentString(writer_, reinterpret_cast<const xmlChar*>(" ")),
-          "xmlTextWriterSetIndentString");
+    check(xmlTextWriterSetIndentString(writer_, BAD_CAST " "), "xmlTextWriterSetIndentString");
 }
 
-void VLExportXMLWriter::startDocument(std::string_view encoding) {
+void VLExportXMLWriter::startDocument(const char* encoding) {
     if (!usable()) {
         return;
     }
-    const std::string enc(encoding);
-    check(xmlTextWriterStartDocument(writer_, nullptr, enc.empty() ? nullptr : enc.c_str(),
-                                     nullptr),
+    check(xmlTextWriterStartDocument(writer_, nullptr, *encoding ? encoding : nullptr, nullptr),
           "xmlTextWriterStartDocument");
 }
 
-void VLExportXMLWriter::writeDTD(std::string_view name, std::string_view internalSubset) {
+void VLExportXMLWriter::writeDTD(const char* name, Text internalSubset) {
     if (!usable()) {
         return;
     }
-    check(xmlTextWriterWriteDTD(writer_, X(held(name_, name)), nullptr, nullptr,
-                                X(held(value_, internalSubset))),
+    check(xmlTextWriterWriteDTD(writer_, BAD_CAST name, nullptr, nullptr,
+                                BAD_CAST cleaned(internalSubset)),
           "xmlTextWriterWriteDTD");
 }
 
-void VLExportXMLWriter::startElement(std::string_view name) {
+void VLExportXMLWriter::startElement(const char* name) {
     if (!usable()) {
         return;
     }
-    check(xmlTextWriterStartElement(writer_, X(held(name_, name))), "xmlTextWriterStartElement");
+    check(xmlTextWriterStartElement(writer_, BAD_CAST name), "xmlTextWriterStartElement");
 }
 
 void VLExportXMLWriter::endElement() {
@@ -193,50 +186,43 @@ void VLExportXMLWriter::endElement() {
     check(xmlTextWriterEndElement(writer_), "xmlTextWriterEndElement");
 }
 
-void VLExportXMLWriter::writeAttribute(std::string_view name, std::string_view value) {
+void VLExportXMLWriter::writeAttribute(const char* name, Text value) {
     if (!usable()) {
         return;
     }
-    sanitize(value_, value);
-    check(xmlTextWriterWriteAttribute(writer_, X(held(name_, name)), X(value_)),
+    check(xmlTextWriterWriteAttribute(writer_, BAD_CAST name, BAD_CAST cleaned(value)),
           "xmlTextWriterWriteAttribute");
 }
 
-void VLExportXMLWriter::writeAttributeNS(std::string_view prefix,
-                                         std::string_view localName,
-                                         std::string_view value) {
+void VLExportXMLWriter::writeAttributeNS(const char* prefix, const char* localName, Text value) {
     if (!usable()) {
         return;
     }
-    const std::string p(prefix);
-    sanitize(value_, value);
-    check(xmlTextWriterWriteAttributeNS(writer_, X(p), X(held(name_, localName)), nullptr,
-                                        X(value_)),
+    check(xmlTextWriterWriteAttributeNS(writer_, BAD_CAST prefix, BAD_CAST localName, nullptr,
+                                        BAD_CAST cleaned(value)),
           "xmlTextWriterWriteAttributeNS");
 }
 
-void VLExportXMLWriter::writeElement(std::string_view name, std::string_view text) {
+void VLExportXMLWriter::writeElement(const char* name, Text text) {
     if (!usable()) {
         return;
     }
-    sanitize(value_, text);
-    check(xmlTextWriterWriteElement(writer_, X(held(name_, name)), X(value_)),
+    check(xmlTextWriterWriteElement(writer_, BAD_CAST name, BAD_CAST cleaned(text)),
           "xmlTextWriterWriteElement");
 }
 
-void VLExportXMLWriter::writeString(std::string_view text) {
+void VLExportXMLWriter::writeString(Text text) {
     if (!usable()) {
         return;
     }
-    sanitize(value_, text);
-    check(xmlTextWriterWriteString(writer_, X(value_)), "xmlTextWriterWriteString");
+    check(xmlTextWriterWriteString(writer_, BAD_CAST cleaned(text)), "xmlTextWriterWriteString");
 }
 
-void VLExportXMLWriter::startPI(std::string_view target) {
+void VLExportXMLWriter::startPI(const char* target) {
     if (!usable()) {
         return;
     }
-    check(xmlTextWriterStartPI(writer_, X(held(name_, target))), "xmlTextWriterStartPI");
+    check(xmlTextWriterStartPI(writer_, BAD_CAST target), "xmlTextWriterStartPI");
 }
 
 void VLExportXMLWriter::endPI() {
@@ -278,17 +264,18 @@ std::string VLExportXMLWriter::sanitizedText(std::string_view text) {
     return out;
 }
 
-void VLExportXMLWriter::sanitize(std::string& out, std::string_view text) {
-    // The common case (plain text) is copied as it is.
-    bool clean = true;
+bool VLExportXMLWriter::isClean(std::string_view text) {
     for (unsigned char c : text) {
         if (c >= 0x80 || (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)) {
-            clean = false;
-            break;
+            return false;
         }
     }
-    out.assign(text.data(), text.size());
-    if (clean) {
+    return true;
+}
+
+void VLExportXMLWriter::sanitize(std::string& out, std::string_view text) {
+    if (isClean(text)) {
+        out.assign(text.data(), text.size());
         return;
     }
     out.clear();

@@ -27,26 +27,35 @@ class VLExportXMLWriter {
     VLExportXMLWriter(const VLExportXMLWriter&) = delete;
     VLExportXMLWriter& operator=(const VLExportXMLWriter&) = delete;
 
+    // A text handed to the writer: a literal or a string, NUL-terminated either
+    // way, so clean texts go to libxml2 without a copy.
+    struct Text {
+        Text(const char* text) : data(text), size(std::char_traits<char>::length(text)) {}
+        Text(const std::string& text) : data(text.c_str()), size(text.size()) {}
+        const char* data;
+        size_t size;
+    };
+
     // Indentation on, with a single blank as the indent string.
     void setIndent();
     // No encoding declared when encoding is empty.
-    void startDocument(std::string_view encoding);
-    void writeDTD(std::string_view name, std::string_view internalSubset);
-    void startElement(std::string_view name);
+    void startDocument(const char* encoding);
+    void writeDTD(const char* name, Text internalSubset);
+    void startElement(const char* name);
     void endElement();
-    void writeAttribute(std::string_view name, std::string_view value);
-    void writeAttributeNS(std::string_view prefix, std::string_view localName,
-                          std::string_view value);
+    void writeAttribute(const char* name, Text value);
+    void writeAttributeNS(const char* prefix, const char* localName, Text value);
     // An element holding only text.
-    void writeElement(std::string_view name, std::string_view text);
-    void writeString(std::string_view text);
-    void startPI(std::string_view target);
+    void writeElement(const char* name, Text text);
+    void writeString(Text text);
+    void startPI(const char* target);
     void endPI();
     // Ends every open element and the document.
     void endDocument();
-    // Flushes libxml2's buffer and the file's, syncs the file to disk and closes
-    // it. Further calls do nothing. Answers whether everything written so far
-    // reached the file.
+    // Flushes libxml2's buffer and the file's and closes it. Further calls do
+    // nothing. Answers whether everything written so far reached the file. (No
+    // sync: the documents are packed into the archive at once, and the
+    // archive's own write is checked.)
     bool close();
 
     bool failed() const { return error_.has_value(); }
@@ -56,6 +65,9 @@ class VLExportXMLWriter {
     // XML 1.0's Char production removed.
     static std::string sanitizedText(std::string_view text);
     static void sanitize(std::string& out, std::string_view text);
+    // Whether text needs no cleaning (plain ASCII without control characters is
+    // the common case; anything else is checked in full).
+    static bool isClean(std::string_view text);
 
     // For tests: every writer opened afterwards fails once it has written this
     // many bytes to its file, as a full disk would; nullopt turns it off.
@@ -71,6 +83,7 @@ class VLExportXMLWriter {
     std::unique_ptr<Sink> sink_;
     xmlTextWriter* writer_ = nullptr;
     std::optional<base::Error> error_;
-    std::string name_;   // reused for names,
-    std::string value_;  // and for values, so writing allocates nothing once warm
+    // The cleaned text when a value needs it; NUL-terminated.
+    const char* cleaned(Text text);
+    std::string value_;  // reused, so writing allocates nothing once warm
 };

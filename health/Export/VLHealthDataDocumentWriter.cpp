@@ -212,7 +212,8 @@ void VLHealthDataDocumentWriter::writeXMLPerson(base::Date exportDate,
 }
 
 void VLHealthDataDocumentWriter::writeDate(const char* name, base::Date date) {
-    writer_->writeAttribute(name, dates_.stringFromDate(date));
+    char buffer[VLExportDateFormat::kBufferSize];
+    writer_->writeAttribute(name, dates_.format(date, buffer));
 }
 
 void VLHealthDataDocumentWriter::writeObjectAttributes(const ObjectAttributes& object,
@@ -267,7 +268,8 @@ void VLHealthDataDocumentWriter::writeXMLRecord(
     writeDate("startDate", object.startDate);
     writeDate("endDate", object.endDate);
     if (const double* number = std::get_if<double>(&value)) {
-        writer_->writeAttribute("value", VLExportFormatG(*number));
+        char buffer[kVLExportNumberBufferSize];
+        writer_->writeAttribute("value", VLExportFormatG(*number, buffer));
     } else if (const std::string* text = std::get_if<std::string>(&value)) {
         writer_->writeAttribute("value", *text);
     }
