@@ -57,9 +57,12 @@ void expectAccessibilityError(const std::optional<base::Error>& error) {
     EXPECT_TRUE(pv_isDatabaseAccessibilityError(*error)) << error->localizedDescription();
 }
 
+// A store let go of a moment ago may still be closing its file on its own
+// queue (its last reference goes with its last block), so wait for locks.
 sqlite3* openRaw(const std::filesystem::path& path) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
     return db;
 }
 
