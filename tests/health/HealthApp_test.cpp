@@ -225,6 +225,45 @@ TEST(HealthApp, TheSplashScreenShowsOnceAndItsButtonMovesOn) {
     EXPECT_FALSE(app.delegate->hasContactConsolidationController());
 }
 
+TEST(HealthApp, PerformanceTestsStartOnlyWhenSpecifiedAndEnabled) {
+    struct Case {
+        const char* options;
+        int exitCode;
+    } cases[] = {
+        {R"({"iterations": 2})", 1},
+        {R"({"testType": "categoryViewScrollTestVitals", "enabled": "NO"})", 1},
+        {R"({"testType": "somethingElse"})", 1},
+        // "enabled" other than the string "NO" runs the test.
+        {R"({"testType": "categoryViewScrollTestVitals", "enabled": "no", "iterations": 3})", 0},
+        {R"({"testType": "todayViewScrollTest"})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        HealthAppRun app;
+        app.setUpSeenApp();
+        app.writeFile("options.json", c.options);
+        EXPECT_EQ(app.run("", {"--run-test", "scroll", "--test-options",
+                               app.path("options.json").string()}),
+                  c.exitCode);
+    }
+    HealthAppRun app;
+    app.setUpSeenApp();
+    app.writeFile("options.json",
+                  R"({"testType": "categoryViewScrollTestVitals", "iterations": 3})");
+    ASSERT_EQ(
+        app.run("", {"--run-test", "vitals", "--test-options", app.path("options.json").string()}),
+        0);
+    EXPECT_EQ(app.delegate->performanceTestName(), "vitals");
+    EXPECT_EQ(app.delegate->performanceTestIterations(), 3);
+    EXPECT_EQ(app.delegate->tabBarController()->selectedIndex(), 1u);
+    auto navigation = app.delegate->healthDataViewController()->navigationController();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    auto category = std::dynamic_pointer_cast<VLHealthDataCategoryViewController>(
+        navigation->viewControllers()[1]);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->category()->categoryID(), 1);
+}
+
 TEST(HealthApp, OnlyTheExactViewDemoArgumentStartsTheViewDemo) {
     struct Case {
         std::vector<std::string> arguments;
