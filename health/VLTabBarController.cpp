@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Export/VLExportManager.h"
+#include "Export/VLExportSource.h"
 #include "VLProfile.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/GeneralUIElements/VLUtilities.h"
@@ -22,29 +23,6 @@ namespace {
 std::string text(const char* key) {
     return base::localizedString(key, "Tivoran-Localizable", "");
 }
-
-// The share sheet's item: the archive for every activity, with a subject.
-// (The export's own item cannot be made yet: its default constructor needs a
-// URL that base::URL does not offer.)
-class ExportShareItem : public ui::ActivityItemSource {
-  public:
-    ExportShareItem(base::URL url, std::string subject)
-        : url_(std::move(url)), subject_(std::move(subject)) {}
-
-    ui::ActivityItem placeholderItem(ui::ActivityViewController&) override { return url_; }
-    std::optional<ui::ActivityItem> itemForActivityType(ui::ActivityViewController&,
-                                                        const ui::ActivityType&) override {
-        return url_;
-    }
-    std::optional<std::string> subjectForActivityType(ui::ActivityViewController&,
-                                                      const ui::ActivityType&) override {
-        return subject_;
-    }
-
-  private:
-    base::URL url_;
-    std::string subject_;
-};
 
 }  // namespace
 
@@ -312,7 +290,7 @@ void VLTabBarController::shareExportFileAndCleanUp() {
         return;
     }
     if (exportFileURL_) {
-        auto source = std::make_shared<ExportShareItem>(*exportFileURL_, text("EXPORT_SUBJECT"));
+        auto source = std::make_shared<VLExportSource>(*exportFileURL_, text("EXPORT_SUBJECT"));
         auto sheet = base::make<ui::ActivityViewController>(std::vector<ui::ActivityItem>{
             std::static_pointer_cast<ui::ActivityItemSource>(source)});
         sheet->setExcludedActivityTypes(excludedExportActivityTypes());

@@ -243,16 +243,19 @@ void VLExportManager::fail(const std::shared_ptr<Run>& run, base::Error error) {
 
 void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
     removeExportFiles();
+    // Only the user may read what the export holds. A folder that cannot be
+    // made shows as missing files below.
+    std::error_code ignored;
     base::createDirectories(exportPath_);
     std::filesystem::permissions(exportPath_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
+                                 std::filesystem::perm_options::replace, ignored);
     for (const auto& path : {filePath_, CDAFilePath_, archivePath_}) {
         if (FILE* file = std::fopen(path.c_str(), "wb")) {
             std::fclose(file);
             std::filesystem::permissions(path,
                                          std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::replace);
+                                         std::filesystem::perm_options::replace, ignored);
         }
     }
 

@@ -10,7 +10,8 @@
 
 class VLExportSource : public ui::ActivityItemSource {
   public:
-    VLExportSource() = default;
+    VLExportSource(base::URL url, std::string subject)
+        : url_(std::move(url)), subject_(std::move(subject)) {}
 
     const base::URL& url() const { return url_; }
     void setUrl(base::URL url) { url_ = std::move(url); }
