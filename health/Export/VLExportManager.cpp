@@ -377,9 +377,7 @@ void VLExportManager::queryForDateRanges(const std::shared_ptr<Run>& run) {
             }
             run->signal(signal);
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 void VLExportManager::writeHeadsAndPerson(const std::shared_ptr<Run>& run) {
@@ -580,9 +578,7 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                 }
                 run->signal(signal);
             });
-        health::executeQuery(services_.healthStore, query);
-        run->wait(signal, exportFailed_);
-        health::stopQuery(services_.healthStore, query);
+        runQuery(run, query, signal);
         if (answer->error) {
             queryFailed = true;
         }
@@ -603,6 +599,14 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         });
     }
     waitForWriters();
+}
+
+void VLExportManager::runQuery(const std::shared_ptr<Run>& run,
+                               const std::shared_ptr<health::PVQuery>& query,
+                               const std::shared_ptr<RunSignal>& signal) {
+    health::executeQuery(services_.healthStore, query);
+    run->wait(signal, exportFailed_);
+    health::stopQuery(services_.healthStore, query);
 }
 
 void VLExportManager::waitForWriters() {
@@ -644,9 +648,7 @@ void VLExportManager::writeCategoryType(const std::shared_ptr<Run>& run,
                 run->signal(signal);
             });
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 void VLExportManager::writeCorrelationType(const std::shared_ptr<Run>& run,
@@ -698,9 +700,7 @@ void VLExportManager::writeCorrelationType(const std::shared_ptr<Run>& run,
                 run->signal(signal);
             });
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 void VLExportManager::writeWorkouts(const std::shared_ptr<Run>& run) {
@@ -763,9 +763,7 @@ void VLExportManager::writeWorkouts(const std::shared_ptr<Run>& run) {
                 run->signal(signal);
             });
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 // On the output queue, which waits here while a workout's routes are read.
@@ -792,9 +790,7 @@ void VLExportManager::writeWorkoutRoutes(const std::shared_ptr<Run>& run,
             }
             run->signal(signal);
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 
     health::PVSampleArray found;
     {
@@ -824,9 +820,7 @@ void VLExportManager::writeWorkoutRoutes(const std::shared_ptr<Run>& run,
                     run->signal(done);
                 }
             });
-        health::executeQuery(services_.healthStore, dataQuery);
-        run->wait(done, exportFailed_);
-        health::stopQuery(services_.healthStore, dataQuery);
+        runQuery(run, dataQuery, done);
         std::vector<health::PVLocation> points;
         {
             std::lock_guard lock(run->mutex);
@@ -897,9 +891,7 @@ void VLExportManager::writeActivitySummaries(const std::shared_ptr<Run>& run) {
                 run->signal(signal);
             });
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
@@ -981,7 +973,5 @@ void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
                 run->signal(signal);
             });
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }

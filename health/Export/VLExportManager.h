@@ -25,6 +25,7 @@
 
 namespace health {
 class PVHealthStore;
+class PVQuery;
 class PVSample;
 }  // namespace health
 namespace healthui {
@@ -102,6 +103,7 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
 
   private:
     struct Run;
+    struct RunSignal;
     void runExport(const std::shared_ptr<Run>& run);
     void removeExportFiles();
 
@@ -133,6 +135,10 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
     std::shared_ptr<base::DispatchQueue> clinicalSerialQueue_;
     // Until both queues have run everything queued so far.
     void waitForWriters();
+    // Runs a query until it signals (or the run fails), then stops it.
+    void runQuery(const std::shared_ptr<Run>& run,
+                  const std::shared_ptr<health::PVQuery>& query,
+                  const std::shared_ptr<RunSignal>& signal);
     std::filesystem::path documentsPath_;
     std::filesystem::path exportPath_;
     std::filesystem::path filePath_;

@@ -117,9 +117,7 @@ void VLExportManager::exportHealthRecords(const std::shared_ptr<Run>& run) {
                 run->signal(signal);
             }
         });
-    health::executeQuery(services_.healthStore, query);
-    run->wait(signal, exportFailed_);
-    health::stopQuery(services_.healthStore, query);
+    runQuery(run, query, signal);
 }
 
 void VLExportManager::archiveExportDirectory(const std::shared_ptr<Run>& run) {

@@ -14,6 +14,11 @@
 #include "Export/VLHealthDataDocumentWriter.h"
 #include "base/DateInterval.h"
 
+// A one-shot signal that a wait of the run can also be woken from by a cancel.
+struct VLExportManager::RunSignal {
+    bool signalled = false;
+};
+
 // The state of one run. Handlers of queries hold it, so what they touch lives
 // as long as they do; once `ended` is set they find the run over.
 struct VLExportManager::Run {
@@ -36,10 +41,7 @@ struct VLExportManager::Run {
     std::optional<base::Error> error;  // the run's first failure
     std::atomic<bool> ended{false};
 
-    // A one-shot signal that a wait can also be woken from by a cancel.
-    struct Signal {
-        bool signalled = false;
-    };
+    using Signal = RunSignal;
     std::shared_ptr<Signal> makeSignal() { return std::make_shared<Signal>(); }
     void signal(const std::shared_ptr<Signal>& s) {
         std::lock_guard lock(mutex);
