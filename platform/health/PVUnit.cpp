@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "base/Assert.h"
 
@@ -394,10 +396,22 @@ void PVUnit::normalize() {
 std::optional<PVUnit> PVUnit::parse(std::string_view text) {
     if (text.size() > 256)
         return std::nullopt;
-    auto factors = Parser(text).parse();
-    if (!factors)
-        return std::nullopt;
-    return PVUnit(std::move(*factors));
+    // Every stored sample names its unit, and a store holds only a few of
+    // them: parse each text once. The cache is bounded, so odd input cannot grow it.
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::optional<PVUnit>> parsed;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = parsed.find(std::string(text)); it != parsed.end())
+            return it->second;
+    }
+    std::optional<PVUnit> unit;
+    if (auto factors = Parser(text).parse())
+        unit = PVUnit(std::move(*factors));
+    std::lock_guard lock(mutex);
+    if (parsed.size() < 512)
+        parsed.emplace(std::string(text), unit);
+    return unit;
 }
 
 PVUnit PVUnit::unitFromString(std::string_view text) {
