@@ -10,7 +10,7 @@ namespace health {
 namespace {
 
 // Step i takes version i to version i + 1.
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     // 0 -> 1: the first schema.
     R"sql(
 CREATE TABLE journal (
@@ -144,6 +144,11 @@ CREATE TABLE activity_summaries (
     stand_hours_goal REAL,
     modification_date REAL NOT NULL
 );
+)sql",
+    // 3 -> 4: a type's objects in row order, which anchored reads walk in
+    // batches; without it each batch sorted every object of the type.
+    R"sql(
+CREATE INDEX objects_type ON objects (data_type);
 )sql",
 };
 

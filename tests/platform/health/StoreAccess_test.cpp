@@ -261,6 +261,7 @@ TEST(StoreAccessTest, AFileOfTheFirstSchemaIsMigratedWithItsData) {
     // Take the file back to the first schema: what the later steps added goes.
     sqlite3* db = openRaw(dir.path() / PVHealthStore::kDatabaseFileName);
     const char* back =
+        "DROP INDEX objects_type; "
         "DROP TABLE activity_summaries; DROP TABLE medical_id; DROP TABLE characteristics; "
         "DROP TABLE object_authorizations; DROP TABLE authorization_records; "
         "DROP INDEX deleted_objects_uuid; ALTER TABLE deleted_objects DROP COLUMN user_deleted; "
