@@ -13,8 +13,8 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
-#include "base/LocalizedString.h"
 #include "base/Locale.h"
+#include "base/LocalizedString.h"
 #include "base/Logger.h"
 #include "base/TimeZone.h"
 #include "health/PVActivitySummary.h"
@@ -113,8 +113,10 @@ VLExportManager::VLExportManager(Services services) : services_(std::move(servic
 }
 
 VLExportManager::VLExportManager(const std::shared_ptr<VLProfile>& profile)
-    : VLExportManager(Services{profile->healthStore(), profile->displayTypeController(),
-                               profile->unitController(), {}}) {}
+    : VLExportManager(Services{profile->healthStore(),
+                               profile->displayTypeController(),
+                               profile->unitController(),
+                               {}}) {}
 
 VLExportManager::~VLExportManager() = default;
 
@@ -122,10 +124,9 @@ bool VLExportManager::isExportedTypeCode(int64_t code) {
     if (code >= 0 && code <= 58) {
         return code != 6 && code != 11;
     }
-    static const std::set<int64_t> others = {60,  61,  62,  63,  64,  65,  66,  70,  71,  72,
-                                             73,  75,  78,  80,  81,  83,  87,  88,  89,  90,
-                                             91,  92,  95,  96,  97,  99,  110, 111, 113, 114,
-                                             118, 124, 125, 137, 138};
+    static const std::set<int64_t> others = {60, 61, 62,  63,  64,  65,  66,  70,  71,  72,  73, 75,
+                                             78, 80, 81,  83,  87,  88,  89,  90,  91,  92,  95, 96,
+                                             97, 99, 110, 111, 113, 114, 118, 124, 125, 137, 138};
     return others.count(code) != 0;
 }
 
@@ -175,8 +176,8 @@ void VLExportManager::createExportFileWithCompletion(Completion completion) {
         std::lock_guard lock(runMutex_);
         if (exportInProgress_.load()) {
             if (completion) {
-                completion(std::nullopt,
-                           exportError(VLExportErrorCodeInProgress, "An export is already in progress."));
+                completion(std::nullopt, exportError(VLExportErrorCodeInProgress,
+                                                     "An export is already in progress."));
             }
             return;
         }
@@ -252,10 +253,9 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
     for (const auto& path : {filePath_, CDAFilePath_, archivePath_}) {
         if (FILE* file = std::fopen(path.c_str(), "wb")) {
             std::fclose(file);
-            std::filesystem::permissions(path,
-                                         std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::replace, ignored);
+            std::filesystem::permissions(
+                path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                std::filesystem::perm_options::replace, ignored);
         }
     }
 
@@ -267,7 +267,8 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
         }
     }
     if (!run->health || !run->cda) {
-        exportLog().error(format("File(s) not created: %@; %@", filePath_.string(), CDAFilePath_.string()));
+        exportLog().error(
+            format("File(s) not created: %@; %@", filePath_.string(), CDAFilePath_.string()));
         fail(run, exportError(VLExportErrorCodeFailed, "Export file(s) could not be created."));
     } else {
         queryForDateRanges(run);
@@ -283,7 +284,8 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
                 writeQuantityType(run, types[i], group != 2 && i + 1 == types.size());
             }
         }
-        for (const auto& type : _getAllOrdinaryDataTypesOfKind(health::PVObjectTypeKind::Category)) {
+        for (const auto& type :
+             _getAllOrdinaryDataTypesOfKind(health::PVObjectTypeKind::Category)) {
             if (exportFailed_.load()) {
                 break;
             }
@@ -361,9 +363,10 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
 void VLExportManager::queryForDateRanges(const std::shared_ptr<Run>& run) {
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVDateRangeQuery>(
-        [this, self = shared_from_this(), run, signal](const std::shared_ptr<health::PVDateRangeQuery>&,
-                            std::optional<health::PVDateRangeQuery::DateRanges> ranges,
-                            std::optional<base::Error> error) {
+        [this, self = shared_from_this(), run, signal](
+            const std::shared_ptr<health::PVDateRangeQuery>&,
+            std::optional<health::PVDateRangeQuery::DateRanges> ranges,
+            std::optional<base::Error> error) {
             if (ranges) {
                 std::lock_guard lock(run->mutex);
                 for (const auto& [type, interval] : *ranges) {
@@ -409,16 +412,16 @@ void VLExportManager::writeHeadsAndPerson(const std::shared_ptr<Run>& run) {
                           skin.error().localizedDescription());
     }
     const base::TimeZone zone = base::TimeZone::current();
-    run->health->writeXMLPerson(base::Date::now(),
-                                run->birthDate ? VLExportBirthDateString(*run->birthDate, zone, true)
-                                               : std::string(),
-                                run->biologicalSex, run->bloodType, run->skinType);
+    run->health->writeXMLPerson(
+        base::Date::now(),
+        run->birthDate ? VLExportBirthDateString(*run->birthDate, zone, true) : std::string(),
+        run->biologicalSex, run->bloodType, run->skinType);
 
     // The clinical header must precede every section, so the run waits for it.
     auto signal = run->makeSignal();
     store.fetchMedicalIDDataWithCompletion(
-        [this, self = shared_from_this(), run, signal, zone](std::optional<health::PVMedicalIDData> medicalID,
-                                  std::optional<base::Error>) {
+        [this, self = shared_from_this(), run, signal, zone](
+            std::optional<health::PVMedicalIDData> medicalID, std::optional<base::Error>) {
             std::optional<std::string> name;
             if (medicalID) {
                 name = medicalID->name;
@@ -453,14 +456,14 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
 
     using Batch = std::shared_ptr<const health::PVSampleArray>;
     // The values of a batch in the user's unit, the same for both documents.
-    const auto valuesOf = [this, type](const health::PVSampleArray& batch,
-                                       std::string& unitText) {
+    const auto valuesOf = [this, type](const health::PVSampleArray& batch, std::string& unitText) {
         const auto unit = _preferredUnitForObjectType(*type);
         unitText = unit ? unit->unitString() : std::string();
         std::vector<std::optional<double>> values;
         values.reserve(batch.size());
         for (const auto& sample : batch) {
-            const auto* quantitySample = dynamic_cast<const health::PVQuantitySample*>(sample.get());
+            const auto* quantitySample =
+                dynamic_cast<const health::PVQuantitySample*>(sample.get());
             if (quantitySample == nullptr) {
                 values.emplace_back();
                 continue;
@@ -498,7 +501,8 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
             std::optional<base::Date> start, end;
             {
                 std::lock_guard lock(run->mutex);
-                if (auto it = run->timePeriodsByCode.find(code); it != run->timePeriodsByCode.end()) {
+                if (auto it = run->timePeriodsByCode.find(code);
+                    it != run->timePeriodsByCode.end()) {
                     start = it->second.start;
                     end = it->second.end();
                 }
@@ -512,12 +516,11 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                 continue;
             }
             const health::PVSample& sample = *(*batch)[i];
-            run->cda->writeCDAEntry(code, *values[i], type->identifier(),
-                                    sample.sourceRevision().source().name(),
-                                    sample.sourceRevision().version().value_or(""),
-                                    sample.device() ? sample.device()->description() : std::string(),
-                                    unitText, sample.metadata(), sample.startDate(),
-                                    sample.endDate());
+            run->cda->writeCDAEntry(
+                code, *values[i], type->identifier(), sample.sourceRevision().source().name(),
+                sample.sourceRevision().version().value_or(""),
+                sample.device() ? sample.device()->description() : std::string(), unitText,
+                sample.metadata(), sample.startDate(), sample.endDate());
         }
         if (run->cda->error()) {
             fail(run, *run->cda->error());
@@ -539,11 +542,10 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         auto query = std::make_shared<health::PVAnchoredObjectQuery>(
             type, std::nullopt, anchor, kBatchSize,
             [this, self = shared_from_this(), run, signal, answer, counters, type, clinical,
-             writeRecords, writeObservations](const std::shared_ptr<health::PVAnchoredObjectQuery>&,
-                                     health::PVSampleArray samples,
-                                     std::vector<health::PVDeletedObjectRecord>,
-                                     std::optional<health::PVQueryAnchor> newAnchor,
-                                     std::optional<base::Error> error) {
+             writeRecords, writeObservations](
+                const std::shared_ptr<health::PVAnchoredObjectQuery>&,
+                health::PVSampleArray samples, std::vector<health::PVDeletedObjectRecord>,
+                std::optional<health::PVQueryAnchor> newAnchor, std::optional<base::Error> error) {
                 {
                     std::lock_guard lock(run->mutex);
                     if (run->ended || answer->done) {
@@ -551,9 +553,9 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                     }
                 }
                 if (error) {
-                    exportLog().error("Query for '" + type->identifier() +
-                                      "' failed during export attempt: " +
-                                      error->localizedDescription());
+                    exportLog().error(
+                        "Query for '" + type->identifier() +
+                        "' failed during export attempt: " + error->localizedDescription());
                     answer->done = true;
                     answer->error = true;
                 } else {
@@ -564,7 +566,8 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                         const auto count = static_cast<int64_t>(samples.size());
                         counters->total += count;
                         counters->sinceFlush += count;
-                        auto batch = std::make_shared<const health::PVSampleArray>(std::move(samples));
+                        auto batch =
+                            std::make_shared<const health::PVSampleArray>(std::move(samples));
                         outputSerialQueue_->async([writeRecords, batch] { writeRecords(batch); });
                         if (clinical) {
                             clinicalSerialQueue_->async(
@@ -592,11 +595,12 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                               "The samples of " + type->identifier() + " could not be read."));
     }
     if (!exportFailed_.load()) {
-        clinicalSerialQueue_->async([this, self = shared_from_this(), run, code, total = counters->total, lastOfGroup] {
-            if (!exportFailed_.load() && !run->ended) {
-                run->cda->finishType(code, total, lastOfGroup);
-            }
-        });
+        clinicalSerialQueue_->async(
+            [this, self = shared_from_this(), run, code, total = counters->total, lastOfGroup] {
+                if (!exportFailed_.load() && !run->ended) {
+                    run->cda->finishType(code, total, lastOfGroup);
+                }
+            });
     }
     waitForWriters();
 }
@@ -609,6 +613,45 @@ void VLExportManager::runQuery(const std::shared_ptr<Run>& run,
     health::stopQuery(services_.healthStore, query);
 }
 
+void VLExportManager::writeOnOutputQueue(const std::shared_ptr<Run>& run,
+                                         const std::shared_ptr<RunSignal>& signal,
+                                         std::function<void()> write) {
+    outputSerialQueue_->async(
+        [this, self = shared_from_this(), run, signal, write = std::move(write)] {
+            if (!exportFailed_.load() && !run->ended) {
+                write();
+                if (run->health->error()) {
+                    fail(run, *run->health->error());
+                }
+            }
+            run->signal(signal);
+        });
+}
+
+void VLExportManager::failPhase(const std::shared_ptr<Run>& run,
+                                const std::shared_ptr<RunSignal>& signal,
+                                std::string what) {
+    fail(run, exportError(VLExportErrorCodeFailed, std::move(what)));
+    run->signal(signal);
+}
+
+VLHealthDataDocumentWriter::RecordValue VLExportManager::recordValueOf(
+    const health::PVSample& sample,
+    std::string& unitText) const {
+    if (const auto* quantity = dynamic_cast<const health::PVQuantitySample*>(&sample)) {
+        const auto unit = _preferredUnitForObjectType(*sample.sampleType());
+        const auto& use = unit ? *unit : quantity->quantityType()->canonicalUnit();
+        unitText = use.unitString();
+        return quantity->quantity().doubleValueForUnit(use);
+    }
+    if (const auto* category = dynamic_cast<const health::PVCategorySample*>(&sample)) {
+        if (auto name = VLExportNameForEnumValue(sample.sampleType()->code(), category->value())) {
+            return *name;
+        }
+    }
+    return {};
+}
+
 void VLExportManager::waitForWriters() {
     outputSerialQueue_->sync([] {});
     clinicalSerialQueue_->sync([] {});
@@ -619,33 +662,21 @@ void VLExportManager::writeCategoryType(const std::shared_ptr<Run>& run,
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVSampleQuery>(
         type, std::nullopt, 0, byEndDate(),
-        [this, self = shared_from_this(), run, signal, type](const std::shared_ptr<health::PVSampleQuery>&,
-                                  health::PVSampleArray results, std::optional<base::Error> error) {
+        [this, self = shared_from_this(), run, signal, type](
+            const std::shared_ptr<health::PVSampleQuery>&, health::PVSampleArray results,
+            std::optional<base::Error> error) {
             if (error && results.empty()) {
-                fail(run, exportError(VLExportErrorCodeFailed,
-                                      "The samples of " + type->identifier() + " could not be read."));
-                run->signal(signal);
+                failPhase(run, signal,
+                          "The samples of " + type->identifier() + " could not be read.");
                 return;
             }
-            outputSerialQueue_->async([this, self = shared_from_this(), run, signal, type, results = std::move(results)] {
-                if (!exportFailed_.load() && !run->ended) {
-                    for (const auto& sample : results) {
-                        const auto* category =
-                            dynamic_cast<const health::PVCategorySample*>(sample.get());
-                        VLHealthDataDocumentWriter::RecordValue value;
-                        if (category != nullptr) {
-                            if (auto name = VLExportNameForEnumValue(type->code(), category->value())) {
-                                value = *name;
-                            }
-                        }
-                        run->health->writeXMLRecord(type->identifier(), attributesOf(*sample), "",
-                                                    value);
-                    }
-                    if (run->health->error()) {
-                        fail(run, *run->health->error());
-                    }
+            writeOnOutputQueue(run, signal, [this, run, type, results = std::move(results)] {
+                for (const auto& sample : results) {
+                    std::string unitText;
+                    const auto value = recordValueOf(*sample, unitText);
+                    run->health->writeXMLRecord(type->identifier(), attributesOf(*sample), unitText,
+                                                value);
                 }
-                run->signal(signal);
             });
         });
     runQuery(run, query, signal);
@@ -656,48 +687,28 @@ void VLExportManager::writeCorrelationType(const std::shared_ptr<Run>& run,
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVCorrelationQuery>(
         type, std::nullopt, health::PVCorrelationQuery::SamplePredicates{},
-        [this, self = shared_from_this(), run, signal, type](const std::shared_ptr<health::PVCorrelationQuery>&,
-                                  std::optional<std::vector<health::PVCorrelationPtr>> correlations,
-                                  std::optional<base::Error> error) {
+        [this, self = shared_from_this(), run, signal, type](
+            const std::shared_ptr<health::PVCorrelationQuery>&,
+            std::optional<std::vector<health::PVCorrelationPtr>> correlations,
+            std::optional<base::Error> error) {
             if (!correlations && error) {
-                fail(run, exportError(VLExportErrorCodeFailed,
-                                      "The correlations of " + type->identifier() +
-                                          " could not be read."));
-                run->signal(signal);
+                failPhase(run, signal,
+                          "The correlations of " + type->identifier() + " could not be read.");
                 return;
             }
             auto results = correlations.value_or(std::vector<health::PVCorrelationPtr>{});
-            outputSerialQueue_->async([this, self = shared_from_this(), run, signal, type, results = std::move(results)] {
-                if (!exportFailed_.load() && !run->ended) {
-                    for (const auto& correlation : results) {
-                        run->health->writeXMLCorrelationStart(type->identifier(),
-                                                              attributesOf(*correlation));
-                        for (const auto& member : correlation->objects()) {
-                            VLHealthDataDocumentWriter::RecordValue value;
-                            std::string unitText;
-                            if (const auto* quantity =
-                                    dynamic_cast<const health::PVQuantitySample*>(member.get())) {
-                                const auto unit = _preferredUnitForObjectType(*member->sampleType());
-                                const auto& use = unit ? *unit : quantity->quantityType()->canonicalUnit();
-                                value = quantity->quantity().doubleValueForUnit(use);
-                                unitText = use.unitString();
-                            } else if (const auto* category =
-                                           dynamic_cast<const health::PVCategorySample*>(member.get())) {
-                                if (auto name = VLExportNameForEnumValue(
-                                        member->sampleType()->code(), category->value())) {
-                                    value = *name;
-                                }
-                            }
-                            run->health->writeXMLRecord(member->sampleType()->identifier(),
-                                                        attributesOf(*member), unitText, value);
-                        }
-                        run->health->writeXMLCorrelationEnd();
+            writeOnOutputQueue(run, signal, [this, run, type, results = std::move(results)] {
+                for (const auto& correlation : results) {
+                    run->health->writeXMLCorrelationStart(type->identifier(),
+                                                          attributesOf(*correlation));
+                    for (const auto& member : correlation->objects()) {
+                        std::string unitText;
+                        const auto value = recordValueOf(*member, unitText);
+                        run->health->writeXMLRecord(member->sampleType()->identifier(),
+                                                    attributesOf(*member), unitText, value);
                     }
-                    if (run->health->error()) {
-                        fail(run, *run->health->error());
-                    }
+                    run->health->writeXMLCorrelationEnd();
                 }
-                run->signal(signal);
             });
         });
     runQuery(run, query, signal);
@@ -707,20 +718,20 @@ void VLExportManager::writeWorkouts(const std::shared_ptr<Run>& run) {
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVSampleQuery>(
         health::PVObjectType::workoutType(), std::nullopt, 0, byEndDate(),
-        [this, self = shared_from_this(), run, signal](const std::shared_ptr<health::PVSampleQuery>&,
-                            health::PVSampleArray results, std::optional<base::Error> error) {
+        [this, self = shared_from_this(), run, signal](
+            const std::shared_ptr<health::PVSampleQuery>&, health::PVSampleArray results,
+            std::optional<base::Error> error) {
             if (error && results.empty()) {
-                fail(run, exportError(VLExportErrorCodeFailed, "The workouts could not be read."));
-                run->signal(signal);
+                failPhase(run, signal, "The workouts could not be read.");
                 return;
             }
-            outputSerialQueue_->async([this, self = shared_from_this(), run, signal, results = std::move(results)] {
+            writeOnOutputQueue(run, signal, [this, run, results = std::move(results)] {
                 const auto distanceType = health::PVObjectType::quantityTypeForIdentifier(
                     health::PVQuantityTypeIdentifierDistanceWalkingRunning);
                 const auto energyType = health::PVObjectType::quantityTypeForIdentifier(
                     health::PVQuantityTypeIdentifierActiveEnergyBurned);
-                const auto distanceUnit = distanceType ? _preferredUnitForObjectType(*distanceType)
-                                                       : std::nullopt;
+                const auto distanceUnit =
+                    distanceType ? _preferredUnitForObjectType(*distanceType) : std::nullopt;
                 const auto energyUnit =
                     energyType ? _preferredUnitForObjectType(*energyType) : std::nullopt;
                 const std::string minute = health::PVUnit::minuteUnit().unitString();
@@ -757,10 +768,6 @@ void VLExportManager::writeWorkouts(const std::shared_ptr<Run>& run) {
                     writeWorkoutRoutes(run, sample);
                     run->health->writeXMLWorkoutEnd();
                 }
-                if (run->health->error()) {
-                    fail(run, *run->health->error());
-                }
-                run->signal(signal);
             });
         });
     runQuery(run, query, signal);
@@ -778,12 +785,15 @@ void VLExportManager::writeWorkoutRoutes(const std::shared_ptr<Run>& run,
     auto signal = run->makeSignal();
     auto routes = std::make_shared<health::PVSampleArray>();
     auto query = std::make_shared<health::PVSampleQuery>(
-        routeType, health::StorePredicate(health::PVQuery::predicateForObjectsFromWorkout(*workout)),
-        0, byEndDate(),
-        [this, self = shared_from_this(), run, signal, routes](const std::shared_ptr<health::PVSampleQuery>&,
-                                    health::PVSampleArray results, std::optional<base::Error> error) {
+        routeType,
+        health::StorePredicate(health::PVQuery::predicateForObjectsFromWorkout(*workout)), 0,
+        byEndDate(),
+        [this, self = shared_from_this(), run, signal, routes](
+            const std::shared_ptr<health::PVSampleQuery>&, health::PVSampleArray results,
+            std::optional<base::Error> error) {
             if (error && results.empty()) {
-                fail(run, exportError(VLExportErrorCodeFailed, "A workout's routes could not be read."));
+                fail(run,
+                     exportError(VLExportErrorCodeFailed, "A workout's routes could not be read."));
             } else {
                 std::lock_guard lock(run->mutex);
                 *routes = std::move(results);
@@ -836,18 +846,16 @@ void VLExportManager::writeWorkoutRoutes(const std::shared_ptr<Run>& run,
 void VLExportManager::writeActivitySummaries(const std::shared_ptr<Run>& run) {
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVActivitySummaryQuery>(
-        std::nullopt,
-        [this, self = shared_from_this(), run, signal](const std::shared_ptr<health::PVActivitySummaryQuery>&,
-                            std::optional<std::vector<health::PVActivitySummaryPtr>> summaries,
-                            std::optional<base::Error> error) {
+        std::nullopt, [this, self = shared_from_this(), run, signal](
+                          const std::shared_ptr<health::PVActivitySummaryQuery>&,
+                          std::optional<std::vector<health::PVActivitySummaryPtr>> summaries,
+                          std::optional<base::Error> error) {
             if (!summaries && error) {
-                fail(run, exportError(VLExportErrorCodeFailed,
-                                      "The activity summaries could not be read."));
-                run->signal(signal);
+                failPhase(run, signal, "The activity summaries could not be read.");
                 return;
             }
             auto results = summaries.value_or(std::vector<health::PVActivitySummaryPtr>{});
-            outputSerialQueue_->async([this, self = shared_from_this(), run, signal, results = std::move(results)] {
+            writeOnOutputQueue(run, signal, [this, run, results = std::move(results)] {
                 const auto energyType = health::PVObjectType::quantityTypeForIdentifier(
                     health::PVQuantityTypeIdentifierActiveEnergyBurned);
                 const health::PVUnit energyUnit =
@@ -870,14 +878,14 @@ void VLExportManager::writeActivitySummaries(const std::shared_ptr<Run>& run) {
                     if (const auto& day = summary->_gregorianDateComponents();
                         day && day->year() && day->month() && day->day()) {
                         char text[32];
-                        std::snprintf(text, sizeof text, "%04ld-%02ld-%02ld",
-                                      static_cast<long>(*day->year()),
-                                      static_cast<long>(*day->month()),
-                                      static_cast<long>(*day->day()));
+                        std::snprintf(
+                            text, sizeof text, "%04ld-%02ld-%02ld", static_cast<long>(*day->year()),
+                            static_cast<long>(*day->month()), static_cast<long>(*day->day()));
                         values.dateComponents = text;
                     }
                     values.activeEnergyBurned = in(summary->activeEnergyBurned(), energyUnit);
-                    values.activeEnergyBurnedGoal = in(summary->activeEnergyBurnedGoal(), energyUnit);
+                    values.activeEnergyBurnedGoal =
+                        in(summary->activeEnergyBurnedGoal(), energyUnit);
                     values.activeEnergyBurnedUnit = energyUnit.unitString();
                     values.exerciseTime = in(summary->quenvarExerciseTime(), minute);
                     values.exerciseTimeGoal = in(summary->quenvarExerciseTimeGoal(), minute);
@@ -885,10 +893,6 @@ void VLExportManager::writeActivitySummaries(const std::shared_ptr<Run>& run) {
                     values.standHoursGoal = in(summary->quenvarStandHoursGoal(), count);
                     run->health->writeXMLActivitySummary(values);
                 }
-                if (run->health->error()) {
-                    fail(run, *run->health->error());
-                }
-                run->signal(signal);
             });
         });
     runQuery(run, query, signal);
@@ -902,15 +906,14 @@ void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
     auto signal = run->makeSignal();
     auto query = std::make_shared<health::PVSampleQuery>(
         type, std::nullopt, 0, byEndDate(),
-        [this, self = shared_from_this(), run, signal, type](const std::shared_ptr<health::PVSampleQuery>&,
-                                  health::PVSampleArray results, std::optional<base::Error> error) {
+        [this, self = shared_from_this(), run, signal, type](
+            const std::shared_ptr<health::PVSampleQuery>&, health::PVSampleArray results,
+            std::optional<base::Error> error) {
             if (error && results.empty()) {
-                fail(run, exportError(VLExportErrorCodeFailed,
-                                      "The heart-rate variability samples could not be read."));
-                run->signal(signal);
+                failPhase(run, signal, "The heart-rate variability samples could not be read.");
                 return;
             }
-            outputSerialQueue_->async([this, self = shared_from_this(), run, signal, type, results = std::move(results)] {
+            writeOnOutputQueue(run, signal, [this, run, type, results = std::move(results)] {
                 const auto unit = _preferredUnitForObjectType(*type);
                 const auto heartRate =
                     services_.displayTypeController
@@ -920,18 +923,21 @@ void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
                     if (exportFailed_.load() || run->ended) {
                         break;
                     }
-                    const auto* quantity = dynamic_cast<const health::PVQuantitySample*>(sample.get());
+                    const auto* quantity =
+                        dynamic_cast<const health::PVQuantitySample*>(sample.get());
                     if (quantity == nullptr) {
                         continue;
                     }
                     // The parent sequence: the heartbeat series the sample was computed from.
                     std::optional<std::vector<VLHealthDataDocumentWriter::BeatToBeatReading>> list;
                     auto found = run->makeSignal();
-                    auto parent = std::make_shared<std::shared_ptr<health::PVHeartbeatSeriesSample>>();
+                    auto parent =
+                        std::make_shared<std::shared_ptr<health::PVHeartbeatSeriesSample>>();
                     health::PVHeartRateVariabilityUtilities::queryForParentSequenceOfHRV(
                         sample, services_.healthStore,
-                        [run, found, parent](std::shared_ptr<health::PVHeartbeatSeriesSample> sequence,
-                                             std::optional<base::Error>) {
+                        [run, found, parent](
+                            std::shared_ptr<health::PVHeartbeatSeriesSample> sequence,
+                            std::optional<base::Error>) {
                             {
                                 std::lock_guard lock(run->mutex);
                                 *parent = std::move(sequence);
@@ -953,13 +959,14 @@ void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
                             if (beats[i].precededByGap || gap <= 0) {
                                 continue;
                             }
-                            const base::Date time =
-                                sequence->startDate().addingTimeInterval(beats[i].timeSinceSeriesStart);
+                            const base::Date time = sequence->startDate().addingTimeInterval(
+                                beats[i].timeSinceSeriesStart);
                             list->push_back(
-                                {healthui::PVFormattedStringFromValue(60.0 / gap, heartRate.get(),
-                                                                      services_.unitController.get(),
-                                                                      false, nullptr),
-                                 healthui::PVLocalizedStringForDateAndTemplate(time, 18).value_or("")});
+                                {healthui::PVFormattedStringFromValue(
+                                     60.0 / gap, heartRate.get(), services_.unitController.get(),
+                                     false, nullptr),
+                                 healthui::PVLocalizedStringForDateAndTemplate(time, 18).value_or(
+                                     "")});
                         }
                     }
                     const auto& use = unit ? *unit : quantity->quantityType()->canonicalUnit();
@@ -967,10 +974,6 @@ void VLExportManager::writeHRVAndTachograms(const std::shared_ptr<Run>& run) {
                                                 use.unitString(),
                                                 quantity->quantity().doubleValueForUnit(use), list);
                 }
-                if (run->health->error()) {
-                    fail(run, *run->health->error());
-                }
-                run->signal(signal);
             });
         });
     runQuery(run, query, signal);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Export/VLHealthDataDocumentWriter.h"
 #include "base/DispatchQueue.h"
 #include "base/Error.h"
 #include "health/PVObjectType.h"
@@ -95,7 +96,8 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
 
     // The user's unit for a type: its display type's (blood pressure unified)
     // preferred unit, else the type's own unit.
-    std::optional<health::PVUnit> _preferredUnitForObjectType(const health::PVObjectType& type) const;
+    std::optional<health::PVUnit> _preferredUnitForObjectType(
+        const health::PVObjectType& type) const;
 
     // Samples per anchored batch, and the most that may wait for the writer.
     static constexpr int64_t kBatchSize = 2000;
@@ -116,7 +118,8 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
     void writeCategoryType(const std::shared_ptr<Run>& run, const health::PVObjectTypePtr& type);
     void writeCorrelationType(const std::shared_ptr<Run>& run, const health::PVObjectTypePtr& type);
     void writeWorkouts(const std::shared_ptr<Run>& run);
-    void writeWorkoutRoutes(const std::shared_ptr<Run>& run, const std::shared_ptr<health::PVSample>& workout);
+    void writeWorkoutRoutes(const std::shared_ptr<Run>& run,
+                            const std::shared_ptr<health::PVSample>& workout);
     void writeActivitySummaries(const std::shared_ptr<Run>& run);
     void writeHRVAndTachograms(const std::shared_ptr<Run>& run);
     void exportHealthRecords(const std::shared_ptr<Run>& run);
@@ -135,6 +138,20 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
     std::shared_ptr<base::DispatchQueue> clinicalSerialQueue_;
     // Until both queues have run everything queued so far.
     void waitForWriters();
+    // Queues a phase's writing on the output queue: skipped once the run has
+    // failed or ended, a failure of the health-data writer fails the run, and
+    // the phase's wait ends after it.
+    void writeOnOutputQueue(const std::shared_ptr<Run>& run,
+                            const std::shared_ptr<RunSignal>& signal,
+                            std::function<void()> write);
+    // A phase whose query failed: the run fails and its wait ends.
+    void failPhase(const std::shared_ptr<Run>& run,
+                   const std::shared_ptr<RunSignal>& signal,
+                   std::string what);
+    // A record's value and unit text: a quantity in the user's unit, a
+    // category value by its name, anything else nothing.
+    VLHealthDataDocumentWriter::RecordValue recordValueOf(const health::PVSample& sample,
+                                                          std::string& unitText) const;
     // Runs a query until it signals (or the run fails), then stops it.
     void runQuery(const std::shared_ptr<Run>& run,
                   const std::shared_ptr<health::PVQuery>& query,

@@ -40,10 +40,9 @@ std::string VLExportManager::_writeHealthRecord(const health::PVSample& document
                                                 std::set<std::string>& fileNamesInUse,
                                                 std::optional<base::Error>* error) {
     base::Calendar gregorian(base::Calendar::kGregorian);
-    const auto day = gregorian.components(
-        base::CalendarUnit::Era | base::CalendarUnit::Year | base::CalendarUnit::Month |
-            base::CalendarUnit::Day,
-        document.endDate());
+    const auto day = gregorian.components(base::CalendarUnit::Era | base::CalendarUnit::Year |
+                                              base::CalendarUnit::Month | base::CalendarUnit::Day,
+                                          document.endDate());
     const long year = static_cast<long>(day.year().value_or(0));
     const long month = static_cast<long>(day.month().value_or(0));
     const long dayOfMonth = static_cast<long>(day.day().value_or(0));
@@ -62,10 +61,10 @@ std::string VLExportManager::_writeHealthRecord(const health::PVSample& document
     }
     const std::string_view bytes(reinterpret_cast<const char*>((*data)->data()), (*data)->size());
     if (auto written = base::writeFileAtomically(directory / name, bytes, 0600)) {
-        *error = base::Error::withDescription(VLExportErrorDomain, VLExportErrorCodeFailed,
-                                              "The stored document " + name +
-                                                  " could not be copied: " +
-                                                  written->localizedDescription());
+        *error = base::Error::withDescription(
+            VLExportErrorDomain, VLExportErrorCodeFailed,
+            "The stored document " + name +
+                " could not be copied: " + written->localizedDescription());
     }
     return name;
 }
@@ -100,8 +99,7 @@ void VLExportManager::exportHealthRecords(const std::shared_ptr<Run>& run) {
             if (!documents) {
                 recordsLog().error("Query for health record documents failed: " +
                                    (error ? error->localizedDescription() : std::string()));
-                fail(run, base::Error::withDescription(VLExportErrorDomain,
-                                                       VLExportErrorCodeFailed,
+                fail(run, base::Error::withDescription(VLExportErrorDomain, VLExportErrorCodeFailed,
                                                        "The stored documents could not be read."));
                 run->signal(signal);
                 return;
@@ -122,9 +120,8 @@ void VLExportManager::exportHealthRecords(const std::shared_ptr<Run>& run) {
 
 void VLExportManager::archiveExportDirectory(const std::shared_ptr<Run>& run) {
     health::PVArchiveCreator archive(archivePath_, health::PVArchiveCreator::kArchiveTypeZIP);
-    const bool added =
-        archive.archiveIsValid() &&
-        archive.addDirectoryToArchive(exportPath_, exportPath_.filename().string());
+    const bool added = archive.archiveIsValid() &&
+                       archive.addDirectoryToArchive(exportPath_, exportPath_.filename().string());
     const bool closed = archive.closeArchive();
     if (!added || !closed) {
         recordsLog().error("Failed to generate archive for export data");

@@ -58,4 +58,3 @@ struct VLExportManager::Run {
         changed.notify_all();
     }
 };
-

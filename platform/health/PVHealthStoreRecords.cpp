@@ -47,6 +47,18 @@ void report(const PVHealthStore::Completion& completion, std::optional<base::Err
         completion(!error, std::move(error));
 }
 
+// Hands a read's answer to a (value, error) handler: the value, or an empty
+// value with the error. No handler, no call.
+template <class Handler, class T>
+void deliver(const Handler& handler, base::Result<T> answer) {
+    if (!handler)
+        return;
+    if (answer.ok())
+        handler(std::move(*answer), std::nullopt);
+    else
+        handler({}, answer.error());
+}
+
 // Runs work on the store's queue and waits for it (directly when already there).
 template <class R, class F>
 base::Result<R> runSync(base::DispatchQueue& queue, F&& work) {
@@ -183,12 +195,7 @@ void PVHealthStore::allSourcesWithCompletion(SourcesHandler handler) {
             }
             return sources;
         }();
-        if (!handler)
-            return;
-        if (answer.ok())
-            handler(std::move(*answer), std::nullopt);
-        else
-            handler({}, answer.error());
+        deliver(handler, std::move(answer));
     });
 }
 
@@ -245,12 +252,7 @@ void PVHealthStore::_fetchDevicesMatchingProperty(std::string propertyKey,
             }
             return devices;
         }();
-        if (!handler)
-            return;
-        if (answer.ok())
-            handler(std::move(*answer), std::nullopt);
-        else
-            handler({}, answer.error());
+        deliver(handler, std::move(answer));
     });
 }
 
@@ -376,12 +378,7 @@ void PVHealthStore::allAuthorizationRecordsForType(PVObjectTypePtr type,
             }
             return records;
         }();
-        if (!handler)
-            return;
-        if (answer.ok())
-            handler(std::move(*answer), std::nullopt);
-        else
-            handler({}, answer.error());
+        deliver(handler, std::move(answer));
     });
 }
 
@@ -447,12 +444,7 @@ void PVHealthStore::retrieveAllAuthorizationRecordsForSample(PVSamplePtr sample,
             }
             return statuses;
         }();
-        if (!handler)
-            return;
-        if (answer.ok())
-            handler(std::move(*answer), std::nullopt);
-        else
-            handler({}, answer.error());
+        deliver(handler, std::move(answer));
     });
 }
 
