@@ -21,29 +21,82 @@ CalculatorNumberFormatter::CalculatorNumberFormatter(int64_t maximumDigitCount)
     setMinusSign(kFormatterMinusSign);
 }
 
-int64_t CalculatorNumberFormatter::magnitudeForNumber(const calculate::Decimal& number) const {
-    double value = number.doubleValue();
-    if (value == 0 || std::isnan(value))
-        return 0;
-    if (std::isinf(value)) {
-        // Beyond the double range: the decimal exponent of the number itself.
-        long exponent = 0;
-        mpfr_get_d_2exp(&exponent, number.raw(), MPFR_RNDN);
-        return static_cast<int64_t>(
-            std::floor(static_cast<double>(exponent - 1) * std::log10(2.0)));
-    }
-    return static_cast<int64_t>(std::floor(std::log10(std::fabs(value))));
+namespace {
+
+using Style = base::NumberFormatter::Style;
+using RoundingMode = base::NumberFormatter::RoundingMode;
+
+int64_t decimalDigitCount(int64_t value) {
+    return static_cast<int64_t>(std::floor(std::log10(static_cast<double>(std::llabs(value))))) + 1;
 }
 
-base::NumberFormatter::Style CalculatorNumberFormatter::desiredStyleForNumber(
-    const calculate::Decimal& number) const {
-    int64_t magnitude = magnitudeForNumber(number);
-    int64_t budget = maximumDigitCount_;
+Style styleForMagnitude(int64_t magnitude, int64_t budget) {
     if (budget < magnitude + 1)
         return Style::Scientific;
     if (magnitude - 1 < -budget)
         return Style::Scientific;
     return Style::Decimal;
+}
+
+// How many significant digits the form chosen for a magnitude keeps: the
+// mantissa's in scientific form, the integer and fraction digits in decimal.
+int64_t keptDigits(int64_t magnitude, int64_t budget, bool scientific) {
+    if (scientific)
+        return budget - 1 - decimalDigitCount(magnitude);
+    return magnitude + 1 + budget - std::max<int64_t>(magnitude + 1, 1);
+}
+
+// True when rounding the digits to the first kept ones carries into a new
+// leading digit (9.9996 to four digits is 10.00), as the base formatter
+// rounds in mode.
+bool roundingCarries(const calculate::Decimal::Digits& number, int64_t kept, RoundingMode mode) {
+    const std::string& digits = number.digits;
+    if (kept < 1 || digits.size() <= static_cast<size_t>(kept))
+        return false;
+    if (digits.find_first_not_of('9') < static_cast<size_t>(kept))
+        return false;
+    // The dropped digits are not all zero: trailing zeros are removed.
+    char first = digits[static_cast<size_t>(kept)];
+    switch (mode) {
+        case RoundingMode::HalfEven:  // the kept 9 is odd, so a half rounds up
+        case RoundingMode::HalfUp:
+            return first >= '5';
+        case RoundingMode::HalfDown:
+            return first > '5' || (first == '5' && digits.size() > static_cast<size_t>(kept) + 1);
+        case RoundingMode::Up:
+            return true;
+        case RoundingMode::Down:
+            return false;
+        case RoundingMode::Ceiling:
+            return !number.negative;
+        case RoundingMode::Floor:
+            return number.negative;
+    }
+    return false;
+}
+
+}  // namespace
+
+int64_t CalculatorNumberFormatter::magnitudeForNumber(const calculate::Decimal& number) const {
+    // An infinity is written as the locale's sign for it, in any form.
+    if (number.isZero() || number.isNaN() || number.isInfinite())
+        return 0;
+    // The magnitude of the number as it will be written: the rounding to the
+    // digits the budget leaves may carry (9.999999999 shows 10 in nine
+    // digits), and the carried number needs its own form and digit bounds.
+    auto digits = number.significantDigits();
+    int64_t magnitude = digits.exponent;
+    bool scientific =
+        allowScientific_ && styleForMagnitude(magnitude, maximumDigitCount_) == Style::Scientific;
+    if (roundingCarries(digits, keptDigits(magnitude, maximumDigitCount_, scientific),
+                        roundingMode()))
+        ++magnitude;
+    return magnitude;
+}
+
+base::NumberFormatter::Style CalculatorNumberFormatter::desiredStyleForNumber(
+    const calculate::Decimal& number) const {
+    return styleForMagnitude(magnitudeForNumber(number), maximumDigitCount_);
 }
 
 std::optional<std::string> CalculatorNumberFormatter::stringFromNumber(
@@ -59,10 +112,7 @@ std::optional<std::string> CalculatorNumberFormatter::stringFromNumber(
         setMinimumIntegerDigits(1);
         setMaximumIntegerDigits(1);
         setMinimumFractionDigits(0);
-        int64_t exponentDigits = static_cast<int64_t>(std::floor(
-                                     std::log10(static_cast<double>(std::llabs(magnitude))))) +
-                                 1;
-        setMaximumFractionDigits(clampInt(maximumDigitCount_ - 2 - exponentDigits));
+        setMaximumFractionDigits(clampInt(maximumDigitCount_ - 2 - decimalDigitCount(magnitude)));
     } else {
         setNumberStyle(Style::Decimal);
         setMinimumIntegerDigits(1);

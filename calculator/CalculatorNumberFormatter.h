@@ -28,7 +28,9 @@ class CalculatorNumberFormatter : public base::NumberFormatter {
     void setAllowScientific(bool allow) { allowScientific_ = allow; }
 
     // Scientific when the integer part has more digits than the budget or the
-    // number is smaller than the budget can show; else decimal.
+    // number is smaller than the budget can show; else decimal. Judged on
+    // the number rounded to the digits the budget leaves, so 999999999.6 in
+    // nine digits is scientific (1e9).
     virtual Style desiredStyleForNumber(const calculate::Decimal& number) const;
 
     // The text of the number within the budget; none when the budget is below 1.
@@ -37,6 +39,7 @@ class CalculatorNumberFormatter : public base::NumberFormatter {
     std::string stringFromNumber(double number) const override;
 
   private:
+    // The decimal exponent of the number once rounded to the budget.
     int64_t magnitudeForNumber(const calculate::Decimal& number) const;
 
     int64_t maximumDigitCount_;

@@ -92,6 +92,22 @@ double Decimal::doubleValue() const {
     return mpfr_get_d(value_, MPFR_RNDN);
 }
 
+Decimal::Digits Decimal::significantDigits() const {
+    mpfr_exp_t exponent = 0;
+    char* written = mpfr_get_str(nullptr, &exponent, 10, kSignificantDigits, value_, MPFR_RNDN);
+    Digits result;
+    result.digits = written;
+    mpfr_free_str(written);
+    result.negative = !result.digits.empty() && result.digits[0] == '-';
+    if (result.negative)
+        result.digits.erase(0, 1);
+    size_t last = result.digits.find_last_not_of('0');
+    result.digits.erase(last == std::string::npos ? 1 : last + 1);
+    // The value is 0.DIGITS x 10^exponent, so its scientific exponent is one less.
+    result.exponent = static_cast<long>(exponent) - 1;
+    return result;
+}
+
 std::string Decimal::text() const {
     if (isNaN())
         return "NaN";
@@ -99,18 +115,7 @@ std::string Decimal::text() const {
         return isNegative() ? "-inf" : "inf";
     if (isZero())
         return "0";
-    mpfr_exp_t exponent = 0;
-    char* written = mpfr_get_str(nullptr, &exponent, 10, kSignificantDigits, value_, MPFR_RNDN);
-    std::string digits(written);
-    mpfr_free_str(written);
-    bool negative = !digits.empty() && digits[0] == '-';
-    if (negative)
-        digits.erase(0, 1);
-    size_t last = digits.find_last_not_of('0');
-    digits.erase(last == std::string::npos ? 1 : last + 1);
-
-    // The value is 0.DIGITS x 10^exponent, so its scientific exponent is one less.
-    long scientific = static_cast<long>(exponent) - 1;
+    auto [digits, scientific, negative] = significantDigits();
     std::string out = negative ? "-" : "";
     if (scientific >= -5 && scientific < kSignificantDigits) {
         if (scientific < 0) {

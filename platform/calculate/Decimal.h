@@ -55,6 +55,16 @@ class Decimal {
     // "0" (never "-0"); not a number is "NaN"; infinities "inf" and "-inf".
     std::string text() const;
 
+    // The kSignificantDigits digits that text() writes, trailing zeros
+    // removed, and the decimal exponent of the first: -0.0125 is "125", -2.
+    // For finite values other than zero.
+    struct Digits {
+        std::string digits;
+        long exponent = 0;
+        bool negative = false;
+    };
+    Digits significantDigits() const;
+
     mpfr_ptr raw() { return value_; }
     mpfr_srcptr raw() const { return value_; }
 

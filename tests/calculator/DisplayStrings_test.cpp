@@ -79,6 +79,49 @@ TEST_F(DisplayStringsTest, TheBudgetChoosesBetweenDecimalAndScientific) {
     EXPECT_FALSE(formatter.stringFromNumber(Decimal::fromString("1")));
 }
 
+// The form and digit bounds follow the number as rounded to the budget: a
+// carry into a new leading digit takes the next magnitude's form instead of
+// losing that digit (9.999999999 read 0 in nine digits).
+TEST_F(DisplayStringsTest, RoundingThatCarriesTakesTheNextMagnitudesForm) {
+    struct Case {
+        int64_t budget;
+        const char* number;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {9, "9.999999999", "10"},
+        {9, "-9.999999999", "\u221210"},
+        {9, "9.999999995", "10"},  // a half rounds the odd 9 up
+        {9, "9.999999994", "9.99999999"},
+        {9, "99.99999996", "100"},
+        {9, "9999999.9999", "10,000,000"},
+        {9, "99999999.96", "100,000,000"},
+        {9, "999999999.6", "1e9"},
+        {9, "999999999.4", "999,999,999"},
+        {9, "0.9999999999", "1"},
+        {9, "0.0000000099999999", "0.00000001"},  // from scientific back to decimal
+        {9, "9.9999999e99", "1e100"},             // the exponent gains a digit
+        {16, "9.99999999999999999", "10"},
+        {16, "999999999999.99999", "1,000,000,000,000"},
+        {16, "-999999999999999.99", "\u22121,000,000,000,000,000"},
+        {16, "9999999999999999.5", "1e16"},
+        {16, "9.9999999999999999e-16", "0.000000000000001"},
+        {16, "9.999999999999999999e-100", "1e\u221299"},
+    };
+    CalculatorNumberFormatter formatter(9);
+    formatter.setLocale(base::Locale("en_US"));
+    for (const Case& row : cases) {
+        formatter.setMaximumDigitCount(row.budget);
+        EXPECT_EQ(format(formatter, row.number), row.shown)
+            << "row " << row.number << " in " << row.budget;
+    }
+
+    // Without the scientific form the carried number keeps all its digits.
+    formatter.setMaximumDigitCount(9);
+    formatter.setAllowScientific(false);
+    EXPECT_EQ(format(formatter, "999999999.6"), "1,000,000,000");
+}
+
 TEST_F(DisplayStringsTest, MinimumFractionDigitsAreLoweredToTheRoomLeft) {
     CalculatorNumberFormatter formatter(9);
     formatter.setLocale(base::Locale("en_US"));
