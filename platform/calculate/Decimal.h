@@ -22,6 +22,10 @@ class Decimal {
     // few operations still rounds to the right 34 digits.
     static constexpr mpfr_prec_t kPrecision = 160;
     static constexpr int kSignificantDigits = 34;
+    // The last digits of an answer that absorb the rounding of a chain of
+    // operations: a sum or a trigonometric value smaller than what the other
+    // kSignificantDigits - kGuardDigits digits of its operands can tell is 0.
+    static constexpr int kGuardDigits = 3;
 
     // Not a number.
     Decimal();

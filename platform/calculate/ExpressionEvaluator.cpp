@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <string>
 
 namespace calculate {
 
@@ -42,6 +43,30 @@ Decimal pi() {
     Decimal value;
     mpfr_const_pi(value.raw(), MPFR_RNDN);
     return value;
+}
+
+// True when value is smaller than the last digit that reference still holds
+// once its guard digits are set aside: what a sum of reference or a function
+// of it leaves of rounding, not a value of its own.
+bool belowPrecisionOf(const Decimal& value, const Decimal& reference) {
+    if (value.isZero())
+        return false;
+    mpfr_t threshold;
+    mpfr_init2(threshold, 64);
+    mpfr_set_ui(threshold, 10, MPFR_RNDN);
+    mpfr_pow_si(threshold, threshold, -(Decimal::kSignificantDigits - Decimal::kGuardDigits),
+                MPFR_RNDN);
+    mpfr_mul(threshold, threshold, reference.raw(), MPFR_RNDN);
+    bool below = mpfr_cmpabs(value.raw(), threshold) < 0;
+    mpfr_clear(threshold);
+    return below;
+}
+
+// A sum whose operands cancel beyond their precision is 0: (1/3)*3 - 1 leaves
+// -1e-34 of the rounding of 1/3, which no one means.
+Decimal sumWithoutResidue(Decimal sum, const Decimal& left, const Decimal& right) {
+    const Decimal& larger = mpfr_cmpabs(left.raw(), right.raw()) >= 0 ? left : right;
+    return belowPrecisionOf(sum, larger) ? zero() : sum;
 }
 
 // |x| beyond this gives an exponential far outside the double range.
@@ -224,6 +249,20 @@ Decimal apply(MpfrFunction function, const Decimal& x) {
     return result;
 }
 
+// sin, cos and tan in radians: a value below the precision of the angle is 0,
+// since pi itself is only known to that precision (sin pi is 0, not -1e-34).
+// An angle whose last held digit is 1 or more holds no part of a turn, so
+// the value of the number as written stands (sin 1e308). The degree forms
+// reduce exactly and need no such rule.
+Decimal circular(MpfrFunction function, const Decimal& x) {
+    static const Decimal noFraction = Decimal::fromString(
+        "1e" + std::to_string(Decimal::kSignificantDigits - Decimal::kGuardDigits));
+    Decimal result = apply(function, x);
+    if (mpfr_cmpabs(x.raw(), noFraction.raw()) < 0 && belowPrecisionOf(result, x))
+        return zero();
+    return result;
+}
+
 Decimal hyperbolic(MpfrFunction function, const Decimal& x) {
     if (mpfr_cmpabs_ui(x.raw(), static_cast<unsigned long>(kExponentialLimit)) > 0)
         fail();
@@ -242,11 +281,11 @@ std::optional<Decimal> unaryFunction(std::string_view name, const Decimal& x) {
     if (name == "log")
         return apply(mpfr_log10, x);
     if (name == "sin")
-        return apply(mpfr_sin, x);
+        return circular(mpfr_sin, x);
     if (name == "cos")
-        return apply(mpfr_cos, x);
+        return circular(mpfr_cos, x);
     if (name == "tan")
-        return apply(mpfr_tan, x);
+        return circular(mpfr_tan, x);
     if (name == "asin")
         return apply(mpfr_asin, x);
     if (name == "acos")
@@ -332,10 +371,14 @@ class Parser {
         for (;;) {
             if (take('+')) {
                 Decimal right = term();
-                mpfr_add(value.raw(), value.raw(), right.raw(), MPFR_RNDN);
+                Decimal sum;
+                mpfr_add(sum.raw(), value.raw(), right.raw(), MPFR_RNDN);
+                value = sumWithoutResidue(sum, value, right);
             } else if (take('-')) {
                 Decimal right = term();
-                mpfr_sub(value.raw(), value.raw(), right.raw(), MPFR_RNDN);
+                Decimal difference;
+                mpfr_sub(difference.raw(), value.raw(), right.raw(), MPFR_RNDN);
+                value = sumWithoutResidue(difference, value, right);
             } else {
                 return value;
             }

@@ -13,9 +13,12 @@
 // a non-negative number (the gamma function between the integers).
 //
 // Every value is computed at Decimal::kPrecision bits, correctly rounded per
-// operation. A domain error, a division by zero, a value beyond the double
-// range at any step, an unknown name (such as "NaN") or a malformed text is a
-// failure. An answer smaller than the smallest normal double is 0.
+// operation. A sum, or a sin, cos or tan in radians, smaller than the last
+// digit its operands hold without their guard digits (Decimal::kGuardDigits)
+// is 0: it is what the rounding of an earlier answer left. A domain error, a
+// division by zero, a value beyond the double range at any step, an unknown
+// name (such as "NaN") or a malformed text is a failure. An answer smaller
+// than the smallest normal double is 0.
 //
 // The work is bounded by the text's length: texts longer than kMaximumLength
 // or nested deeper than kMaximumDepth fail at once, and arguments whose

@@ -200,6 +200,32 @@ TEST(CalculatePerformExpression, TextsThatAreNotExpressionsFail) {
     });
 }
 
+// The last three of an answer's 34 digits are guard digits: a sum, or a
+// circular function in radians, below what the first 31 of its operands can
+// tell is what rounding left, and is 0. Small numbers of their own stay.
+TEST(CalculatePerformExpression, ResiduesOfRoundingAreZeroAndSmallNumbersStay) {
+    expectCases({
+        {"(0.9999999999999999999999999999999999)-(1)", "0"},
+        {"(1)-(0.9999999999999999999999999999999999)", "0"},
+        {"(2.999999999999999999999999999999999)+(-3)", "0"},
+        {"(1.000000000000000000000000000000001)-(1)", "0"},
+        {"0.1+0.2-0.3", "0"},
+        {"sin(3.141592653589793238462643383279503)", "0"},
+        {"sin(pi)", "0"},
+        {"tan(-3.141592653589793238462643383279503)", "0"},
+        {"cos(1.570796326794896619231321691639751)", "0"},
+        {"sin(6.283185307179586476925286766559006)", "0"},
+        {"cos(3.141592653589793238462643383279503)", "-1"},
+        {"sind(180)", "0"},
+        {"(1.00000000000001)-(1)", "1e-14"},
+        {"(1e-35)+(0)", "1e-35"},
+        {"(1e-35)-(2e-35)", "-1e-35"},
+        {"pow(10,-35)*(1)", "1e-35"},
+        {"sin(1e-35)", "1e-35"},
+        {"tan(1e-300)", "1e-300"},
+    });
+}
+
 TEST(CalculatePerformExpression, WorkIsBoundedWhateverTheText) {
     expectCases({
         {"999999999!", nullptr},
