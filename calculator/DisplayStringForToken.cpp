@@ -64,6 +64,9 @@ std::string operandText(const Operand& operand,
                                                                   : kDefaultDigitBudget);
     }
     std::string s = formatter.stringFromNumber(d).value_or("");
+    // An error has no sign, though ± turns the text "NaN" into "-NaN".
+    if (d.isNaN())
+        return s;
 
     // The sign follows the text: "-0" shows a minus, and never an ASCII hyphen.
     bool negativeText = startsWith(t, "-");

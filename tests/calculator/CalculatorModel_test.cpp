@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "BinaryOperator.h"
+#include "DisplayStringForToken.h"
+#include "Operand.h"
+#include "TokenReference.h"
+#include "base/Locale.h"
 #include "support/CalculatorTestSupport.h"
 
 namespace {
@@ -116,6 +120,52 @@ TEST_F(CalculatorModelTest, KeySequencesGiveTheirDisplayValues) {
         makeModel();
         press(row.keys);
         EXPECT_EQ(display(), row.display) << "keys: " << row.keys;
+    }
+}
+
+// What the result display shows of the model's value, in the portrait
+// budget (9 digits) and the landscape one (16): a carry of the rounding,
+// residues of the evaluator's last digits, and ± on an error.
+TEST_F(CalculatorModelTest, ResultsShowWhatTheyMeanInBothBudgets) {
+    base::Locale::setCurrent(base::Locale("en_US"));
+    auto shown = [this](int64_t digits) {
+        auto operand = std::make_shared<Operand>(display());
+        operand->setUserEntered(model->displayValue().userEntered());
+        ExpressionDisplayFormatOptions options;
+        options.maxDisplayedDigits = digits;
+        options.matchOperandFractionDigits = operand->userEntered();
+        return displayStringForToken(std::make_shared<TokenReference>(operand), options).string();
+    };
+    struct Row {
+        const char* keys;
+        const char* value;
+        const char* portrait;
+        const char* landscape;
+    };
+    const Row rows[] = {
+        {"10 − 1 ÷ 100000000 ÷ 10 =", "9.999999999", "10", "9.999999999"},
+        {"9999999 + 0.9999 =", "9999999.9999", "10,000,000", "9,999,999.9999"},
+        {"999999999 + 0.6 =", "999999999.6", "1e9", "999,999,999.6"},
+        {"1 ÷ 3 × 3 − 1 =", "0", "0", "0"},
+        {"1 ÷ 7 × 7 − 1 =", "0", "0", "0"},
+        {"3 √ x² − 3 =", "0", "0", "0"},
+        {"2 √ x² − 2 =", "0", "0", "0"},
+        {"rad π sin", "0", "0", "0"},
+        {"rad π tan", "0", "0", "0"},
+        {"rad π ÷ 2 = cos", "0", "0", "0"},
+        {"rad π cos", "-1", "\u22121", "\u22121"},
+        {"180 sin", "0", "0", "0"},
+        {"1 EE 35 ± =", "1e-35", "1e\u221235", "1e\u221235"},
+        {"1 EE 35 ± + 0 =", "1e-35", "1e\u221235", "1e\u221235"},
+        {"1 ÷ 0 = ±", "-NaN", "Error", "Error"},
+        {"1 ÷ 0 = ± ±", "NaN", "Error", "Error"},
+    };
+    for (const Row& row : rows) {
+        makeModel();
+        press(row.keys);
+        EXPECT_EQ(display(), row.value) << "keys: " << row.keys;
+        EXPECT_EQ(shown(9), row.portrait) << "keys: " << row.keys;
+        EXPECT_EQ(shown(16), row.landscape) << "keys: " << row.keys;
     }
 }
 
