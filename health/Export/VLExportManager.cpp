@@ -447,11 +447,7 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
     const int64_t code = type->code();
     const bool clinical =
         VLClinicalDocumentWriter::groupForTypeCode(code) != VLClinicalDocumentWriter::Group::Other;
-    struct Counters {
-        int64_t total = 0;
-        int64_t sinceFlush = 0;
-    };
-    auto counters = std::make_shared<Counters>();  // the handler's thread
+    auto total = std::make_shared<int64_t>(0);     // the handler's thread
     auto started = std::make_shared<bool>(false);  // output queue
 
     using Batch = std::shared_ptr<const health::PVSampleArray>;
@@ -475,6 +471,11 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         return values;
     };
     const auto writeRecords = [this, self = shared_from_this(), run, type, valuesOf](Batch batch) {
+        struct Written {
+            Run& run;
+            int64_t count;
+            ~Written() { run.written(run.healthBacklog, count); }
+        } written{*run, static_cast<int64_t>(batch->size())};
         if (exportFailed_.load() || run->ended) {
             return;
         }
@@ -493,6 +494,11 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
     };
     const auto writeObservations = [this, self = shared_from_this(), run, type, code, started,
                                     valuesOf](Batch batch) {
+        struct Written {
+            Run& run;
+            int64_t count;
+            ~Written() { run.written(run.clinicalBacklog, count); }
+        } written{*run, static_cast<int64_t>(batch->size())};
         if (exportFailed_.load() || run->ended) {
             return;
         }
@@ -527,8 +533,9 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         }
     };
 
-    // Anchored batches: each answer is written as it arrives; the fetching
-    // side waits for the writer whenever too much is queued.
+    // Anchored batches: each answer is handed to the writers as it arrives,
+    // and the next batch is read while they write, as long as neither has too
+    // much queued.
     health::PVQueryAnchor anchor = health::PVQueryAnchor::anchorWithRowid(0);
     bool queryFailed = false;
     while (true) {
@@ -541,7 +548,7 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         auto answer = std::make_shared<Answer>();
         auto query = std::make_shared<health::PVAnchoredObjectQuery>(
             type, std::nullopt, anchor, kBatchSize,
-            [this, self = shared_from_this(), run, signal, answer, counters, type, clinical,
+            [this, self = shared_from_this(), run, signal, answer, total, type, clinical,
              writeRecords, writeObservations](
                 const std::shared_ptr<health::PVAnchoredObjectQuery>&,
                 health::PVSampleArray samples, std::vector<health::PVDeletedObjectRecord>,
@@ -564,18 +571,14 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
                         answer->done = true;
                     } else {
                         const auto count = static_cast<int64_t>(samples.size());
-                        counters->total += count;
-                        counters->sinceFlush += count;
+                        *total += count;
                         auto batch =
                             std::make_shared<const health::PVSampleArray>(std::move(samples));
+                        run->addBacklog(count, clinical ? count : 0);
                         outputSerialQueue_->async([writeRecords, batch] { writeRecords(batch); });
                         if (clinical) {
                             clinicalSerialQueue_->async(
                                 [writeObservations, batch] { writeObservations(batch); });
-                        }
-                        if (counters->sinceFlush >= kFlushThreshold) {
-                            waitForWriters();
-                            counters->sinceFlush = 0;
                         }
                     }
                 }
@@ -589,20 +592,22 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
             break;
         }
         anchor = *answer->anchor;
+        run->waitForBacklogUnder(kMaxBacklog, exportFailed_);
     }
     if (queryFailed) {
         fail(run, exportError(VLExportErrorCodeFailed,
                               "The samples of " + type->identifier() + " could not be read."));
     }
+    // No wait for the writers here: the next type is read while they finish
+    // this one, and the backlog stays bounded across types.
     if (!exportFailed_.load()) {
         clinicalSerialQueue_->async(
-            [this, self = shared_from_this(), run, code, total = counters->total, lastOfGroup] {
+            [this, self = shared_from_this(), run, code, total = *total, lastOfGroup] {
                 if (!exportFailed_.load() && !run->ended) {
                     run->cda->finishType(code, total, lastOfGroup);
                 }
             });
     }
-    waitForWriters();
 }
 
 void VLExportManager::runQuery(const std::shared_ptr<Run>& run,

@@ -99,9 +99,11 @@ class VLExportManager : public std::enable_shared_from_this<VLExportManager> {
     std::optional<health::PVUnit> _preferredUnitForObjectType(
         const health::PVObjectType& type) const;
 
-    // Samples per anchored batch, and the most that may wait for the writer.
+    // Samples per anchored batch. Reading goes on while the writers work,
+    // until a document has kMaxBacklog or more samples handed to it and not yet
+    // written, so fewer than kMaxBacklog + kBatchSize ever wait unwritten.
     static constexpr int64_t kBatchSize = 2000;
-    static constexpr int64_t kFlushThreshold = 10000;
+    static constexpr int64_t kMaxBacklog = 10000;
 
   private:
     struct Run;

@@ -53,6 +53,26 @@ struct VLExportManager::Run {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return s->signalled || failed.load(); });
     }
+    // Samples handed to each document's writer and not yet written (under mutex).
+    int64_t healthBacklog = 0;
+    int64_t clinicalBacklog = 0;
+    void addBacklog(int64_t health, int64_t clinical) {
+        std::lock_guard lock(mutex);
+        healthBacklog += health;
+        clinicalBacklog += clinical;
+    }
+    void written(int64_t& backlog, int64_t count) {
+        std::lock_guard lock(mutex);
+        backlog -= count;
+        changed.notify_all();
+    }
+    // Until both backlogs are under the limit or the run fails.
+    void waitForBacklogUnder(int64_t limit, const std::atomic<bool>& failed) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] {
+            return (healthBacklog < limit && clinicalBacklog < limit) || failed.load();
+        });
+    }
     void wake() {
         std::lock_guard lock(mutex);
         changed.notify_all();

@@ -13,7 +13,7 @@ constexpr const char* kExportErrorDomain = "HealthExport";
 constexpr int64_t kExportErrorCode = 100;
 
 std::atomic<int64_t> failureAfterBytes{-1};
-
+constexpr size_t kFileBufferSize = 1 << 20;
 
 bool isXMLChar(uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -94,6 +94,11 @@ std::unique_ptr<VLExportXMLWriter> VLExportXMLWriter::open(const std::filesystem
     sink->path = path;
     sink->failAfter = failureAfterBytes.load();
     sink->file = std::fopen(path.c_str(), "wb");
+    if (sink->file != nullptr) {
+        // libxml2 hands over about 4 KB at a time; a larger buffer saves most
+        // of the system calls of a document of many megabytes.
+        std::setvbuf(sink->file, nullptr, _IOFBF, kFileBufferSize);
+    }
     if (sink->file == nullptr) {
         if (error != nullptr) {
             *error = base::Error::withDescription(
@@ -250,10 +255,10 @@ bool VLExportXMLWriter::close() {
     xmlFreeTextWriter(writer_);
     writer_ = nullptr;
     if (!sink_->finish() && !error_) {
-        error_ = base::Error::withDescription(
-            kExportErrorDomain, kExportErrorCode,
-            "Could not finish " + sink_->path.filename().string() + ": " +
-                std::strerror(sink_->error));
+        error_ =
+            base::Error::withDescription(kExportErrorDomain, kExportErrorCode,
+                                         "Could not finish " + sink_->path.filename().string() +
+                                             ": " + std::strerror(sink_->error));
     }
     return !error_;
 }
