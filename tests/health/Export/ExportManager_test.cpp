@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <set>
 
 #include "Export/VLExportManager.h"
@@ -87,8 +88,11 @@ class ExportManagerTest : public ::testing::Test {
         return *outcome;
     }
 
-    static PVQuantitySamplePtr quantity(const char* identifier, const char* unit, double value,
-                                        double start, double length = 0) {
+    static PVQuantitySamplePtr quantity(const char* identifier,
+                                        const char* unit,
+                                        double value,
+                                        double start,
+                                        double length = 0) {
         return PVQuantitySample::quantitySampleWithType(
             PVObjectType::quantityTypeForIdentifier(identifier),
             PVQuantity(PVUnit::unitFromString(unit), value), base::Date(start),
@@ -187,7 +191,8 @@ TEST_F(ExportManagerTest, EveryStoredObjectAppearsInPhaseOrder) {
     const double t = kMarch5th2017Noon;
     std::vector<PVObjectPtr> objects;
     for (int i = 0; i < 30; ++i) {
-        objects.push_back(quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 60 + i, t + i * 300));
+        objects.push_back(
+            quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 60 + i, t + i * 300));
     }
     objects.push_back(quantity(PVQuantityTypeIdentifierStepCount, "count", 1.2e6, t, 60));
     objects.push_back(quantity(PVQuantityTypeIdentifierBloodGlucose, "mg/dL", 90, t));
@@ -205,7 +210,8 @@ TEST_F(ExportManagerTest, EveryStoredObjectAppearsInPhaseOrder) {
                                               base::DateInterval(base::Date(t + 600), 0))},
         PVQuantity(PVUnit::unitFromString("kcal"), 300), std::nullopt);
     objects.push_back(workout);
-    objects.push_back(quantity(PVQuantityTypeIdentifierHeartRateVariabilitySDNN, "ms", 41.5, t + 7200, 60));
+    objects.push_back(
+        quantity(PVQuantityTypeIdentifierHeartRateVariabilitySDNN, "ms", 41.5, t + 7200, 60));
     objects.push_back(PVHeartbeatSeriesSample::heartbeatSeriesWithBeats(
         base::Date(t + 7200), base::Date(t + 7260),
         {{0, false}, {1.0, false}, {1.5, false}, {30, true}, {31, false}}));
@@ -226,7 +232,9 @@ TEST_F(ExportManagerTest, EveryStoredObjectAppearsInPhaseOrder) {
     EXPECT_TRUE(health.valid);
     EXPECT_EQ(health.count("/HealthData/Record[@type='PVQuantityTypeIdentifierHeartRate']"), 30);
     EXPECT_EQ(health.count("/HealthData/Record[@value='1.2e+06']"), 1);
-    EXPECT_EQ(health.count("/HealthData/Record[@type='PVQuantityTypeIdentifierBloodPressureSystolic']"), 1);
+    EXPECT_EQ(
+        health.count("/HealthData/Record[@type='PVQuantityTypeIdentifierBloodPressureSystolic']"),
+        1);
     EXPECT_EQ(health.count("/HealthData/Correlation/Record"), 2);
     EXPECT_EQ(health.count("/HealthData/Record[@value='PVCategoryValueSleepAnalysisAsleep']"), 1);
     EXPECT_EQ(health.count("/HealthData/Workout[@totalDistance='0'][@totalEnergyBurned='300']"), 1);
@@ -235,16 +243,16 @@ TEST_F(ExportManagerTest, EveryStoredObjectAppearsInPhaseOrder) {
     EXPECT_EQ(health.count("/HealthData/Record[@startDate='2017-03-05 12:00:00 +0000']"), 5);
     // Results first (glucose), then vital signs (heart rate, blood pressure),
     // then the others (steps), categories, correlations, workouts.
-    EXPECT_EQ(health.topLevelTypesInOrder(),
-              (std::vector<std::string>{
-                  "ExportDate", "Me", "Record:PVQuantityTypeIdentifierBloodGlucose",
-                  "Record:PVQuantityTypeIdentifierHeartRate",
-                  "Record:PVQuantityTypeIdentifierBloodPressureSystolic",
-                  "Record:PVQuantityTypeIdentifierBloodPressureDiastolic",
-                  "Record:PVQuantityTypeIdentifierStepCount",
-                  "Record:PVCategoryTypeIdentifierSleepAnalysis",
-                  "Correlation:PVCorrelationTypeIdentifierBloodPressure", "Workout",
-                  "Record:PVQuantityTypeIdentifierHeartRateVariabilitySDNN"}));
+    EXPECT_EQ(
+        health.topLevelTypesInOrder(),
+        (std::vector<std::string>{"ExportDate", "Me", "Record:PVQuantityTypeIdentifierBloodGlucose",
+                                  "Record:PVQuantityTypeIdentifierHeartRate",
+                                  "Record:PVQuantityTypeIdentifierBloodPressureSystolic",
+                                  "Record:PVQuantityTypeIdentifierBloodPressureDiastolic",
+                                  "Record:PVQuantityTypeIdentifierStepCount",
+                                  "Record:PVCategoryTypeIdentifierSleepAnalysis",
+                                  "Correlation:PVCorrelationTypeIdentifierBloodPressure", "Workout",
+                                  "Record:PVQuantityTypeIdentifierHeartRateVariabilitySDNN"}));
     // Beats after a gap give no reading: 1 s, 0.5 s and 1 s apart count.
     EXPECT_EQ(health.count("//Record[@value='41.5']/HeartRateVariabilityMetadataList/"
                            "InstantaneousBeatsPerMinute"),
@@ -260,19 +268,81 @@ TEST_F(ExportManagerTest, EveryStoredObjectAppearsInPhaseOrder) {
               3);
 }
 
+// More samples than the writers' backlog may hold, over several types: the
+// reader runs ahead of the writers and into the next type, yet every sample
+// arrives once, in the store's order, in both documents.
+TEST_F(ExportManagerTest, ManyBatchesOverSeveralTypesArriveWholeAndInOrder) {
+    const int64_t heartRates = VLExportManager::kMaxBacklog + 6 * VLExportManager::kBatchSize + 1;
+    const int64_t breaths = VLExportManager::kBatchSize + 500;
+    const int64_t steps = 2 * VLExportManager::kBatchSize;
+    std::vector<PVObjectPtr> objects;
+    for (int64_t i = 0; i < heartRates; ++i) {
+        objects.push_back(quantity(PVQuantityTypeIdentifierHeartRate, "count/min",
+                                   static_cast<double>(i), kMarch5th2017Noon + i * 60));
+        if (i < breaths) {
+            objects.push_back(quantity(PVQuantityTypeIdentifierRespiratoryRate, "count/min",
+                                       static_cast<double>(i), kMarch5th2017Noon + i * 60));
+        }
+        if (i < steps) {
+            objects.push_back(quantity(PVQuantityTypeIdentifierStepCount, "count",
+                                       static_cast<double>(i), kMarch5th2017Noon + i * 60));
+        }
+    }
+    save(std::move(objects));
+
+    const Outcome outcome = exportAll();
+    ASSERT_TRUE(outcome.archive) << (outcome.error ? outcome.error->localizedDescription() : "");
+    Document health(manager_->filePath());
+    ASSERT_TRUE(health.valid);
+    EXPECT_EQ(
+        health.topLevelTypesInOrder(),
+        (std::vector<std::string>{"ExportDate", "Me", "Record:PVQuantityTypeIdentifierHeartRate",
+                                  "Record:PVQuantityTypeIdentifierRespiratoryRate",
+                                  "Record:PVQuantityTypeIdentifierStepCount"}));
+    // Each type's values count up from 0 without a gap or a repeat.
+    std::map<std::string, int64_t> next;
+    for (xmlNodePtr node = xmlDocGetRootElement(health.doc)->children; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE ||
+            std::string(reinterpret_cast<const char*>(node->name)) != "Record") {
+            continue;
+        }
+        xmlChar* type = xmlGetProp(node, BAD_CAST "type");
+        xmlChar* value = xmlGetProp(node, BAD_CAST "value");
+        int64_t& expected = next[reinterpret_cast<const char*>(type)];
+        EXPECT_EQ(std::atoll(reinterpret_cast<const char*>(value)), expected) << type;
+        ++expected;
+        xmlFree(type);
+        xmlFree(value);
+    }
+    EXPECT_EQ(next["PVQuantityTypeIdentifierHeartRate"], heartRates);
+    EXPECT_EQ(next["PVQuantityTypeIdentifierRespiratoryRate"], breaths);
+    EXPECT_EQ(next["PVQuantityTypeIdentifierStepCount"], steps);
+
+    Document cda(manager_->CDAFilePath());
+    EXPECT_EQ(cda.count("//c:organizer"), 2);
+    EXPECT_EQ(cda.count("(//c:organizer)[1]/c:component/c:observation"), heartRates);
+    EXPECT_EQ(cda.count("(//c:organizer)[2]/c:component/c:observation"), breaths);
+    EXPECT_EQ(cda.count("(//c:organizer)[1]/c:component[last()]/c:observation/c:text/"
+                        "c:value[.='" +
+                        std::to_string(heartRates - 1) + "']"),
+              1);
+}
+
 TEST_F(ExportManagerTest, StoredClinicalDocumentsAreCopiedUnderDateNames) {
-    const std::string xml = "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><title>Visit</title></ClinicalDocument>";
+    const std::string xml =
+        "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><title>Visit</title></ClinicalDocument>";
     const PVCDADocument::Data data(xml.begin(), xml.end());
     const double t = kMarch5th2017Noon;
     save({PVCDADocumentSample::CDADocumentSampleWithData(data, base::Date(t - 3600), base::Date(t)),
           PVCDADocumentSample::CDADocumentSampleWithData(data, base::Date(t), base::Date(t + 60)),
           PVCDADocumentSample::CDADocumentSampleWithData(data, base::Date(t), base::Date(t + 120)),
-          PVCDADocumentSample::CDADocumentSampleWithData(data, base::Date(t), base::Date(t + 86400))});
+          PVCDADocumentSample::CDADocumentSampleWithData(data, base::Date(t),
+                                                         base::Date(t + 86400))});
     const Outcome outcome = exportAll();
     ASSERT_TRUE(outcome.archive);
     const auto entries = zipEntries(*outcome.archive);
-    for (const char* name : {"cda_20170305.xml", "cda_20170305_01.xml", "cda_20170305_02.xml",
-                             "cda_20170306.xml"}) {
+    for (const char* name :
+         {"cda_20170305.xml", "cda_20170305_01.xml", "cda_20170305_02.xml", "cda_20170306.xml"}) {
         EXPECT_NE(std::find(entries.begin(), entries.end(),
                             std::string("quenvar_health_export/documents/") + name),
                   entries.end())
@@ -284,7 +354,8 @@ TEST_F(ExportManagerTest, StoredClinicalDocumentsAreCopiedUnderDateNames) {
 TEST_F(ExportManagerTest, CancelEndsTheRunOnceWithNothingLeft) {
     std::vector<PVObjectPtr> objects;
     for (int i = 0; i < 20000; ++i) {
-        objects.push_back(quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 70, 5e8 + i * 60));
+        objects.push_back(
+            quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 70, 5e8 + i * 60));
     }
     save(objects);
     const Outcome outcome = exportAll([&] {
@@ -317,7 +388,8 @@ TEST_F(ExportManagerTest, CancelEndsTheRunOnceWithNothingLeft) {
 TEST_F(ExportManagerTest, AWriterFailingMidExportEndsWithTheErrorAndLeavesNothing) {
     std::vector<PVObjectPtr> objects;
     for (int i = 0; i < 3000; ++i) {
-        objects.push_back(quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 70, 5e8 + i * 60));
+        objects.push_back(
+            quantity(PVQuantityTypeIdentifierHeartRate, "count/min", 70, 5e8 + i * 60));
     }
     save(objects);
     VLExportXMLWriter::setFailureAfterBytesForTesting(64 * 1024);
