@@ -471,11 +471,7 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
         return values;
     };
     const auto writeRecords = [this, self = shared_from_this(), run, type, valuesOf](Batch batch) {
-        struct Written {
-            Run& run;
-            int64_t count;
-            ~Written() { run.written(run.healthBacklog, count); }
-        } written{*run, static_cast<int64_t>(batch->size())};
+        const Run::BatchWritten written{*run, run->healthBacklog, batch->size()};
         if (exportFailed_.load() || run->ended) {
             return;
         }
@@ -494,11 +490,7 @@ void VLExportManager::writeQuantityType(const std::shared_ptr<Run>& run,
     };
     const auto writeObservations = [this, self = shared_from_this(), run, type, code, started,
                                     valuesOf](Batch batch) {
-        struct Written {
-            Run& run;
-            int64_t count;
-            ~Written() { run.written(run.clinicalBacklog, count); }
-        } written{*run, static_cast<int64_t>(batch->size())};
+        const Run::BatchWritten written{*run, run->clinicalBacklog, batch->size()};
         if (exportFailed_.load() || run->ended) {
             return;
         }

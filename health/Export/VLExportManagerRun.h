@@ -66,6 +66,14 @@ struct VLExportManager::Run {
         backlog -= count;
         changed.notify_all();
     }
+    // Counts a batch off its backlog when the writer is done with it, whether
+    // it wrote the batch or skipped it.
+    struct BatchWritten {
+        Run& run;
+        int64_t& backlog;
+        size_t count;
+        ~BatchWritten() { run.written(backlog, static_cast<int64_t>(count)); }
+    };
     // Until both backlogs are under the limit or the run fails.
     void waitForBacklogUnder(int64_t limit, const std::atomic<bool>& failed) {
         std::unique_lock lock(mutex);
