@@ -4,9 +4,6 @@
 // has loaded the library before.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,9 +11,8 @@
 
 #include "CalculatorEvaluation.h"
 #include "base/Bundle.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,33 +49,19 @@ TEST(CalculatorEvaluatorLoading, StopsWithTheLoadersMessageWhenTheLibraryIsNotBe
     std::filesystem::copy_file(executable(), copy);
     std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
 
-    int errorPipe[2];
-    ASSERT_EQ(pipe(errorPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errorPipe[0]);
-    std::string program = copy.string();
-    std::string filter = "--gtest_filter=CalculatorEvaluatorLoading.DISABLED_EvaluatesOnce";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::vector<char*> argv = {program.data(), filter.data(), disabled.data(), nullptr};
     // A search path that holds the library must not help.
-    std::string searchPath = "LD_LIBRARY_PATH=" + executable().parent_path().string();
-    std::vector<char*> env = {searchPath.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(errorPipe[1]);
-    std::string errors;
-    char buffer[512];
-    ssize_t count;
-    while ((count = read(errorPipe[0], buffer, sizeof buffer)) > 0)
-        errors.append(buffer, static_cast<size_t>(count));
-    close(errorPipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    testing_support::ChildProcess child(
+        copy,
+        {"--gtest_filter=CalculatorEvaluatorLoading.DISABLED_EvaluatesOnce",
+         "--gtest_also_run_disabled_tests"},
+        {.environment = {"LD_LIBRARY_PATH=" + executable().parent_path().string()},
+         .emptyEnvironment = true,
+         .output = testing_support::ChildProcess::Output::Capture});
+    ASSERT_TRUE(child.started()) << child.errors();
+    child.wait();
+    const std::string& errors = child.errors();
 
-    EXPECT_TRUE(WIFSIGNALED(status)) << errors;
+    EXPECT_NE(child.termSignal(), 0) << errors;
     EXPECT_NE(errors.find((folder / kCalculationLibraryFileName).string()), std::string::npos)
         << errors;
 }

@@ -1,9 +1,8 @@
 // The model's saved state across launches, and the texts it accepts from
 // outside (saved state, paste).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "base/UserDefaults.h"
 #include "base/Value.h"
 #include "support/CalculatorTestSupport.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -38,26 +38,14 @@ class CalculatorSavedStateTest : public CalculatorTest {
 
     // Runs relaunched() in a child process that reads the same data directory.
     std::string relaunchedInNewProcess() {
-        int pipeEnds[2];
-        EXPECT_EQ(pipe(pipeEnds), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            std::string state = relaunched();
-            ssize_t written = write(pipeEnds[1], state.data(), state.size());
-            _exit(written == static_cast<ssize_t>(state.size()) ? 0 : 1);
-        }
-        close(pipeEnds[1]);
-        std::string state;
-        char buffer[256];
-        ssize_t count;
-        while ((count = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            state.append(buffer, static_cast<size_t>(count));
-        close(pipeEnds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return state;
+        auto child = testing_support::ChildProcess::fork(
+            [&] {
+                std::string state = relaunched();
+                return std::fwrite(state.data(), 1, state.size(), stdout) == state.size() ? 0 : 1;
+            },
+            testing_support::ChildProcess::Output::Capture);
+        EXPECT_EQ(child.wait(), 0) << child.errors();
+        return child.output();
     }
 
     std::shared_ptr<base::UserDefaults> defaults() {

@@ -16,6 +16,7 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "support/ChildProcess.h"
 #include "support/WeatherAppFixture.h"
 #include "ui/ShortcutItem.h"
 #include "ui/UserActivity.h"
@@ -291,7 +292,10 @@ TEST_F(ApplicationShell, CityAddedByASecondProcessStaysBesideOurOwn) {
 
     setenv("WEATHER_PARENT_DATA_DIR", (dir / "data").c_str(), 1);
     setenv("WEATHER_PARENT_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-    ASSERT_EQ(weather_testing::runChildTest("ApplicationShell.DISABLED_SecondProcessAddsACity"), 0);
+    ASSERT_EQ(
+        testing_support::ChildProcess::thisTest("ApplicationShell.DISABLED_SecondProcessAddsACity")
+            .wait(),
+        0);
     unsetenv("WEATHER_PARENT_DATA_DIR");
     unsetenv("WEATHER_PARENT_RUNTIME_DIR");
     ASSERT_TRUE(

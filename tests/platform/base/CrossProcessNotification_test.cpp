@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,15 +16,15 @@
 #include "base/Make.h"
 #include "base/NotifyBus.h"
 #include "base/RunLoop.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 using base::CrossProcessNotification;
 using base::DistributedNotification;
 using base::NotifyBus;
+using testing_support::ChildProcess;
 
 constexpr double kTimeout = 10;
 
@@ -41,30 +39,19 @@ class NotifyBusTest : public testing::Test {
 
     std::filesystem::path busFolder() const { return runtime_.path() / "notify-bus"; }
 
-    // Starts the helper program; answers its pid.
-    pid_t spawnHelper(const std::vector<std::string>& arguments) {
-        std::vector<std::string> all = {NOTIFY_HELPER_PATH};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, NOTIFY_HELPER_PATH, nullptr, nullptr, argv.data(), environ), 0);
-        return pid;
+    static ChildProcess spawnHelper(const std::vector<std::string>& arguments) {
+        ChildProcess helper(NOTIFY_HELPER_PATH, arguments);
+        EXPECT_TRUE(helper.started()) << helper.errors();
+        return helper;
     }
 
-    // Waits (running the main loop) for the helper to end; answers its exit status.
-    int waitForExit(pid_t pid) {
-        int status = -1;
-        bool ended = base::RunLoop::main().runUntil(
-            [&] { return waitpid(pid, &status, WNOHANG) == pid; }, kTimeout);
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+    // Waits (running the main loop) for the helper to end; answers its exit code.
+    static int waitForExit(ChildProcess& helper) {
+        if (!base::RunLoop::main().runUntil([&] { return helper.hasEnded(); }, kTimeout)) {
+            helper.kill();
             return -1;
         }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return helper.exitCode();
     }
 
     testing_support::TempDir runtime_;
@@ -82,7 +69,7 @@ TEST_F(NotifyBusTest, TwoProcessesExchangeNotifications) {
         });
     ASSERT_TRUE(readyToken && pongToken);
 
-    pid_t helper =
+    auto helper =
         spawnHelper({"echo", "test.helper.ping", "test.helper.pong", "test.helper.ready"});
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return ready; }, kTimeout));
     EXPECT_FALSE(pong);
@@ -173,7 +160,7 @@ TEST_F(NotifyBusTest, ASpoofedDistributedSenderIsDetectable) {
         [&](const DistributedNotification& n) { received = n; });
     ASSERT_TRUE(token);
 
-    pid_t helper = spawnHelper(
+    auto helper = spawnHelper(
         {"distributed", "test.prefs.changed", "com.quenvar.weather", "{\"k\":1}", "test.ack"});
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return received.has_value(); }, kTimeout));
     CrossProcessNotification::post("test.ack");
@@ -182,7 +169,7 @@ TEST_F(NotifyBusTest, ASpoofedDistributedSenderIsDetectable) {
     // The claim says one thing, the kernel another.
     EXPECT_EQ(received->senderName, "com.quenvar.weather");
     EXPECT_EQ(received->payload, "{\"k\":1}");
-    EXPECT_EQ(received->senderPID, helper);
+    EXPECT_EQ(received->senderPID, helper.pid());
     EXPECT_EQ(received->senderUID, getuid());
     EXPECT_EQ(received->senderProcessName,
               std::filesystem::path(NOTIFY_HELPER_PATH).filename().string());
@@ -233,22 +220,18 @@ TEST_F(NotifyBusTest, DropsMessagesFromOtherUsers) {
 
     // The child connects while it still may, then speaks as "nobody".
     std::string bytes = NotifyBus::encode(NotifyBus::Kind::Plain, "test.uid", "", std::nullopt);
-    pid_t child = fork();
-    if (child == 0) {
+    auto child = ChildProcess::fork([&] {
         int fd = socket(AF_UNIX, SOCK_DGRAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strcpy(address.sun_path, path->c_str());
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-            _exit(3);
+            return 3;
         if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)
-            _exit(4);
-        _exit(send(fd, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()) ? 0 : 5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+            return 4;
+        return send(fd, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size()) ? 0 : 5;
+    });
+    ASSERT_EQ(child.wait(), 0);
 
     // The socket reads in order: once ours arrives, the other user's was handled.
     ASSERT_TRUE(CrossProcessNotification::post("test.uid.after"));

@@ -1,10 +1,6 @@
 #include "base/UserDefaults.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,9 +14,8 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/ValueCoding/BinaryValue.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,50 +27,35 @@ constexpr const char* kHelperEnv = "USER_DEFAULTS_TEST_HELPER";
 
 // Starts this test executable again as a second process that writes a shared
 // domain (see UserDefaultsHelper below): key=value, or with count, key-0 ... key-<count-1>.
-pid_t startWriter(const fs::path& sharedDir,
-                  const std::string& suite,
-                  const std::string& key,
-                  const std::string& value,
-                  int count = 0) {
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=UserDefaultsHelper.WriteSharedKey";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {  // keeps sanitizer options and the like
-        std::string entry = *e;
-        if (entry.rfind("SUITE_SHARED_DEFAULTS_DIR=", 0) != 0 && entry.rfind("GTEST_", 0) != 0)
-            env.push_back(entry);
-    }
-    env.insert(env.end(),
-               {std::string(kHelperEnv) + "=1", "SUITE_SHARED_DEFAULTS_DIR=" + sharedDir.string(),
-                "HELPER_SUITE=" + suite, "HELPER_KEY=" + key, "HELPER_VALUE=" + value,
-                "HELPER_COUNT=" + std::to_string(count)});
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
-    return spawned == 0 ? pid : -1;
+testing_support::ChildProcess startWriter(const fs::path& sharedDir,
+                                          const std::string& suite,
+                                          const std::string& key,
+                                          const std::string& value,
+                                          int count = 0) {
+    // The rest of this environment stays (sanitizer options and the like).
+    testing_support::ChildProcess writer = testing_support::ChildProcess::thisTest(
+        "UserDefaultsHelper.WriteSharedKey",
+        {.environment = {std::string(kHelperEnv) + "=1",
+                         "SUITE_SHARED_DEFAULTS_DIR=" + sharedDir.string(), "HELPER_SUITE=" + suite,
+                         "HELPER_KEY=" + key, "HELPER_VALUE=" + value,
+                         "HELPER_COUNT=" + std::to_string(count)},
+         .without = {"GTEST_*"},
+         .output = testing_support::ChildProcess::Output::Discard});
+    EXPECT_TRUE(writer.started()) << writer.errors();
+    return writer;
 }
 
-void waitForWriter(pid_t pid) {
-    ASSERT_GT(pid, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "helper failed";
+void waitForWriter(testing_support::ChildProcess& writer) {
+    ASSERT_TRUE(writer.started());
+    ASSERT_EQ(writer.wait(), 0) << "helper failed";
 }
 
 void writeFromAnotherProcess(const fs::path& sharedDir,
                              const std::string& suite,
                              const std::string& key,
                              const std::string& value) {
-    waitForWriter(startWriter(sharedDir, suite, key, value));
+    auto writer = startWriter(sharedDir, suite, key, value);
+    waitForWriter(writer);
 }
 
 TEST(UserDefaultsHelper, WriteSharedKey) {
@@ -343,12 +323,12 @@ TEST_F(UserDefaultsTest, ASecondProcessSeesAndMakesSharedChanges) {
 }
 
 TEST_F(UserDefaultsTest, ConcurrentWritersLoseNoKeys) {
-    std::vector<pid_t> writers;
+    std::vector<testing_support::ChildProcess> writers;
     for (const char* name : {"a", "b", "c", "d"}) {
         writers.push_back(startWriter(dir / "shared", "group.busy", name, name, 25));
     }
-    for (pid_t pid : writers)
-        waitForWriter(pid);
+    for (auto& writer : writers)
+        waitForWriter(writer);
     auto defaults = base::make<UserDefaults>("group.busy");
     EXPECT_EQ(defaults->dictionaryRepresentation().size(), 100u);
     EXPECT_EQ(defaults->stringForKey("c-24"), "c");

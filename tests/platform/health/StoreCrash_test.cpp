@@ -1,12 +1,12 @@
 // A writer killed in the middle of its saves: the store reopens with every
 // save whose completion reported success, passes the integrity check and
 // holds nothing of a save that did not finish. The writer is this test
-// executable run afresh (fork, then exec), so it starts with threads of its own.
+// executable run afresh, so it starts with threads of its own.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "health/PVQuantitySample.h"
 #include "health/PVQuantityType.h"
 #include "health/PVTypeIdentifiers.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 using namespace health;
@@ -104,24 +105,19 @@ TEST(StoreCrashTest, AKilledWriterLosesNothingReportedAndLeavesNoHalfSave) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            const std::string job = dir.path().string() + "|" + std::to_string(nextBatch) + "|" +
-                                    std::to_string(fds[1]);
-            setenv(kWriterEnvironment, job.c_str(), 1);
-            execl("/proc/self/exe", "store-crash-writer",
-                  "--gtest_filter=StoreCrashWriter.SavesUntilKilled", static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        // The writer inherits only the pipe's write end.
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        const std::string job =
+            dir.path().string() + "|" + std::to_string(nextBatch) + "|" + std::to_string(fds[1]);
+        auto child = testing_support::ChildProcess::thisTest(
+            "StoreCrashWriter.SavesUntilKilled",
+            {.environment = {std::string(kWriterEnvironment) + "=" + job}});
         close(fds[1]);
+        ASSERT_TRUE(child.started()) << child.errors();
         FILE* input = fdopen(fds[0], "r");
         auto batches = readReports(input, 10 + 7 * round);
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+        child.kill(SIGKILL);
+        ASSERT_NE(child.termSignal(), 0) << "the child ended on its own: " << child.exitCode();
         // What the child wrote before it died was reported too.
         for (int batch : readReports(input, 0))
             batches.push_back(batch);

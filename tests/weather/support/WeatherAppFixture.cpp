@@ -1,8 +1,5 @@
 #include "support/WeatherAppFixture.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 
 #include "Application.h"
@@ -22,8 +19,6 @@
 #include "weather/WeatherLocationManager.h"
 #include "weather/WeatherPreferences.h"
 #include "weather/WeatherService.h"
-
-extern char** environ;
 
 namespace weather_testing {
 namespace {
@@ -201,23 +196,6 @@ bool WeatherAppFixture::logged(const std::string& text) const {
             return true;
     }
     return false;
-}
-
-int runChildTest(const std::string& filter) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words = {self, "--gtest_filter=" + filter,
-                                      "--gtest_also_run_disabled_tests"};
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace weather_testing

@@ -65,8 +65,4 @@ class WeatherAppFixture : public ::testing::Test {
     std::shared_ptr<XEContainerViewController> container;
 };
 
-// Runs one disabled test of this executable (DISABLED_ in its name) in a new
-// process; answers its exit status.
-int runChildTest(const std::string& filter);
-
 }  // namespace weather_testing

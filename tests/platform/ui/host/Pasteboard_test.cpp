@@ -1,14 +1,12 @@
 #include "ui/Pasteboard.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,16 +18,6 @@ class PasteboardTest : public testing::Test {
     void TearDown() override { unsetenv("SUITE_RUNTIME_DIR"); }
 
     ui::Pasteboard& board() { return ui::Pasteboard::general(); }
-
-    // Runs `body` in a child process; answers its exit status.
-    static int inChild(const std::function<int()>& body) {
-        pid_t pid = fork();
-        if (pid == 0)
-            _exit(body());
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
 
     testing_support::TempDir dir;
 };
@@ -85,14 +73,14 @@ TEST_F(PasteboardTest, IsSharedBetweenProcesses) {
     board().setString("from parent");
     int64_t count = board().changeCount();
 
-    int status = inChild([&] {
-        auto& child = ui::Pasteboard::general();
-        if (child.string() != "from parent")
+    auto child = testing_support::ChildProcess::fork([&] {
+        auto& other = ui::Pasteboard::general();
+        if (other.string() != "from parent")
             return 10;
-        child.setString("from child");
-        return child.changeCount() == count + 1 ? 0 : 11;
+        other.setString("from child");
+        return other.changeCount() == count + 1 ? 0 : 11;
     });
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(child.wait(), 0);
     // The parent's cached contents give way to the other process's file.
     EXPECT_EQ(board().string(), "from child");
     EXPECT_EQ(board().changeCount(), count + 1);
@@ -101,24 +89,19 @@ TEST_F(PasteboardTest, IsSharedBetweenProcesses) {
 TEST_F(PasteboardTest, ConcurrentWritersLoseNothing) {
     constexpr int kChildren = 4;
     constexpr int kItemsEach = 25;
-    std::vector<pid_t> children;
+    std::vector<testing_support::ChildProcess> children;
     for (int c = 0; c < kChildren; ++c) {
-        pid_t pid = fork();
-        if (pid == 0) {
+        children.push_back(testing_support::ChildProcess::fork([c] {
             auto& child = ui::Pasteboard::general();
             for (int i = 0; i < kItemsEach; ++i) {
                 child.addItems({{{ui::Pasteboard::TypeText,
                                   base::Value(std::to_string(c) + ":" + std::to_string(i))}}});
             }
-            _exit(0);
-        }
-        children.push_back(pid);
+            return 0;
+        }));
     }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (auto& child : children)
+        ASSERT_EQ(child.wait(), 0);
     EXPECT_EQ(board().numberOfItems(), static_cast<size_t>(kChildren * kItemsEach));
     EXPECT_EQ(board().changeCount(), kChildren * kItemsEach);
 }

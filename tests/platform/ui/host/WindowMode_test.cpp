@@ -4,38 +4,17 @@
 // xvfb-run is not installed.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "gfx/Image.h"
 #include "host/HostTestApp.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace {
 
 constexpr const char* kChildDirectory = "HOST_WINDOW_TEST_DIR";
-
-std::optional<std::filesystem::path> findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        std::filesystem::path candidate =
-            std::filesystem::path(folders.substr(start, end - start)) / name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
 
 // The half that runs inside the virtual display; disabled so that only the
 // parent below runs it (with --gtest_also_run_disabled_tests).
@@ -60,43 +39,20 @@ TEST(WindowModeChild, DISABLED_OpensTapsAndShoots) {
 }
 
 TEST(WindowMode, OpensRendersAndTakesATap) {
-    auto xvfb = findProgram("xvfb-run");
+    auto xvfb = testing_support::findProgram("xvfb-run");
     if (!xvfb)
         GTEST_SKIP() << "xvfb-run is not installed";
 
     testing_support::TempDir dir;
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> words = {xvfb->string(),
-                                      "-a",
-                                      "-s",
-                                      "-screen 0 1280x1024x24",
-                                      self,
-                                      "--gtest_filter=WindowModeChild.*",
-                                      "--gtest_also_run_disabled_tests"};
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0)
-            environment.push_back(entry);
-    }
-    environment.push_back(std::string(kChildDirectory) + "=" + dir.str());
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> envp;
-    for (auto& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child under xvfb-run failed";
+    testing_support::ChildProcess child(
+        *xvfb,
+        {"-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=WindowModeChild.*",
+         "--gtest_also_run_disabled_tests"},
+        {.environment = {std::string(kChildDirectory) + "=" + dir.str(), "SDL_AUDIODRIVER=dummy"},
+         .without = {"DISPLAY"}});
+    ASSERT_TRUE(child.started()) << child.errors();
+    EXPECT_EQ(child.wait(), 0) << "the child under xvfb-run failed";
 
     auto image = gfx::Image::readPNG((dir / "shot.png").string());
     ASSERT_TRUE(image.ok());
