@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/Timer.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/GestureEnvironment.h"
 #include "ui/GestureRecognizer.h"
@@ -15,7 +16,7 @@
 #include "ui/Window.h"
 
 using namespace ui;
-using ui_test::Finger;
+using testing_support::Finger;
 using ui_test::makeWindow;
 using ui_test::RecordingView;
 using State = GestureRecognizer::State;

@@ -6,6 +6,7 @@
 #include "base/Assert.h"
 #include "collection/CollectionTestSupport.h"
 #include "scroll/ScrollTestSupport.h"
+#include "support/Finger.h"
 
 using namespace ui;
 using collection_test::TestCell;
@@ -64,7 +65,7 @@ TEST_F(ReuseTest, ADragAndItsDecelerationReuseCells) {
     view->reloadData();
     layoutNow();
     TestCell::made = 0;
-    scroll_test::Finger finger(*window, clock.clock(), {200, 600});
+    testing_support::Finger finger(*window, clock.clock(), {200, 600});
     finger.moveBy(0, -400, 10, 0.01);
     finger.lift();
     int frames = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collection/CollectionTestSupport.h"
+#include "support/Finger.h"
 
 using namespace ui;
 using Log = std::vector<std::string>;
@@ -25,7 +26,7 @@ class SelectionTest : public collection_test::CollectionFixture {
 
 TEST_F(SelectionTest, ATapHighlightsThenSelectsReplacingTheSelection) {
     {
-        ui_test::Finger finger(*window, centerOf(0, 4));
+        testing_support::Finger finger(*window, centerOf(0, 4));
         EXPECT_TRUE(cell(0, 4)->isHighlighted());
         EXPECT_EQ(delegate->log, (Log{"didHighlight [0, 4]"}));
         finger.lift();
@@ -67,7 +68,7 @@ TEST_F(SelectionTest, MultipleSelectionTogglesAndTheDelegateMayRefuse) {
 }
 
 TEST_F(SelectionTest, ADragScrollsInsteadOfSelecting) {
-    ui_test::Finger finger(*window, centerOf(0, 4));
+    testing_support::Finger finger(*window, centerOf(0, 4));
     EXPECT_TRUE(cell(0, 4)->isHighlighted());
     for (int i = 1; i <= 5; ++i) {
         clock->advance(0.01);
@@ -134,7 +135,7 @@ TEST_F(SelectionTest, TheSelectedBackgroundShowsWhileHighlightedOrSelected) {
     };
     EXPECT_FALSE(shown(c));
     {
-        ui_test::Finger finger(*window, centerOf(0, 4));
+        testing_support::Finger finger(*window, centerOf(0, 4));
         EXPECT_TRUE(shown(c));
         finger.lift();
     }

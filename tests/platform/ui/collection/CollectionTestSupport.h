@@ -18,6 +18,7 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "gfx/Geometry.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/CollectionReusableView.h"
 #include "ui/CollectionView.h"
@@ -204,7 +205,7 @@ class CollectionFixture : public ::testing::Test {
         return n;
     }
     void tap(gfx::Point inWindow) {
-        ui_test::Finger finger(*window, inWindow);
+        testing_support::Finger finger(*window, inWindow);
         finger.lift();
     }
 

@@ -9,6 +9,7 @@
 #include "base/RunLoop.h"
 #include "collection/CollectionTestSupport.h"
 #include "scroll/ScrollTestSupport.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/CollectionViewController.h"
 #include "ui/CollectionViewFlowLayout.h"
@@ -80,7 +81,7 @@ TEST_F(CollectionControllerTest, ItsViewIsACollectionViewItFeeds) {
     EXPECT_EQ(view->dataSource().get(), static_cast<CollectionViewDataSource*>(controller.get()));
     EXPECT_GT(view->visibleCells().size(), 10u);
     auto c = view->cellForItemAtIndexPath({0, 2});
-    ui_test::Finger finger(*window, c->convertPointToView({50, 50}, nullptr));
+    testing_support::Finger finger(*window, c->convertPointToView({50, 50}, nullptr));
     finger.lift();
     EXPECT_EQ(controller->selected, (std::vector<IndexPath>{{0, 2}}));
 }
@@ -168,7 +169,7 @@ TEST_F(CollectionControllerTest, AnInteractivePopOfALayoutToLayoutPushEndsOnOneL
     auto cell = view->cellForItemAtIndexPath({0, 4});
 
     auto edgeDrag = [&](double to) {
-        scroll_test::Finger finger(*window, clock.clock(), {2, 400});
+        testing_support::Finger finger(*window, clock.clock(), {2, 400});
         finger.moveBy(to - 2, 0, 30, 0.03);
         EXPECT_TRUE(nav->isTransitioning());
         // Scrubbed part of the way.

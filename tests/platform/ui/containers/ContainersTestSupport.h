@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for the container and chooser tests: a finger whose steps advance the
-// manual clock (so recognisers see real velocities and display-link frames
-// run), and a fixture with a window on a chosen device.
+// Helpers for the container and chooser tests: a fixture with a window on a
+// chosen device and a manual clock that its fingers advance (so recognisers
+// see real velocities and display-link frames run).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "gfx/Geometry.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/Event.h"
 #include "ui/Touch.h"
@@ -20,45 +21,6 @@
 #include "ui/Window.h"
 
 namespace containers_test {
-
-// One finger; each step first advances the clock by `dt` seconds.
-class Finger {
-  public:
-    Finger(ui::Window& window, base::ManualClock& clock, gfx::Point start)
-        : window_(window), clock_(clock) {
-        touch_ = std::make_shared<ui::Touch>(start);
-        send();
-    }
-    void moveTo(gfx::Point p, double dt = 0.01) {
-        clock_.advance(dt);
-        touch_->moveTo(p);
-        send();
-    }
-    // `steps` equal moves by (dx, dy) in all, `dt` seconds apart.
-    void moveBy(double dx, double dy, int steps, double dt = 0.01) {
-        gfx::Point from = touch_->locationInWindow();
-        for (int i = 1; i <= steps; ++i)
-            moveTo({from.x + dx * i / steps, from.y + dy * i / steps}, dt);
-    }
-    void lift(double dt = 0.01) {
-        clock_.advance(dt);
-        touch_->end();
-        send();
-    }
-
-  private:
-    void send() { window_.sendEvent(ui::Event::touches({touch_})); }
-
-    ui::Window& window_;
-    base::ManualClock& clock_;
-    std::shared_ptr<ui::Touch> touch_;
-};
-
-// A tap: down and up at one point.
-inline void tap(ui::Window& window, base::ManualClock& clock, gfx::Point p) {
-    Finger finger(window, clock, p);
-    finger.lift(0.05);
-}
 
 struct EventLog {
     std::vector<std::string> entries;
@@ -114,7 +76,9 @@ class ContainersTest : public ::testing::Test {
         base::RunLoop::main().runUntilIdle();
     }
     void settle() { advance(3); }
-    Finger finger(ui::Window& window, gfx::Point p) { return Finger(window, clock.clock(), p); }
+    testing_support::Finger finger(ui::Window& window, gfx::Point p) {
+        return testing_support::Finger(window, clock.clock(), p);
+    }
 };
 
 }  // namespace containers_test

@@ -59,7 +59,7 @@ class DatePickerTest : public ContainersTest {
         ASSERT_FALSE(r.isEmpty());
         gfx::Point p = w->convertPointToView(
             {r.midX() + w->bounds().minX(), r.midY() + w->bounds().minY()}, nullptr);
-        containers_test::tap(*window, clock.clock(), p);
+        testing_support::tap(*window, clock.clock(), p);
         settle();
     }
 

@@ -133,7 +133,7 @@ TEST_F(PickerViewTest, AWheelCaughtMidTurnAndLetGoSnapsToARow) {
     advance(0.1);
     auto wheel = picker->wheelForComponent(0);
     ASSERT_TRUE(wheel->isDecelerating());
-    containers_test::tap(*window, clock.clock(), start);
+    testing_support::tap(*window, clock.clock(), start);
     settle();
     int64_t row = picker->selectedRowInComponent(0);
     EXPECT_NEAR(wheel->contentOffset().y, offsetOfRow(row), 1e-6);
@@ -143,7 +143,7 @@ TEST_F(PickerViewTest, AWheelCaughtMidTurnAndLetGoSnapsToARow) {
 
 TEST_F(PickerViewTest, TappingARowBelowTheBandTurnsToIt) {
     gfx::Point band = bandCentre();
-    containers_test::tap(*window, clock.clock(), {band.x, band.y + 2 * 32});
+    testing_support::tap(*window, clock.clock(), {band.x, band.y + 2 * 32});
     settle();
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
     ASSERT_EQ(source->selections.size(), 1u);

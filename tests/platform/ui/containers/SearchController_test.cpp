@@ -101,7 +101,7 @@ TEST_F(SearchControllerTest, TappingTheFieldPresentsTheSearchOverTheContent) {
     show();
     EXPECT_FALSE(sc->isActive());
     EXPECT_EQ(sc->searchBar()->searchTextField()->placeholder(), "Search");
-    containers_test::tap(*window, clock.clock(), fieldCentre());
+    testing_support::tap(*window, clock.clock(), fieldCentre());
     EXPECT_TRUE(sc->isActive());
     EXPECT_TRUE(sc->searchBar()->isEditing());
     EXPECT_TRUE(sc->searchBar()->showsCancelButton());
@@ -123,7 +123,7 @@ TEST_F(SearchControllerTest, TappingTheFieldPresentsTheSearchOverTheContent) {
 
 TEST_F(SearchControllerTest, EachTextChangeGoesToTheUpdaterAndTextShowsTheResults) {
     show();
-    containers_test::tap(*window, clock.clock(), fieldCentre());
+    testing_support::tap(*window, clock.clock(), fieldCentre());
     settle();
     log->take();
     type("ab");
@@ -152,12 +152,12 @@ TEST_F(SearchControllerTest, EachTextChangeGoesToTheUpdaterAndTextShowsTheResult
 
 TEST_F(SearchControllerTest, CancelClearsTheTextAndDismisses) {
     show();
-    containers_test::tap(*window, clock.clock(), fieldCentre());
+    testing_support::tap(*window, clock.clock(), fieldCentre());
     type("ab");
     settle();
     log->take();
     auto cancel = sc->searchBar()->cancelButton();
-    containers_test::tap(
+    testing_support::tap(
         *window, clock.clock(),
         cancel->convertPointToView({cancel->bounds().midX(), cancel->bounds().midY()}, nullptr));
     EXPECT_FALSE(sc->isActive());
@@ -179,7 +179,7 @@ TEST_F(SearchControllerTest, ATapOnTheObscuredContentEndsTheSearch) {
     sc->setActive(true);
     EXPECT_TRUE(sc->searchBar()->isEditing());  // from code, the bar takes the keyboard
     settle();
-    containers_test::tap(*window, clock.clock(), {200, 600});
+    testing_support::tap(*window, clock.clock(), {200, 600});
     EXPECT_FALSE(sc->isActive());
     settle();
     EXPECT_EQ(sc->viewIfLoaded()->window(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(SearchControllerTest, WithoutObscuringOrResultsTouchesReachTheContent) {
 TEST_F(SearchControllerTest, ARefusedBeginKeepsTheSearchInactive) {
     show();
     listener->allowEditing = false;
-    containers_test::tap(*window, clock.clock(), fieldCentre());
+    testing_support::tap(*window, clock.clock(), fieldCentre());
     EXPECT_FALSE(sc->isActive());
     EXPECT_TRUE(listener->updates.empty());
 }

@@ -284,7 +284,7 @@ TEST_F(SplitViewControllerTest, TheDisplayModeButtonTogglesThePrimaryColumn) {
     EXPECT_EQ(frameOnScreen(detail), (gfx::Rect{0, 0, 1024, 1366}));
     EXPECT_TRUE(list->isViewVisible());
     // A tap beside the overlay hides it again.
-    containers_test::tap(*window, clock.clock(), {700, 600});
+    testing_support::tap(*window, clock.clock(), {700, 600});
     settle();
     EXPECT_EQ(split->displayMode(), Mode::PrimaryHidden);
     EXPECT_FALSE(list->isViewVisible());

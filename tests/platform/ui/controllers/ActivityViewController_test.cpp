@@ -9,6 +9,7 @@
 #include "base/URL.h"
 #include "controllers/ControllerTestSupport.h"
 #include "gfx/ImageContext.h"
+#include "support/Finger.h"
 #include "support/TempDir.h"
 #include "ui/ActivityViewController.h"
 #include "ui/Button.h"
@@ -75,7 +76,7 @@ class ActivityViewControllerTest : public ControllerTest {
     void tap(const View& view) {
         window->layoutIfNeeded();  // as a frame would before the touch
         gfx::Point p = view.convertPointToView(view.bounds().center(), nullptr);
-        ui_test::Finger finger(*window, p);
+        testing_support::Finger finger(*window, p);
         finger.lift();
     }
     // Everything in the outbox, hidden entries too.
@@ -161,7 +162,7 @@ TEST_F(ActivityViewControllerTest, CancellingReportsNothingDone) {
     // A tap beside the card cancels too.
     outcome = {};
     present({std::string("Hello")});
-    ui_test::Finger finger(*window, {195, 100});
+    testing_support::Finger finger(*window, {195, 100});
     finger.lift();
     settle();
     EXPECT_EQ(outcome.calls, 1);

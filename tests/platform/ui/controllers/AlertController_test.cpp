@@ -6,6 +6,7 @@
 
 #include "base/Assert.h"
 #include "controllers/ControllerTestSupport.h"
+#include "support/Finger.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -28,7 +29,7 @@ class AlertControllerTest : public ControllerTest {
         tapAt(p);
     }
     void tapAt(gfx::Point p) {
-        ui_test::Finger finger(*window, p);
+        testing_support::Finger finger(*window, p);
         finger.lift();
     }
     gfx::Rect onScreen(const View& view) const {

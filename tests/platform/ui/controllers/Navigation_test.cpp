@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ControllerTestSupport.h"
+#include "support/Finger.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -35,7 +36,7 @@ class NavigationTest : public ControllerTest {
     // A tap at the centre of a view.
     void tap(const View& view) {
         gfx::Point p = view.convertPointToView(view.bounds().center(), nullptr);
-        ui_test::Finger finger(*window, p);
+        testing_support::Finger finger(*window, p);
         finger.lift();
     }
     double width() const { return window->bounds().width(); }
@@ -331,7 +332,7 @@ TEST_F(NavigationTest, AnEdgePanPopsInteractivelyAndCancelsWhenLetGoEarly) {
     log->take();
 
     // Drag from the leading edge to 40% of the width, pause, let go: cancelled.
-    ui_test::Finger finger(*window, {5, 400});
+    testing_support::Finger finger(*window, {5, 400});
     for (double x = 20; x <= 160; x += 20) {
         advance(0.016);
         finger.moveTo({x, 400});
@@ -356,7 +357,7 @@ TEST_F(NavigationTest, AnEdgePanPopsInteractivelyAndCancelsWhenLetGoEarly) {
     EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "B") << "the bar went back too";
 
     // Past half way and let go: the pop finishes.
-    ui_test::Finger second(*window, {5, 400});
+    testing_support::Finger second(*window, {5, 400});
     for (double x = 20; x <= 300; x += 20) {
         advance(0.016);
         second.moveTo({x, 400});
@@ -376,7 +377,7 @@ TEST_F(NavigationTest, AFlickFinishesAShortPopAndTheRootCannotBePopped) {
     show();
     // On the root the edge pan does nothing.
     {
-        ui_test::Finger finger(*window, {5, 400});
+        testing_support::Finger finger(*window, {5, 400});
         for (double x = 20; x <= 200; x += 20) {
             advance(0.016);
             finger.moveTo({x, 400});
@@ -386,7 +387,7 @@ TEST_F(NavigationTest, AFlickFinishesAShortPopAndTheRootCannotBePopped) {
     }
     auto b = recorder("B");
     nav->pushViewController(b, false);
-    ui_test::Finger finger(*window, {5, 400});
+    testing_support::Finger finger(*window, {5, 400});
     for (double x = 20; x <= 100; x += 20) {
         advance(0.016);
         finger.moveTo({x, 400});

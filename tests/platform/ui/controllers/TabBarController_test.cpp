@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ControllerTestSupport.h"
+#include "support/Finger.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBar.h"
 #include "ui/TabBarController.h"
@@ -54,7 +55,7 @@ class TabBarControllerTest : public ControllerTest {
         auto view = tabs->tabBar()->viewForItem(tabs->viewControllers()[index]->tabBarItem());
         ASSERT_TRUE(view);
         gfx::Point p = view->convertPointToView(view->bounds().center(), nullptr);
-        ui_test::Finger finger(*window, p);
+        testing_support::Finger finger(*window, p);
         finger.lift();
     }
 };

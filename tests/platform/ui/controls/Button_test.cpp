@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "base/Make.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/Button.h"
 #include "ui/Control.h"
 
 using namespace ui;
-using ui_test::Finger;
+using testing_support::Finger;
 using ui_test::makeWindow;
 
 namespace {

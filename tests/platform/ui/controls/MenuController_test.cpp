@@ -8,6 +8,7 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/MenuController.h"
 #include "ui/Responder.h"
@@ -100,7 +101,7 @@ TEST_F(MenuControllerTest, TappingAnItemPerformsItAndHides) {
     menu().setMenuVisible(true);
     gfx::Rect bar = menu().menuFrame();
     // "Copy" is the left item.
-    ui_test::Finger finger(*window, {bar.minX() + 10, bar.midY()});
+    testing_support::Finger finger(*window, {bar.minX() + 10, bar.midY()});
     finger.lift();
     EXPECT_EQ(target->performed, std::vector<std::string>{"copy"});
     EXPECT_FALSE(menu().isMenuVisible());
@@ -113,7 +114,7 @@ TEST_F(MenuControllerTest, TappingAnItemPerformsItAndHides) {
 TEST_F(MenuControllerTest, ATouchElsewhereOrATurnOfTheScreenHidesIt) {
     menu().setTargetRect({100, 20, 100, 60}, target);
     menu().setMenuVisible(true);
-    ui_test::Finger finger(*window, {10, 800});
+    testing_support::Finger finger(*window, {10, 800});
     finger.lift();
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(menu().isMenuVisible());

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Make.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/PageControl.h"
 #include "ui/SegmentedControl.h"
@@ -11,7 +12,7 @@
 #include "ui/Switch.h"
 
 using namespace ui;
-using ui_test::Finger;
+using testing_support::Finger;
 using ui_test::isColor;
 using ui_test::makeWindow;
 using ui_test::pixelAt;

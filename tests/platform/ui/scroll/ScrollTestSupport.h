@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for the scroll view tests: a finger whose events carry timestamps on
-// the manual clock, a delegate that logs its callbacks, and a fixture with a
-// scroll view inside a window (clear of the screen's safe area).
+// Helpers for the scroll view tests: a delegate that logs its callbacks, and a
+// fixture with a scroll view inside a window (clear of the screen's safe area)
+// whose fingers' events carry timestamps on the manual clock.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "gfx/Geometry.h"
+#include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/Event.h"
 #include "ui/ScrollView.h"
@@ -21,40 +22,6 @@
 #include "ui/Window.h"
 
 namespace scroll_test {
-
-// One finger; every step first advances the clock by `dt` seconds (timers and
-// display-link frames due on the way run).
-class Finger {
-  public:
-    Finger(ui::Window& window, base::ManualClock& clock, gfx::Point start)
-        : window_(window), clock_(clock) {
-        touch_ = std::make_shared<ui::Touch>(start);
-        send();
-    }
-    void moveTo(gfx::Point p, double dt = 0.01) {
-        clock_.advance(dt);
-        touch_->moveTo(p);
-        send();
-    }
-    // `steps` equal moves by (dx, dy) in all, `dt` seconds apart.
-    void moveBy(double dx, double dy, int steps, double dt = 0.01) {
-        gfx::Point from = touch_->locationInWindow();
-        for (int i = 1; i <= steps; ++i)
-            moveTo({from.x + dx * i / steps, from.y + dy * i / steps}, dt);
-    }
-    void lift(double dt = 0.01) {
-        clock_.advance(dt);
-        touch_->end();
-        send();
-    }
-
-  private:
-    void send() { window_.sendEvent(ui::Event::touches({touch_})); }
-
-    ui::Window& window_;
-    base::ManualClock& clock_;
-    std::shared_ptr<ui::Touch> touch_;
-};
 
 // Logs callbacks by name; may replace the target offset of a release.
 class RecordingDelegate : public ui::ScrollViewDelegate {
@@ -123,7 +90,9 @@ class ScrollFixture : public ::testing::Test {
         for (int i = 0; i < 1000 && (scroll->isDecelerating() || scroll->isScrollAnimating()); ++i)
             clock->advance(0.01);
     }
-    Finger finger(gfx::Point p) { return Finger(*window, clock.clock(), p); }
+    testing_support::Finger finger(gfx::Point p) {
+        return testing_support::Finger(*window, clock.clock(), p);
+    }
 
     base::ScopedManualClock clock;
     std::shared_ptr<ui::Window> window = ui_test::makeWindow();

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the ui tests: a window on a fresh screen, probing pixels of a
-// rendered image, and a view that records what it receives.
+// rendered image, and a view that records what it receives. Fingers are
+// support/Finger.h.
 
 #include <gtest/gtest.h>
 
@@ -59,28 +60,6 @@ class RecordingView : public ui::View {
     void add(const std::string& what, const ui::TouchSet& t) {
         log.push_back(what + ":" + std::to_string(t.size()));
     }
-};
-
-// Drives one finger through a window.
-class Finger {
-  public:
-    Finger(ui::Window& window, gfx::Point start) : window_(window) {
-        touch_ = std::make_shared<ui::Touch>(start);
-        window_.sendEvent(ui::Event::touches({touch_}));
-    }
-    void moveTo(gfx::Point p) {
-        touch_->moveTo(p);
-        window_.sendEvent(ui::Event::touches({touch_}));
-    }
-    void lift() {
-        touch_->end();
-        window_.sendEvent(ui::Event::touches({touch_}));
-    }
-    const std::shared_ptr<ui::Touch>& touch() const { return touch_; }
-
-  private:
-    ui::Window& window_;
-    std::shared_ptr<ui::Touch> touch_;
 };
 
 }  // namespace ui_test
