@@ -11,15 +11,14 @@
 #include "FormattedPasteboardValue.h"
 #include "base/FileSystem.h"
 #include "support/CalculatorAppRun.h"
+#include "support/ChildProcess.h"
 #include "ui/Pasteboard.h"
 
 namespace {
 
 using calculator_testing::AppRun;
 using calculator_testing::displayValueText;
-using calculator_testing::findAll;
-using calculator_testing::json;
-using calculator_testing::tapLine;
+using testing_support::DumpNode;
 
 constexpr const char* kChildOutput = "CALC_CHILD_OUTPUT";
 
@@ -27,23 +26,23 @@ constexpr const char* kChildOutput = "CALC_CHILD_OUTPUT";
 constexpr const char* kLongPress = "press 300 250 400\n";
 
 // The titles of the edit menu's items on screen.
-std::vector<std::string> menuTitles(const json& dump) {
+std::vector<std::string> menuTitles(const DumpNode& dump) {
     std::vector<std::string> titles;
-    for (const auto& menu : findAll(dump, "MenuView")) {
-        for (const auto& label : findAll(menu, "Label"))
-            titles.push_back(label.value("text", ""));
+    for (const auto& menu : dump.allOfClass("MenuView")) {
+        for (const auto& label : menu.allOfClass("Label"))
+            titles.push_back(label.text().value_or(""));
     }
     return titles;
 }
 
-std::optional<json> menuItem(const json& dump, const std::string& title) {
-    for (const auto& menu : findAll(dump, "MenuView")) {
-        for (const auto& label : findAll(menu, "Label")) {
-            if (label.value("text", "") == title)
+DumpNode menuItem(const DumpNode& dump, const std::string& title) {
+    for (const auto& menu : dump.allOfClass("MenuView")) {
+        for (const auto& label : menu.allOfClass("Label")) {
+            if (label.text().value_or("") == title)
                 return label;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // Runs `before`, a long press and a tap on the menu item: the item's place
@@ -55,10 +54,10 @@ void chooseFromMenu(AppRun& app,
     ASSERT_EQ(
         app.run(before + kLongPress + "dump " + app.path("menu.json").string() + "\n", arguments),
         0);
-    auto item = menuItem(app.readJSON("menu.json"), title);
+    auto item = menuItem(app.readDump("menu.json"), title);
     ASSERT_TRUE(item) << title;
     std::filesystem::remove_all(app.data());
-    ASSERT_EQ(app.run(before + kLongPress + tapLine(*item) + "wait 300\ndump " +
+    ASSERT_EQ(app.run(before + kLongPress + item.tapLine() + "wait 300\ndump " +
                           app.path("after.json").string() + "\n",
                       arguments),
               0);
@@ -67,7 +66,7 @@ void chooseFromMenu(AppRun& app,
 TEST(CalculatorAppPasteboard, CopyWritesTheValueWithin16DigitsForAnotherProcess) {
     AppRun app;
     chooseFromMenu(app, "type 2/3=\n", "Copy", {"--device", "390x844"});
-    json after = app.readJSON("after.json");
+    DumpNode after = app.readDump("after.json");
     // The display shows 9 digits; the copy has 16.
     EXPECT_EQ(displayValueText(after), "0.66666667");
     EXPECT_EQ(ui::Pasteboard::general().string(), "0.666666666666667");
@@ -75,9 +74,10 @@ TEST(CalculatorAppPasteboard, CopyWritesTheValueWithin16DigitsForAnotherProcess)
     EXPECT_TRUE(menuTitles(after).empty());
 
     auto out = app.path("child.txt");
-    ASSERT_EQ(calculator_testing::runChildTest(
+    ASSERT_EQ(testing_support::ChildProcess::thisTest(
                   "CalculatorPasteboardChild.DISABLED_WritesTheGeneralPasteboardText",
-                  {std::string(kChildOutput) + "=" + out.string()}),
+                  {.environment = {std::string(kChildOutput) + "=" + out.string()}})
+                  .wait(),
               0);
     auto text = base::readFile(out);
     ASSERT_TRUE(text.ok());
@@ -96,7 +96,7 @@ TEST(CalculatorAppPasteboard, PasteReadsTheRegionsSeparators) {
         AppRun app;
         ui::Pasteboard::general().setString(c.pasted);
         chooseFromMenu(app, "", "Paste", {"--device", "390x844", "--locale", c.locale});
-        EXPECT_EQ(displayValueText(app.readJSON("after.json")), c.shown);
+        EXPECT_EQ(displayValueText(app.readDump("after.json")), c.shown);
         ASSERT_TRUE(app.delegate->controller());
         const auto& value = app.delegate->controller()->model().displayValue();
         EXPECT_TRUE(value.userEntered());
@@ -115,14 +115,14 @@ TEST(CalculatorAppPasteboard, TextThatIsNotANumberOffersNoPaste) {
                               app.path("menu.json").string() + "\n",
                           {"--device", "390x844"}),
                   0);
-        EXPECT_EQ(menuTitles(app.readJSON("menu.json")), std::vector<std::string>{"Copy"});
+        EXPECT_EQ(menuTitles(app.readDump("menu.json")), std::vector<std::string>{"Copy"});
     }
     AppRun app;
     ui::Pasteboard::general().setString("42");
     ASSERT_EQ(app.run(std::string(kLongPress) + "dump " + app.path("menu.json").string() + "\n",
                       {"--device", "390x844"}),
               0);
-    EXPECT_EQ(menuTitles(app.readJSON("menu.json")), (std::vector<std::string>{"Copy", "Paste"}));
+    EXPECT_EQ(menuTitles(app.readDump("menu.json")), (std::vector<std::string>{"Copy", "Paste"}));
 }
 
 TEST(CalculatorAppPasteboard, DoubleTapOpensTheMenuAndATapElsewhereClosesIt) {
@@ -131,8 +131,8 @@ TEST(CalculatorAppPasteboard, DoubleTapOpensTheMenuAndATapElsewhereClosesIt) {
                           "\ntap 20 100\nwait 300\ndump " + app.path("closed.json").string() + "\n",
                       {"--device", "390x844"}),
               0);
-    EXPECT_EQ(menuTitles(app.readJSON("open.json")), std::vector<std::string>{"Copy"});
-    EXPECT_TRUE(menuTitles(app.readJSON("closed.json")).empty());
+    EXPECT_EQ(menuTitles(app.readDump("open.json")), std::vector<std::string>{"Copy"});
+    EXPECT_TRUE(menuTitles(app.readDump("closed.json")).empty());
     EXPECT_FALSE(app.delegate->controller()->displayController()->isHighlighted());
 }
 
@@ -144,9 +144,9 @@ TEST(CalculatorAppPasteboard, SwipeDeletesTheLastTypedDigit) {
                     "\ndrag 300 150 300 250 150\ndump " + app.path("down.json").string() + "\n",
                 {"--device", "390x844"}),
         0);
-    EXPECT_EQ(displayValueText(app.readJSON("left.json")), "12");
-    EXPECT_EQ(displayValueText(app.readJSON("right.json")), "1");
-    EXPECT_EQ(displayValueText(app.readJSON("down.json")), "1");
+    EXPECT_EQ(displayValueText(app.readDump("left.json")), "12");
+    EXPECT_EQ(displayValueText(app.readDump("right.json")), "1");
+    EXPECT_EQ(displayValueText(app.readDump("down.json")), "1");
 }
 
 // The number rule itself, by region.

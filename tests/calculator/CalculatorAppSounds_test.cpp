@@ -15,6 +15,7 @@
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
 #include "support/CalculatorAppRun.h"
+#include "support/ChildProcess.h"
 #include "ui/SystemSound.h"
 
 namespace {
@@ -35,9 +36,10 @@ void storeKeyboardAudio(const base::Value& value) {
 // Another process sets "keyboard-audio" and posts the change; this run waits
 // until the app has heard it.
 void changeFromAnotherProcess(TestAppDelegate& delegate, const char* value, bool expected) {
-    ASSERT_EQ(calculator_testing::runChildTest(
+    ASSERT_EQ(testing_support::ChildProcess::thisTest(
                   "CalculatorSoundsChild.DISABLED_WritesKeyboardAudioAndPosts",
-                  {std::string(kChildValue) + "=" + value}),
+                  {.environment = {std::string(kChildValue) + "=" + value}})
+                  .wait(),
               0);
     auto controller = delegate.controller();
     ASSERT_TRUE(controller);

@@ -18,10 +18,9 @@ namespace {
 
 using calculator_testing::AppRun;
 using calculator_testing::displayValueText;
-using calculator_testing::json;
 using calculator_testing::keyTitled;
 using calculator_testing::modeLabelText;
-using calculator_testing::tapLine;
+using testing_support::DumpNode;
 
 std::vector<ui::ShortcutItem> publishedItems(const AppRun& app) {
     auto text = base::readFile(app.data() / "shortcut-items.json");
@@ -57,16 +56,16 @@ TEST(CalculatorAppState, RelaunchRestoresDisplayMemoryAndRadians) {
     AppRun app;
     const std::vector<std::string> landscape = {"--device", "844x390"};
     ASSERT_EQ(app.run("", {"--device", "844x390", "--dump", app.path("keys.json").string()}), 0);
-    json keys = app.readJSON("keys.json");
+    DumpNode keys = app.readDump("keys.json");
     auto memoryAdd = keyTitled(keys, "m+");
     auto rad = keyTitled(keys, "Rad");
     ASSERT_TRUE(memoryAdd && rad);
-    ASSERT_EQ(app.run("type 5\n" + tapLine(*memoryAdd) + tapLine(*rad) + "type *3=\nbackground\n",
+    ASSERT_EQ(app.run("type 5\n" + memoryAdd.tapLine() + rad.tapLine() + "type *3=\nbackground\n",
                       landscape),
               0);
 
     ASSERT_EQ(app.run("dump " + app.path("relaunched.json").string() + "\n", landscape), 0);
-    json relaunched = app.readJSON("relaunched.json");
+    DumpNode relaunched = app.readDump("relaunched.json");
     EXPECT_EQ(displayValueText(relaunched), "15");
     EXPECT_EQ(modeLabelText(relaunched), "Rad");
     EXPECT_TRUE(keyTitled(relaunched, "Deg"));
@@ -77,9 +76,9 @@ TEST(CalculatorAppState, RelaunchRestoresDisplayMemoryAndRadians) {
     auto recall = keyTitled(relaunched, "mr");
     ASSERT_TRUE(recall);
     ASSERT_EQ(
-        app.run(tapLine(*recall) + "dump " + app.path("recalled.json").string() + "\n", landscape),
+        app.run(recall.tapLine() + "dump " + app.path("recalled.json").string() + "\n", landscape),
         0);
-    EXPECT_EQ(displayValueText(app.readJSON("recalled.json")), "5");
+    EXPECT_EQ(displayValueText(app.readDump("recalled.json")), "5");
 }
 
 TEST(CalculatorAppState, QuickActionCopiesTheValueAndReportsWhetherItWasHandled) {
@@ -124,9 +123,9 @@ TEST(CalculatorAppState, LaunchURLHostEntersANumberOnly) {
                           app.path("ignored.json").string() + "\n",
                       {"--open-url", "calc://12.5"}),
               0);
-    EXPECT_EQ(displayValueText(app.readJSON("launched.json")), "12.5");
-    EXPECT_EQ(displayValueText(app.readJSON("partial.json")), "12");
-    EXPECT_EQ(displayValueText(app.readJSON("ignored.json")), "12");
+    EXPECT_EQ(displayValueText(app.readDump("launched.json")), "12.5");
+    EXPECT_EQ(displayValueText(app.readDump("partial.json")), "12");
+    EXPECT_EQ(displayValueText(app.readDump("ignored.json")), "12");
 
     auto application = std::make_shared<ui::Application>();
     auto& delegate = *app.delegate;

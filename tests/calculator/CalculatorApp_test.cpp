@@ -12,40 +12,37 @@ namespace {
 
 using calculator_testing::AppRun;
 using calculator_testing::displayValueText;
-using calculator_testing::findAll;
-using calculator_testing::frameOf;
-using calculator_testing::json;
 using calculator_testing::keyTitled;
 using calculator_testing::modeLabelText;
 using calculator_testing::shownKeys;
-using calculator_testing::tapLine;
+using testing_support::DumpNode;
 
 TEST(CalculatorApp, TypedCalculationEndsOnTheDisplay) {
     AppRun app;
     ASSERT_EQ(app.run("type 2+3*4=\ndump " + app.path("typed.json").string() + "\n"), 0);
-    json dump = app.readJSON("typed.json");
+    DumpNode dump = app.readDump("typed.json");
     EXPECT_EQ(displayValueText(dump), "14");
     // The return key is "=" too, and the delete key clears everything.
     ASSERT_EQ(app.run("type 7*6\nkey enter\ndump " + app.path("enter.json").string() +
                       "\nkey backspace\ndump " + app.path("cleared.json").string() + "\n"),
               0);
-    EXPECT_EQ(displayValueText(app.readJSON("enter.json")), "42");
-    EXPECT_EQ(displayValueText(app.readJSON("cleared.json")), "0");
+    EXPECT_EQ(displayValueText(app.readDump("enter.json")), "42");
+    EXPECT_EQ(displayValueText(app.readDump("cleared.json")), "0");
 }
 
 TEST(CalculatorApp, TappedKeysFromTheirFramesCalculate) {
     AppRun app;
     ASSERT_EQ(app.run("", {"--device", "390x844", "--dump", app.path("keys.json").string()}), 0);
-    json keys = app.readJSON("keys.json");
+    DumpNode keys = app.readDump("keys.json");
     std::string script;
     for (const char* title : {"2", "+", "3", "\u00D7", "4", "="}) {
         auto key = keyTitled(keys, title);
         ASSERT_TRUE(key) << title;
-        script += tapLine(*key);
+        script += key.tapLine();
     }
     script += "dump " + app.path("after.json").string() + "\n";
     ASSERT_EQ(app.run(script, {"--device", "390x844"}), 0);
-    EXPECT_EQ(displayValueText(app.readJSON("after.json")), "14");
+    EXPECT_EQ(displayValueText(app.readDump("after.json")), "14");
 }
 
 TEST(CalculatorApp, ExampleScriptRunsAndShootsTheScreen) {
@@ -55,7 +52,7 @@ TEST(CalculatorApp, ExampleScriptRunsAndShootsTheScreen) {
     ASSERT_EQ(app.run("", {"--device", "390x844", "--script", script.string(), "--screenshot",
                            shot.string(), "--dump", app.path("calc.json").string()}),
               0);
-    EXPECT_EQ(displayValueText(app.readJSON("calc.json")), "14");
+    EXPECT_EQ(displayValueText(app.readDump("calc.json")), "14");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
@@ -67,19 +64,19 @@ TEST(CalculatorApp, RotationKeepsTheValueInTheScientificLayout) {
                           app.path("portrait.json").string() + "\n",
                       {"--device", "390x844"}),
               0);
-    json landscape = app.readJSON("landscape.json");
-    EXPECT_EQ(landscape["screen"]["orientation"], "landscape");
+    DumpNode landscape = app.readDump("landscape.json");
+    EXPECT_EQ(landscape.json()["screen"]["orientation"], "landscape");
     EXPECT_EQ(displayValueText(landscape), "12.5");
     // Only the scientific grid is left on screen: 49 keys, "sin" among them.
-    auto keypads = findAll(landscape, "CalculatorKeypadView");
+    auto keypads = landscape.allOfClass("CalculatorKeypadView");
     ASSERT_EQ(keypads.size(), 1u);
     EXPECT_EQ(shownKeys(landscape).size(), 49u);
     EXPECT_TRUE(keyTitled(landscape, "sin"));
     // The height is compact: a typed number takes 16 digits.
-    EXPECT_EQ(displayValueText(app.readJSON("digits.json")), "1,234,567,890,123,456");
+    EXPECT_EQ(displayValueText(app.readDump("digits.json")), "1,234,567,890,123,456");
     ASSERT_TRUE(app.delegate->controller());
     // Back in portrait the limit is 9 again and the basic grid is back.
-    json portrait = app.readJSON("portrait.json");
+    DumpNode portrait = app.readDump("portrait.json");
     EXPECT_EQ(shownKeys(portrait).size(), 19u);
     EXPECT_EQ(displayValueText(portrait), "1.23457e15");
     EXPECT_EQ(app.delegate->controller()->model().maximumDigitCount(), 9u);
@@ -88,16 +85,16 @@ TEST(CalculatorApp, RotationKeepsTheValueInTheScientificLayout) {
 TEST(CalculatorApp, RadiansLabelShowsOnlyInACompactHeight) {
     AppRun app;
     ASSERT_EQ(app.run("", {"--device", "844x390", "--dump", app.path("keys.json").string()}), 0);
-    auto rad = keyTitled(app.readJSON("keys.json"), "Rad");
+    auto rad = keyTitled(app.readDump("keys.json"), "Rad");
     ASSERT_TRUE(rad);
-    ASSERT_EQ(app.run(tapLine(*rad) + "dump " + app.path("radians.json").string() +
+    ASSERT_EQ(app.run(rad.tapLine() + "dump " + app.path("radians.json").string() +
                           "\nrotate\nwait 600\ndump " + app.path("portrait.json").string() + "\n",
                       {"--device", "844x390"}),
               0);
-    json radians = app.readJSON("radians.json");
+    DumpNode radians = app.readDump("radians.json");
     EXPECT_EQ(modeLabelText(radians), "Rad");
     EXPECT_TRUE(keyTitled(radians, "Deg"));
-    EXPECT_EQ(modeLabelText(app.readJSON("portrait.json")), std::nullopt);
+    EXPECT_EQ(modeLabelText(app.readDump("portrait.json")), std::nullopt);
 }
 
 TEST(CalculatorApp, LocaleChangeWhileRunningSwitchesTheDecimalKey) {
@@ -107,17 +104,17 @@ TEST(CalculatorApp, LocaleChangeWhileRunningSwitchesTheDecimalKey) {
                     "\nlocale de_DE\nwait 100\ndump " + app.path("german.json").string() + "\n",
                 {"--device", "390x844", "--locale", "en_US"}),
         0);
-    json english = app.readJSON("english.json");
+    DumpNode english = app.readDump("english.json");
     EXPECT_EQ(displayValueText(english), "1,234.5");
     EXPECT_TRUE(keyTitled(english, "."));
-    json german = app.readJSON("german.json");
+    DumpNode german = app.readDump("german.json");
     EXPECT_TRUE(keyTitled(german, ","));
     EXPECT_FALSE(keyTitled(german, "."));
     // The value shown is formatted again at the next change.
     ASSERT_EQ(app.run("type 1234,5\ndump " + app.path("typed.json").string() + "\n",
                       {"--device", "390x844", "--locale", "de_DE"}),
               0);
-    EXPECT_EQ(displayValueText(app.readJSON("typed.json")), "1.234,5");
+    EXPECT_EQ(displayValueText(app.readDump("typed.json")), "1.234,5");
 }
 
 TEST(CalculatorApp, TheGridOnScreenIsTheFirstResponder) {
@@ -181,13 +178,13 @@ TEST(CalculatorApp, KeyFramesFollowTheGridGeometry) {
         AppRun app;
         ASSERT_EQ(
             app.run("", {"--device", layout.device, "--dump", app.path("keys.json").string()}), 0);
-        json dump = app.readJSON("keys.json");
+        DumpNode dump = app.readDump("keys.json");
         EXPECT_EQ(shownKeys(dump).size(), layout.keyCount);
         for (const auto& expected : layout.keys) {
             SCOPED_TRACE(expected.title);
             auto key = keyTitled(dump, expected.title);
             ASSERT_TRUE(key);
-            gfx::Rect frame = frameOf(*key);
+            gfx::Rect frame = key.frame();
             EXPECT_NEAR(frame.x(), expected.frame.x(), 0.01);
             EXPECT_NEAR(frame.y(), expected.frame.y(), 0.01);
             EXPECT_NEAR(frame.width(), expected.frame.width(), 0.01);

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
 #include "VLAppDelegate.h"
 #include "VLApplicationEntry.h"
 #include "VLSplashScreenViewController.h"
@@ -23,13 +21,10 @@
 #include "support/HealthTestSupport.h"
 #include "ui/Button.h"
 #include "ui/TabBarItem.h"
-#include "ui/host/Host.h"
-#include "ui/host/HostOptions.h"
 
 namespace {
 
 using health_testing::HealthAppRun;
-using nlohmann::json;
 
 std::vector<std::string> tabTitles(const VLTabBarController& tabs) {
     std::vector<std::string> titles;
@@ -57,9 +52,9 @@ TEST(HealthApp, TheTabsFollowTheDevicesTelephony) {
                   telephony ? 1 : 0);
         // Nothing is presented over the tab bar: onboarding not due, splash seen.
         EXPECT_FALSE(tabs.presentedViewController());
-        std::ifstream in(app.path("start.json"));
-        const std::string dump((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(dump.find("No Data for Today"), std::string::npos);
+        EXPECT_TRUE(app.readDump("start.json").find([](const testing_support::DumpNode& n) {
+            return n.text().value_or("").find("No Data for Today") != std::string::npos;
+        }));
     }
 }
 
@@ -286,18 +281,16 @@ TEST(HealthApp, OnlyTheExactViewDemoArgumentStartsTheViewDemo) {
 
     // The view demo lists its two demos.
     HealthAppRun app;
-    ui::host::HostOptionsError error;
-    auto options =
-        ui::host::parseHostOptions({"--headless", "--data-dir", app.data().string(), "--dump",
-                                    app.path("demo.json").string(), "-VLViewDemo"},
-                                   error);
-    ASSERT_TRUE(options) << error.message;
-    ASSERT_EQ(ui::host::run(*options, VLApplicationDelegateFactory(options->appArguments)), 0);
-    std::ifstream in(app.path("demo.json"));
-    const std::string dump((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(dump.find("VLCurrentValueTableViewCell"), std::string::npos);
-    EXPECT_NE(dump.find("VLHeartRateContextView"), std::string::npos);
-    EXPECT_EQ(dump.find("TabBar"), std::string::npos);
+    app.defaults.clear();
+    app.dumpAtEnd = true;
+    auto demo =
+        app.HostRun::run(VLApplicationDelegateFactory({"-VLViewDemo"}), "", {"-VLViewDemo"});
+    ASSERT_EQ(demo.exitCode, 0);
+    EXPECT_TRUE(demo.dump.byText("VLCurrentValueTableViewCell"));
+    EXPECT_TRUE(demo.dump.byText("VLHeartRateContextView"));
+    EXPECT_FALSE(demo.dump.find([](const testing_support::DumpNode& n) {
+        return n.className().find("TabBar") != std::string::npos;
+    }));
 }
 
 }  // namespace

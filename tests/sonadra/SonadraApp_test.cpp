@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "Controllers/RecorderApp.h"
 #include "Controllers/RecorderAppDelegate.h"
@@ -18,29 +16,17 @@
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "support/HostRun.h"
 #include "support/SonadraTestSupport.h"
-#include "support/TempDir.h"
-#include "ui/host/Host.h"
-#include "ui/host/HostOptions.h"
 
 namespace {
 
-using nlohmann::json;
+using testing_support::DumpNode;
 
-void collectTexts(const json& node, std::vector<std::string>& texts) {
-    if (node.contains("text") && node["text"].is_string())
-        texts.push_back(node["text"].get<std::string>());
-    if (node.contains("children"))
-        for (const auto& child : node["children"])
-            collectTexts(child, texts);
-}
-
-std::vector<std::string> textsOf(const std::filesystem::path& dump) {
-    std::ifstream in(dump);
-    json root = json::parse(in);
+std::vector<std::string> textsOf(const DumpNode& dump) {
     std::vector<std::string> texts;
-    for (const auto& window : root["windows"])
-        collectTexts(window, texts);
+    for (const auto& node : dump.findAll([](const DumpNode& n) { return n.text().has_value(); }))
+        texts.push_back(*node.text());
     return texts;
 }
 
@@ -48,33 +34,11 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// The centre of the first node whose text is `text`, as a "tap X Y" line.
-std::optional<std::string> tapOn(const json& node, const std::string& text) {
-    if (node.contains("text") && node["text"] == text && node["class"] == "Button") {
-        const auto& f = node["frame"];
-        return "tap " + std::to_string(f[0].get<double>() + f[2].get<double>() / 2) + " " +
-               std::to_string(f[1].get<double>() + f[3].get<double>() / 2) + "\n";
-    }
-    if (node.contains("children"))
-        for (const auto& child : node["children"])
-            if (auto tap = tapOn(child, text))
-                return tap;
-    return std::nullopt;
-}
-
-std::optional<std::string> tapOnButton(const std::filesystem::path& dump, const std::string& text) {
-    std::ifstream in(dump);
-    json root = json::parse(in);
-    for (const auto& window : root["windows"])
-        if (auto tap = tapOn(window, text))
-            return tap;
-    return std::nullopt;
-}
-
 class SonadraApp : public ::testing::Test {
   protected:
     SonadraApp() {
         base::Bundle::setMainResourcePath(testing_support::sourceDir() / "sonadra" / "Resources");
+        host.defaults = {"--device", "390x844", "--locale", "en_US"};
     }
     ~SonadraApp() override {
         unsetenv("MQTestCaptureInputFile");
@@ -82,46 +46,40 @@ class SonadraApp : public ::testing::Test {
         base::UserDefaults::resetStandardUserDefaults();
         base::Bundle::setMainResourcePath({});
     }
-    int run(const std::string& script, const std::string& dumpName) {
-        std::ofstream(dir / "script.txt") << script;
-        ui::host::HostOptionsError error;
-        auto options = ui::host::parseHostOptions(
-            {"--headless", "--device", "390x844", "--data-dir", (dir / "data").string(), "--locale",
-             "en_US", "--script", (dir / "script.txt").string(), "--screenshot",
-             (dir / "shot.png").string(), "--dump", (dir / dumpName).string()},
-            error);
-        EXPECT_TRUE(options) << error.message;
-        if (!options)
-            return -1;
+    // Answers the dump at the end (absent when the run failed).
+    DumpNode run(const std::string& script) {
         base::UserDefaults::resetStandardUserDefaults();
         MQSavedRecordingsModel::resetSharedModels();
-        return ui::host::run(
-            *options, [] { return base::make<RecorderAppDelegate>(); },
-            [] { return std::make_shared<RecorderApp>(); });
+        auto result = host.run([] { return base::make<RecorderAppDelegate>(); }, script,
+                               {"--screenshot", host.path("shot.png").string()},
+                               [] { return std::make_shared<RecorderApp>(); });
+        EXPECT_EQ(result.exitCode, 0);
+        return result.exitCode == 0 ? result.dump : DumpNode();
     }
-    testing_support::TempDir dir;
+    testing_support::HostRun host;
 };
 
 TEST_F(SonadraApp, LaunchesIntoTheListAndRecordsFromTheInputFile) {
     std::vector<float> input(MQSampleRate * 10, 0.2f);
-    ASSERT_FALSE(MQWriteAudioFileAtomically(dir / "input.wav", input));
-    setenv("MQTestCaptureInputFile", (dir / "input.wav").c_str(), 1);
-    ASSERT_EQ(run("", "before.json"), 0);
-    EXPECT_TRUE(contains(textsOf(dir / "before.json"), "Voice Memos"));
-    auto record = tapOnButton(dir / "before.json", "Record");
+    ASSERT_FALSE(MQWriteAudioFileAtomically(host.path("input.wav"), input));
+    setenv("MQTestCaptureInputFile", host.path("input.wav").c_str(), 1);
+    DumpNode before = run("");
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(contains(textsOf(before), "Voice Memos"));
+    DumpNode record = before.byText("Record", "Button");
     ASSERT_TRUE(record);
 
-    ASSERT_EQ(
-        run(*record + "wait 3000\ndump " + (dir / "during.json").string() + "\n", "stopped.json"),
-        0);
-    auto during = textsOf(dir / "during.json");
+    ASSERT_TRUE(
+        run(record.tapLine() + "wait 3000\ndump " + host.path("during.json").string() + "\n"));
+    auto during = textsOf(host.readDump("during.json"));
     EXPECT_TRUE(contains(during, "0:03")) << ::testing::PrintToString(during);
     EXPECT_TRUE(contains(during, "Pause"));
     // The take was finished when the run ended, and the memo is in the list on the next launch.
-    ASSERT_EQ(run("", "after.json"), 0);
-    auto after = textsOf(dir / "after.json");
+    DumpNode afterRun = run("");
+    ASSERT_TRUE(afterRun);
+    auto after = textsOf(afterRun);
     EXPECT_TRUE(contains(after, "New Recording")) << ::testing::PrintToString(after);
-    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+    EXPECT_TRUE(std::filesystem::exists(host.path("shot.png")));
 }
 
 class RecorderAppTest : public sonadra_testing::ShellTest {};

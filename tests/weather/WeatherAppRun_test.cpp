@@ -4,18 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "Application.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "support/HostRun.h"
 #include "support/WeatherAppFixture.h"
-#include "ui/host/Host.h"
-#include "ui/host/HostOptions.h"
 #include "weather/City.h"
 #include "weather/CityWeatherUpdater.h"
 #include "weather/WeatherLocationManager.h"
@@ -23,7 +20,7 @@
 
 namespace {
 
-using nlohmann::json;
+using testing_support::DumpNode;
 using weather_testing::WeatherAppFixture;
 
 class WeatherAppRun : public WeatherAppFixture {
@@ -43,70 +40,36 @@ class WeatherAppRun : public WeatherAppFixture {
         saveCities(cities, active);
     }
 
-    int run(const std::string& script, const std::string& shot, const std::string& dump) {
-        std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> arguments = {"--headless",
-                                              "--device",
-                                              "390x844",
-                                              "--data-dir",
-                                              (dir / "data").string(),
-                                              "--locale",
-                                              "en_US",
-                                              "--now",
-                                              "2025-12-21T12:30:00Z",
-                                              "--script",
-                                              (dir / "script.txt").string(),
-                                              "--screenshot",
-                                              (dir / shot).string(),
-                                              "--dump",
-                                              (dir / dump).string()};
-        ui::host::HostOptionsError error;
-        auto options = ui::host::parseHostOptions(arguments, error);
-        EXPECT_TRUE(options) << error.message;
-        if (!options)
-            return -1;
-        int code = ui::host::run(*options, nullptr, [] {
-            return std::static_pointer_cast<ui::Application>(base::make<Application>());
-        });
+    // Answers the dump at the end (absent when the run failed).
+    DumpNode run(const std::string& script, const std::string& shot) {
+        host.defaults = {"--device", "390x844", "--locale", "en_US"};
+        host.now = "2025-12-21T12:30:00Z";
+        auto result = host.run(
+            nullptr, script,
+            {"--data-dir", (dir / "data").string(), "--screenshot", host.path(shot).string()},
+            [] { return std::static_pointer_cast<ui::Application>(base::make<Application>()); });
         // A copy to look at, when asked for.
         if (const char* copy = std::getenv("WEATHER_TEST_SCREENSHOT_DIR"))
-            std::filesystem::copy_file(dir / shot, std::filesystem::path(copy) / shot,
+            std::filesystem::copy_file(host.path(shot), std::filesystem::path(copy) / shot,
                                        std::filesystem::copy_options::overwrite_existing);
-        return code;
+        EXPECT_EQ(result.exitCode, 0);
+        return result.exitCode == 0 ? result.dump : DumpNode();
     }
 
-    json read(const std::string& name) {
-        auto text = base::readFile(dir / name);
-        EXPECT_TRUE(text.ok()) << name;
-        return text.ok() ? json::parse(*text) : json();
-    }
+    // The script, screenshots and dumps; the data directory is the fixture's.
+    testing_support::HostRun host;
 };
 
-void collect(const json& node, const std::string& className, std::vector<json>& out) {
-    if (node.value("class", "") == className)
-        out.push_back(node);
-    if (node.contains("children"))
-        for (const auto& child : node["children"])
-            collect(child, className, out);
-    if (node.contains("windows"))
-        for (const auto& child : node["windows"])
-            collect(child, className, out);
-}
-
-std::vector<std::string> textsOnScreen(const json& dump, const std::string& cellClass) {
-    std::vector<json> cells;
-    collect(dump, cellClass, cells);
+std::vector<std::string> textsOnScreen(const DumpNode& dump, const std::string& cellClass) {
     std::vector<std::string> texts;
-    for (const auto& cell : cells) {
-        auto frame = cell["frame"];
-        if (frame[0].get<double>() + frame[2].get<double>() <= 0 || frame[0].get<double>() >= 390 ||
-            frame[1].get<double>() >= 844)
+    for (const auto& cell : dump.allOfClass(cellClass)) {
+        gfx::Rect frame = cell.frame();
+        if (frame.maxX() <= 0 || frame.minX() >= 390 || frame.minY() >= 844)
             continue;
-        std::vector<json> labels;
-        collect(cell, "Label", labels);
-        for (const auto& label : labels)
-            if (label.contains("text") && !label["text"].get<std::string>().empty())
-                texts.push_back(label["text"]);
+        for (const auto& label : cell.allOfClass("Label")) {
+            if (!label.text().value_or("").empty())
+                texts.push_back(*label.text());
+        }
     }
     return texts;
 }
@@ -117,29 +80,28 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
 
 TEST_F(WeatherAppRun, SavedCitiesShowAsPagesAndTheListButtonOpensTheCards) {
     seed({"Berlin", "Paris", "Tokyo"}, 1);
-    ASSERT_EQ(run("wait 500\n", "pages.png", "pages.json"), 0);
-    auto pages = textsOnScreen(read("pages.json"), "XEWeatherCollectionViewCell");
+    DumpNode pagesDump = run("wait 500\n", "pages.png");
+    ASSERT_TRUE(pagesDump);
+    auto pages = textsOnScreen(pagesDump, "XEWeatherCollectionViewCell");
     EXPECT_TRUE(contains(pages, "Paris")) << ::testing::PrintToString(pages);
     EXPECT_TRUE(contains(pages, "43\u00B0"));  // 6 °C in the US locale
     EXPECT_FALSE(contains(pages, "Berlin"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "pages.png"));
+    EXPECT_TRUE(std::filesystem::exists(host.path("pages.png")));
 
     // The list button sits at the right of the bottom bar.
-    ASSERT_EQ(run("wait 300\ntap 350 778\nwait 1000\n", "cards.png", "cards.json"), 0);
-    auto cards = textsOnScreen(read("cards.json"), "XEWeatherCollectionViewCell");
+    DumpNode cardsDump = run("wait 300\ntap 350 778\nwait 1000\n", "cards.png");
+    ASSERT_TRUE(cardsDump);
+    auto cards = textsOnScreen(cardsDump, "XEWeatherCollectionViewCell");
     EXPECT_TRUE(contains(cards, "Berlin")) << ::testing::PrintToString(cards);
     EXPECT_TRUE(contains(cards, "Paris"));
     EXPECT_TRUE(contains(cards, "Tokyo"));
 }
 
 TEST_F(WeatherAppRun, FirstLaunchWithoutCitiesOffersThePicker) {
-    ASSERT_EQ(run("wait 1000\n", "first.png", "first.json"), 0);
-    std::vector<json> fields;
-    collect(read("first.json"), "TextField", fields);
-    ASSERT_EQ(fields.size(), 1u);
-    std::vector<json> cells;
-    collect(read("first.json"), "XEWeatherCollectionViewCell", cells);
-    EXPECT_TRUE(cells.empty());
+    DumpNode first = run("wait 1000\n", "first.png");
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first.allOfClass("TextField").size(), 1u);
+    EXPECT_FALSE(first.byClass("XEWeatherCollectionViewCell"));
     EXPECT_TRUE(preferences()->loadSavedCities().empty());
     EXPECT_FALSE(preferences()->isLocalWeatherEnabled());  // no location: off
 }
@@ -149,14 +111,15 @@ TEST_F(WeatherAppRun, AuthorizedLocationPutsTheLocalCityFirst) {
     auto manager = weather::WeatherLocationManager::sharedWeatherLocationManager();
     manager->setHostLocation(weather::GeoLocation{52.52437, 13.41053, 30, {}});
     manager->setHostAuthorizationStatus(weather::LocationAuthorizationStatus::AuthorizedWhenInUse);
-    ASSERT_EQ(run("wait 1000\n", "local.png", "local.json"), 0);
+    DumpNode local = run("wait 1000\n", "local.png");
+    ASSERT_TRUE(local);
     EXPECT_TRUE(preferences()->isLocalWeatherEnabled());
     auto saved = preferences()->loadSavedCities();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_TRUE(saved[0]->isLocalWeatherCity());
     EXPECT_EQ(saved[1]->name(), "Berlin");
     // The page shown is still Berlin's.
-    auto pages = textsOnScreen(read("local.json"), "XEWeatherCollectionViewCell");
+    auto pages = textsOnScreen(local, "XEWeatherCollectionViewCell");
     EXPECT_TRUE(contains(pages, "Berlin")) << ::testing::PrintToString(pages);
 }
 

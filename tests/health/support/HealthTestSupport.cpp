@@ -12,8 +12,6 @@
 #include "health/PVObjectType.h"
 #include "health/PVQuantity.h"
 #include "health/PVUnit.h"
-#include "ui/host/Host.h"
-#include "ui/host/HostOptions.h"
 
 namespace health_testing {
 
@@ -81,6 +79,8 @@ bool TestAppDelegate::didFinishLaunching(ui::Application& application,
 }
 
 HealthAppRun::HealthAppRun() {
+    defaults = {"--size", "390x844", "--scale", "3", "--locale", "en_US"};
+    dumpAtEnd = false;
     std::filesystem::create_directories(dir / "runtime");
     std::filesystem::create_directories(dir / "shared");
     std::filesystem::create_directories(data() / "Health");
@@ -100,12 +100,8 @@ HealthAppRun::~HealthAppRun() {
     unsetenv("SUITE_SHARED_DEFAULTS_DIR");
 }
 
-void HealthAppRun::writeFile(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name) << text;
-}
-
 void HealthAppRun::writeBehavior(const std::string& json) {
-    std::ofstream(data() / "Health" / "behavior.json") << json;
+    writeFile("data/Health/behavior.json", json);
 }
 
 void HealthAppRun::setUpSeenApp(bool telephony) {
@@ -113,25 +109,13 @@ void HealthAppRun::setUpSeenApp(bool telephony) {
                   "\"hasTelephonyCapability\": " + (telephony ? "true" : "false") + "}");
 }
 
-int HealthAppRun::run(const std::string& script, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"--headless", "--data-dir", data().string(), "--size",
-                                         "390x844", "--scale", "3", "--locale", "en_US"});
-    if (!script.empty()) {
-        std::ofstream(dir / "script.txt") << script;
-        arguments.push_back("--script");
-        arguments.push_back((dir / "script.txt").string());
-    }
-    ui::host::HostOptionsError error;
-    auto options = ui::host::parseHostOptions(arguments, error);
-    EXPECT_TRUE(options) << error.message;
-    if (!options)
-        return -1;
+int HealthAppRun::run(const std::string& script, const std::vector<std::string>& arguments) {
     base::UserDefaults::resetStandardUserDefaults();
     health::PVBehavior::reload();
     delegate = std::make_shared<TestAppDelegate>();
     delegate->onLaunch = onLaunch;
     auto d = delegate;
-    int code = ui::host::run(*options, [d] { return d; });
+    int code = HostRun::run([d] { return d; }, script, arguments).exitCode;
     base::UserDefaults::resetStandardUserDefaults();
     return code;
 }

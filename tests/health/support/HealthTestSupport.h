@@ -15,7 +15,7 @@
 #include "VLAppDelegate.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
-#include "support/TempDir.h"
+#include "support/HostRun.h"
 
 namespace health_testing {
 
@@ -50,26 +50,21 @@ class TestAppDelegate : public VLAppDelegate {
                             const ui::LaunchOptions& options) override;
 };
 
-class HealthAppRun {
+// The app through support/HostRun.h on a 390x844 phone at scale 3 in en_US,
+// with behaviour settings of the test's own.
+class HealthAppRun : public testing_support::HostRun {
   public:
     HealthAppRun();
     ~HealthAppRun();
-    HealthAppRun(const HealthAppRun&) = delete;
-    HealthAppRun& operator=(const HealthAppRun&) = delete;
 
-    std::filesystem::path data() const { return dir / "data"; }
-    std::filesystem::path path(const std::string& name) const { return dir / name; }
     // <data>/Health/behavior.json.
     void writeBehavior(const std::string& json);
     // Onboarding done, splash seen, with or without telephony.
     void setUpSeenApp(bool telephony = true);
-    void writeFile(const std::string& name, const std::string& text);
 
-    // A fresh delegate each run; the data directory stays (a second run is a
-    // relaunch). --headless, --data-dir, --size 390x844 --scale 3 are added.
-    int run(const std::string& script, std::vector<std::string> arguments = {});
+    // A fresh delegate each run; the data directory stays (a second run is a relaunch).
+    int run(const std::string& script, const std::vector<std::string>& arguments = {});
 
-    testing_support::TempDir dir;
     std::shared_ptr<TestAppDelegate> delegate;
     std::function<void(TestAppDelegate&)> onLaunch;
 };

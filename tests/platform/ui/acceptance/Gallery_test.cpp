@@ -4,64 +4,14 @@
 // when uidemo has not been built.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
 
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
-#include "host/HostTestApp.h"
-
-extern char** environ;
+#include "support/HostRun.h"
 
 namespace {
 
-using nlohmann::json;
-
-int runProgram(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void collect(const json& node,
-             const std::function<bool(const json&)>& match,
-             std::vector<json>& out) {
-    if (match(node))
-        out.push_back(node);
-    for (const json& child : node["children"])
-        collect(child, match, out);
-}
-
-std::vector<json> nodes(const json& dump, const std::function<bool(const json&)>& match) {
-    std::vector<json> out;
-    for (const json& window : dump["windows"])
-        collect(window, match, out);
-    return out;
-}
-
-std::vector<json> ofClass(const json& dump, const std::string& className) {
-    return nodes(dump, [&](const json& n) { return n["class"] == className; });
-}
-
-std::optional<json> withText(const json& dump,
-                             const std::string& text,
-                             const std::string& className = "") {
-    auto found = nodes(dump, [&](const json& n) {
-        return n.value("text", "") == text && (className.empty() || n["class"] == className);
-    });
-    if (found.empty())
-        return std::nullopt;
-    return found.front();
-}
+using testing_support::DumpNode;
 
 class GalleryTest : public testing::Test {
   protected:
@@ -69,34 +19,25 @@ class GalleryTest : public testing::Test {
         program = testing_support::binaryDir() / "bin" / "uidemo" / "uidemo";
         if (!std::filesystem::exists(program))
             GTEST_SKIP() << "uidemo is not built (" << program << ")";
+        host.defaults = {"--device", "390x844"};
     }
 
-    // Runs a script; answers the dump (null when the run failed).
-    json run(const std::string& script, const std::string& name = "run") {
-        host_test::writeText(dir / (name + ".txt"), script);
-        int rc = runProgram({program.string(), "--headless", "--device", "390x844", "--data-dir",
-                             (dir / "data").string(), "--script", (dir / (name + ".txt")).string(),
-                             "--screenshot", (dir / (name + ".png")).string(), "--dump",
-                             (dir / (name + ".json")).string()});
-        if (rc != 0)
-            return json();
-        return json::parse(host_test::readText(dir / (name + ".json")));
-    }
-
-    static std::string tapOn(const json& node) {
-        const json& f = node["frame"];
-        return "tap " + std::to_string(f[0].get<double>() + f[2].get<double>() / 2) + " " +
-               std::to_string(f[1].get<double>() + f[3].get<double>() / 2) + "\n";
+    // Runs a script; answers the dump (absent when the run failed).
+    DumpNode run(const std::string& script, const std::string& name = "run") {
+        auto result =
+            host.runProgram(program, script, {"--screenshot", host.path(name + ".png").string()});
+        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        return result.exitCode == 0 ? result.dump : DumpNode();
     }
 
     std::filesystem::path program;
-    testing_support::TempDir dir;
+    testing_support::HostRun host;
 };
 
 TEST_F(GalleryTest, TextIsDrawnCrispAtTheScreensScaleAndEveryLabelIsDumped) {
-    json dump = run("wait 100\n", "first");
-    ASSERT_FALSE(dump.is_null());
-    auto image = gfx::Image::readPNG((dir / "first.png").string());
+    DumpNode dump = run("wait 100\n", "first");
+    ASSERT_TRUE(dump);
+    auto image = gfx::Image::readPNG(host.path("first.png").string());
     ASSERT_TRUE(image.ok());
     ASSERT_EQ((*image)->pixelWidth(), 1170);
     ASSERT_EQ((*image)->pixelHeight(), 2532);
@@ -104,9 +45,9 @@ TEST_F(GalleryTest, TextIsDrawnCrispAtTheScreensScaleAndEveryLabelIsDumped) {
     // Inside the headline's frame, text drawn at 3 pixels a point has stems
     // several pixels wide of full ink with one soft pixel at each edge; text
     // drawn small and scaled up is mostly soft grey.
-    auto headline = withText(dump, "A headline in semibold", "Label");
+    DumpNode headline = dump.byText("A headline in semibold", "Label");
     ASSERT_TRUE(headline);
-    const json& f = (*headline)["frame"];
+    const auto& f = headline.json()["frame"];
     const gfx::Bitmap& bitmap = (*image)->bitmap();
     int ink = 0, solid = 0;
     for (int y = int(f[1].get<double>() * 3);
@@ -122,25 +63,28 @@ TEST_F(GalleryTest, TextIsDrawnCrispAtTheScreensScaleAndEveryLabelIsDumped) {
     ASSERT_GT(ink, 2000);
     EXPECT_GT(double(solid) / ink, 0.55) << solid << " solid of " << ink << " inked pixels";
 
-    auto labels = ofClass(dump, "Label");
+    auto labels = dump.allOfClass("Label");
     EXPECT_GE(labels.size(), 20u);
-    for (const json& label : labels) {
-        EXPECT_TRUE(label.contains("text"));
-        EXPECT_EQ(label["frame"].size(), 4u);
+    for (const DumpNode& label : labels) {
+        EXPECT_TRUE(label.text());
+        EXPECT_EQ(label.json()["frame"].size(), 4u);
     }
     for (const char* className :
          {"ScrollView", "StackView", "VisualEffectView", "DatePicker", "Switch", "SegmentedControl",
           "Slider", "ProgressView", "ActivityIndicatorView", "PageControl", "TextField"})
-        EXPECT_FALSE(ofClass(dump, className).empty()) << className;
+        EXPECT_TRUE(dump.byClass(className)) << className;
 }
 
 TEST_F(GalleryTest, RowsOpenAPushedScreenATableACollectionAndAnAlert) {
-    json first = run("wait 100\n", "first");
-    ASSERT_FALSE(first.is_null());
+    DumpNode first = run("wait 100\n", "first");
+    ASSERT_TRUE(first);
     struct Case {
         const char* button;
-        const char* shows;      // a text only the opened screen has
+        const char* shows;      // a text only the opened screen has ("": any node)
         const char* className;  // and of this class ("": any)
+    };
+    auto shown = [](const DumpNode& dump, const Case& c) {
+        return *c.shows ? dump.byText(c.shows, c.className) : dump.byClass(c.className);
     };
     const Case cases[] = {
         {"Push a screen", "A screen pushed on the navigation stack", ""},
@@ -150,29 +94,27 @@ TEST_F(GalleryTest, RowsOpenAPushedScreenATableACollectionAndAnAlert) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        auto button = withText(first, c.button, "Button");
+        DumpNode button = first.byText(c.button, "Button");
         ASSERT_TRUE(button);
-        EXPECT_FALSE(withText(first, c.shows, c.className));
-        json after = run("wait 100\n" + tapOn(*button) + "wait 1000\n", "after");
-        ASSERT_FALSE(after.is_null());
-        EXPECT_TRUE(withText(after, c.shows, c.className));
+        EXPECT_FALSE(shown(first, c));
+        DumpNode after = run("wait 100\n" + button.tapLine() + "wait 1000\n", "after");
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(shown(after, c));
     }
 
     // The table's cells carry their index paths; the alert has both actions.
-    json table = run("wait 100\n" + tapOn(*withText(first, "Table view", "Button")) + "wait 1000\n",
-                     "table");
-    auto cells = ofClass(table, "TableViewCell");
-    json collection =
-        run("wait 100\n" + tapOn(*withText(first, "Collection view", "Button")) + "wait 1000\n",
-            "collection");
-    EXPECT_GE(ofClass(collection, "TileCell").size(), 16u);
+    auto opened = [&](const std::string& button) {
+        return run("wait 100\n" + first.byText(button, "Button").tapLine() + "wait 1000\n",
+                   "opened");
+    };
+    auto cells = opened("Table view").allOfClass("TableViewCell");
+    EXPECT_GE(opened("Collection view").allOfClass("TileCell").size(), 16u);
     EXPECT_EQ(cells.size(), 8u);
-    for (const json& cell : cells)
-        EXPECT_EQ(cell["indexPath"].size(), 2u);
-    json alert = run(
-        "wait 100\n" + tapOn(*withText(first, "Show an alert", "Button")) + "wait 1000\n", "alert");
-    EXPECT_TRUE(withText(alert, "OK"));
-    EXPECT_TRUE(withText(alert, "Cancel"));
+    for (const DumpNode& cell : cells)
+        EXPECT_EQ(cell.json()["indexPath"].size(), 2u);
+    DumpNode alert = opened("Show an alert");
+    EXPECT_TRUE(alert.byText("OK"));
+    EXPECT_TRUE(alert.byText("Cancel"));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/Timer.h"
-#include "support/TempDir.h"
+#include "support/HostRun.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/UserActivity.h"
@@ -170,28 +170,17 @@ inline std::string readText(const std::filesystem::path& path) {
     return text.ok() ? *text : std::string();
 }
 
-// Runs the host in-process with `arguments` (--headless and --data-dir are
-// added) and `script` (when not empty); answers the exit code.
-class HostRun {
+// Runs the tiny app through the host in-process (see support/HostRun.h);
+// answers the exit code. The host tests read the dumps they ask for.
+class HostRun : public testing_support::HostRun {
   public:
-    std::shared_ptr<TestDelegate> delegate = std::make_shared<TestDelegate>();
-    testing_support::TempDir dir;
-    std::filesystem::path data() const { return dir / "data"; }
+    HostRun() { dumpAtEnd = false; }
 
-    int run(const std::string& script, std::vector<std::string> arguments = {}) {
-        arguments.insert(arguments.begin(), {"--headless", "--data-dir", data().string()});
-        if (!script.empty()) {
-            writeText(dir / "script.txt", script);
-            arguments.push_back("--script");
-            arguments.push_back((dir / "script.txt").string());
-        }
-        ui::host::HostOptionsError error;
-        auto options = ui::host::parseHostOptions(arguments, error);
-        EXPECT_TRUE(options) << error.message;
-        if (!options)
-            return -1;
+    std::shared_ptr<TestDelegate> delegate = std::make_shared<TestDelegate>();
+
+    int run(const std::string& script, const std::vector<std::string>& arguments = {}) {
         auto d = delegate;
-        return ui::host::run(*options, [d] { return d; });
+        return testing_support::HostRun::run([d] { return d; }, script, arguments).exitCode;
     }
 };
 

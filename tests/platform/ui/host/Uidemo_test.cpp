@@ -2,51 +2,13 @@
 // a screenshot and a dump. Skipped when uidemo has not been built.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
 
 #include "gfx/Image.h"
-#include "host/HostTestApp.h"
-
-extern char** environ;
+#include "support/HostRun.h"
 
 namespace {
 
-using nlohmann::json;
-
-int runProgram(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void collect(const json& node, const std::string& className, std::vector<json>& out) {
-    if (node["class"] == className)
-        out.push_back(node);
-    for (const json& child : node["children"])
-        collect(child, className, out);
-}
-
-// The node of class `className` whose text is `text`.
-std::optional<json> find(const json& dump, const std::string& className, const std::string& text) {
-    std::vector<json> nodes;
-    for (const json& window : dump["windows"])
-        collect(window, className, nodes);
-    for (const json& n : nodes) {
-        if (n.value("text", "") == text)
-            return n;
-    }
-    return std::nullopt;
-}
+using testing_support::DumpNode;
 
 class UidemoTest : public testing::Test {
   protected:
@@ -54,54 +16,43 @@ class UidemoTest : public testing::Test {
         program = testing_support::binaryDir() / "bin" / "uidemo" / "uidemo";
         if (!std::filesystem::exists(program))
             GTEST_SKIP() << "uidemo is not built (" << program << ")";
+        host.defaults = {"--device", "390x844"};
     }
 
-    int run(const std::string& script, const std::string& shot, const std::string& tree) {
-        host_test::writeText(dir / "s.txt", script);
-        return runProgram({program.string(), "--headless", "--device", "390x844", "--data-dir",
-                           (dir / "data").string(), "--script", (dir / "s.txt").string(),
-                           "--screenshot", (dir / shot).string(), "--dump", (dir / tree).string()});
+    testing_support::HostRun::Result run(const std::string& script, const std::string& shot) {
+        return host.runProgram(program, script, {"--screenshot", host.path(shot).string()});
     }
 
     std::filesystem::path program;
-    testing_support::TempDir dir;
+    testing_support::HostRun host;
 };
 
 TEST_F(UidemoTest, ShowsEveryControlAndTakesATap) {
     // Find the button first, then tap its centre.
-    ASSERT_EQ(run("wait 100\n", "first.png", "first.json"), 0);
-    json first = json::parse(host_test::readText(dir / "first.json"));
-    auto tap = find(first, "Button", "Tap me");
+    auto first = run("wait 100\n", "first.png");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    DumpNode tap = first.dump.byText("Tap me", "Button");
     ASSERT_TRUE(tap);
-    double x = (*tap)["frame"][0].get<double>() + (*tap)["frame"][2].get<double>() / 2;
-    double y = (*tap)["frame"][1].get<double>() + (*tap)["frame"][3].get<double>() / 2;
 
-    ASSERT_EQ(run("tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 100\n", "out.png",
-                  "tree.json"),
-              0);
-    auto image = gfx::Image::readPNG((dir / "out.png").string());
+    auto second = run(tap.tapLine() + "wait 100\n", "out.png");
+    ASSERT_EQ(second.exitCode, 0) << second.errors;
+    auto image = gfx::Image::readPNG(host.path("out.png").string());
     ASSERT_TRUE(image.ok());
     EXPECT_EQ((*image)->pixelWidth(), 1170);
     EXPECT_EQ((*image)->pixelHeight(), 2532);
 
-    json tree = json::parse(host_test::readText(dir / "tree.json"));
-    EXPECT_TRUE(find(tree, "Label", "Tapped 1 time"));
-    std::vector<json> labels;
-    for (const json& window : tree["windows"])
-        collect(window, "Label", labels);
+    const DumpNode& tree = second.dump;
+    EXPECT_TRUE(tree.byText("Tapped 1 time", "Label"));
+    auto labels = tree.allOfClass("Label");
     EXPECT_GE(labels.size(), 8u);
-    for (const json& label : labels) {
-        EXPECT_TRUE(label.contains("text"));
-        EXPECT_EQ(label["frame"].size(), 4u);
+    for (const DumpNode& label : labels) {
+        EXPECT_TRUE(label.text());
+        EXPECT_EQ(label.json()["frame"].size(), 4u);
     }
     for (const char* control :
          {"Switch", "SegmentedControl", "Slider", "ProgressView", "PageControl",
-          "ActivityIndicatorView", "TextField", "ImageView", "NavigationBar"}) {
-        std::vector<json> found;
-        for (const json& window : tree["windows"])
-            collect(window, control, found);
-        EXPECT_FALSE(found.empty()) << control;
-    }
+          "ActivityIndicatorView", "TextField", "ImageView", "NavigationBar"})
+        EXPECT_TRUE(tree.byClass(control)) << control;
 }
 
 }  // namespace
