@@ -21,7 +21,8 @@ class HostRun {
   public:
     struct Result {
         int exitCode = -1;
-        // Standard error of a program's run (in-process runs leave it empty).
+        // Standard error of a program's run; of an in-process run, only a bad
+        // option's message.
         std::string errors;
         // The dump written at the end; absent when the run wrote none.
         DumpNode dump;
