@@ -175,9 +175,12 @@ struct PVHealthStore::Impl {
     std::optional<base::Error> ensureOpen() {
         if (db)
             return std::nullopt;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        auto opened = HealthDatabase::open(path, {options.busyTimeoutMilliseconds});
+        if (!options.readOnly) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
+        auto opened =
+            HealthDatabase::open(path, {options.busyTimeoutMilliseconds, options.readOnly});
         if (!opened.ok()) {
             logger().error("cannot open " + path.string() + ": " +
                            opened.error().localizedDescription());
@@ -779,6 +782,87 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
             types.insert(workout->sampleType()->code());
             finishWrite(types);
         }
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::saveObjectsFromProducer(ObjectProducer producer, Completion completion) {
+    onQueue([this, producer = std::move(producer), completion = std::move(completion)](Impl& impl) {
+        if (!producer)
+            return report(completion,
+                          PVErrorWithCode(PVErrorInvalidArgument, "Nothing to save from"));
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+
+        // Holds nothing per object once it is inserted, so memory stays flat
+        // however many objects come.
+        class Writer final : public ObjectWriter {
+          public:
+            Writer(Impl& impl, base::Date now, std::set<int64_t>& types)
+                : impl_(impl), now_(now), types_(types) {}
+
+            std::optional<base::Error> save(const PVObjectPtr& object) override {
+                if (!object)
+                    return PVErrorWithCode(PVErrorInvalidArgument, "A null object cannot be saved");
+                if (auto error = PVValidateObjectForSave(*object))
+                    return error;
+                // A member given twice inside one correlation is stored once;
+                // the same object in two calls is refused as already saved.
+                inserted_.clear();
+                auto id = impl_.insertObject(object, now_, types_, inserted_);
+                if (!id.ok())
+                    return id.error();
+                return std::nullopt;
+            }
+
+            std::optional<base::Error> associate(const base::UUID& sample,
+                                                 const base::UUID& workout) override {
+                auto sampleID = impl_.dataIDOf(sample);
+                if (!sampleID.ok())
+                    return sampleID.error();
+                auto workoutID = impl_.dataIDOf(workout);
+                if (!workoutID.ok())
+                    return workoutID.error();
+                if (!*workoutID)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "The workout is not saved: " + workout.uuidString());
+                if (!*sampleID)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "The sample is not saved: " + sample.uuidString());
+                auto kind = impl_.db->cached("SELECT data_type FROM objects WHERE data_id = ?");
+                if (!kind.ok())
+                    return kind.error();
+                (*kind)->bind(1, **workoutID);
+                auto row = (*kind)->step();
+                if (!row.ok())
+                    return row.error();
+                auto type = *row ? PVObjectType::dataTypeWithCode((*kind)->int64At(0)) : nullptr;
+                if (!type || type->kind() != PVObjectTypeKind::Workout)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "Not a workout: " + workout.uuidString());
+                auto link = impl_.db->cached(
+                    "INSERT OR IGNORE INTO workout_samples (workout_id, sample_id) VALUES (?, ?)");
+                if (!link.ok())
+                    return link.error();
+                (*link)->bind(1, **workoutID).bind(2, **sampleID);
+                if (auto error = (*link)->run())
+                    return error;
+                types_.insert(type->code());
+                return std::nullopt;
+            }
+
+          private:
+            Impl& impl_;
+            base::Date now_;
+            std::set<int64_t>& types_;
+            std::map<base::UUID, int64_t> inserted_;
+        };
+
+        std::set<int64_t> types;
+        Writer writer(impl, base::Date::now(), types);
+        auto error = inTransaction(impl, [&] { return producer(writer); });
+        if (!error)
+            finishWrite(types);
         report(completion, error);
     });
 }
