@@ -213,7 +213,12 @@ struct PVHealthStore::Impl {
         return ++*anchor;
     }
 
+    // Whether the store holds no deletion the user made, asked once a write
+    // (most stores hold none, and then no object needs the look-up).
+    std::optional<bool> noUserDeletions;
+
     std::optional<base::Error> beginWrite() {
+        noUserDeletions.reset();
         sourceIDs.clear();
         anchor.reset();
         anchorMoved = false;
@@ -278,14 +283,28 @@ struct PVHealthStore::Impl {
         if (!sample)
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The store keeps samples only: " + object->description());
-        if (auto existing = dataIDOf(object->UUID()); !existing.ok())
-            return existing.error();
-        else if (*existing && inserted.count(object->UUID()))
-            return inserted.at(object->UUID());
-        else if (*existing)
+        if (auto it = inserted.find(object->UUID()); it != inserted.end())
+            return it->second;
+        auto alreadySaved = [&] {
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The object is already saved: " + object->UUID().uuidString());
-        {
+        };
+        auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object);
+        // A correlation is looked up before its members go in; any other
+        // object learns it from the UUID's unique index as it is inserted,
+        // which spares a second search of that index for every object.
+        if (correlation) {
+            TRY_ASSIGN(existing, dataIDOf(object->UUID()));
+            if (existing)
+                return alreadySaved();
+        }
+        if (!noUserDeletions) {
+            TRY_ASSIGN(any, db->cached("SELECT 1 FROM deleted_objects WHERE user_deleted = 1 "
+                                       "LIMIT 1"));
+            TRY_ASSIGN(found, any->step());
+            noUserDeletions = !found;
+        }
+        if (!*noUserDeletions) {
             TRY_ASSIGN(deleted, db->cached("SELECT 1 FROM deleted_objects WHERE uuid = ? AND "
                                            "user_deleted = 1 LIMIT 1"));
             deleted->bind(1, object->UUID());
@@ -296,7 +315,7 @@ struct PVHealthStore::Impl {
         }
 
         std::vector<int64_t> memberIDs;
-        if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object)) {
+        if (correlation) {
             for (const auto& member : correlation->objects()) {
                 TRY_ASSIGN(memberID, insertObject(member, now, types, inserted));
                 memberIDs.push_back(memberID);
@@ -367,7 +386,11 @@ struct PVHealthStore::Impl {
             return PVErrorWithCode(PVErrorInvalidArgument, "This store cannot keep samples of " +
                                                                type.identifier() + " yet");
         }
-        TRY(insert->run());
+        if (auto error = insert->run()) {
+            if (sqlite3_extended_errcode(db->handle()) == SQLITE_CONSTRAINT_UNIQUE)
+                return alreadySaved();
+            return *error;
+        }
 
         for (int64_t memberID : memberIDs) {
             TRY_ASSIGN(link, db->cached("INSERT INTO correlation_members (correlation_id, "
@@ -516,6 +539,8 @@ struct PVHealthStore::Impl {
             }
         }
         const int64_t userDeleted = (options & PVDeleteObjectsOptionUserInitiated) ? 1 : 0;
+        if (userDeleted)
+            noUserDeletions = false;
         for (int64_t dataID : seen) {
             auto select = db->cached("SELECT uuid, data_type FROM objects WHERE data_id = ?");
             if (!select.ok())

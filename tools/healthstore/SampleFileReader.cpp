@@ -171,19 +171,19 @@ health::PVObjectTypePtr typeOf(const RecordReader& reader) {
     if (!value)
         fail(reader.line, "missing field \"type\"");
     health::PVObjectTypePtr type;
-    std::string named;
     if (value->is_number_integer()) {
         if (auto code = reader.integer(*value))
             type = health::PVObjectType::dataTypeWithCode(*code);
-        named = value->dump();
     } else if (value->is_string()) {
-        type = health::PVObjectType::typeForIdentifier(value->get<std::string>());
-        named = SampleFileReader::quoted(value->get<std::string>());
+        type = health::PVObjectType::typeForIdentifier(value->get_ref<const std::string&>());
     } else {
         fail(reader.line, "field \"type\" must be a type identifier or a data-type code");
     }
     if (!type)
-        fail(reader.line, "unknown type " + named);
+        fail(reader.line,
+             "unknown type " + (value->is_string()
+                                    ? SampleFileReader::quoted(value->get_ref<const std::string&>())
+                                    : value->dump()));
     if (!type->isSampleType())
         fail(reader.line, "type " + type->identifier() + " has no samples");
     return type;
