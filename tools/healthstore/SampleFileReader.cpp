@@ -603,6 +603,15 @@ class SampleStreamHandler {
         // after ": ".
         if (auto colon = message.find(": "); colon != std::string::npos)
             message = message.substr(colon + 2);
+        // "…; last read: '<the text>'" repeats the file's text, at any length.
+        constexpr std::string_view kLastRead = "; last read: '";
+        if (auto at = message.find(kLastRead); at != std::string::npos) {
+            std::string_view token(message);
+            token = token.substr(at + kLastRead.size());
+            if (!token.empty() && token.back() == '\'')
+                token.remove_suffix(1);
+            message = message.substr(0, at) + "; last read: " + SampleFileReader::quoted(token);
+        }
         problem = ReadError{line(), "malformed JSON: " + message};
         return false;
     }
