@@ -24,7 +24,9 @@ class Date {
     static constexpr Date distantFuture() { return Date(63113904000.0); }
 
     // ISO 8601 in UTC or with an offset: "2024-03-31T12:00:00Z", "2024-03-31T12:00:00+02:00",
-    // with optional fractional seconds; a date alone means midnight UTC.
+    // with optional fractional seconds; a date alone means midnight UTC. Refuses what the
+    // standard does not allow (2024-02-30, 24:30, a zone past 14:00, the year 0000) rather
+    // than rolling it over.
     static std::optional<Date> fromISO8601(const std::string& text);
     std::string iso8601() const;  // UTC, "2024-03-31T12:00:00Z" (milliseconds when not whole)
 

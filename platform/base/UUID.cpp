@@ -1,5 +1,6 @@
 #include "base/UUID.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
 #include <cerrno>
@@ -25,6 +26,45 @@ void fillRandom(uint8_t* data, size_t size) {
     }
 }
 
+// Random bytes drawn from the kernel a few hundred at a time: a UUID per
+// saved object would otherwise cost a system call each. A child process
+// drops what its parent drew, so the two never hand out the same bytes.
+class RandomPool {
+  public:
+    void take(uint8_t* data, size_t size) {
+        if (size > kSize) {
+            fillRandom(data, size);
+            return;
+        }
+        if (used_ + size > kSize) {
+            fillRandom(bytes_, kSize);
+            used_ = 0;
+        }
+        std::memcpy(data, bytes_ + used_, size);
+        // Bytes handed out are not kept.
+        std::memset(bytes_ + used_, 0, size);
+        used_ += size;
+    }
+    void discard() { used_ = kSize; }
+
+  private:
+    static constexpr size_t kSize = 512;
+    uint8_t bytes_[kSize] = {};
+    size_t used_ = kSize;
+};
+
+thread_local RandomPool randomPool;
+
+void takeRandom(uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        // Only the forking thread lives on in the child.
+        pthread_atfork(nullptr, nullptr, [] { randomPool.discard(); });
+        return true;
+    }();
+    (void)registered;
+    randomPool.take(data, size);
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -42,7 +82,7 @@ bool isHyphenPosition(size_t i) {
 }  // namespace
 
 UUID::UUID() {
-    fillRandom(bytes_.data(), bytes_.size());
+    takeRandom(bytes_.data(), bytes_.size());
     bytes_[6] = static_cast<uint8_t>((bytes_[6] & 0x0F) | 0x40);
     bytes_[8] = static_cast<uint8_t>((bytes_[8] & 0x3F) | 0x80);
 }

@@ -1,12 +1,27 @@
 #include "health/HealthDatabase.h"
 
+#include <cctype>
+#include <cstdio>
+
 #include "health/PVError.h"
 
 namespace health {
 
-base::Error HealthDatabaseError(int resultCode, const std::string& what) {
+namespace {
+
+// The connection's own text for its last failure, which already says what
+// the result code means ("database is locked"), so it is not repeated.
+base::Error connectionError(int resultCode, sqlite3* db, const std::string& context = {}) {
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    return HealthDatabaseError(resultCode, context.empty() ? message : context + ": " + message,
+                               false);
+}
+
+}  // namespace
+
+base::Error HealthDatabaseError(int resultCode, const std::string& what, bool withCodeText) {
     const int primary = resultCode & 0xff;
-    const std::string text = what + ": " + sqlite3_errstr(resultCode);
+    const std::string text = withCodeText ? what + ": " + sqlite3_errstr(resultCode) : what;
     switch (primary) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -78,7 +93,7 @@ base::Result<bool> HealthStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    return HealthDatabaseError(rc, sqlite3_errmsg(sqlite3_db_handle(statement_)));
+    return connectionError(rc, sqlite3_db_handle(statement_));
 }
 
 std::optional<base::Error> HealthStatement::run() {
@@ -140,25 +155,89 @@ std::optional<base::UUID> HealthStatement::uuidAt(int column) const {
     return base::UUID(array);
 }
 
-base::Result<std::unique_ptr<HealthDatabase>> HealthDatabase::open(
-    const std::filesystem::path& path,
-    Options options) {
+namespace {
+
+// A file: URI of the path, for the read-only opening's parameters.
+std::string fileURI(const std::filesystem::path& path, const char* parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+base::Result<sqlite3*> openConnection(const std::string& name, int flags, int busyTimeout) {
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        base::Error error = HealthDatabaseError(rc, "open " + path.string());
+        base::Error error = HealthDatabaseError(rc, "open " + name);
         sqlite3_close(db);
         return error;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, options.busyTimeoutMilliseconds);
-    std::unique_ptr<HealthDatabase> database(new HealthDatabase(db));
+    sqlite3_busy_timeout(db, busyTimeout);
+    return db;
+}
+
+// Two connections that switch a new file to WAL at once may find each
+// other's lock without the busy handler being asked (SQLite refuses rather
+// than deadlock), so the switch is tried again until the busy timeout.
+std::optional<base::Error> switchToWAL(HealthDatabase& database, int busyTimeoutMilliseconds) {
+    constexpr int kPauseMilliseconds = 5;
+    for (int waited = 0;; waited += kPauseMilliseconds) {
+        auto error = database.execute("PRAGMA journal_mode = WAL");
+        const int code = sqlite3_errcode(database.handle()) & 0xff;
+        if (!error || (code != SQLITE_BUSY && code != SQLITE_LOCKED) ||
+            waited >= busyTimeoutMilliseconds)
+            return error;
+        sqlite3_sleep(kPauseMilliseconds);
+    }
+}
+
+}  // namespace
+
+base::Result<std::unique_ptr<HealthDatabase>> HealthDatabase::open(
+    const std::filesystem::path& path,
+    Options options) {
+    if (options.readOnly) {
+        auto reader = [&](const char* parameters) -> base::Result<std::unique_ptr<HealthDatabase>> {
+            auto db =
+                openConnection(fileURI(path, parameters), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                               options.busyTimeoutMilliseconds);
+            if (!db.ok())
+                return db.error();
+            std::unique_ptr<HealthDatabase> database(new HealthDatabase(*db, true));
+            if (auto error = database->execute("SELECT count(*) FROM sqlite_master"))
+                return *error;
+            return database;
+        };
+        auto database = reader("mode=ro");
+        // A WAL file needs its shared-memory file, which a reader without
+        // write permission on the folder cannot make. When no other
+        // connection has the file open (no -wal file), the file alone is
+        // complete and is read as unchanging.
+        std::error_code ec;
+        if (!database.ok() && (database.error().code() == PVErrorDatabaseInaccessible) &&
+            !std::filesystem::exists(path.string() + "-wal", ec))
+            database = reader("mode=ro&immutable=1");
+        return database;
+    }
+    auto db = openConnection(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             options.busyTimeoutMilliseconds);
+    if (!db.ok())
+        return db.error();
+    std::unique_ptr<HealthDatabase> database(new HealthDatabase(*db, false));
     // journal_mode answers a row; the others none. A damaged or foreign file
     // fails here, on its first read.
-    for (const char* pragma :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
+    if (auto error = switchToWAL(*database, options.busyTimeoutMilliseconds))
+        return *error;
+    for (const char* pragma : {"PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
         if (auto error = database->execute(pragma))
             return *error;
     }
@@ -200,7 +279,7 @@ base::Result<std::unique_ptr<HealthStatement>> HealthDatabase::prepare(const std
     const int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
-        return HealthDatabaseError(rc, std::string(sqlite3_errmsg(db_)) + " in " + sql);
+        return HealthDatabaseError(rc, std::string(sqlite3_errmsg(db_)) + " in " + sql, false);
     }
     return std::unique_ptr<HealthStatement>(new HealthStatement(statement, sql));
 }
@@ -210,9 +289,11 @@ std::optional<base::Error> HealthDatabase::execute(const std::string& sql) {
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
     if (rc == SQLITE_OK)
         return std::nullopt;
-    std::string what = message ? message : sql;
+    if (!message)
+        return connectionError(rc, db_);
+    std::string what = message;
     sqlite3_free(message);
-    return HealthDatabaseError(rc, what);
+    return HealthDatabaseError(rc, what, false);
 }
 
 std::optional<base::Error> HealthDatabase::begin() {

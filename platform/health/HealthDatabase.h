@@ -24,7 +24,9 @@ namespace health {
 
 // The store's error for a SQLite result code: the database-accessibility
 // error for locked, busy, damaged or unreadable files, an internal error else.
-base::Error HealthDatabaseError(int resultCode, const std::string& what);
+// The text is what, followed by the code's meaning unless what already is
+// SQLite's own message.
+base::Error HealthDatabaseError(int resultCode, const std::string& what, bool withCodeText = true);
 
 class HealthDatabase;
 
@@ -73,10 +75,14 @@ class HealthDatabase {
     struct Options {
         // How long a statement waits for another connection's lock.
         int busyTimeoutMilliseconds = 5000;
+        // Reads only: the file must exist, and nothing of it (not even its
+        // journal mode) is changed.
+        bool readOnly = false;
     };
 
-    // Opens (creating when absent) the file and applies the connection's
-    // settings. A damaged file gives the accessibility error and stays as it is.
+    // Opens (creating when absent, unless read-only) the file and applies the
+    // connection's settings. A damaged file gives the accessibility error and
+    // stays as it is.
     static base::Result<std::unique_ptr<HealthDatabase>> open(const std::filesystem::path& path,
                                                               Options options);
     ~HealthDatabase();
@@ -117,6 +123,7 @@ class HealthDatabase {
     void rollback();
 
     int64_t changes() const;
+    bool isReadOnly() const { return readOnly_; }
     sqlite3* handle() const { return db_; }
 
   private:
@@ -125,8 +132,9 @@ class HealthDatabase {
         bool inUse = false;
     };
 
-    explicit HealthDatabase(sqlite3* db) : db_(db) {}
+    HealthDatabase(sqlite3* db, bool readOnly) : db_(db), readOnly_(readOnly) {}
     sqlite3* db_;
+    bool readOnly_;
     std::unordered_map<std::string, CacheEntry> cache_;
 };
 

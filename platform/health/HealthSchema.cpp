@@ -158,24 +158,58 @@ int HealthSchema::currentVersion() {
     return static_cast<int>(kMigrations.size());
 }
 
-std::optional<base::Error> HealthSchema::migrate(HealthDatabase& database) {
+namespace {
+
+base::Result<int64_t> userVersion(HealthDatabase& database) {
     auto statement = database.prepare("PRAGMA user_version");
     if (!statement.ok())
         return statement.error();
     auto row = (*statement)->step();
     if (!row.ok())
         return row.error();
-    const int64_t version = *row ? (*statement)->int64At(0) : 0;
-    statement->reset();
-    if (version > currentVersion()) {
-        return PVErrorWithCode(
-            PVErrorDatabaseInaccessible,
-            "The health database was written by a newer version (" + std::to_string(version) + ")");
-    }
-    for (int64_t step = version; step < currentVersion(); ++step) {
+    return *row ? (*statement)->int64At(0) : 0;
+}
+
+std::optional<base::Error> newerVersionError(int64_t version) {
+    return PVErrorWithCode(
+        PVErrorDatabaseInaccessible,
+        "The health database was written by a newer version (" + std::to_string(version) + ")");
+}
+
+}  // namespace
+
+std::optional<base::Error> HealthSchema::migrate(HealthDatabase& database) {
+    // A first look without the write lock, so a file that is up to date
+    // (the usual case, and the only one a read-only connection can take)
+    // needs no write.
+    auto version = userVersion(database);
+    if (!version.ok())
+        return version.error();
+    if (*version > currentVersion())
+        return newerVersionError(*version);
+    if (*version == currentVersion())
+        return std::nullopt;
+    if (database.isReadOnly())
+        return PVErrorWithCode(PVErrorDatabaseInaccessible,
+                               "The health database needs an upgrade, and it cannot be written");
+    // Another process may be upgrading the same file: each step reads the
+    // version again under the write lock (BEGIN IMMEDIATE waits on the busy
+    // timeout), so a step the other one took is never run twice.
+    while (true) {
         if (auto error = database.begin())
             return error;
-        std::optional<base::Error> error = database.execute(kMigrations[static_cast<size_t>(step)]);
+        version = userVersion(database);
+        std::optional<base::Error> error;
+        if (!version.ok())
+            error = version.error();
+        else if (*version > currentVersion())
+            error = newerVersionError(*version);
+        if (error || *version == currentVersion()) {
+            database.rollback();
+            return error;
+        }
+        const int64_t step = *version;
+        error = database.execute(kMigrations[static_cast<size_t>(step)]);
         // user_version takes no parameter; the number is ours, never a value from outside.
         if (!error)
             error = database.execute("PRAGMA user_version = " + std::to_string(step + 1));
@@ -186,7 +220,6 @@ std::optional<base::Error> HealthSchema::migrate(HealthDatabase& database) {
             return error;
         }
     }
-    return std::nullopt;
 }
 
 }  // namespace health

@@ -175,9 +175,12 @@ struct PVHealthStore::Impl {
     std::optional<base::Error> ensureOpen() {
         if (db)
             return std::nullopt;
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        auto opened = HealthDatabase::open(path, {options.busyTimeoutMilliseconds});
+        if (!options.readOnly) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+        }
+        auto opened =
+            HealthDatabase::open(path, {options.busyTimeoutMilliseconds, options.readOnly});
         if (!opened.ok()) {
             logger().error("cannot open " + path.string() + ": " +
                            opened.error().localizedDescription());
@@ -210,7 +213,12 @@ struct PVHealthStore::Impl {
         return ++*anchor;
     }
 
+    // Whether the store holds no deletion the user made, asked once a write
+    // (most stores hold none, and then no object needs the look-up).
+    std::optional<bool> noUserDeletions;
+
     std::optional<base::Error> beginWrite() {
+        noUserDeletions.reset();
         sourceIDs.clear();
         anchor.reset();
         anchorMoved = false;
@@ -275,14 +283,28 @@ struct PVHealthStore::Impl {
         if (!sample)
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The store keeps samples only: " + object->description());
-        if (auto existing = dataIDOf(object->UUID()); !existing.ok())
-            return existing.error();
-        else if (*existing && inserted.count(object->UUID()))
-            return inserted.at(object->UUID());
-        else if (*existing)
+        if (auto it = inserted.find(object->UUID()); it != inserted.end())
+            return it->second;
+        auto alreadySaved = [&] {
             return PVErrorWithCode(PVErrorInvalidArgument,
                                    "The object is already saved: " + object->UUID().uuidString());
-        {
+        };
+        auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object);
+        // A correlation is looked up before its members go in; any other
+        // object learns it from the UUID's unique index as it is inserted,
+        // which spares a second search of that index for every object.
+        if (correlation) {
+            TRY_ASSIGN(existing, dataIDOf(object->UUID()));
+            if (existing)
+                return alreadySaved();
+        }
+        if (!noUserDeletions) {
+            TRY_ASSIGN(any, db->cached("SELECT 1 FROM deleted_objects WHERE user_deleted = 1 "
+                                       "LIMIT 1"));
+            TRY_ASSIGN(found, any->step());
+            noUserDeletions = !found;
+        }
+        if (!*noUserDeletions) {
             TRY_ASSIGN(deleted, db->cached("SELECT 1 FROM deleted_objects WHERE uuid = ? AND "
                                            "user_deleted = 1 LIMIT 1"));
             deleted->bind(1, object->UUID());
@@ -293,7 +315,7 @@ struct PVHealthStore::Impl {
         }
 
         std::vector<int64_t> memberIDs;
-        if (auto correlation = std::dynamic_pointer_cast<PVCorrelation>(object)) {
+        if (correlation) {
             for (const auto& member : correlation->objects()) {
                 TRY_ASSIGN(memberID, insertObject(member, now, types, inserted));
                 memberIDs.push_back(memberID);
@@ -364,7 +386,11 @@ struct PVHealthStore::Impl {
             return PVErrorWithCode(PVErrorInvalidArgument, "This store cannot keep samples of " +
                                                                type.identifier() + " yet");
         }
-        TRY(insert->run());
+        if (auto error = insert->run()) {
+            if (sqlite3_extended_errcode(db->handle()) == SQLITE_CONSTRAINT_UNIQUE)
+                return alreadySaved();
+            return *error;
+        }
 
         for (int64_t memberID : memberIDs) {
             TRY_ASSIGN(link, db->cached("INSERT INTO correlation_members (correlation_id, "
@@ -513,6 +539,8 @@ struct PVHealthStore::Impl {
             }
         }
         const int64_t userDeleted = (options & PVDeleteObjectsOptionUserInitiated) ? 1 : 0;
+        if (userDeleted)
+            noUserDeletions = false;
         for (int64_t dataID : seen) {
             auto select = db->cached("SELECT uuid, data_type FROM objects WHERE data_id = ?");
             if (!select.ok())
@@ -779,6 +807,87 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
             types.insert(workout->sampleType()->code());
             finishWrite(types);
         }
+        report(completion, error);
+    });
+}
+
+void PVHealthStore::saveObjectsFromProducer(ObjectProducer producer, Completion completion) {
+    onQueue([this, producer = std::move(producer), completion = std::move(completion)](Impl& impl) {
+        if (!producer)
+            return report(completion,
+                          PVErrorWithCode(PVErrorInvalidArgument, "Nothing to save from"));
+        if (auto error = impl.ensureOpen())
+            return report(completion, error);
+
+        // Holds nothing per object once it is inserted, so memory stays flat
+        // however many objects come.
+        class Writer final : public ObjectWriter {
+          public:
+            Writer(Impl& impl, base::Date now, std::set<int64_t>& types)
+                : impl_(impl), now_(now), types_(types) {}
+
+            std::optional<base::Error> save(const PVObjectPtr& object) override {
+                if (!object)
+                    return PVErrorWithCode(PVErrorInvalidArgument, "A null object cannot be saved");
+                if (auto error = PVValidateObjectForSave(*object))
+                    return error;
+                // A member given twice inside one correlation is stored once;
+                // the same object in two calls is refused as already saved.
+                inserted_.clear();
+                auto id = impl_.insertObject(object, now_, types_, inserted_);
+                if (!id.ok())
+                    return id.error();
+                return std::nullopt;
+            }
+
+            std::optional<base::Error> associate(const base::UUID& sample,
+                                                 const base::UUID& workout) override {
+                auto sampleID = impl_.dataIDOf(sample);
+                if (!sampleID.ok())
+                    return sampleID.error();
+                auto workoutID = impl_.dataIDOf(workout);
+                if (!workoutID.ok())
+                    return workoutID.error();
+                if (!*workoutID)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "The workout is not saved: " + workout.uuidString());
+                if (!*sampleID)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "The sample is not saved: " + sample.uuidString());
+                auto kind = impl_.db->cached("SELECT data_type FROM objects WHERE data_id = ?");
+                if (!kind.ok())
+                    return kind.error();
+                (*kind)->bind(1, **workoutID);
+                auto row = (*kind)->step();
+                if (!row.ok())
+                    return row.error();
+                auto type = *row ? PVObjectType::dataTypeWithCode((*kind)->int64At(0)) : nullptr;
+                if (!type || type->kind() != PVObjectTypeKind::Workout)
+                    return PVErrorWithCode(PVErrorInvalidArgument,
+                                           "Not a workout: " + workout.uuidString());
+                auto link = impl_.db->cached(
+                    "INSERT OR IGNORE INTO workout_samples (workout_id, sample_id) VALUES (?, ?)");
+                if (!link.ok())
+                    return link.error();
+                (*link)->bind(1, **workoutID).bind(2, **sampleID);
+                if (auto error = (*link)->run())
+                    return error;
+                types_.insert(type->code());
+                return std::nullopt;
+            }
+
+          private:
+            Impl& impl_;
+            base::Date now_;
+            std::set<int64_t>& types_;
+            std::map<base::UUID, int64_t> inserted_;
+        };
+
+        std::set<int64_t> types;
+        Writer writer(impl, base::Date::now(), types);
+        auto error = inTransaction(impl, [&] { return producer(writer); });
+        if (!error)
+            finishWrite(types);
         report(completion, error);
     });
 }

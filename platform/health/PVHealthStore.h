@@ -131,6 +131,10 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         // How long a write waits for another process's lock before it fails
         // with the database-accessibility error.
         int busyTimeoutMilliseconds = 5000;
+        // Reads an existing file without writing anything to it (for a store
+        // the user may only read); every write fails with the accessibility
+        // error.
+        bool readOnly = false;
     };
 
     static constexpr const char* kDatabaseFolderName = "Health";
@@ -155,6 +159,25 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     void saveObject(PVObjectPtr object, Completion completion);
     // Associates samples with a saved workout, saving those not yet saved.
     void addSamples(std::vector<PVSamplePtr> samples, PVWorkoutPtr workout, Completion completion);
+
+    // Saving objects as they are read (an import of any size in bounded
+    // memory): the producer runs on the store's queue inside one write
+    // transaction and hands each object to the writer. The first refusal,
+    // the writer's or the producer's own, rolls back everything, so the
+    // call stores all or nothing. The objects are not updated with what
+    // the store gave them (the caller is expected to let them go).
+    class ObjectWriter {
+      public:
+        virtual ~ObjectWriter() = default;
+        // Checks and inserts one object (a correlation with its members).
+        virtual std::optional<base::Error> save(const PVObjectPtr& object) = 0;
+        // Associates a sample with a workout; both must be saved by now
+        // (in this call or before it).
+        virtual std::optional<base::Error> associate(const base::UUID& sample,
+                                                     const base::UUID& workout) = 0;
+    };
+    using ObjectProducer = std::function<std::optional<base::Error>(ObjectWriter& writer)>;
+    void saveObjectsFromProducer(ObjectProducer producer, Completion completion);
 
     // Deleting. A correlation takes its members with it. An object the store
     // does not hold fails the whole call and nothing is deleted. options are
@@ -315,7 +338,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     struct _QuantityRow {
         base::Date startDate;
         base::Date endDate;
-        double value = 0;  // in the type's canonical unit
+        double value = 0;                        // in the type's canonical unit
         std::shared_ptr<const PVSource> source;  // rows of one source share it
     };
     // Matching samples of a quantity type, by start date.
@@ -343,8 +366,11 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // Saves activity summaries (one per day; a day saved again is replaced) in
     // one transaction; a summary without a day fails the call.
     void saveActivitySummaries(std::vector<PVActivitySummaryPtr> summaries, Completion completion);
+    // Every association of a sample with a workout: (sample, workout) pairs.
+    base::Result<std::vector<std::pair<base::UUID, base::UUID>>> _workoutSampleAssociations();
     // The bundle identifiers of the user's order of sources for a type (first wins).
-    base::Result<std::vector<std::string>> _orderedSourceBundleIdentifiers(const PVObjectType& type);
+    base::Result<std::vector<std::string>> _orderedSourceBundleIdentifiers(
+        const PVObjectType& type);
 
   private:
     std::optional<base::Error> _withQueryDatabase(

@@ -78,7 +78,8 @@ std::optional<base::Error> PVHealthStore::_withQueryDatabase(
         // Not under the lock: this waits for the store's queue.
         if (auto anchor = currentAnchor(); !anchor.ok())
             return anchor.error();
-        auto opened = HealthDatabase::open(databasePath_, {options_.busyTimeoutMilliseconds});
+        auto opened = HealthDatabase::open(databasePath_,
+                                           {options_.busyTimeoutMilliseconds, options_.readOnly});
         if (!opened.ok())
             return opened.error();
         PVRegisterPredicateFunctions((*opened)->handle());
@@ -262,6 +263,25 @@ base::Result<std::vector<PVActivitySummaryPtr>> PVHealthStore::_activitySummarie
     if (error)
         return *error;
     return summaries;
+}
+
+base::Result<std::vector<std::pair<base::UUID, base::UUID>>>
+PVHealthStore::_workoutSampleAssociations() {
+    std::vector<std::pair<base::UUID, base::UUID>> associations;
+    auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
+        TRY_ASSIGN(statement, db.prepare("SELECT s.uuid, w.uuid FROM workout_samples ws JOIN "
+                                         "objects s ON s.data_id = ws.sample_id JOIN objects w ON "
+                                         "w.data_id = ws.workout_id ORDER BY ws.sample_id"));
+        return eachRow(*statement, [&](HealthStatement& row) {
+            auto sample = row.uuidAt(0);
+            auto workout = row.uuidAt(1);
+            if (sample && workout)
+                associations.emplace_back(*sample, *workout);
+        });
+    });
+    if (error)
+        return *error;
+    return associations;
 }
 
 base::Result<std::vector<std::string>> PVHealthStore::_orderedSourceBundleIdentifiers(

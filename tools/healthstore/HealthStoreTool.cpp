@@ -11,10 +11,13 @@
 #include <optional>
 #include <set>
 
+#include <unistd.h>
+
 #include "base/Calendar.h"
 #include "base/DateComponents.h"
 #include "base/Make.h"
 #include "health/PVCorrelation.h"
+#include "health/PVError.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantityType.h"
 #include "healthstore/DemoDataGenerator.h"
@@ -128,6 +131,23 @@ std::shared_ptr<PVHealthStore> openStore(const std::string& folder) {
     return base::make<PVHealthStore>(std::filesystem::path(folder));
 }
 
+// For the commands that only read: a store the user may not write (its file
+// or its folder) is opened read-only, so it can still be listed.
+std::shared_ptr<PVHealthStore> openStoreForReading(const std::string& folder) {
+    const std::filesystem::path path =
+        std::filesystem::path(folder) / PVHealthStore::kDatabaseFileName;
+    PVHealthStore::Options options;
+    std::error_code error;
+    options.readOnly = std::filesystem::exists(path, error) &&
+                       (::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0);
+    return base::make<PVHealthStore>(std::filesystem::path(folder), options);
+}
+
+// A failure of the store itself, not of the file's content.
+bool isStoreFailure(const base::Error& error) {
+    return error.code() != PVErrorInvalidArgument && error.code() != PVErrorAuthorizationDenied;
+}
+
 // Every sample type the store keeps samples of.
 std::vector<PVObjectTypePtr> sampleTypes() {
     std::vector<PVObjectTypePtr> types;
@@ -145,8 +165,9 @@ const char* HealthStoreTool::usageText() {
 
 Commands:
   import --store DIR FILE.csv|FILE.json
-      Saves the samples of the file in one go: a malformed line or sample is
-      reported with its line number and nothing of the file is stored.
+      Saves the samples of the file in one transaction as it is read: a
+      malformed line or sample is reported with its line number and nothing
+      of the file is stored.
   demo --store DIR [--seed N] [--days N] [--end DATE]
       Fills the store with N days (120) of made-up data up to DATE (now), as a
       phone and a paired watch write it. The same seed gives the same data.
@@ -181,7 +202,8 @@ JSON import: {"samples": [ … ]} or a list of samples. Each sample has
   quantities "value", optional "unit" and "count"; categories "value";
   correlations "objects" (their member samples); workouts "activityType"
   (number or name), optional "duration" (seconds), "totalEnergyBurned" and
-  "totalDistance" ({"value", "unit"}). export-json writes this format.
+  "totalDistance" ({"value", "unit"}); a sample recorded during a workout
+  "workout" (its UUID). export-json writes this format.
 )";
 }
 
@@ -248,22 +270,77 @@ int HealthStoreTool::run(const std::vector<std::string>& arguments) {
 int HealthStoreTool::import(const Options& options) {
     if (!options.file)
         throw UsageError{"import needs a file"};
-    auto read = SampleFileReader::readFile(*options.file);
-    if (read.problem) {
-        err_ << *options.file;
-        if (read.problem->line > 0)
-            err_ << ":" << read.problem->line;
-        err_ << ": " << read.problem->message << "\nNothing was imported.\n";
+    const std::string& file = *options.file;
+    auto refuse = [&](int line, const std::string& message) {
+        err_ << file;
+        if (line > 0)
+            err_ << ":" << line;
+        err_ << ": " << message << "\nNothing was imported.\n";
         return 1;
-    }
-    const size_t count = read.objects.size();
+    };
+    // A file that cannot be read is refused before the store is touched.
+    if (auto problem = SampleFileReader::unreadable(file))
+        return refuse(0, problem->message);
+
+    // Each sample is saved as soon as it is read, all in one transaction; the
+    // first refusal rolls the whole file back.
+    struct PendingLink {
+        base::UUID sample, workout;
+        int line;
+    };
+    std::optional<SampleFileReader::Problem> problem;
+    std::optional<base::Error> storeFailure;
+    size_t count = 0;
     auto store = openStore(*options.store);
-    if (auto error = saveObjectsAndWait(store, std::move(read.objects))) {
-        err_ << *options.file << ": " << error->localizedDescription()
+    auto error = saveObjectsFromProducerAndWait(
+        store, [&](PVHealthStore::ObjectWriter& writer) -> std::optional<base::Error> {
+            std::set<base::UUID> workouts;
+            std::vector<PendingLink> later;  // samples read before their workout
+            auto refused = [&](base::Error error) -> std::optional<std::string> {
+                if (isStoreFailure(error)) {
+                    storeFailure = error;
+                    return std::string("stopped");
+                }
+                return error.localizedDescription();
+            };
+            problem = SampleFileReader::readFile(
+                file, [&](const SampleFileReader::Record& record) -> std::optional<std::string> {
+                    if (auto error = writer.save(record.sample))
+                        return refused(*error);
+                    ++count;
+                    if (record.sample->sampleType()->kind() == PVObjectTypeKind::Workout)
+                        workouts.insert(record.sample->UUID());
+                    if (!record.workout)
+                        return std::nullopt;
+                    if (!workouts.count(*record.workout)) {
+                        later.push_back({record.sample->UUID(), *record.workout, record.line});
+                        return std::nullopt;
+                    }
+                    if (auto error = writer.associate(record.sample->UUID(), *record.workout))
+                        return refused(*error);
+                    return std::nullopt;
+                });
+            for (size_t i = 0; !problem && i < later.size(); ++i) {
+                if (auto error = writer.associate(later[i].sample, later[i].workout)) {
+                    if (auto message = refused(*error))
+                        problem = SampleFileReader::Problem{later[i].line, *message};
+                }
+            }
+            if (storeFailure)
+                return storeFailure;
+            if (problem)
+                return PVErrorWithCode(PVErrorInvalidArgument, problem->message);
+            return std::nullopt;
+        });
+    if (storeFailure || (error && !problem)) {
+        err_ << "healthstore: the store " << *options.store
+             << " failed: " << (storeFailure ? *storeFailure : *error).localizedDescription()
              << "\nNothing was imported.\n";
         return 1;
     }
-    out_ << "Imported " << count << " samples from " << *options.file << "\n";
+    if (problem)
+        return refuse(problem->line, problem->message);
+    out_ << "Imported " << count << " samples from " << file << "\n";
     return 0;
 }
 
@@ -323,7 +400,7 @@ int HealthStoreTool::list(const Options& options) {
         types = sampleTypes();
     }
     const int64_t limit = options.limit.value_or(0);
-    auto store = openStore(*options.store);
+    auto store = openStoreForReading(*options.store);
     PVSampleArray samples;
     for (const auto& type : types) {
         auto fetched = samplesAndWait(store, type, std::nullopt, limit);
@@ -367,7 +444,7 @@ int HealthStoreTool::stats(const Options& options) {
     const base::Date firstDay =
         calendar.dateByAddingUnit(base::CalendarUnit::Day, -(days - 1), lastDay).value_or(lastDay);
 
-    auto store = openStore(*options.store);
+    auto store = openStoreForReading(*options.store);
     auto statistics = dailyStatisticsAndWait(store, type, firstDay, days, calendar);
     if (!statistics) {
         err_ << "healthstore: " << statistics.error().localizedDescription() << "\n";
@@ -402,7 +479,7 @@ int HealthStoreTool::stats(const Options& options) {
 }
 
 int HealthStoreTool::exportJSON(const Options& options) {
-    auto store = openStore(*options.store);
+    auto store = openStoreForReading(*options.store);
     PVSampleArray samples;
     std::set<base::UUID> members;
     for (const auto& type : sampleTypes()) {
@@ -435,12 +512,19 @@ int HealthStoreTool::exportJSON(const Options& options) {
     std::stable_sort(samples.begin(), samples.end(),
                      [](const auto& a, const auto& b) { return a->startDate() < b->startDate(); });
 
+    auto associations = store->_workoutSampleAssociations();
+    if (!associations) {
+        err_ << "healthstore: " << associations.error().localizedDescription() << "\n";
+        return 1;
+    }
+    const std::map<base::UUID, base::UUID> workoutOfSample(associations->begin(),
+                                                           associations->end());
     if (!options.out) {
-        SampleJSONWriter::write(samples, out_);
+        SampleJSONWriter::write(samples, workoutOfSample, out_);
         return 0;
     }
     std::ofstream file(*options.out, std::ios::binary | std::ios::trunc);
-    SampleJSONWriter::write(samples, file);
+    SampleJSONWriter::write(samples, workoutOfSample, file);
     file.close();
     if (!file) {
         err_ << "healthstore: cannot write " << *options.out << "\n";

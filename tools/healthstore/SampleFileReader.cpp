@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/Assert.h"
 #include "base/Json.h"
 #include "base/UUID.h"
+#include "base/Value.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
 #include "health/PVCorrelation.h"
@@ -25,14 +29,12 @@
 
 namespace healthstore {
 
-using health::PVObjectPtr;
 using health::PVSamplePtr;
 using nlohmann::json;
 
 namespace {
 
-// The key the JSON reader adds to every object it parses: the line of its "{".
-constexpr const char* kLineKey = "@line";
+constexpr size_t kQuotedCharacters = 80;
 
 struct ReadError {
     int line;
@@ -49,9 +51,52 @@ std::string lowercase(std::string text) {
     return text;
 }
 
+// The length of the well-formed UTF-8 sequence at text[at], 0 when there is none.
+size_t utf8SequenceLength(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    if (first < 0x80)
+        return 1;
+    size_t length = 0;
+    uint32_t code = 0, minimum = 0;
+    if ((first & 0xE0) == 0xC0) {
+        length = 2, code = first & 0x1F, minimum = 0x80;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3, code = first & 0x0F, minimum = 0x800;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4, code = first & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// ---- the lines of a record's objects, beside its data
+
+// Where each object and list of a record began, mirroring its tree, so a
+// problem inside a correlation's member names the member's line.
+struct LineTree {
+    int line = 0;
+    std::map<std::string, LineTree, std::less<>> fields;
+    std::vector<LineTree> items;
+};
+
 // ---- building objects from one record (a JSON object or a CSV row made into one)
 
 using KeySet = std::set<std::string, std::less<>>;
+
+std::string fieldName(const char* key) {
+    return std::string("field \"") + key + "\"";
+}
 
 struct RecordReader {
     const json& record;
@@ -60,8 +105,8 @@ struct RecordReader {
 
     void checkKeys() const {
         for (auto it = record.begin(); it != record.end(); ++it) {
-            if (it.key() != kLineKey && !allowed->count(it.key()))
-                fail(line, "unknown field \"" + it.key() + "\"");
+            if (!allowed->count(it.key()))
+                fail(line, "unknown field " + SampleFileReader::quoted(it.key()));
         }
     }
 
@@ -76,11 +121,11 @@ struct RecordReader {
         const json* value = find(key);
         if (!value) {
             if (required)
-                fail(line, std::string("missing field \"") + key + "\"");
+                fail(line, "missing " + fieldName(key));
             return {};
         }
         if (!value->is_string())
-            fail(line, std::string("field \"") + key + "\" must be text");
+            fail(line, fieldName(key) + " must be text");
         return value->get<std::string>();
     }
 
@@ -88,15 +133,27 @@ struct RecordReader {
         const json* value = find(key);
         if (!value) {
             if (required)
-                fail(line, std::string("missing field \"") + key + "\"");
+                fail(line, "missing " + fieldName(key));
             return std::nullopt;
         }
         if (!value->is_number())
-            fail(line, std::string("field \"") + key + "\" must be a number");
+            fail(line, fieldName(key) + " must be a number");
         const double number = value->get<double>();
         if (!std::isfinite(number))
-            fail(line, std::string("field \"") + key + "\" must be a finite number");
+            fail(line, fieldName(key) + " must be a finite number");
         return number;
+    }
+
+    // A whole number the store can keep (a JSON integer past 64 bits is refused, not wrapped).
+    std::optional<int64_t> integer(const json& value) const {
+        if (value.is_number_unsigned()) {
+            if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return std::nullopt;
+            return static_cast<int64_t>(value.get<uint64_t>());
+        }
+        if (value.is_number_integer())
+            return value.get<int64_t>();
+        return std::nullopt;
     }
 
     base::Date date(const char* key) const {
@@ -104,7 +161,7 @@ struct RecordReader {
         auto date = base::Date::fromISO8601(text);
         if (!date)
             fail(line,
-                 std::string("field \"") + key + "\" is not an ISO 8601 date: \"" + text + "\"");
+                 fieldName(key) + " is not an ISO 8601 date: " + SampleFileReader::quoted(text));
         return *date;
     }
 };
@@ -114,14 +171,19 @@ health::PVObjectTypePtr typeOf(const RecordReader& reader) {
     if (!value)
         fail(reader.line, "missing field \"type\"");
     health::PVObjectTypePtr type;
-    if (value->is_number_integer())
-        type = health::PVObjectType::dataTypeWithCode(value->get<int64_t>());
-    else if (value->is_string())
-        type = health::PVObjectType::typeForIdentifier(value->get<std::string>());
-    else
+    if (value->is_number_integer()) {
+        if (auto code = reader.integer(*value))
+            type = health::PVObjectType::dataTypeWithCode(*code);
+    } else if (value->is_string()) {
+        type = health::PVObjectType::typeForIdentifier(value->get_ref<const std::string&>());
+    } else {
         fail(reader.line, "field \"type\" must be a type identifier or a data-type code");
+    }
     if (!type)
-        fail(reader.line, "unknown type " + value->dump());
+        fail(reader.line,
+             "unknown type " + (value->is_string()
+                                    ? SampleFileReader::quoted(value->get_ref<const std::string&>())
+                                    : value->dump()));
     if (!type->isSampleType())
         fail(reader.line, "type " + type->identifier() + " has no samples");
     return type;
@@ -133,7 +195,7 @@ health::PVUnit unitOf(const RecordReader& reader, const char* key, const health:
         return fallback;
     auto unit = health::PVUnit::parse(text);
     if (!unit)
-        fail(reader.line, "unknown unit \"" + text + "\"");
+        fail(reader.line, "unknown unit " + SampleFileReader::quoted(text));
     return *unit;
 }
 
@@ -144,7 +206,7 @@ std::optional<health::PVQuantity> quantityField(const RecordReader& reader,
     if (!value)
         return std::nullopt;
     if (!value->is_object())
-        fail(reader.line, std::string("field \"") + key + "\" must be {\"value\": …, \"unit\": …}");
+        fail(reader.line, fieldName(key) + " must be {\"value\": …, \"unit\": …}");
     static const KeySet keys = {"value", "unit"};
     RecordReader inner{*value, reader.line, &keys};
     inner.checkKeys();
@@ -164,8 +226,8 @@ health::PVSource::Kind sourceKindOf(const RecordReader& reader) {
         return health::PVSource::Kind::Application;
     auto it = kinds.find(text);
     if (it == kinds.end())
-        fail(reader.line, "unknown source kind \"" + text +
-                              "\" (application, localDevice, pairedWatch, connectedGym, system)");
+        fail(reader.line, "unknown source kind " + SampleFileReader::quoted(text) +
+                              " (application, localDevice, pairedWatch, connectedGym, system)");
     return it->second;
 }
 
@@ -200,15 +262,18 @@ int64_t categoryValueOf(const RecordReader& reader, const health::PVCategoryType
     const json* value = reader.find("value");
     if (!value)
         fail(reader.line, "missing field \"value\"");
-    if (value->is_number_integer())
-        return value->get<int64_t>();
+    if (value->is_number_integer()) {
+        if (auto number = reader.integer(*value))
+            return *number;
+        fail(reader.line, "the value " + value->dump() + " is out of range");
+    }
     if (value->is_string()) {
         for (const auto& [number, name] : type.values()) {
             if (name == value->get<std::string>())
                 return number;
         }
-        fail(reader.line,
-             "\"" + value->get<std::string>() + "\" is not a value of " + type.identifier());
+        fail(reader.line, SampleFileReader::quoted(value->get<std::string>()) +
+                              " is not a value of " + type.identifier());
     }
     fail(reader.line,
          "the value of a " + type.identifier() + " sample is a whole number or a name");
@@ -218,8 +283,11 @@ health::PVWorkoutActivityType activityTypeOf(const RecordReader& reader) {
     const json* value = reader.find("activityType");
     if (!value)
         fail(reader.line, "missing field \"activityType\"");
-    if (value->is_number_integer())
-        return value->get<int64_t>();
+    if (value->is_number_integer()) {
+        if (auto number = reader.integer(*value))
+            return *number;
+        fail(reader.line, "the activity type " + value->dump() + " is out of range");
+    }
     if (value->is_string()) {
         const std::string name = value->get<std::string>();
         auto matches = [&](health::PVWorkoutActivityType type) {
@@ -233,9 +301,20 @@ health::PVWorkoutActivityType activityTypeOf(const RecordReader& reader) {
         }
         if (matches(health::PVWorkoutActivityTypeOther))
             return health::PVWorkoutActivityTypeOther;
-        fail(reader.line, "unknown activity type \"" + name + "\"");
+        fail(reader.line, "unknown activity type " + SampleFileReader::quoted(name));
     }
     fail(reader.line, "field \"activityType\" must be a number or a name");
+}
+
+std::optional<base::UUID> uuidField(const RecordReader& reader, const char* key) {
+    const json* value = reader.find(key);
+    if (!value)
+        return std::nullopt;
+    auto uuid =
+        value->is_string() ? base::UUID::fromString(value->get<std::string>()) : std::nullopt;
+    if (!uuid)
+        fail(reader.line, fieldName(key) + " is not a UUID");
+    return uuid;
 }
 
 KeySet keysWith(std::initializer_list<const char*> more) {
@@ -245,9 +324,12 @@ KeySet keysWith(std::initializer_list<const char*> more) {
     return keys;
 }
 
-PVSamplePtr sampleFromRecord(const json& record, int line, std::set<base::UUID>& uuids);
+// The largest count a double holds exactly and an int64_t can take.
+constexpr double kMaximumCount = 9007199254740992.0;
 
-PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
+PVSamplePtr sampleFromRecord(const json& record, const LineTree& lines);
+
+PVSamplePtr makeSample(const RecordReader& base, const LineTree& lines) {
     const int line = base.line;
     const auto type = typeOf(base);
     const base::Date start = base.date("start");
@@ -258,15 +340,13 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
     if (const json* value = base.find("metadata")) {
         if (!value->is_object())
             fail(line, "field \"metadata\" must be an object");
-        json dictionary = *value;
-        dictionary.erase(kLineKey);
-        metadata = base::fromJSONObject(dictionary);
+        metadata = base::fromJSONObject(*value);
     }
 
     PVSamplePtr sample;
     switch (type->kind()) {
         case health::PVObjectTypeKind::Quantity: {
-            static const KeySet keys = keysWith({"value", "unit", "count"});
+            static const KeySet keys = keysWith({"value", "unit", "count", "workout"});
             RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             auto quantityType = std::dynamic_pointer_cast<const health::PVQuantityType>(type);
@@ -274,8 +354,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             const double value = *reader.number("value", true);
             int64_t count = 1;
             if (auto number = reader.number("count", false)) {
-                if (*number < 1 || *number != std::floor(*number))
-                    fail(line, "field \"count\" must be a whole number of at least 1");
+                if (*number < 1 || *number > kMaximumCount || *number != std::floor(*number))
+                    fail(line, "field \"count\" must be a whole number from 1 to 2^53");
                 count = static_cast<int64_t>(*number);
             }
             sample = health::PVQuantitySample::quantitySampleWithType(
@@ -283,7 +363,7 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             break;
         }
         case health::PVObjectTypeKind::Category: {
-            static const KeySet keys = keysWith({"value"});
+            static const KeySet keys = keysWith({"value", "workout"});
             RecordReader reader{base.record, line, &keys};
             reader.checkKeys();
             auto categoryType = std::dynamic_pointer_cast<const health::PVCategoryType>(type);
@@ -298,9 +378,16 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             const json* objects = reader.find("objects");
             if (!objects || !objects->is_array() || objects->empty())
                 fail(line, "a correlation needs \"objects\": a list of its member samples");
+            const LineTree* memberLines = nullptr;
+            if (auto it = lines.fields.find("objects"); it != lines.fields.end())
+                memberLines = &it->second;
             health::PVSampleArray members;
-            for (const auto& member : *objects)
-                members.push_back(sampleFromRecord(member, line, uuids));
+            for (size_t i = 0; i < objects->size(); ++i) {
+                LineTree fallback{line, {}, {}};
+                const LineTree& member =
+                    memberLines && i < memberLines->items.size() ? memberLines->items[i] : fallback;
+                members.push_back(sampleFromRecord((*objects)[i], member));
+            }
             sample = health::PVCorrelation::correlationWithType(
                 std::dynamic_pointer_cast<const health::PVCorrelationType>(type), start, end,
                 members, metadata, device);
@@ -323,15 +410,8 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
             fail(line, "samples of " + type->identifier() + " cannot be imported");
     }
 
-    if (const json* value = base.find("uuid")) {
-        auto uuid =
-            value->is_string() ? base::UUID::fromString(value->get<std::string>()) : std::nullopt;
-        if (!uuid)
-            fail(line, "field \"uuid\" is not a UUID");
+    if (auto uuid = uuidField(base, "uuid"))
         sample->_setUUID(*uuid);
-    }
-    if (!uuids.insert(sample->UUID()).second)
-        fail(line, "the UUID " + sample->UUID().uuidString() + " is given twice");
 
     const std::string bundle = base.string("source", false);
     if (!bundle.empty()) {
@@ -351,34 +431,64 @@ PVSamplePtr makeSample(const RecordReader& base, std::set<base::UUID>& uuids) {
     return sample;
 }
 
-PVSamplePtr sampleFromRecord(const json& record, int fallbackLine, std::set<base::UUID>& uuids) {
-    int line = fallbackLine;
-    if (record.is_object()) {
-        if (auto it = record.find(kLineKey); it != record.end() && it->is_number_integer())
-            line = it->get<int>();
-    } else {
-        fail(line, "a sample must be a JSON object");
+PVSamplePtr sampleFromRecord(const json& record, const LineTree& lines) {
+    if (!record.is_object())
+        fail(lines.line, "a sample must be a JSON object");
+    return makeSample(RecordReader{record, lines.line}, lines);
+}
+
+// Builds the record's sample and hands it over. Whatever the sample's
+// constructors or the JSON library refuse becomes a problem of the line.
+void deliver(const json& record,
+             const LineTree& lines,
+             const SampleFileReader::Consumer& consumer,
+             const char* onlyKinds = nullptr) {
+    SampleFileReader::Record read;
+    read.line = lines.line;
+    try {
+        RecordReader reader{record, lines.line};
+        if (onlyKinds) {
+            auto type = typeOf(reader);
+            if (type->kind() != health::PVObjectTypeKind::Quantity &&
+                type->kind() != health::PVObjectTypeKind::Category)
+                fail(lines.line,
+                     std::string(onlyKinds) + type->identifier() + " samples need JSON");
+        }
+        read.sample = sampleFromRecord(record, lines);
+        read.workout = uuidField(reader, "workout");
+    } catch (const ReadError&) {
+        throw;
+    } catch (const std::exception& error) {
+        fail(lines.line, std::string("the sample cannot be read: ") + error.what());
     }
-    return makeSample(RecordReader{record, line}, uuids);
+    if (auto problem = consumer(read))
+        fail(lines.line, *problem);
 }
 
 // ---- JSON
 
-// Walks the text and counts its lines, so the parser's handler knows where it is.
+// The parser's place in the file: the line of the last character it took.
+struct LinePosition {
+    int line = 1;
+    int lastCharacterLine = 1;
+};
+
+// Walks a stream and counts its lines, so the parser's handler knows where it is.
 class LineCountingIterator {
   public:
-    using iterator_category = std::forward_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
     using value_type = char;
     using difference_type = std::ptrdiff_t;
     using pointer = const char*;
-    using reference = const char&;
+    using reference = char;
 
     LineCountingIterator() = default;
-    LineCountingIterator(const char* at, int* line) : at_(at), line_(line) {}
-    reference operator*() const { return *at_; }
+    LineCountingIterator(std::istream& in, LinePosition* position) : at_(in), position_(position) {}
+    char operator*() const { return *at_; }
     LineCountingIterator& operator++() {
+        position_->lastCharacterLine = position_->line;
         if (*at_ == '\n')
-            ++*line_;
+            ++position_->line;
         ++at_;
         return *this;
     }
@@ -390,129 +500,212 @@ class LineCountingIterator {
     bool operator==(const LineCountingIterator& other) const { return at_ == other.at_; }
 
   private:
-    const char* at_ = nullptr;
-    int* line_ = nullptr;
+    std::istreambuf_iterator<char> at_;
+    LinePosition* position_ = nullptr;
 };
 
-// Builds the document as the parser reads it and gives every object the line
-// of its "{" under kLineKey.
-class LineRecordingBuilder {
+// Takes the parser's events for the whole file, builds one sample record
+// at a time (with its lines beside it, never inside the data) and hands each
+// over when its "}" is read.
+class SampleStreamHandler {
   public:
-    LineRecordingBuilder(json& root, const int& line) : root_(root), line_(line) {}
+    SampleStreamHandler(const LinePosition& position, const SampleFileReader::Consumer& consumer)
+        : position_(position), consumer_(consumer) {}
 
-    bool null() { return put(nullptr); }
-    bool boolean(bool value) { return put(value); }
-    bool number_integer(json::number_integer_t value) { return put(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return put(value); }
-    bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
-    bool string(json::string_t& value) { return put(std::move(value)); }
-    bool binary(json::binary_t& value) { return put(json::binary(std::move(value))); }
+    bool null() { return scalar(nullptr); }
+    bool boolean(bool value) { return scalar(value); }
+    bool number_integer(json::number_integer_t value) { return scalar(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return scalar(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return scalar(value); }
+    bool string(json::string_t& value) { return scalar(std::move(value)); }
+    bool binary(json::binary_t& value) { return scalar(json::binary(std::move(value))); }
+
     bool start_object(std::size_t) {
-        json* object = place(json::object());
-        (*object)[kLineKey] = line_;
-        open_.push_back(object);
-        return true;
+        return guarded([&] {
+            switch (where_) {
+                case Where::Top:
+                    where_ = Where::InTopObject;
+                    topLine_ = line();
+                    break;
+                case Where::InSamples:
+                    where_ = Where::InRecord;
+                    open(json::object());
+                    break;
+                case Where::InRecord:
+                    open(json::object());
+                    break;
+                default:
+                    notAnImport();
+            }
+        });
     }
     bool key(json::string_t& name) {
-        slot_ = &(*open_.back())[name];
-        return true;
+        return guarded([&] {
+            if (where_ == Where::InTopObject) {
+                if (name != "samples")
+                    fail(line(), "unknown field " + SampleFileReader::quoted(name));
+                if (sawSamples_)
+                    fail(line(), "the field \"samples\" is given twice");
+                sawSamples_ = true;
+                where_ = Where::AwaitingSamples;
+                return;
+            }
+            json& object = *open_.back().value;
+            if (object.contains(name))
+                fail(line(), "the field " + SampleFileReader::quoted(name) + " is given twice");
+            slot_ = &object[name];
+            slotLines_ = &open_.back().lines->fields[name];
+        });
     }
     bool end_object() {
-        open_.pop_back();
-        return true;
+        return guarded([&] {
+            if (where_ == Where::InTopObject) {
+                if (!sawSamples_)
+                    fail(topLine_, "a JSON import is {\"samples\": [ … ]} or a list of samples");
+                where_ = Where::Done;
+                return;
+            }
+            close();
+        });
     }
     bool start_array(std::size_t) {
-        open_.push_back(place(json::array()));
-        return true;
+        return guarded([&] {
+            switch (where_) {
+                case Where::Top:
+                    topIsList_ = true;
+                    where_ = Where::InSamples;
+                    break;
+                case Where::AwaitingSamples:
+                    where_ = Where::InSamples;
+                    break;
+                case Where::InSamples:
+                    fail(line(), "a sample must be a JSON object");
+                case Where::InRecord:
+                    open(json::array());
+                    break;
+                default:
+                    notAnImport();
+            }
+        });
     }
     bool end_array() {
-        open_.pop_back();
-        return true;
+        return guarded([&] {
+            if (where_ == Where::InSamples) {
+                where_ = topIsList_ ? Where::Done : Where::InTopObject;
+                return;
+            }
+            close();
+        });
     }
-    bool parse_error(std::size_t position,
-                     const std::string&,
-                     const nlohmann::detail::exception& error) {
-        errorPosition = position;
-        errorMessage = error.what();
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        std::string message = error.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: …" -> the part
+        // after ": ".
+        if (auto colon = message.find(": "); colon != std::string::npos)
+            message = message.substr(colon + 2);
+        // "…; last read: '<the text>'" repeats the file's text, at any length.
+        constexpr std::string_view kLastRead = "; last read: '";
+        if (auto at = message.find(kLastRead); at != std::string::npos) {
+            std::string_view token(message);
+            token = token.substr(at + kLastRead.size());
+            if (!token.empty() && token.back() == '\'')
+                token.remove_suffix(1);
+            message = message.substr(0, at) + "; last read: " + SampleFileReader::quoted(token);
+        }
+        problem = ReadError{line(), "malformed JSON: " + message};
         return false;
     }
 
-    std::size_t errorPosition = 0;
-    std::string errorMessage;
+    std::optional<ReadError> problem;
 
   private:
-    bool put(json value) {
-        place(std::move(value));
-        return true;
+    enum class Where { Top, InTopObject, AwaitingSamples, InSamples, InRecord, Done };
+    struct Open {
+        json* value;
+        LineTree* lines;
+    };
+
+    int line() const { return position_.lastCharacterLine; }
+
+    [[noreturn]] void notAnImport() {
+        fail(line(), "a JSON import is {\"samples\": [ … ]} or a list of samples");
     }
-    // Where a new value goes: the root, the end of the open list, or the slot of the last key.
-    json* place(json value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
+
+    template <class F>
+    bool guarded(F&& body) {
+        try {
+            body();
+            return true;
+        } catch (ReadError& error) {
+            problem = std::move(error);
+            return false;
         }
-        if (open_.back()->is_array()) {
-            open_.back()->push_back(std::move(value));
-            return &open_.back()->back();
+    }
+
+    bool scalar(json value) {
+        return guarded([&] {
+            switch (where_) {
+                case Where::InRecord:
+                    place(std::move(value));
+                    break;
+                case Where::InSamples:
+                    fail(line(), "a sample must be a JSON object");
+                default:
+                    notAnImport();
+            }
+        });
+    }
+
+    // Where a new value goes: the record itself, the end of the open list,
+    // or the slot of the last key; with its line in the same place of the tree.
+    Open place(json value) {
+        if (open_.empty()) {
+            record_ = std::move(value);
+            recordLines_ = LineTree{line(), {}, {}};
+            return {&record_, &recordLines_};
+        }
+        Open& parent = open_.back();
+        if (parent.value->is_array()) {
+            parent.value->push_back(std::move(value));
+            parent.lines->items.push_back(LineTree{line(), {}, {}});
+            return {&parent.value->back(), &parent.lines->items.back()};
         }
         *slot_ = std::move(value);
-        return slot_;
+        slotLines_->line = line();
+        return {slot_, slotLines_};
+    }
+    void open(json value) { open_.push_back(place(std::move(value))); }
+    void close() {
+        open_.pop_back();
+        if (!open_.empty())
+            return;
+        where_ = Where::InSamples;
+        deliver(record_, recordLines_, consumer_);
+        record_ = nullptr;
+        recordLines_ = {};
     }
 
-    json& root_;
-    const int& line_;
-    std::vector<json*> open_;
+    const LinePosition& position_;
+    const SampleFileReader::Consumer& consumer_;
+    Where where_ = Where::Top;
+    bool topIsList_ = false, sawSamples_ = false;
+    int topLine_ = 1;
+    json record_;
+    LineTree recordLines_;
+    std::vector<Open> open_;
     json* slot_ = nullptr;
+    LineTree* slotLines_ = nullptr;
 };
 
-// The line of the character at offset; past the end, the line of the last character that is
-// not white space.
-int lineOfOffset(std::string_view text, size_t offset) {
-    if (offset >= text.size()) {
-        offset = text.size();
-        while (offset > 0 && std::isspace(static_cast<unsigned char>(text[offset - 1])))
-            --offset;
-        if (offset > 0)
-            --offset;
-    }
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-}
-
-SampleFileReader::Result readJSONOrThrow(std::string_view text) {
-    int line = 1;
-    json document;
-    LineRecordingBuilder builder(document, line);
+void readJSONOrThrow(std::istream& in, const SampleFileReader::Consumer& consumer) {
+    LinePosition position;
+    SampleStreamHandler handler(position, consumer);
     const bool parsed =
-        json::sax_parse(LineCountingIterator(text.data(), &line),
-                        LineCountingIterator(text.data() + text.size(), &line), &builder);
-    if (!parsed) {
-        std::string message = builder.errorMessage;
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: …" -> the part after
-        // ": ".
-        if (auto colon = message.find(": "); colon != std::string::npos)
-            message = message.substr(colon + 2);
-        fail(lineOfOffset(text, builder.errorPosition > 0 ? builder.errorPosition - 1 : 0),
-             "malformed JSON: " + message);
-    }
-
-    const json* samples = &document;
-    if (document.is_object()) {
-        static const KeySet keys = {"samples"};
-        RecordReader top{document, 1, &keys};
-        top.checkKeys();
-        auto it = document.find("samples");
-        if (it == document.end())
-            fail(1, "a JSON import is {\"samples\": [ … ]} or a list of samples");
-        samples = &*it;
-    }
-    if (!samples->is_array())
-        fail(1, "a JSON import is {\"samples\": [ … ]} or a list of samples");
-
-    SampleFileReader::Result result;
-    std::set<base::UUID> uuids;
-    for (const auto& record : *samples)
-        result.objects.push_back(sampleFromRecord(record, 1, uuids));
-    return result;
+        json::sax_parse(LineCountingIterator(in, &position), LineCountingIterator(), &handler);
+    if (handler.problem)
+        throw *handler.problem;
+    if (!parsed)
+        fail(position.lastCharacterLine, "malformed JSON");
 }
 
 // ---- CSV
@@ -551,45 +744,102 @@ std::vector<std::string> splitCSVLine(std::string_view text, int line) {
     return fields;
 }
 
-std::string trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     size_t begin = 0, end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
-SampleFileReader::Result readCSVOrThrow(std::string_view text) {
-    // Spreadsheets often start their files with a byte-order mark.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    static const std::set<std::string> kColumns = {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A decimal number as people write it: [+-]digits[.digits][(e|E)[+-]digits].
+// Hexadecimal, infinities, "nan" and stray text are not numbers here.
+bool isDecimalNumber(std::string_view text, bool& whole) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.size() && isDigit(text[i]))
+        ++i, ++digits;
+    whole = true;
+    if (i < text.size() && text[i] == '.') {
+        whole = false;
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        whole = false;
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        size_t exponent = 0;
+        while (i < text.size() && isDigit(text[i]))
+            ++i, ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
+// A CSV value: a whole number (for category values) when it is one and fits,
+// any other decimal number as a double, otherwise the text (a category
+// value's name). A number past the range of a double is refused.
+json csvValue(const std::string& field, int line) {
+    bool whole = false;
+    if (!isDecimalNumber(field, whole))
+        return field;
+    const char* first = field.data() + (field[0] == '+' ? 1 : 0);
+    const char* last = field.data() + field.size();
+    if (whole) {
+        int64_t integer = 0;
+        auto [end, error] = std::from_chars(first, last, integer);
+        if (error == std::errc() && end == last)
+            return integer;
+    }
+    double real = 0;
+    auto [end, error] = std::from_chars(first, last, real);
+    if (error != std::errc() || end != last || !std::isfinite(real))
+        fail(line, "the value " + SampleFileReader::quoted(field) + " is out of range");
+    return real;
+}
+
+void readCSVOrThrow(std::istream& in, const SampleFileReader::Consumer& consumer) {
+    static const std::set<std::string, std::less<>> kColumns = {
         "type", "start", "end", "value", "unit", "source", "sourceName", "sourceKind", "uuid"};
-    SampleFileReader::Result result;
-    std::set<base::UUID> uuids;
     std::vector<std::string> header;
     int line = 0;
-    size_t position = 0;
-    while (position <= text.size()) {
-        size_t next = text.find('\n', position);
-        if (next == std::string_view::npos)
-            next = text.size();
-        std::string_view row = text.substr(position, next - position);
-        position = next + 1;
+    std::string text;
+    while (std::getline(in, text)) {
         ++line;
+        std::string_view row = text;
+        // Spreadsheets often start their files with a byte-order mark.
+        if (line == 1 && row.substr(0, 3) == "\xEF\xBB\xBF")
+            row.remove_prefix(3);
         if (!row.empty() && row.back() == '\r')
             row.remove_suffix(1);
         if (trimmed(row).empty() || row.front() == '#')
             continue;
 
         std::vector<std::string> fields = splitCSVLine(row, line);
-        for (auto& field : fields)
-            field = trimmed(field);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            fields[i] = std::string(trimmed(fields[i]));
+            if (!base::Value::isValidUTF8(fields[i]))
+                fail(line, (header.size() > i ? "field \"" + header[i] + "\""
+                                              : "column " + std::to_string(i + 1)) +
+                               " is not UTF-8 text: " + SampleFileReader::quoted(fields[i]));
+        }
         if (header.empty()) {
             for (const auto& name : fields) {
                 if (!kColumns.count(name))
-                    fail(line, "unknown column \"" + name + "\"");
+                    fail(line, "unknown column " + SampleFileReader::quoted(name));
                 if (std::count(fields.begin(), fields.end(), name) > 1)
                     fail(line, "the column \"" + name + "\" is given twice");
             }
@@ -606,77 +856,97 @@ SampleFileReader::Result readCSVOrThrow(std::string_view text) {
 
         json record = json::object();
         for (size_t i = 0; i < header.size(); ++i) {
-            if (fields[i].empty())
+            std::string& field = fields[i];
+            if (field.empty())
                 continue;
             const std::string& name = header[i];
             if (name == "value") {
-                // A number when it reads as one (whole numbers as integers, for
-                // category values); otherwise the text (a category value's name).
-                const std::string& field = fields[i];
-                char* end = nullptr;
-                const long long whole = std::strtoll(field.c_str(), &end, 10);
-                if (end && *end == '\0') {
-                    record[name] = static_cast<int64_t>(whole);
-                    continue;
-                }
-                const double real = std::strtod(field.c_str(), &end);
-                if (end && *end == '\0')
-                    record[name] = real;
-                else
-                    record[name] = field;
-            } else if (name == "type" && fields[i].size() < 10 &&
-                       std::all_of(fields[i].begin(), fields[i].end(),
-                                   [](unsigned char c) { return std::isdigit(c); })) {
-                record[name] = std::stoll(fields[i]);  // a data-type code
+                record[name] = csvValue(field, line);
+            } else if (name == "type" && std::all_of(field.begin(), field.end(), isDigit)) {
+                // A data-type code; one past 64 bits names no type.
+                int64_t code = 0;
+                auto [end, error] =
+                    std::from_chars(field.data(), field.data() + field.size(), code);
+                if (error != std::errc())
+                    fail(line, "unknown type " + SampleFileReader::quoted(field));
+                record[name] = code;
             } else {
-                record[name] = fields[i];
+                record[name] = std::move(field);
             }
         }
         if (!record.contains("value"))
             fail(line, "missing value");
-        RecordReader reader{record, line};
-        auto type = typeOf(reader);
-        if (type->kind() != health::PVObjectTypeKind::Quantity &&
-            type->kind() != health::PVObjectTypeKind::Category)
-            fail(line, "CSV holds quantity and category samples; " + type->identifier() +
-                           " samples need JSON");
-        result.objects.push_back(makeSample(reader, uuids));
+        deliver(record, LineTree{line, {}, {}}, consumer,
+                "CSV holds quantity and category samples; ");
     }
+    if (in.bad())
+        fail(line, "cannot read the file");
     if (header.empty())
         fail(1, "the file is empty (a CSV import starts with a header line)");
-    return result;
 }
 
 template <class Reader>
-SampleFileReader::Result guarded(Reader&& reader) {
+std::optional<SampleFileReader::Problem> guarded(Reader&& reader) {
     try {
-        return reader();
+        reader();
+        return std::nullopt;
     } catch (const ReadError& error) {
-        return {{}, SampleFileReader::Problem{error.line, error.message}};
+        return SampleFileReader::Problem{error.line, error.message};
     }
 }
 
 }  // namespace
 
-SampleFileReader::Result SampleFileReader::readCSV(std::string_view text) {
-    return guarded([&] { return readCSVOrThrow(text); });
+std::string SampleFileReader::quoted(std::string_view text) {
+    std::string result = "\"";
+    size_t characters = 0, at = 0;
+    while (at < text.size() && characters < kQuotedCharacters) {
+        const size_t length = utf8SequenceLength(text, at);
+        if (length == 0) {
+            result += "\xEF\xBF\xBD";
+            ++at;
+        } else {
+            result.append(text.substr(at, length));
+            at += length;
+        }
+        ++characters;
+    }
+    if (at < text.size())
+        result += "…";
+    return result + "\"";
 }
 
-SampleFileReader::Result SampleFileReader::readJSON(std::string_view text) {
-    return guarded([&] { return readJSONOrThrow(text); });
+std::optional<SampleFileReader::Problem> SampleFileReader::readCSV(std::istream& in,
+                                                                   const Consumer& consumer) {
+    return guarded([&] { readCSVOrThrow(in, consumer); });
 }
 
-SampleFileReader::Result SampleFileReader::readFile(const std::filesystem::path& path) {
+std::optional<SampleFileReader::Problem> SampleFileReader::readJSON(std::istream& in,
+                                                                    const Consumer& consumer) {
+    return guarded([&] { readJSONOrThrow(in, consumer); });
+}
+
+std::optional<SampleFileReader::Problem> SampleFileReader::unreadable(
+    const std::filesystem::path& path) {
     const std::string extension = lowercase(path.extension().string());
     if (extension != ".csv" && extension != ".json")
-        return {{}, Problem{0, "an import file ends in .csv or .json"}};
+        return Problem{0, "an import file ends in .csv or .json"};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary))
+        return Problem{0, "cannot read the file"};
+    return std::nullopt;
+}
+
+std::optional<SampleFileReader::Problem> SampleFileReader::readFile(
+    const std::filesystem::path& path,
+    const Consumer& consumer) {
+    if (auto problem = unreadable(path))
+        return problem;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return {{}, Problem{0, "cannot read the file"}};
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return {{}, Problem{0, "cannot read the file"}};
-    return extension == ".csv" ? readCSV(text) : readJSON(text);
+        return Problem{0, "cannot read the file"};
+    const bool csv = lowercase(path.extension().string()) == ".csv";
+    return csv ? readCSV(file, consumer) : readJSON(file, consumer);
 }
 
 }  // namespace healthstore

@@ -113,11 +113,17 @@ json SampleJSONWriter::recordForSample(const health::PVSample& sample) {
     return record;
 }
 
-void SampleJSONWriter::write(const health::PVSampleArray& samples, std::ostream& out) {
+void SampleJSONWriter::write(const health::PVSampleArray& samples,
+                             const std::map<base::UUID, base::UUID>& workoutOfSample,
+                             std::ostream& out) {
     out << "{\"samples\": [";
     bool first = true;
     for (const auto& sample : samples) {
-        out << (first ? "\n" : ",\n") << recordForSample(*sample).dump();
+        json record = recordForSample(*sample);
+        if (auto it = workoutOfSample.find(sample->UUID()); it != workoutOfSample.end())
+            record["workout"] = it->second.uuidString();
+        out << (first ? "\n" : ",\n")
+            << record.dump(-1, ' ', false, json::error_handler_t::replace);
         first = false;
     }
     out << "\n]}\n";

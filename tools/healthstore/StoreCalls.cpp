@@ -21,6 +21,16 @@ std::optional<base::Error> saveObjectsAndWait(const std::shared_ptr<PVHealthStor
     return done.get_future().get();
 }
 
+std::optional<base::Error> saveObjectsFromProducerAndWait(
+    const std::shared_ptr<PVHealthStore>& store,
+    PVHealthStore::ObjectProducer producer) {
+    std::promise<std::optional<base::Error>> done;
+    store->saveObjectsFromProducer(
+        std::move(producer),
+        [&](bool, std::optional<base::Error> error) { done.set_value(std::move(error)); });
+    return done.get_future().get();
+}
+
 std::optional<base::Error> addSamplesAndWait(const std::shared_ptr<PVHealthStore>& store,
                                              PVSampleArray samples,
                                              PVWorkoutPtr workout) {

@@ -19,6 +19,12 @@ namespace healthstore {
 std::optional<base::Error> saveObjectsAndWait(const std::shared_ptr<health::PVHealthStore>& store,
                                               std::vector<health::PVObjectPtr> objects);
 
+// One save that takes its objects from the producer on the store's queue:
+// all of them are stored, or none.
+std::optional<base::Error> saveObjectsFromProducerAndWait(
+    const std::shared_ptr<health::PVHealthStore>& store,
+    health::PVHealthStore::ObjectProducer producer);
+
 // Saves samples recorded during a saved workout and associates them with it.
 std::optional<base::Error> addSamplesAndWait(const std::shared_ptr<health::PVHealthStore>& store,
                                              health::PVSampleArray samples,

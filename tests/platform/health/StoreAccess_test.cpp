@@ -123,6 +123,11 @@ TEST(StoreAccessTest, ALockedDatabaseFailsTheCallAndKeepsWhatWasCommitted) {
     Outcome locked = save(*store, beat(1));
     EXPECT_FALSE(locked.success);
     expectAccessibilityError(locked.error);
+    // SQLite's text once, not "database is locked: database is locked".
+    ASSERT_TRUE(locked.error);
+    const std::string text = locked.error->localizedDescription();
+    EXPECT_NE(text.find("locked"), std::string::npos) << text;
+    EXPECT_EQ(text.find("locked"), text.rfind("locked")) << text;
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
@@ -131,6 +136,36 @@ TEST(StoreAccessTest, ALockedDatabaseFailsTheCallAndKeepsWhatWasCommitted) {
     auto samples = store->_samplesOfType(*heartRate());
     ASSERT_TRUE(samples.ok());
     EXPECT_EQ(samples->size(), 2u);
+}
+
+TEST(StoreAccessTest, AReadOnlyStoreReadsAndRefusesEveryWriteWithoutTouchingTheFile) {
+    testing_support::TempDir dir;
+    {
+        auto store = base::make<PVHealthStore>(dir.path());
+        ASSERT_TRUE(save(*store, beat(0)).success);
+    }
+    const auto path = dir.path() / PVHealthStore::kDatabaseFileName;
+    sqlite3* db = openRaw(path);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string bytes = contents(path);
+    PVHealthStore::Options options;
+    options.readOnly = true;
+    {
+        auto store = base::make<PVHealthStore>(dir.path(), options);
+        auto samples = store->_samplesOfType(*heartRate());
+        ASSERT_TRUE(samples.ok()) << samples.error().localizedDescription();
+        EXPECT_EQ(samples->size(), 1u);
+        Outcome outcome = save(*store, beat(1));
+        EXPECT_FALSE(outcome.success);
+        expectAccessibilityError(outcome.error);
+    }
+    EXPECT_EQ(contents(path), bytes);
+
+    // A folder without a store stays without one.
+    auto missing = base::make<PVHealthStore>(dir.path() / "none", options);
+    EXPECT_FALSE(missing->_samplesOfType(*heartRate()).ok());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none"));
 }
 
 TEST(StoreAccessTest, ADatabaseOfANewerVersionIsLeftAlone) {

@@ -44,6 +44,7 @@ class HealthStoreDemoTest : public ::testing::Test {
             if (keepUUIDs)
                 continue;
             sample.erase("uuid");
+            sample.erase("workout");  // a workout's UUID, new each run
             if (sample.contains("objects")) {
                 for (auto& member : sample["objects"])
                     member.erase("uuid");
