@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Assert.h"
-#include "ui/host/ViewTreeDump.h"
+#include "ui/DumpFields.h"
 
 namespace ui {
 
@@ -103,7 +105,7 @@ void TableView::ensureDumpFieldProvider() {
     if (registered)
         return;
     registered = true;
-    host::registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
+    registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
         auto cell = dynamic_cast<const TableViewCell*>(&view);
         if (!cell)
             return;
