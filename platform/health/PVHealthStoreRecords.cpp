@@ -195,7 +195,12 @@ void PVHealthStore::allSourcesWithCompletion(SourcesHandler handler) {
             }
             return sources;
         }();
+        // g++ 12 takes the moved-from vector inside the result for uninitialised
+        // when it inlines the move; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         deliver(handler, std::move(answer));
+#pragma GCC diagnostic pop
     });
 }
 
@@ -252,7 +257,11 @@ void PVHealthStore::_fetchDevicesMatchingProperty(std::string propertyKey,
             }
             return devices;
         }();
+        // The same false positive of g++ 12 as for the sources above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         deliver(handler, std::move(answer));
+#pragma GCC diagnostic pop
     });
 }
 
