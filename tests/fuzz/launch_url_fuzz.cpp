@@ -3,7 +3,6 @@
 // city links, the recorder's recording links, the stocks app's symbol and the
 // calculator's number. Each rule is strict, so what it accepts must be well
 // formed, and a link made from an accepted answer must name the same thing.
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,16 +23,6 @@ void check(bool condition) {
         std::abort();
 }
 
-bool isLocationID(const std::string& id) {
-    if (id.empty() || id.size() > 64)
-        return false;
-    for (unsigned char c : id) {
-        if (!std::isalnum(c) && c != '-' && c != '_')
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto again = health::PVSampleTypeFromURL(health::PVURLForSampleType(*type));
         check(again && again->identifier() == type->identifier());
     }
-    if (auto id = weather::WeatherOpenURLHelper::locationIDForURL(*url))
-        check(isLocationID(*id));
+    if (auto id = weather::WeatherOpenURLHelper::locationIDForURL(*url)) {
+        auto link = base::URL::parse("weather://city?id=" + *id);
+        check(link && weather::WeatherOpenURLHelper::locationIDForURL(*link) == id);
+    }
     if (auto symbol = Stock::symbolForURL(*url))
         check(Stock::normalizedSymbol(*symbol) == symbol);
     if (auto value = formattedPasteboardValue(url->host()))
