@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             watch::LinkChannel reader;
             reader.append(again.data(), again.size());
             auto reread = reader.nextFrame();
-            if (!reread || (*reread)["kind"] != kind || (*reread)["payload"] != payload)
+            // Compared as written: a number too large for a double is written
+            // as null on both sides.
+            if (!reread || (*reread)["kind"] != kind ||
+                (*reread)["payload"].dump() != payload.dump())
                 std::abort();
         }
     }
