@@ -55,8 +55,10 @@ function(suite_tests prefix)
     endif()
     # Listing a suite's tests can take seconds on a busy machine or under a
     # sanitizer; the default of 5 s fails whole suites there.
+    # The labels go first: the environment's list is split into the
+    # properties that follow it.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}"
-                 ${labels})
+      PROPERTIES ${labels}
+                 ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()
