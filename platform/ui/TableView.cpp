@@ -1135,7 +1135,10 @@ void TableView::placeSupplementaries(SupplementaryKind kind) {
         recycleSupplementary(it->second);
         it = shown.erase(it);
     }
-    for (const auto& [section, rect] : wanted) {
+    for (const auto& entry : wanted) {
+        // Not a structured binding: the lambdas below capture the frame.
+        const auto& section = entry.first;
+        const auto& rect = entry.second;
         auto it = shown.find(section);
         if (it != shown.end()) {
             it->second->setFrame(rect);
