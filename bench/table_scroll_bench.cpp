@@ -84,8 +84,8 @@ class Messages : public ui::TableViewDataSource {
         static const char* const kDetails[] = {
             "A short note.",
             "A note long enough that it takes a second line at the width of the screen.",
-            "A longer note again, which needs three lines of text at this width before it "
-            "comes to its end, as some of the messages do.",
+            ("A longer note again, which needs three lines of text at this width before it "
+             "comes to its end, as some of the messages do."),
         };
         cell->detail->setText(kDetails[p.row % 3]);
         return cell;

@@ -49,7 +49,16 @@ function(suite_tests prefix)
     if(ARG_OUTPUT_DIR)
       set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    set(labels "")
+    if(target IN_LIST SUITE_THREADED_TESTS)
+      set(labels LABELS threaded)
+    endif()
+    # Listing a suite's tests can take seconds on a busy machine or under a
+    # sanitizer; the default of 5 s fails whole suites there.
+    # The labels go first: the environment's list is split into the
+    # properties that follow it.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${labels}
+                 ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()

@@ -239,7 +239,9 @@ class XEContainerViewController : public ui::ViewController,
         ui::SplitViewController& splitViewController,
         const std::shared_ptr<ui::ViewController>& primaryViewController) override;
 
-    // ui::NavigationControllerDelegate:
+    // ui::NavigationControllerDelegate (its overload stays visible beside the
+    // view controller's):
+    using ui::NavigationControllerDelegate::supportedInterfaceOrientations;
     void didShowViewController(ui::NavigationController& navigationController,
                                const std::shared_ptr<ui::ViewController>& viewController,
                                bool animated) override;

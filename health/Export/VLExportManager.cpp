@@ -82,7 +82,7 @@ std::string fileBaseName(const char* key, const char* fallback) {
 }
 
 std::vector<health::PVSortDescriptor> byEndDate() {
-    return {health::PVSortDescriptor(health::PVSampleSortIdentifierEndDate, true)};
+    return {health::PVSortDescriptor{health::PVSampleSortIdentifierEndDate, true}};
 }
 
 VLHealthDataDocumentWriter::ObjectAttributes attributesOf(const health::PVSample& sample) {

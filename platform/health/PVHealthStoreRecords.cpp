@@ -195,7 +195,16 @@ void PVHealthStore::allSourcesWithCompletion(SourcesHandler handler) {
             }
             return sources;
         }();
+        // g++ 12 takes the moved-from vector inside the result for uninitialised
+        // when it inlines the move; it is not.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         deliver(handler, std::move(answer));
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     });
 }
 
@@ -252,7 +261,15 @@ void PVHealthStore::_fetchDevicesMatchingProperty(std::string propertyKey,
             }
             return devices;
         }();
+        // The same false positive of g++ 12 as for the sources above.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
         deliver(handler, std::move(answer));
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     });
 }
 

@@ -243,7 +243,7 @@ void ActivityViewController::loadView() {
 }
 
 std::string ActivityViewController::summary() {
-    auto describe = [this](const ActivityItem& item) -> std::string {
+    auto describe = [](const ActivityItem& item) -> std::string {
         if (auto* text = std::get_if<std::string>(&item)) {
             std::string line = text->substr(0, text->find('\n'));
             return line;

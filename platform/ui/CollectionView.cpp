@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Assert.h"
 #include "base/Logger.h"
 #include "gfx/Color.h"
 #include "ui/CollectionViewTransitionLayout.h"
+#include "ui/DumpFields.h"
 #include "ui/Touch.h"
-#include "ui/host/ViewTreeDump.h"
 
 namespace ui {
 
@@ -75,7 +77,7 @@ void CollectionView::ensureDumpFieldProvider() {
     if (registered)
         return;
     registered = true;
-    host::registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
+    registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
         auto cell = dynamic_cast<const CollectionViewCell*>(&view);
         if (!cell)
             return;

@@ -515,7 +515,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     });
 
     context->setCompletionHandler(
-        [self, from, to, operation, animate, removed, added, stackBefore](bool completed) {
+        [self, from, to, animate, removed, added, stackBefore](bool completed) {
             self->transitioning_ = false;
             self->setTransitionCoordinator(nullptr);
             View::performWithoutAnimation([&] {

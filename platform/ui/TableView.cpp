@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Assert.h"
-#include "ui/host/ViewTreeDump.h"
+#include "ui/DumpFields.h"
 
 namespace ui {
 
@@ -103,7 +105,7 @@ void TableView::ensureDumpFieldProvider() {
     if (registered)
         return;
     registered = true;
-    host::registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
+    registerDumpFieldProvider([](const View& view, nlohmann::json& node) {
         auto cell = dynamic_cast<const TableViewCell*>(&view);
         if (!cell)
             return;
@@ -1133,7 +1135,10 @@ void TableView::placeSupplementaries(SupplementaryKind kind) {
         recycleSupplementary(it->second);
         it = shown.erase(it);
     }
-    for (const auto& [section, rect] : wanted) {
+    for (const auto& entry : wanted) {
+        // Not a structured binding: the lambdas below capture the frame.
+        const auto& section = entry.first;
+        const auto& rect = entry.second;
         auto it = shown.find(section);
         if (it != shown.end()) {
             it->second->setFrame(rect);

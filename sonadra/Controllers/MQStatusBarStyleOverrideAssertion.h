@@ -20,6 +20,8 @@ class MQStatusBarStyleOverrideAssertion {
 
     unsigned styleOverrides() const { return styleOverrides_; }
     int processIdentifier() const { return pid_; }
+    bool isExclusive() const { return exclusive_; }
+    bool showsWhenForeground() const { return showsWhenForeground_; }
     const std::string& statusString() const { return statusString_; }
     bool isPaused() const { return paused_; }
     void setStatusString(std::string text, bool paused);

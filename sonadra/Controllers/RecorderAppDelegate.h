@@ -92,7 +92,9 @@ class RecorderAppDelegate : public ui::Responder,
     // Forwarded by RecorderApp.
     void applicationDidResume(ui::Application& application);
 
-    // ui::NavigationControllerDelegate:
+    // ui::NavigationControllerDelegate (beside the application delegate's own
+    // overload, which stays visible):
+    using ui::ApplicationDelegate::supportedInterfaceOrientations;
     std::optional<ui::InterfaceOrientationMask> supportedInterfaceOrientations(
         ui::NavigationController& navigationController) override;
 

@@ -3,22 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/DumpFields.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
 namespace ui::host {
 
 namespace {
-
-struct Providers {
-    std::vector<std::pair<int, DumpFieldProvider>> list;
-    int nextId = 1;
-};
-
-Providers& providers() {
-    static auto* p = new Providers();
-    return *p;
-}
 
 // Whole numbers as integers, so frames read [0, 47, 390, 44].
 nlohmann::json number(double value) {
@@ -40,17 +31,6 @@ gfx::Rect screenFrame(const View& view) {
 
 }  // namespace
 
-int registerDumpFieldProvider(DumpFieldProvider provider) {
-    auto& p = providers();
-    int id = p.nextId++;
-    p.list.emplace_back(id, std::move(provider));
-    return id;
-}
-
-void unregisterDumpFieldProvider(int identifier) {
-    std::erase_if(providers().list, [&](const auto& entry) { return entry.first == identifier; });
-}
-
 nlohmann::json dumpView(const View& view) {
     nlohmann::json node = nlohmann::json::object();
     node["class"] = view.className();
@@ -63,10 +43,7 @@ nlohmann::json dumpView(const View& view) {
         node["text"] = *text;
     if (auto label = view.accessibilityLabel())
         node["accessibilityLabel"] = *label;
-    for (const auto& [id, provider] : providers().list) {
-        if (provider)
-            provider(view, node);
-    }
+    addDumpFields(view, node);
     nlohmann::json children = nlohmann::json::array();
     for (const auto& child : view.subviews())
         children.push_back(dumpView(*child));

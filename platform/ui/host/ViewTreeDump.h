@@ -14,10 +14,9 @@
 //
 // with the frame in screen points (the bounding box of a transformed view),
 // whole numbers written as integers. Layout runs first. Fields that only some
-// classes have come from field providers: a table or collection registers one
-// that adds "indexPath" to its cells.
+// classes have come from the providers of ui/DumpFields.h: a table or
+// collection registers one that adds "indexPath" to its cells.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,12 +29,6 @@ class View;
 }
 
 namespace ui::host {
-
-// Adds fields to the node of `view` (the provider decides which views concern
-// it, usually by dynamic_cast). Providers run in the order registered.
-using DumpFieldProvider = std::function<void(const View& view, nlohmann::json& node)>;
-int registerDumpFieldProvider(DumpFieldProvider provider);
-void unregisterDumpFieldProvider(int identifier);
 
 // One view and its subtree.
 nlohmann::json dumpView(const View& view);

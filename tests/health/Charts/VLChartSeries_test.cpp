@@ -134,7 +134,7 @@ TEST(VLChartDescriptor, MakesLineSeriesOnly) {
     EXPECT_EQ(dynamic_cast<VLLineSeries&>(*plain.generateChartSeries()).pointRadius(), 4);
     VLChartDescriptor other(base::Value::dictionary({{"type", base::Value("barSeries")}}));
     EXPECT_FALSE(other.generateChartSeries());
-    EXPECT_THROW(VLChartDescriptor(std::nullopt), base::AssertionFailure);
+    EXPECT_THROW((void)VLChartDescriptor(std::nullopt), base::AssertionFailure);
 }
 
 }  // namespace

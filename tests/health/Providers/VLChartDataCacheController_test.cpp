@@ -60,7 +60,8 @@ TEST_F(CacheController, TheCurrentValueFollowsTheWeekOptionsFirstBitFirst) {
         auto type = typeWithOptions({0x10, 0x10, c.weekOptions, 0x10, 0x10});
         auto provider = cache().currentValueDataProviderForDisplayType(type, profile_);
         ASSERT_TRUE(provider) << c.name;
-        EXPECT_EQ(typeid(*provider), c.expected) << c.name;
+        const auto& providerObject = *provider;  // typeid of a plain reference, no call in it
+        EXPECT_EQ(typeid(providerObject), c.expected) << c.name;
         EXPECT_EQ(cache().currentValueDataProviderForDisplayType(type, profile_), provider)
             << c.name;
     }
@@ -75,7 +76,8 @@ TEST_F(CacheController, TheAlternateCurrentValueIsTheLastUpdatedDayOnlyWhenAsked
     auto day = typeWithOptions(0x1 | 0x100);
     auto alternate = cache().alternateCurrentValueDataProviderForDisplayType(day, profile_);
     ASSERT_TRUE(alternate);
-    EXPECT_EQ(typeid(*alternate), typeid(VLLastUpdatedDayCurrentValueDataProvider));
+    const auto& alternateObject = *alternate;
+    EXPECT_EQ(typeid(alternateObject), typeid(VLLastUpdatedDayCurrentValueDataProvider));
 }
 
 TEST_F(CacheController, TheChartProviderFollowsTheScopesOptionsFirstBitFirst) {
@@ -104,7 +106,8 @@ TEST_F(CacheController, TheChartProviderFollowsTheScopesOptionsFirstBitFirst) {
         auto type = typeWithOptions(c.options);
         auto provider = cache().chartDataProviderForDisplayType(type, 1, profile_);
         ASSERT_TRUE(provider) << c.name;
-        EXPECT_EQ(typeid(*provider), c.expected) << c.name;
+        const auto& providerObject = *provider;
+        EXPECT_EQ(typeid(providerObject), c.expected) << c.name;
         EXPECT_EQ(provider->timeScope(), 1) << c.name;
         if (auto statistics =
                 std::dynamic_pointer_cast<VLPortraitStatisticsChartDataProvider>(provider)) {
@@ -140,7 +143,8 @@ TEST_F(CacheController, TheSecondaryValueIsTheChartProviderItselfOrTheMostRecent
     auto dated = typeWithOptions(0x8000 | 0x80);
     auto secondary = cache().secondaryValueDataProviderForDisplayType(dated, 0, profile_);
     ASSERT_TRUE(secondary);
-    EXPECT_EQ(typeid(*secondary), typeid(VLMostRecentDateSecondaryValueDataProvider));
+    const auto& secondaryObject = *secondary;
+    EXPECT_EQ(typeid(secondaryObject), typeid(VLMostRecentDateSecondaryValueDataProvider));
     EXPECT_EQ(
         cache().secondaryValueDataProviderForDisplayType(typeWithOptions(0x8000), 0, profile_),
         nullptr);

@@ -64,7 +64,8 @@ class TextFieldTest : public ::testing::Test {
                  {ControlEventEditingChanged, "changed"},
                  {ControlEventEditingDidEnd, "didEnd"},
                  {ControlEventEditingDidEndOnExit, "onExit"}}) {
-            field->addTarget([this, name](Control&) { events.push_back(name); }, event);
+            // A copy: a lambda cannot capture a structured binding in clang 14.
+            field->addTarget([this, name = name](Control&) { events.push_back(name); }, event);
         }
     }
     void TearDown() override { unsetenv("SUITE_RUNTIME_DIR"); }
