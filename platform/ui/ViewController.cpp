@@ -219,8 +219,8 @@ std::shared_ptr<ViewController> ViewController::viewControllerForView(const View
 
 std::shared_ptr<View> ViewController::view() {
     if (!view_) {
-        BASE_ASSERT(!viewLoading_ && "loadView asked for the view it is making");
-        BASE_ASSERT(ownerBridge_ && "view controllers are made with base::make");
+        BASE_ASSERT(!viewLoading_, "loadView asked for the view it is making");
+        BASE_ASSERT(ownerBridge_, "view controllers are made with base::make");
         viewLoading_ = true;
         loadView();
         viewLoading_ = false;
@@ -241,7 +241,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
     view_ = std::move(view);
     constraintsUpdated_ = false;
     if (view_) {
-        BASE_ASSERT(ownerBridge_ && "view controllers are made with base::make");
+        BASE_ASSERT(ownerBridge_, "view controllers are made with base::make");
         view_->setOwner(ownerBridge_);
         view_->setAdditionalSafeAreaInsets(additionalSafeAreaInsets_);
         if (overrideFromParent_)
