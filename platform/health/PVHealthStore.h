@@ -254,12 +254,12 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     base::Result<PVFitzpatrickSkinTypeObject> fitzpatrickSkinTypeWithError();
     base::Result<PVWheelchairUseObject> wheelchairUseWithError();
     base::Result<std::optional<base::DateComponents>> dateOfBirthComponentsWithError();
-    std::optional<base::Error> _setBiologicalSex(int64_t biologicalSex);
-    std::optional<base::Error> _setBloodType(int64_t bloodType);
-    std::optional<base::Error> _setFitzpatrickSkinType(int64_t skinType);
-    std::optional<base::Error> _setWheelchairUse(int64_t wheelchairUse);
+    [[nodiscard]] std::optional<base::Error> _setBiologicalSex(int64_t biologicalSex);
+    [[nodiscard]] std::optional<base::Error> _setBloodType(int64_t bloodType);
+    [[nodiscard]] std::optional<base::Error> _setFitzpatrickSkinType(int64_t skinType);
+    [[nodiscard]] std::optional<base::Error> _setWheelchairUse(int64_t wheelchairUse);
     // Year, month and day of the Gregorian calendar; none clears it.
-    std::optional<base::Error> _setDateOfBirthComponents(
+    [[nodiscard]] std::optional<base::Error> _setDateOfBirthComponents(
         std::optional<base::DateComponents> components);
     // All five at once, on the store's queue.
     void pv_fetchExistingDemographicInformationWithCompletion(DemographicsHandler handler);
@@ -315,7 +315,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     struct _QuantityRow {
         base::Date startDate;
         base::Date endDate;
-        double value = 0;  // in the type's canonical unit
+        double value = 0;                        // in the type's canonical unit
         std::shared_ptr<const PVSource> source;  // rows of one source share it
     };
     // Matching samples of a quantity type, by start date.
@@ -344,10 +344,11 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // one transaction; a summary without a day fails the call.
     void saveActivitySummaries(std::vector<PVActivitySummaryPtr> summaries, Completion completion);
     // The bundle identifiers of the user's order of sources for a type (first wins).
-    base::Result<std::vector<std::string>> _orderedSourceBundleIdentifiers(const PVObjectType& type);
+    base::Result<std::vector<std::string>> _orderedSourceBundleIdentifiers(
+        const PVObjectType& type);
 
   private:
-    std::optional<base::Error> _withQueryDatabase(
+    [[nodiscard]] std::optional<base::Error> _withQueryDatabase(
         const std::function<std::optional<base::Error>(HealthDatabase&)>& body);
     std::mutex queryDatabaseMutex_;
     std::shared_ptr<HealthDatabase> queryDatabase_;
@@ -360,7 +361,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // For the records' file: runs body inside one write transaction on the
     // store's queue (the caller is on it), or reads with the database open.
     // body sets its flag when it added or removed a source.
-    std::optional<base::Error> writeInTransaction(
+    [[nodiscard]] std::optional<base::Error> writeInTransaction(
         const std::function<std::optional<base::Error>(HealthDatabase&, bool& sourcesChanged)>&
             body);
     base::Result<HealthDatabase*> openDatabase();
