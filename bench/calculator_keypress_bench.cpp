@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,10 @@ struct Screen {
 
     struct Folder {
         Folder() : value(*base::createTemporaryDirectory("keypress-bench")) {}
-        ~Folder() { base::removeItem(value); }
+        ~Folder() {
+            if (auto error = base::removeItem(value))
+                std::fprintf(stderr, "%s\n", error->localizedDescription().c_str());
+        }
         std::filesystem::path path() const { return value; }
         std::filesystem::path value;
     } data;

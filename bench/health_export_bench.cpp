@@ -24,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,8 @@ struct Fixture {
         services.unitController = base::make<healthui::PVUnitPreferenceController>(
             f.store, services.displayTypeController);
         services.documentsPath = f.folder / "Documents";
-        base::createDirectories(services.documentsPath);
+        if (auto error = base::createDirectories(services.documentsPath))
+            throw std::runtime_error(error->localizedDescription());
         f.manager = std::make_shared<VLExportManager>(services);
         return f;
     }

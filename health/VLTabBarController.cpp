@@ -245,7 +245,7 @@ void VLTabBarController::exportDidComplete(std::optional<base::URL> fileURL) {
         }
         case Finished: {
             const bool secondCompletion = false;
-            BASE_ASSERT(secondCompletion &&
+            BASE_ASSERT(secondCompletion,
                         "Invalid state in [VLTabBarController _beginExport] export callback!");
         }
     }
@@ -268,7 +268,7 @@ void VLTabBarController::cancelExport() {
         case Cancelled: {
             const bool secondCancellation = false;
             BASE_ASSERT(
-                secondCancellation &&
+                secondCancellation,
                 "Invalid state in [VLTabBarController _beginExport] cancellation callback!");
         }
     }

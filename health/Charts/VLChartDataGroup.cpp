@@ -134,11 +134,7 @@ std::shared_ptr<VLChartPoint> VLChartDataGroup::dataSetChartPointForIndex(
         return nullptr;
     auto point =
         source->dataGroupPointForSetAtIndex(*this, static_cast<uint64_t>(dataSet.tag()), index);
-    if (!point) {
-        throw base::AssertionFailure(
-            "Chart point cannot be nil for dataGroup:pointForSetAtIndex:pointIndex:", __FILE__,
-            __LINE__);
-    }
+    BASE_ASSERT(point, "Chart point cannot be nil for dataGroup:pointForSetAtIndex:pointIndex:");
     return point;
 }
 

@@ -31,10 +31,7 @@ void VLChartDataSet::reloadData() {
     list->reserve(count);
     for (uint64_t i = 0; i < count; ++i) {
         auto point = source->dataSetChartPointForIndex(*this, i);
-        if (!point) {
-            throw base::AssertionFailure("Data point cannot be nil for index " + std::to_string(i),
-                                         __FILE__, __LINE__);
-        }
+        BASE_ASSERT(point, "Data point cannot be nil for index {}", i);
         point->setAnnotation(source->dataSetAnnotationForPointAtIndex(*this, i));
         list->push_back(std::move(point));
     }

@@ -5,9 +5,7 @@
 #include "base/Make.h"
 
 VLChartDescriptor::VLChartDescriptor(std::optional<base::Value> contents) {
-    if (!contents || !contents->isDictionary()) {
-        throw base::AssertionFailure("Contents dictionary must not be nil", __FILE__, __LINE__);
-    }
+    BASE_ASSERT(contents && contents->isDictionary(), "Contents dictionary must not be nil");
     contents_ = std::move(*contents);
 }
 

@@ -223,11 +223,12 @@ void VLExportManager::cleanupExportFilesWithError(std::optional<base::Error>) {
 }
 
 void VLExportManager::removeExportFiles() {
-    if (base::fileExists(exportPath_)) {
-        base::removeItem(exportPath_);
-    }
-    if (base::fileExists(archivePath_)) {
-        base::removeItem(archivePath_);
+    // What stays behind is written over by the next export.
+    for (const auto& path : {exportPath_, archivePath_}) {
+        if (!base::fileExists(path))
+            continue;
+        if (auto error = base::removeItem(path))
+            exportLog().error("Export files not removed: " + error->localizedDescription());
     }
 }
 
@@ -247,7 +248,8 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
     // Only the user may read what the export holds. A folder that cannot be
     // made shows as missing files below.
     std::error_code ignored;
-    base::createDirectories(exportPath_);
+    if (auto error = base::createDirectories(exportPath_))
+        exportLog().error("Export folder not created: " + error->localizedDescription());
     std::filesystem::permissions(exportPath_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, ignored);
     for (const auto& path : {filePath_, CDAFilePath_, archivePath_}) {

@@ -12,4 +12,8 @@ void assertionFailed(const char* condition, const char* file, int line) {
                            line);
 }
 
+void assertionFailed(const char* file, int line, const std::string& message) {
+    throw AssertionFailure(message, file, line);
+}
+
 }  // namespace base

@@ -11,7 +11,7 @@
 
 namespace base {
 
-class Error {
+class [[nodiscard]] Error {
   public:
     // User-info keys.
     static constexpr const char* kDescriptionKey = "NSLocalizedDescription";
@@ -49,7 +49,7 @@ class Error {
 
 // A value or an error.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : storage_(std::move(value)) {}
     Result(Error error) : storage_(std::move(error)) {}

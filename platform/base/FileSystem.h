@@ -20,7 +20,7 @@
 namespace base {
 
 // Creates the folder and any missing parents; an existing folder is success.
-std::optional<Error> createDirectories(const std::filesystem::path& path);
+[[nodiscard]] std::optional<Error> createDirectories(const std::filesystem::path& path);
 
 // The names in a folder, sorted bytewise, without hidden ones (a leading '.').
 Result<std::vector<std::string>> contentsOfDirectory(const std::filesystem::path& path);
@@ -32,14 +32,14 @@ Result<std::string> readFile(const std::filesystem::path& path,
 // Replaces the file as one step: readers see the old or the new contents,
 // never a part. The temporary file is hidden in the same folder and removed
 // on failure; the folder must exist. The new file gets `mode`.
-std::optional<Error> writeFileAtomically(const std::filesystem::path& path,
-                                         std::string_view contents,
-                                         mode_t mode = 0644);
+[[nodiscard]] std::optional<Error> writeFileAtomically(const std::filesystem::path& path,
+                                                       std::string_view contents,
+                                                       mode_t mode = 0644);
 
 bool fileExists(const std::filesystem::path& path);  // anything, a dangling link aside
 bool isDirectory(const std::filesystem::path& path);
 // Removes a file or a folder with everything in it; a missing item is ENOENT.
-std::optional<Error> removeItem(const std::filesystem::path& path);
+[[nodiscard]] std::optional<Error> removeItem(const std::filesystem::path& path);
 
 // $TMPDIR, else /tmp.
 std::filesystem::path temporaryDirectory();

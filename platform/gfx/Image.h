@@ -31,7 +31,7 @@ class Image {
                                                           double scale = 1);
     // A PNG read with the scale taken from an "@2x"/"@3x" suffix of the file name.
     static base::Result<std::shared_ptr<Image>> named(const std::string& path);
-    std::optional<base::Error> writePNG(const std::string& path) const;
+    [[nodiscard]] std::optional<base::Error> writePNG(const std::string& path) const;
     std::vector<uint8_t> encodePNG() const;
 
     // Size in points (pixels / scale), and in pixels.

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "base/Assert.h"
+#include "base/Logger.h"
 
 namespace gfx {
 
@@ -27,7 +28,11 @@ PDFContext::PDFContext(std::string path, Size pageSize)
 }
 
 PDFContext::~PDFContext() {
-    close();
+    // Whoever wants the outcome calls close(); a file finished here can only log it.
+    if (closed_)
+        return;
+    if (auto error = close())
+        base::Logger("gfx", "pdf").error(error->localizedDescription());
 }
 
 void PDFContext::beginPage() {

@@ -20,7 +20,7 @@ class PDFContext {
     PDFContext& operator=(const PDFContext&) = delete;
 
     // Whether the file could be created.
-    std::optional<base::Error> error() const { return error_; }
+    [[nodiscard]] std::optional<base::Error> error() const { return error_; }
 
     void beginPage();
     void beginPage(Size size);
@@ -31,7 +31,7 @@ class PDFContext {
     bool isInPage() const { return context_ != nullptr; }
 
     // Ends an open page and finishes the file.
-    std::optional<base::Error> close();
+    [[nodiscard]] std::optional<base::Error> close();
 
   private:
     std::string path_;

@@ -48,7 +48,7 @@ class HealthStatement {
     // SQLITE_ROW: true; SQLITE_DONE: false; anything else: the error.
     base::Result<bool> step();
     // Steps to the end; the error of the first failing step.
-    std::optional<base::Error> run();
+    [[nodiscard]] std::optional<base::Error> run();
     void reset();
 
     bool isNull(int column) const;
@@ -116,10 +116,10 @@ class HealthDatabase {
     base::Result<std::unique_ptr<HealthStatement>> prepare(const std::string& sql);
     base::Result<CachedStatement> cached(const std::string& sql);
     // Runs constant SQL without parameters (schema, pragmas, BEGIN/COMMIT).
-    std::optional<base::Error> execute(const std::string& sql);
+    [[nodiscard]] std::optional<base::Error> execute(const std::string& sql);
 
-    std::optional<base::Error> begin();
-    std::optional<base::Error> commit();
+    [[nodiscard]] std::optional<base::Error> begin();
+    [[nodiscard]] std::optional<base::Error> commit();
     void rollback();
 
     int64_t changes() const;

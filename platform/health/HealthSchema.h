@@ -18,7 +18,7 @@ class HealthSchema {
 
     // Brings the file to currentVersion(); a file of a newer version than
     // this build knows is refused (the accessibility error) and left alone.
-    static std::optional<base::Error> migrate(HealthDatabase& database);
+    [[nodiscard]] static std::optional<base::Error> migrate(HealthDatabase& database);
 };
 
 }  // namespace health

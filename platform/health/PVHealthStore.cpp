@@ -12,6 +12,7 @@
 #include "health/HealthDatabase.h"
 #include "health/HealthSampleCoding.h"
 #include "health/HealthSchema.h"
+#include "health/HealthStoreFailures.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCorrelation.h"
 #include "health/PVError.h"
@@ -139,8 +140,8 @@ class Transaction {
         if (!committed_)
             db_.rollback();
     }
-    std::optional<base::Error> begin() { return db_.begin(); }
-    std::optional<base::Error> commit() {
+    [[nodiscard]] std::optional<base::Error> begin() { return db_.begin(); }
+    [[nodiscard]] std::optional<base::Error> commit() {
         auto error = db_.commit();
         committed_ = !error;
         return error;
@@ -151,18 +152,6 @@ class Transaction {
     bool committed_ = false;
 };
 
-#define TRY(expression)                 \
-    do {                                \
-        if (auto error_ = (expression)) \
-            return *error_;             \
-    } while (0)
-
-#define TRY_ASSIGN(name, expression)   \
-    auto name##Result_ = (expression); \
-    if (!name##Result_.ok())           \
-        return name##Result_.error();  \
-    auto name = std::move(*name##Result_)
-
 }  // namespace
 
 struct PVHealthStore::Impl {
@@ -172,7 +161,7 @@ struct PVHealthStore::Impl {
 
     // Opens on first use and again after a failure, so a file that was locked
     // is tried anew; a damaged file is reported each time and never replaced.
-    std::optional<base::Error> ensureOpen() {
+    [[nodiscard]] std::optional<base::Error> ensureOpen() {
         if (db)
             return std::nullopt;
         if (!options.readOnly) {
@@ -217,20 +206,19 @@ struct PVHealthStore::Impl {
     // (most stores hold none, and then no object needs the look-up).
     std::optional<bool> noUserDeletions;
 
-    std::optional<base::Error> beginWrite() {
+    void beginWrite() {
         noUserDeletions.reset();
         sourceIDs.clear();
         anchor.reset();
         anchorMoved = false;
         sourcesChanged = false;
-        return std::nullopt;
     }
 
     // A source was added or removed by the current write; the store posts
     // kPVSourceListDidChangeNotification once it is committed.
     bool sourcesChanged = false;
 
-    std::optional<base::Error> finishWriteBeforeCommit() {
+    [[nodiscard]] std::optional<base::Error> finishWriteBeforeCommit() {
         if (!anchorMoved)
             return std::nullopt;
         TRY_ASSIGN(statement, db->cached("UPDATE journal SET value = ? WHERE name = 'anchor'"));
@@ -505,10 +493,11 @@ struct PVHealthStore::Impl {
 
     // Journals and deletes the rows (and a correlation's members; with
     // PVDeleteObjectsOptionIncludeAssociatedObjects a workout's samples too).
-    std::optional<base::Error> deleteRows(std::vector<int64_t> dataIDs,
-                                          base::Date now,
-                                          std::set<int64_t>& types,
-                                          int64_t options = PVDeleteObjectsOptionNone) {
+    [[nodiscard]] std::optional<base::Error> deleteRows(
+        std::vector<int64_t> dataIDs,
+        base::Date now,
+        std::set<int64_t>& types,
+        int64_t options = PVDeleteObjectsOptionNone) {
         std::unordered_set<int64_t> seen;
         auto addLinked = [&](const char* sql, int64_t id) -> std::optional<base::Error> {
             auto linked = db->cached(sql);
@@ -663,7 +652,7 @@ namespace {
 
 // Runs body in one write transaction of the store's database.
 template <class Store, class Body>
-std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
+[[nodiscard]] std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
     impl.beginWrite();
     Transaction transaction(*impl.db);
     if (auto error = transaction.begin())
@@ -680,34 +669,20 @@ std::optional<base::Error> inTransaction(Store& impl, Body&& body) {
 }
 
 // A caller's mistake is the caller's to report; the store notes it quietly.
-void logFailure(const base::Error& error) {
-    if (error.code() == PVErrorInvalidArgument || error.code() == PVErrorAuthorizationDenied ||
-        pv_isDatabaseAccessibilityError(error))
-        logger().info(error.localizedDescription());
-    else
-        logger().error(error.localizedDescription());
-}
-
-void report(const PVHealthStore::Completion& completion, std::optional<base::Error> error) {
-    if (error)
-        logFailure(*error);
-    if (completion)
-        completion(!error, std::move(error));
-}
-
 }  // namespace
 
 void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion completion) {
     onQueue([this, objects = std::move(objects), completion = std::move(completion)](Impl& impl) {
         for (const auto& object : objects) {
             if (!object)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
-                                                          "A null object cannot be saved"));
+                return reportStoreOutcome(
+                    completion,
+                    PVErrorWithCode(PVErrorInvalidArgument, "A null object cannot be saved"));
         }
         if (auto error = PVValidateObjectsForSave(objects))
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         const base::Date now = base::Date::now();
         std::set<int64_t> types;
         std::map<base::UUID, int64_t> inserted;
@@ -720,7 +695,7 @@ void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion com
             return std::nullopt;
         });
         if (error)
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         // Now that the rows are committed, the objects show what the store holds.
         std::vector<PVObjectPtr> stack(objects.begin(), objects.end());
         while (!stack.empty()) {
@@ -737,7 +712,7 @@ void PVHealthStore::saveObjects(std::vector<PVObjectPtr> objects, Completion com
             }
         }
         finishWrite(types);
-        report(completion, std::nullopt);
+        reportStoreOutcome(completion, std::nullopt);
     });
 }
 
@@ -751,16 +726,17 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
     onQueue([this, samples = std::move(samples), workout = std::move(workout),
              completion = std::move(completion)](Impl& impl) {
         if (!workout)
-            return report(completion,
-                          PVErrorWithCode(PVErrorInvalidArgument, "No workout to add samples to"));
+            return reportStoreOutcome(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                                  "No workout to add samples to"));
         std::vector<PVObjectPtr> objects(samples.begin(), samples.end());
         for (const auto& object : objects) {
             if (!object)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
-                                                          "A null sample cannot be added"));
+                return reportStoreOutcome(
+                    completion,
+                    PVErrorWithCode(PVErrorInvalidArgument, "A null sample cannot be added"));
         }
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         const base::Date now = base::Date::now();
         std::set<int64_t> types;
         std::map<base::UUID, int64_t> inserted;
@@ -807,7 +783,7 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
             types.insert(workout->sampleType()->code());
             finishWrite(types);
         }
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -903,11 +879,12 @@ void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
              completion = std::move(completion)](Impl& impl) {
         for (const auto& object : objects) {
             if (!object)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
-                                                          "A null object cannot be deleted"));
+                return reportStoreOutcome(
+                    completion,
+                    PVErrorWithCode(PVErrorInvalidArgument, "A null object cannot be deleted"));
         }
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         std::set<int64_t> types;
         auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             std::vector<int64_t> ids;
@@ -924,7 +901,7 @@ void PVHealthStore::_deleteObjects(std::vector<PVObjectPtr> objects,
         });
         if (!error)
             finishWrite(types);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -955,7 +932,7 @@ void PVHealthStore::deleteObjectsOfTypeWithOptions(PVObjectTypePtr type,
              completion = std::move(completion)](Impl& impl) {
         auto finish = [&](std::optional<base::Error> error, int64_t count) {
             if (error)
-                logFailure(*error);
+                logStoreFailure(*error);
             if (completion)
                 completion(!error, error ? 0 : count, std::move(error));
         };
@@ -986,7 +963,7 @@ void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types
     onQueue([this, types = std::move(types), bundle = std::move(sourceBundleIdentifier), options,
              completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         StorePredicate predicate;
         if (!bundle.empty())
             predicate.sourceBundleIdentifiers.push_back(bundle);
@@ -1007,7 +984,7 @@ void PVHealthStore::deleteAllSamplesWithTypes(std::vector<PVObjectTypePtr> types
         });
         if (!error)
             finishWrite(changed);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -1016,7 +993,7 @@ void PVHealthStore::deleteSourceWithBundleIdentifier(std::string bundleIdentifie
     onQueue([this, bundle = std::move(bundleIdentifier),
              completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         StorePredicate predicate;
         predicate.sourceBundleIdentifiers.push_back(bundle);
         std::set<int64_t> changed;
@@ -1038,7 +1015,7 @@ void PVHealthStore::deleteSourceWithBundleIdentifier(std::string bundleIdentifie
         });
         if (!error)
             finishWrite(changed);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -1049,14 +1026,14 @@ void PVHealthStore::setDefaultValue(base::Value value, std::string key, Completi
         if (!value.isNull()) {
             auto encoded = base::encodeBinaryValue(value);
             if (!encoded.ok())
-                return report(completion,
-                              PVErrorWithCode(PVErrorInvalidArgument,
-                                              "The value cannot be stored: " +
-                                                  encoded.error().localizedDescription()));
+                return reportStoreOutcome(
+                    completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                "The value cannot be stored: " +
+                                                    encoded.error().localizedDescription()));
             bytes = std::move(*encoded);
         }
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto statement = impl.db->prepare(
                 value.isNull() ? "DELETE FROM key_value WHERE key = ?"
@@ -1072,7 +1049,7 @@ void PVHealthStore::setDefaultValue(base::Value value, std::string key, Completi
                     .bind(3, base::Date::now().timeIntervalSinceReferenceDate());
             return (*statement)->run();
         });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -1145,9 +1122,10 @@ void PVHealthStore::updateOrderedSources(std::vector<PVSource> sources,
     onQueue([sources = std::move(sources), type = std::move(type),
              completion = std::move(completion)](Impl& impl) {
         if (!type)
-            return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No type"));
+            return reportStoreOutcome(completion,
+                                      PVErrorWithCode(PVErrorInvalidArgument, "No type"));
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto clear = impl.db->prepare("DELETE FROM source_order WHERE data_type = ?");
             if (!clear.ok())
@@ -1173,7 +1151,7 @@ void PVHealthStore::updateOrderedSources(std::vector<PVSource> sources,
             }
             return std::nullopt;
         });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -1181,7 +1159,7 @@ void PVHealthStore::setBadgeCount(int64_t count, int64_t domainNumber, Completio
     onQueue([count, domain = std::to_string(domainNumber),
              completion = std::move(completion)](Impl& impl) {
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         auto error = inTransaction(impl, [&]() -> std::optional<base::Error> {
             auto statement = impl.db->prepare(
                 "INSERT INTO badges (domain, count) VALUES (?, ?) ON CONFLICT (domain) DO UPDATE "
@@ -1191,7 +1169,7 @@ void PVHealthStore::setBadgeCount(int64_t count, int64_t domainNumber, Completio
             (*statement)->bind(1, std::string_view(domain)).bind(2, count);
             return (*statement)->run();
         });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 

@@ -277,12 +277,12 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     base::Result<PVFitzpatrickSkinTypeObject> fitzpatrickSkinTypeWithError();
     base::Result<PVWheelchairUseObject> wheelchairUseWithError();
     base::Result<std::optional<base::DateComponents>> dateOfBirthComponentsWithError();
-    std::optional<base::Error> _setBiologicalSex(int64_t biologicalSex);
-    std::optional<base::Error> _setBloodType(int64_t bloodType);
-    std::optional<base::Error> _setFitzpatrickSkinType(int64_t skinType);
-    std::optional<base::Error> _setWheelchairUse(int64_t wheelchairUse);
+    [[nodiscard]] std::optional<base::Error> _setBiologicalSex(int64_t biologicalSex);
+    [[nodiscard]] std::optional<base::Error> _setBloodType(int64_t bloodType);
+    [[nodiscard]] std::optional<base::Error> _setFitzpatrickSkinType(int64_t skinType);
+    [[nodiscard]] std::optional<base::Error> _setWheelchairUse(int64_t wheelchairUse);
     // Year, month and day of the Gregorian calendar; none clears it.
-    std::optional<base::Error> _setDateOfBirthComponents(
+    [[nodiscard]] std::optional<base::Error> _setDateOfBirthComponents(
         std::optional<base::DateComponents> components);
     // All five at once, on the store's queue.
     void pv_fetchExistingDemographicInformationWithCompletion(DemographicsHandler handler);
@@ -373,7 +373,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         const PVObjectType& type);
 
   private:
-    std::optional<base::Error> _withQueryDatabase(
+    [[nodiscard]] std::optional<base::Error> _withQueryDatabase(
         const std::function<std::optional<base::Error>(HealthDatabase&)>& body);
     std::mutex queryDatabaseMutex_;
     std::shared_ptr<HealthDatabase> queryDatabase_;
@@ -386,7 +386,7 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     // For the records' file: runs body inside one write transaction on the
     // store's queue (the caller is on it), or reads with the database open.
     // body sets its flag when it added or removed a source.
-    std::optional<base::Error> writeInTransaction(
+    [[nodiscard]] std::optional<base::Error> writeInTransaction(
         const std::function<std::optional<base::Error>(HealthDatabase&, bool& sourcesChanged)>&
             body);
     base::Result<HealthDatabase*> openDatabase();

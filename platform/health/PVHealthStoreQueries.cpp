@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "health/HealthDatabase.h"
+#include "health/HealthStoreFailures.h"
 #include "health/PVActivitySummaryType.h"
 #include "health/PVError.h"
 #include "health/PVHealthStore.h"
@@ -14,18 +15,6 @@
 namespace health {
 
 namespace {
-
-#define TRY(expression)                 \
-    do {                                \
-        if (auto error_ = (expression)) \
-            return *error_;             \
-    } while (0)
-
-#define TRY_ASSIGN(name, expression)   \
-    auto name##Result_ = (expression); \
-    if (!name##Result_.ok())           \
-        return name##Result_.error();  \
-    auto name = std::move(*name##Result_)
 
 const char* sortColumn(const std::string& key) {
     if (key == PVSampleSortIdentifierStartDate)
@@ -37,7 +26,7 @@ const char* sortColumn(const std::string& key) {
 
 // Steps through every row, calling row(statement) for each.
 template <class F>
-std::optional<base::Error> eachRow(HealthStatement& statement, F&& row) {
+[[nodiscard]] std::optional<base::Error> eachRow(HealthStatement& statement, F&& row) {
     while (true) {
         auto stepped = statement.step();
         if (!stepped.ok())

@@ -6,9 +6,9 @@
 
 #include "base/Calendar.h"
 #include "base/CrossProcessNotification.h"
-#include "base/Logger.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/HealthDatabase.h"
+#include "health/HealthStoreFailures.h"
 #include "health/PVBehavior.h"
 #include "health/PVCharacteristicType.h"
 #include "health/PVError.h"
@@ -18,34 +18,6 @@
 namespace health {
 
 namespace {
-
-const base::Logger& logger() {
-    static const base::Logger instance("health", "records");
-    return instance;
-}
-
-#define TRY(expression)                 \
-    do {                                \
-        if (auto error_ = (expression)) \
-            return *error_;             \
-    } while (0)
-
-#define TRY_ASSIGN(name, expression)   \
-    auto name##Result_ = (expression); \
-    if (!name##Result_.ok())           \
-        return name##Result_.error();  \
-    auto name = std::move(*name##Result_)
-
-void report(const PVHealthStore::Completion& completion, std::optional<base::Error> error) {
-    if (error) {
-        if (error->code() == PVErrorInvalidArgument || pv_isDatabaseAccessibilityError(*error))
-            logger().info(error->localizedDescription());
-        else
-            logger().error(error->localizedDescription());
-    }
-    if (completion)
-        completion(!error, std::move(error));
-}
 
 // Hands a read's answer to a (value, error) handler: the value, or an empty
 // value with the error. No handler, no call.
@@ -142,9 +114,8 @@ base::Result<std::optional<base::Value>> readCharacteristic(HealthDatabase& db, 
     return std::optional<base::Value>(std::move(*decoded));
 }
 
-std::optional<base::Error> writeCharacteristic(HealthDatabase& db,
-                                               int64_t code,
-                                               const std::optional<base::Value>& value) {
+[[nodiscard]] std::optional<base::Error>
+writeCharacteristic(HealthDatabase& db, int64_t code, const std::optional<base::Value>& value) {
     if (!value) {
         TRY_ASSIGN(remove, db.cached("DELETE FROM characteristics WHERE data_type = ?"));
         remove->bind(1, code);
@@ -323,7 +294,7 @@ void PVHealthStore::requestAuthorization(PVSource source,
             return std::nullopt;
         };
         if (auto error = check())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
         auto error = self->writeInTransaction(
             [&](HealthDatabase& db, bool& sourcesChanged) -> std::optional<base::Error> {
                 TRY_ASSIGN(insert,
@@ -360,7 +331,7 @@ void PVHealthStore::requestAuthorization(PVSource source,
                 }
                 return std::nullopt;
             });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -407,11 +378,12 @@ void PVHealthStore::setAuthorizationStatuses(
                    bundle = std::move(bundleIdentifier), completion = std::move(completion)] {
         for (const auto& [type, status] : statuses) {
             if (!type)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No type"));
+                return reportStoreOutcome(completion,
+                                          PVErrorWithCode(PVErrorInvalidArgument, "No type"));
             if (!PVInternalAuthorizationStatusIsValid(status))
-                return report(completion,
-                              PVErrorWithCode(PVErrorInvalidArgument,
-                                              "No authorization status " + std::to_string(status)));
+                return reportStoreOutcome(completion, PVErrorWithCode(PVErrorInvalidArgument,
+                                                                      "No authorization status " +
+                                                                          std::to_string(status)));
         }
         auto error =
             self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
@@ -431,7 +403,7 @@ void PVHealthStore::setAuthorizationStatuses(
                 }
                 return std::nullopt;
             });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -473,12 +445,14 @@ void PVHealthStore::_setObjectAuthorizationStatus(int64_t status,
                    bundle = std::move(bundleIdentifier), completion = std::move(completion)] {
         if (status < PVObjectAuthorizationStatusNotDetermined ||
             status > PVObjectAuthorizationStatusAllowed)
-            return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
-                                                      "No object authorization status " +
-                                                          std::to_string(status)));
+            return reportStoreOutcome(
+                completion,
+                PVErrorWithCode(PVErrorInvalidArgument,
+                                "No object authorization status " + std::to_string(status)));
         for (const auto& sample : samples) {
             if (!sample)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
+                return reportStoreOutcome(completion,
+                                          PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
         }
         auto error =
             self->writeInTransaction([&](HealthDatabase& db, bool&) -> std::optional<base::Error> {
@@ -499,7 +473,7 @@ void PVHealthStore::_setObjectAuthorizationStatus(int64_t status,
                 }
                 return std::nullopt;
             });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -509,7 +483,8 @@ void PVHealthStore::resetSelectedObjectAuthorizationStatuses(std::vector<PVSampl
                    completion = std::move(completion)] {
         for (const auto& sample : samples) {
             if (!sample)
-                return report(completion, PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
+                return reportStoreOutcome(completion,
+                                          PVErrorWithCode(PVErrorInvalidArgument, "No sample"));
         }
         auto error = self->writeInTransaction([&](HealthDatabase& db,
                                                   bool&) -> std::optional<base::Error> {
@@ -521,7 +496,7 @@ void PVHealthStore::resetSelectedObjectAuthorizationStatuses(std::vector<PVSampl
             }
             return std::nullopt;
         });
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -578,7 +553,7 @@ base::Result<std::optional<base::DateComponents>> PVHealthStore::dateOfBirthComp
 namespace {
 
 // Writes one characteristic (none clears it) and tells the observers after the commit.
-std::optional<base::Error> setCharacteristic(
+[[nodiscard]] std::optional<base::Error> setCharacteristic(
     base::DispatchQueue& queue,
     int64_t code,
     std::optional<base::Value> value,
@@ -714,11 +689,13 @@ void PVHealthStore::updateMedicalIDData(PVMedicalIDData medicalID, Completion co
     queue_->async([self = shared_from_this(), record = std::move(medicalID),
                    completion = std::move(completion)]() mutable {
         if (auto failure = record.validationFailure())
-            return report(completion, PVErrorWithCode(PVErrorInvalidArgument, *failure));
+            return reportStoreOutcome(completion,
+                                      PVErrorWithCode(PVErrorInvalidArgument, *failure));
         record.dateSaved = base::Date::now();
         auto encoded = base::encodeBinaryValue(record.toValue());
         if (!encoded.ok())
-            return report(completion, PVErrorWithCode(PVErrorInvalidArgument,
+            return reportStoreOutcome(completion,
+                                      PVErrorWithCode(PVErrorInvalidArgument,
                                                       "The medical ID cannot be stored: " +
                                                           encoded.error().localizedDescription()));
         auto error =
@@ -732,7 +709,7 @@ void PVHealthStore::updateMedicalIDData(PVMedicalIDData medicalID, Completion co
             });
         if (!error)
             base::CrossProcessNotification::post(kPVMedicalIDDidChangeNotification);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 
@@ -748,7 +725,7 @@ void PVHealthStore::deleteMedicalIDData(Completion completion) {
             });
         if (!error && removed)
             base::CrossProcessNotification::post(kPVMedicalIDDidChangeNotification);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 

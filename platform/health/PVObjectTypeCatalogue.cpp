@@ -65,9 +65,8 @@ std::string_view PVObjectTypeCatalogue::builtInJSON() {
 const PVObjectTypeCatalogue& PVObjectTypeCatalogue::shared() {
     static const std::shared_ptr<PVObjectTypeCatalogue> catalogue = [] {
         auto result = fromJSON(builtInJSON());
-        if (!result.ok())
-            base::assertionFailed(result.error().localizedDescription().c_str(), __FILE__,
-                                  __LINE__);
+        BASE_ASSERT(result.ok(), "the built-in type catalogue does not load: {}",
+                    result.error().localizedDescription());
         return *result;
     }();
     return *catalogue;

@@ -27,9 +27,9 @@ bool finite(base::Date date) {
 // from offsets and land a rounding step past the end.
 constexpr double kSlack = 1e-6;
 
-std::optional<base::Error> validateSample(const PVSample& sample, int depth);
+[[nodiscard]] std::optional<base::Error> validateSample(const PVSample& sample, int depth);
 
-std::optional<base::Error> validateQuantity(const PVQuantitySample& sample) {
+[[nodiscard]] std::optional<base::Error> validateQuantity(const PVQuantitySample& sample) {
     const PVQuantityType& type = *sample.quantityType();
     const PVQuantity& quantity = sample.quantity();
     if (!type.isCompatibleWithUnit(quantity._unit()))
@@ -43,7 +43,8 @@ std::optional<base::Error> validateQuantity(const PVQuantitySample& sample) {
     return std::nullopt;
 }
 
-std::optional<base::Error> validateCorrelation(const PVCorrelation& correlation, int depth) {
+[[nodiscard]] std::optional<base::Error> validateCorrelation(const PVCorrelation& correlation,
+                                                             int depth) {
     const PVCorrelationType& type = *correlation.correlationType();
     if (correlation.objects().empty())
         return refused("a " + type.identifier() + " correlation needs objects");
@@ -64,7 +65,7 @@ std::optional<base::Error> validateCorrelation(const PVCorrelation& correlation,
     return std::nullopt;
 }
 
-std::optional<base::Error> validateWorkout(const PVWorkout& workout) {
+[[nodiscard]] std::optional<base::Error> validateWorkout(const PVWorkout& workout) {
     if (!PVWorkoutActivityTypeIsValid(workout.workoutActivityType()))
         return refused("unknown workout activity type " +
                        std::to_string(workout.workoutActivityType()));
@@ -98,7 +99,7 @@ std::optional<base::Error> validateWorkout(const PVWorkout& workout) {
     return std::nullopt;
 }
 
-std::optional<base::Error> validateRoute(const PVWorkoutRoute& route) {
+[[nodiscard]] std::optional<base::Error> validateRoute(const PVWorkoutRoute& route) {
     const auto& locations = route.locations();
     if (route.count() < static_cast<int64_t>(locations.size()))
         return refused("a route's count cannot be less than its locations");
@@ -116,7 +117,7 @@ std::optional<base::Error> validateRoute(const PVWorkoutRoute& route) {
     return std::nullopt;
 }
 
-std::optional<base::Error> validateHeartbeats(const PVHeartbeatSeriesSample& series) {
+[[nodiscard]] std::optional<base::Error> validateHeartbeats(const PVHeartbeatSeriesSample& series) {
     double span = series.endDate().timeIntervalSince(series.startDate());
     double previous = 0;
     for (const PVHeartbeat& beat : series.beats()) {
@@ -128,7 +129,7 @@ std::optional<base::Error> validateHeartbeats(const PVHeartbeatSeriesSample& ser
     return std::nullopt;
 }
 
-std::optional<base::Error> validateSample(const PVSample& sample, int depth) {
+[[nodiscard]] std::optional<base::Error> validateSample(const PVSample& sample, int depth) {
     const PVSampleTypePtr& type = sample.sampleType();
     if (!type || PVObjectType::dataTypeWithCode(type->code()) != type)
         return refused("unknown sample type " + (type ? type->identifier() : std::string()));

@@ -20,9 +20,10 @@ namespace health {
 // duration that is not negative and not longer than the span, events inside
 // the span; a valid activity type; series readings in order and inside the
 // span; metadata that is a dictionary of storable values.
-std::optional<base::Error> PVValidateObjectForSave(const PVObject& object);
+[[nodiscard]] std::optional<base::Error> PVValidateObjectForSave(const PVObject& object);
 
 // The same for each of a batch; the first refusal.
-std::optional<base::Error> PVValidateObjectsForSave(const std::vector<PVObjectPtr>& objects);
+[[nodiscard]] std::optional<base::Error> PVValidateObjectsForSave(
+    const std::vector<PVObjectPtr>& objects);
 
 }  // namespace health

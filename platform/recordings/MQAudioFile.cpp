@@ -41,7 +41,7 @@ std::vector<float> resample(const std::vector<float>& input, int fromRate) {
     return output;
 }
 
-std::optional<base::Error> syncPath(const std::filesystem::path& path) {
+[[nodiscard]] std::optional<base::Error> syncPath(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return base::posixError(errno, "open " + path.string());

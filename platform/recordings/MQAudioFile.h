@@ -24,8 +24,9 @@ base::Result<std::vector<float>> MQReadAudioFrames(const std::filesystem::path& 
 base::Result<int64_t> MQAudioFileFrameCount(const std::filesystem::path& path);
 // A whole file written beside its final name, synced and renamed into place,
 // so the name holds the old contents or the complete new ones.
-std::optional<base::Error> MQWriteAudioFileAtomically(const std::filesystem::path& path,
-                                                      const std::vector<float>& samples);
+[[nodiscard]] std::optional<base::Error> MQWriteAudioFileAtomically(
+    const std::filesystem::path& path,
+    const std::vector<float>& samples);
 
 inline double MQSecondsForFrames(int64_t frames) {
     return static_cast<double>(frames) / MQSampleRate;
@@ -43,8 +44,8 @@ class MQAudioFileWriter {
     MQAudioFileWriter& operator=(const MQAudioFileWriter&) = delete;
 
     // Makes a new file; an existing one is never overwritten.
-    std::optional<base::Error> open(const std::filesystem::path& path);
-    std::optional<base::Error> append(const std::vector<float>& samples);
+    [[nodiscard]] std::optional<base::Error> open(const std::filesystem::path& path);
+    [[nodiscard]] std::optional<base::Error> append(const std::vector<float>& samples);
     void close();
     bool isOpen() const { return file_ != nullptr; }
     int64_t framesWritten() const { return frames_; }

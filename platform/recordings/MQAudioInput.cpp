@@ -18,7 +18,7 @@ class ClockPacedInput final : public MQAudioInput {
   public:
     explicit ClockPacedInput(std::vector<float> samples) : samples_(std::move(samples)) {}
 
-    std::optional<base::Error> start() override {
+    [[nodiscard]] std::optional<base::Error> start() override {
         running_ = true;
         lastUptime_ = base::Clock::current().uptime();
         return std::nullopt;
@@ -68,7 +68,7 @@ class DeviceInput final : public MQAudioInput {
     ~DeviceInput() override { stop(); }
 
     // Opens the device; once open, starting again only lets samples flow.
-    std::optional<base::Error> start() override {
+    [[nodiscard]] std::optional<base::Error> start() override {
         if (device_ != 0) {
             resume();
             return std::nullopt;

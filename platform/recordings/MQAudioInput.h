@@ -14,7 +14,7 @@
 class MQAudioInput {
   public:
     virtual ~MQAudioInput() = default;
-    virtual std::optional<base::Error> start() = 0;
+    [[nodiscard]] virtual std::optional<base::Error> start() = 0;
     virtual std::vector<float> read() = 0;
     // While paused nothing accumulates.
     virtual void pause() = 0;

@@ -28,8 +28,11 @@ class FileOutput final : public MQAudioOutput {
                   "cannot open the playback file: " + error->localizedDescription());
     }
     void write(const std::vector<float>& samples) override {
-        if (writer_.isOpen())
-            writer_.append(samples);
+        if (!writer_.isOpen())
+            return;
+        if (auto error = writer_.append(samples))
+            MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+                  "cannot write the playback file: " + error->localizedDescription());
     }
     void stop() override { writer_.close(); }
 

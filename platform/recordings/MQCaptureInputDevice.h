@@ -39,7 +39,8 @@ class MQCaptureInputDevice : public std::enable_shared_from_this<MQCaptureInputD
     std::unique_ptr<MQAudioInput> makeInput() const;
 
     // For the composition controller: the session becomes the active one.
-    std::optional<base::Error> startSession(const std::shared_ptr<MQCaptureSession>& session);
+    [[nodiscard]] std::optional<base::Error> startSession(
+        const std::shared_ptr<MQCaptureSession>& session);
 
   private:
     void postChange();

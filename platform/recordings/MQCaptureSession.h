@@ -71,7 +71,7 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
     MQCompositionFragment capturedFragment() const;
 
     // --- For the input device ---------------------------------------------------------
-    std::optional<base::Error> start();
+    [[nodiscard]] std::optional<base::Error> start();
     // Drains the input into the file; a write failure ends the session unsuccessfully.
     void captureAvailableSamples();
     // The last samples, the file closed; answers whether every block was written.

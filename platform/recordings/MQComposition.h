@@ -62,7 +62,7 @@ class MQComposition {
     // outside the folder, is an error.
     static base::Result<MQComposition> load(const std::filesystem::path& folder);
     // Writes the manifest beside itself and renames it into place.
-    std::optional<base::Error> save() const;
+    [[nodiscard]] std::optional<base::Error> save() const;
 
     bool operator==(const MQComposition&) const = default;
 

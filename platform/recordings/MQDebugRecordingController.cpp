@@ -7,6 +7,7 @@
 #include "base/DispatchQueue.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQComposition.h"
+#include "recordings/MQLog.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQTestSettings.h"
 
@@ -37,7 +38,12 @@ void MQDebugRecordingController::startCreatingDebugContentIfRequested() {
         auto folder = (*created)->folder();
         if (MQWriteAudioFileAtomically(folder / "take-debug.wav", samples))
             continue;
-        MQComposition(folder, {{"take-debug.wav", 0, static_cast<int64_t>(samples.size())}}).save();
+        if (auto error =
+                MQComposition(folder, {{"take-debug.wav", 0, static_cast<int64_t>(samples.size())}})
+                    .save()) {
+            MQLog(MQLogCategory::Default, MQLogLevelWarning, "MQDebugRecordingController",
+                  "cannot save a debug recording: " + error->localizedDescription());
+        }
         model->recordingCompositionDidChange(*created);
     }
 }

@@ -88,11 +88,11 @@ class MQSavedRecordingCompositionController
 
     // --- For the input device ---------------------------------------------------------
     // The take goes in (success or not, what was written is kept).
-    std::optional<base::Error> captureSessionDidFinish(MQCaptureSession& session);
+    [[nodiscard]] std::optional<base::Error> captureSessionDidFinish(MQCaptureSession& session);
     SessionFinishedBlock takeSessionFinishedBlock();
 
   private:
-    std::optional<base::Error> applyComposition(const MQComposition& composition);
+    [[nodiscard]] std::optional<base::Error> applyComposition(const MQComposition& composition);
 
     std::shared_ptr<MQSavedRecordingsModel> model_;
     std::shared_ptr<MQSavedRecording> recording_;

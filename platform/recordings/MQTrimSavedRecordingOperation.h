@@ -34,7 +34,7 @@ class MQTrimSavedRecordingOperation : public base::Operation {
 
     void setProgressUpdateBlock(ProgressUpdateBlock block);
     bool success() const;
-    std::optional<base::Error> error() const;
+    [[nodiscard]] std::optional<base::Error> error() const;
 
   protected:
     void main() override;

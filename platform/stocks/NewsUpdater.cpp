@@ -133,15 +133,22 @@ bool NewsUpdater::loadNewsCacheFromDiskForSymbol(const std::string& symbol) {
 void NewsUpdater::saveLastResponse() {
     if (!itemsSymbol_)
         return;
+    // The cache only spares a fetch: without it the news is fetched again.
     auto folder = cacheDirectory();
-    if (base::createDirectories(folder))
-        return;
-    base::writeFileAtomically(folder / (*itemsSymbol_ + ".json"),
-                              base::toJSON(encodeItems(*itemsSymbol_, items_)), 0600);
+    auto error = base::createDirectories(folder);
+    if (!error) {
+        error = base::writeFileAtomically(folder / (*itemsSymbol_ + ".json"),
+                                          base::toJSON(encodeItems(*itemsSymbol_, items_)), 0600);
+    }
+    if (error)
+        StocksLogForCategory(1).error("The news cache could not be saved: " +
+                                      error->localizedDescription());
 }
 
 void NewsUpdater::clearNewsCacheOnDisk() {
-    base::removeItem(cacheDirectory());
+    if (auto error = base::removeItem(cacheDirectory()))
+        StocksLogForCategory(1).error("The news cache could not be removed: " +
+                                      error->localizedDescription());
 }
 
 bool NewsUpdater::shouldReloadOnResume() const {

@@ -523,6 +523,10 @@ void ServiceRequest::saveDebugString() {
             text += line + "\n";
     }
     auto folder = base::applicationDataDirectory() / "Caches";
-    if (!base::createDirectories(folder))
-        base::writeFileAtomically(folder / "ServiceRequestDebug.txt", text, 0600);
+    auto error = base::createDirectories(folder);
+    if (!error)
+        error = base::writeFileAtomically(folder / "ServiceRequestDebug.txt", text, 0600);
+    if (error)
+        StocksLogForCategory(1).error("The request log could not be saved: " +
+                                      error->localizedDescription());
 }

@@ -483,8 +483,9 @@ std::optional<base::Error> ActivityViewController::saveToFiles() {
             failure = fileError(code, folder, "rename " + partial.string());
     }
     if (failure) {
-        base::removeItem(partial);
         logger().error("Save to Files failed: " + failure->localizedDescription());
+        if (auto removal = base::removeItem(partial))
+            logger().error("The partial save stays behind: " + removal->localizedDescription());
         return failure;
     }
     lastFolder_ = folder;

@@ -123,7 +123,7 @@ class ActivityViewController : public ViewController {
   private:
     class Transitioning;
 
-    std::optional<base::Error> saveToFiles();
+    [[nodiscard]] std::optional<base::Error> saveToFiles();
     std::string summary();
     void finish(std::optional<ActivityType> type, bool completed, std::optional<base::Error> error);
     void rebuild();

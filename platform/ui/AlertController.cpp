@@ -279,7 +279,7 @@ void AlertController::setMessage(std::optional<std::string> message) {
 
 void AlertController::addAction(const std::shared_ptr<AlertAction>& action) {
     BASE_ASSERT(action != nullptr);
-    BASE_ASSERT((action->style() != AlertActionStyle::Cancel || !cancelAction()) &&
+    BASE_ASSERT(action->style() != AlertActionStyle::Cancel || !cancelAction(),
                 "an alert controller can have only one action with the cancel style");
     actions_.push_back(action);
     std::weak_ptr<AlertController> weakSelf =
@@ -312,7 +312,7 @@ void AlertController::setPreferredAction(std::shared_ptr<AlertAction> action) {
 
 void AlertController::addTextFieldWithConfigurationHandler(
     std::function<void(TextField&)> configurationHandler) {
-    BASE_ASSERT(style_ == AlertControllerStyle::Alert &&
+    BASE_ASSERT(style_ == AlertControllerStyle::Alert,
                 "text fields can only be added to an alert controller of the alert style");
     auto field = base::make<TextField>();
     field->setFont(gfx::Font::systemFont(13));

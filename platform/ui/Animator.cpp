@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/Clock.h"
+#include "base/MainThread.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 
@@ -52,6 +53,7 @@ Animator& Animator::shared() {
 }
 
 void Animator::pushBlock(Block block) {
+    BASE_ASSERT_MAIN_THREAD();
     if (!blocks_.empty() && !block.disabled) {
         const Block& outer = blocks_.back();
         if (!outer.disabled) {
@@ -69,6 +71,7 @@ void Animator::pushBlock(Block block) {
 }
 
 void Animator::popBlock() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!blocks_.empty())
         blocks_.pop_back();
 }
@@ -159,6 +162,7 @@ void Animator::finishGroup(const std::shared_ptr<AnimationGroup>& group) {
 }
 
 void Animator::tick() {
+    BASE_ASSERT_MAIN_THREAD();
     if (ticking_)
         return;
     ticking_ = true;

@@ -16,10 +16,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void fault(const std::string& message, int line) {
-    throw base::AssertionFailure(message, __FILE__, line);
-}
-
 base::Logger& logger() {
     static base::Logger log("ui", "CollectionView");
     return log;
@@ -39,8 +35,6 @@ struct FlagGuard {
 };
 
 }  // namespace
-
-#define COLLECTION_FAULT(message) fault((message), __LINE__)
 
 CollectionView::ElementKey CollectionView::ElementKey::of(const CollectionViewLayoutAttributes& a) {
     return {a.representedElementCategory(), a.representedElementKind().value_or(""), a.indexPath()};
@@ -161,8 +155,8 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuse
         return std::static_pointer_cast<CollectionViewCell>(view);
     auto it = cellFactories_.find(identifier);
     if (it == cellFactories_.end()) {
-        COLLECTION_FAULT("could not dequeue a cell with identifier \"" + identifier +
-                         "\": no cell class is registered for it");
+        BASE_FAIL("could not dequeue a cell with identifier \"" + identifier +
+                  "\": no cell class is registered for it");
     }
     auto cell = it->second();
     BASE_ASSERT(cell != nullptr);
@@ -179,9 +173,8 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
         return view;
     auto it = supplementaryFactories_.find({kind, identifier});
     if (it == supplementaryFactories_.end()) {
-        COLLECTION_FAULT("could not dequeue a supplementary view of kind \"" + kind +
-                         "\" with identifier \"" + identifier +
-                         "\": no class is registered for it");
+        BASE_FAIL("could not dequeue a supplementary view of kind \"" + kind +
+                  "\" with identifier \"" + identifier + "\": no class is registered for it");
     }
     auto view = it->second();
     BASE_ASSERT(view != nullptr);
@@ -229,9 +222,9 @@ int64_t CollectionView::numberOfSections() {
 int64_t CollectionView::numberOfItemsInSection(int64_t section) {
     ensureCounts();
     if (section < 0 || section >= static_cast<int64_t>(counts_.size())) {
-        COLLECTION_FAULT("section " + std::to_string(section) +
-                         " is out of range: the collection view has " +
-                         std::to_string(counts_.size()) + " sections");
+        BASE_FAIL("section " + std::to_string(section) +
+                  " is out of range: the collection view has " + std::to_string(counts_.size()) +
+                  " sections");
     }
     return counts_[static_cast<size_t>(section)];
 }
@@ -240,15 +233,15 @@ void CollectionView::checkIndexPath(const IndexPath& indexPath, const char* what
     ensureCounts();
     int64_t sections = static_cast<int64_t>(counts_.size());
     if (indexPath.section < 0 || indexPath.section >= sections) {
-        COLLECTION_FAULT(std::string("attempt to ") + what + " item " + indexPath.description() +
-                         " in section " + std::to_string(indexPath.section) +
-                         ", but there are only " + std::to_string(sections) + " sections");
+        BASE_FAIL(std::string("attempt to ") + what + " item " + indexPath.description() +
+                  " in section " + std::to_string(indexPath.section) + ", but there are only " +
+                  std::to_string(sections) + " sections");
     }
     int64_t items = counts_[static_cast<size_t>(indexPath.section)];
     if (indexPath.item() < 0 || indexPath.item() >= items) {
-        COLLECTION_FAULT(std::string("attempt to ") + what + " item " + indexPath.description() +
-                         ", but section " + std::to_string(indexPath.section) + " has only " +
-                         std::to_string(items) + " items");
+        BASE_FAIL(std::string("attempt to ") + what + " item " + indexPath.description() +
+                  ", but section " + std::to_string(indexPath.section) + " has only " +
+                  std::to_string(items) + " items");
     }
 }
 

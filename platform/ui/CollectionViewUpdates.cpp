@@ -14,12 +14,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void fault(const std::string& message, int line) {
-    throw base::AssertionFailure(message, __FILE__, line);
-}
-
-#define COLLECTION_FAULT(message) fault((message), __LINE__)
-
 std::string str(int64_t n) {
     return std::to_string(n);
 }
@@ -194,49 +188,48 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
     // --- Sections.
     for (int64_t s : updates.deletedSections) {
         if (s < 0 || s >= oldSections) {
-            COLLECTION_FAULT("attempt to delete section " + str(s) + ", but there are only " +
-                             str(oldSections) + " sections before the update");
+            BASE_FAIL("attempt to delete section " + str(s) + ", but there are only " +
+                      str(oldSections) + " sections before the update");
         }
     }
     for (int64_t s : updates.reloadedSections) {
         if (s < 0 || s >= oldSections) {
-            COLLECTION_FAULT("attempt to reload section " + str(s) + ", but there are only " +
-                             str(oldSections) + " sections before the update");
+            BASE_FAIL("attempt to reload section " + str(s) + ", but there are only " +
+                      str(oldSections) + " sections before the update");
         }
         if (updates.deletedSections.count(s))
-            COLLECTION_FAULT("attempt to delete and reload the same section " + str(s));
+            BASE_FAIL("attempt to delete and reload the same section " + str(s));
     }
     for (int64_t s : updates.insertedSections) {
         if (s < 0 || s >= newSections) {
-            COLLECTION_FAULT("attempt to insert section " + str(s) + ", but there are only " +
-                             str(newSections) + " sections after the update");
+            BASE_FAIL("attempt to insert section " + str(s) + ", but there are only " +
+                      str(newSections) + " sections after the update");
         }
     }
     std::set<int64_t> moveSources, moveDestinations;
     for (auto [from, to] : updates.movedSections) {
         if (from < 0 || from >= oldSections) {
-            COLLECTION_FAULT("attempt to move section " + str(from) + ", but there are only " +
-                             str(oldSections) + " sections before the update");
+            BASE_FAIL("attempt to move section " + str(from) + ", but there are only " +
+                      str(oldSections) + " sections before the update");
         }
         if (to < 0 || to >= newSections) {
-            COLLECTION_FAULT("attempt to move section " + str(from) + " to section " + str(to) +
-                             ", but there are only " + str(newSections) +
-                             " sections after the update");
+            BASE_FAIL("attempt to move section " + str(from) + " to section " + str(to) +
+                      ", but there are only " + str(newSections) + " sections after the update");
         }
         if (updates.deletedSections.count(from) || updates.reloadedSections.count(from) ||
             !moveSources.insert(from).second) {
-            COLLECTION_FAULT("attempt to move section " + str(from) +
-                             ", which is also deleted, reloaded or moved elsewhere");
+            BASE_FAIL("attempt to move section " + str(from) +
+                      ", which is also deleted, reloaded or moved elsewhere");
         }
         if (updates.insertedSections.count(to) || !moveDestinations.insert(to).second) {
-            COLLECTION_FAULT("attempt to move section " + str(from) + " to section " + str(to) +
-                             ", where another section is inserted or moved");
+            BASE_FAIL("attempt to move section " + str(from) + " to section " + str(to) +
+                      ", where another section is inserted or moved");
         }
     }
     int64_t inserted = static_cast<int64_t>(updates.insertedSections.size());
     int64_t deleted = static_cast<int64_t>(updates.deletedSections.size());
     if (newSections != oldSections - deleted + inserted) {
-        COLLECTION_FAULT(
+        BASE_FAIL(
             "Invalid update: invalid number of sections. The number of sections contained in the "
             "collection view after the update (" +
             str(newSections) +
@@ -284,28 +277,28 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
     // --- Items.
     auto checkOld = [&](const IndexPath& p, const std::string& what) {
         if (p.section < 0 || p.section >= oldSections) {
-            COLLECTION_FAULT("attempt to " + what + " item " + p.description() + " in section " +
-                             str(p.section) + ", but there are only " + str(oldSections) +
-                             " sections before the update");
+            BASE_FAIL("attempt to " + what + " item " + p.description() + " in section " +
+                      str(p.section) + ", but there are only " + str(oldSections) +
+                      " sections before the update");
         }
         int64_t count = oldCounts[static_cast<size_t>(p.section)];
         if (p.item() < 0 || p.item() >= count) {
-            COLLECTION_FAULT("attempt to " + what + " item " + str(p.item()) + " of section " +
-                             str(p.section) + ", which only contains " + str(count) +
-                             " items before the update");
+            BASE_FAIL("attempt to " + what + " item " + str(p.item()) + " of section " +
+                      str(p.section) + ", which only contains " + str(count) +
+                      " items before the update");
         }
     };
     auto checkNew = [&](const IndexPath& p, const std::string& what) {
         if (p.section < 0 || p.section >= newSections) {
-            COLLECTION_FAULT("attempt to " + what + " item " + p.description() + " in section " +
-                             str(p.section) + ", but there are only " + str(newSections) +
-                             " sections after the update");
+            BASE_FAIL("attempt to " + what + " item " + p.description() + " in section " +
+                      str(p.section) + ", but there are only " + str(newSections) +
+                      " sections after the update");
         }
         int64_t count = m.newCounts[static_cast<size_t>(p.section)];
         if (p.item() < 0 || p.item() >= count) {
-            COLLECTION_FAULT("attempt to " + what + " item " + str(p.item()) + " into section " +
-                             str(p.section) + ", but there are only " + str(count) +
-                             " items in section " + str(p.section) + " after the update");
+            BASE_FAIL("attempt to " + what + " item " + str(p.item()) + " into section " +
+                      str(p.section) + ", but there are only " + str(count) + " items in section " +
+                      str(p.section) + " after the update");
         }
     };
     std::vector<IndexPath> deletes, reloads, inserts;
@@ -331,28 +324,28 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
     std::set<IndexPath> insertSet(inserts.begin(), inserts.end());
     for (const auto& p : reloads) {
         if (deleteSet.count(p))
-            COLLECTION_FAULT("attempt to delete and reload the same item " + p.description());
+            BASE_FAIL("attempt to delete and reload the same item " + p.description());
     }
     std::set<IndexPath> itemSources, itemDestinations;
     for (const auto& [from, to] : updates.movedItems) {
         checkOld(from, "move");
         checkNew(to, "move");
         if (oldSectionGone(from.section)) {
-            COLLECTION_FAULT("attempt to move item " + from.description() + " out of section " +
-                             str(from.section) + ", which is deleted or reloaded");
+            BASE_FAIL("attempt to move item " + from.description() + " out of section " +
+                      str(from.section) + ", which is deleted or reloaded");
         }
         if (newFresh[static_cast<size_t>(to.section)]) {
-            COLLECTION_FAULT("attempt to move item " + from.description() + " into section " +
-                             str(to.section) + ", which is inserted or reloaded");
+            BASE_FAIL("attempt to move item " + from.description() + " into section " +
+                      str(to.section) + ", which is inserted or reloaded");
         }
         if (deleteSet.count(from) || std::binary_search(reloads.begin(), reloads.end(), from) ||
             !itemSources.insert(from).second) {
-            COLLECTION_FAULT("attempt to move item " + from.description() +
-                             ", which is also deleted, reloaded or moved elsewhere");
+            BASE_FAIL("attempt to move item " + from.description() +
+                      ", which is also deleted, reloaded or moved elsewhere");
         }
         if (insertSet.count(to) || !itemDestinations.insert(to).second) {
-            COLLECTION_FAULT("attempt to move item " + from.description() + " to " +
-                             to.description() + ", where another item is inserted or moved");
+            BASE_FAIL("attempt to move item " + from.description() + " to " + to.description() +
+                      ", where another item is inserted or moved");
         }
     }
 
@@ -373,7 +366,7 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
         int64_t before = oldCounts[static_cast<size_t>(o)];
         int64_t after = m.newCounts[static_cast<size_t>(s)];
         if (after != before - del + ins + in - out) {
-            COLLECTION_FAULT(
+            BASE_FAIL(
                 "Invalid update: invalid number of items in section " + str(s) +
                 ". The number of items contained in an existing section after the update (" +
                 str(after) +

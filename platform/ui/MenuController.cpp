@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/DispatchQueue.h"
+#include "base/MainThread.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Path.h"
@@ -172,6 +173,7 @@ const std::vector<MenuController::Item>& MenuController::standardItems() {
 }
 
 void MenuController::setMenuItems(std::vector<Item> items) {
+    BASE_ASSERT_MAIN_THREAD();
     menuItems_ = std::move(items);
     if (visible_)
         update();
@@ -215,6 +217,7 @@ gfx::Rect MenuController::menuFrame() const {
 }
 
 bool MenuController::performAction(const std::string& action) {
+    BASE_ASSERT_MAIN_THREAD();
     auto target = targetForAction(action);
     if (!target)
         return false;
@@ -225,6 +228,7 @@ bool MenuController::performAction(const std::string& action) {
 }
 
 void MenuController::setMenuVisible(bool visible, bool animated) {
+    BASE_ASSERT_MAIN_THREAD();
     if (visible) {
         show(animated);
     } else if (visible_) {

@@ -317,9 +317,9 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         });
         return;
     }
-    BASE_ASSERT(std::find(stack_.begin(), stack_.end(), viewController) == stack_.end() &&
+    BASE_ASSERT(std::find(stack_.begin(), stack_.end(), viewController) == stack_.end(),
                 "pushing a view controller that is already on the stack");
-    BASE_ASSERT(!std::dynamic_pointer_cast<NavigationController>(viewController) &&
+    BASE_ASSERT(!std::dynamic_pointer_cast<NavigationController>(viewController),
                 "pushing a navigation controller");
     auto from = topViewController();
     addChildViewController(viewController);
@@ -361,7 +361,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
         return {};
     }
     auto it = std::find(stack_.begin(), stack_.end(), viewController);
-    BASE_ASSERT(it != stack_.end() && "popping to a view controller that is not on the stack");
+    BASE_ASSERT(it != stack_.end(), "popping to a view controller that is not on the stack");
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, stack_.end());
     if (popped.empty())
         return {};
@@ -386,7 +386,7 @@ void NavigationController::setViewControllers(
     for (size_t i = 0; i < viewControllers.size(); ++i) {
         BASE_ASSERT(viewControllers[i] != nullptr);
         BASE_ASSERT(std::find(viewControllers.begin() + i + 1, viewControllers.end(),
-                              viewControllers[i]) == viewControllers.end() &&
+                              viewControllers[i]) == viewControllers.end(),
                     "a view controller twice on the stack");
     }
     auto old = stack_;

@@ -71,7 +71,7 @@ PageViewController::PageViewController(PageViewControllerTransitionStyle style,
                                        PageViewControllerNavigationOrientation orientation,
                                        double interPageSpacing)
     : style_(style), orientation_(orientation), spacing_(std::max(0.0, interPageSpacing)) {
-    BASE_ASSERT(style == PageViewControllerTransitionStyle::Scroll &&
+    BASE_ASSERT(style == PageViewControllerTransitionStyle::Scroll,
                 "only the scroll transition style is offered");
 }
 
@@ -383,7 +383,7 @@ void PageViewController::setViewControllers(
     PageViewControllerNavigationDirection direction,
     bool animated,
     Completion completion) {
-    BASE_ASSERT(viewControllers.size() == 1 && "the scroll style shows one page");
+    BASE_ASSERT(viewControllers.size() == 1, "the scroll style shows one page");
     auto vc = viewControllers.front();
     BASE_ASSERT(vc != nullptr);
     auto keep = shared_from_this();

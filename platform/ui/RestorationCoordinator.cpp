@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/Logger.h"
+#include "base/MainThread.h"
 
 namespace ui {
 
@@ -26,12 +27,14 @@ RestorationCoordinator& RestorationCoordinator::shared() {
 }
 
 int RestorationCoordinator::addProvider(Provider provider) {
+    BASE_ASSERT_MAIN_THREAD();
     int id = nextProviderId_++;
     providers_.emplace_back(id, std::move(provider));
     return id;
 }
 
 void RestorationCoordinator::removeProvider(int identifier) {
+    BASE_ASSERT_MAIN_THREAD();
     std::erase_if(providers_, [&](const auto& p) { return p.first == identifier; });
 }
 
@@ -55,6 +58,7 @@ std::vector<RestorationCoordinator::Entry> RestorationCoordinator::entries() con
 }
 
 void RestorationCoordinator::preserve(base::KeyedArchiver& coder) const {
+    BASE_ASSERT_MAIN_THREAD();
     base::Value paths = base::Value::array();
     std::set<std::string> written;
     for (const Entry& entry : entries()) {
@@ -75,6 +79,7 @@ void RestorationCoordinator::preserve(base::KeyedArchiver& coder) const {
 }
 
 std::vector<std::string> RestorationCoordinator::restore(base::KeyedUnarchiver& coder) {
+    BASE_ASSERT_MAIN_THREAD();
     struct Scope {
         RestorationCoordinator& c;
         ~Scope() { c.restoring_ = nullptr; }

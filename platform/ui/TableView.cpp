@@ -25,10 +25,6 @@ constexpr double kGroupedFirstGap = 35;
 // The reuse identifier of the views the table makes for section titles.
 const char* const kTitleViewIdentifier = "\x1fTableViewTitle";
 
-[[noreturn]] void fault(const std::string& message) {
-    throw base::AssertionFailure(message, __FILE__, __LINE__);
-}
-
 bool isAutomatic(double height) {
     return height < 0;
 }
@@ -146,8 +142,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
     (void)indexPath;
     if (auto cell = dequeueReusableCellWithIdentifier(identifier))
         return cell;
-    fault("unable to dequeue a cell with identifier \"" + identifier +
-          "\": no cell class is registered for the identifier");
+    BASE_FAIL("unable to dequeue a cell with identifier \"" + identifier +
+              "\": no cell class is registered for the identifier");
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
@@ -497,20 +493,21 @@ int64_t TableView::numberOfRowsInSection(int64_t section) {
 
 void TableView::checkSection(int64_t section, const char* what) const {
     if (section < 0 || section >= static_cast<int64_t>(sections_.size())) {
-        fault(std::string(what) + " section " + std::to_string(section) + ", but there are only " +
-              std::to_string(sections_.size()) + " sections");
+        BASE_FAIL(std::string(what) + " section " + std::to_string(section) +
+                  ", but there are only " + std::to_string(sections_.size()) + " sections");
     }
 }
 
 void TableView::checkIndexPath(const IndexPath& indexPath, const char* what) const {
     if (indexPath.section < 0 || indexPath.section >= static_cast<int64_t>(sections_.size())) {
-        fault(std::string(what) + " invalid index path " + indexPath.description() +
-              ": there are only " + std::to_string(sections_.size()) + " sections");
+        BASE_FAIL(std::string(what) + " invalid index path " + indexPath.description() +
+                  ": there are only " + std::to_string(sections_.size()) + " sections");
     }
     int64_t rows = sections_[static_cast<size_t>(indexPath.section)].rowCount;
     if (indexPath.row < 0 || indexPath.row >= rows) {
-        fault(std::string(what) + " invalid index path " + indexPath.description() + ": section " +
-              std::to_string(indexPath.section) + " has only " + std::to_string(rows) + " rows");
+        BASE_FAIL(std::string(what) + " invalid index path " + indexPath.description() +
+                  ": section " + std::to_string(indexPath.section) + " has only " +
+                  std::to_string(rows) + " rows");
     }
 }
 

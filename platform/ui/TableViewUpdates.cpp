@@ -13,10 +13,6 @@ namespace ui {
 
 namespace {
 
-[[noreturn]] void fault(const std::string& message) {
-    throw base::AssertionFailure(message, __FILE__, __LINE__);
-}
-
 std::string str(int64_t value) {
     return std::to_string(value);
 }
@@ -160,21 +156,21 @@ void TableView::commitUpdates(PendingUpdates u) {
     std::map<int64_t, int64_t> movedSections;  // old -> new
     for (auto [section, animation] : u.deletedSections) {
         if (section < 0 || section >= oldSectionCount)
-            fault("attempt to delete section " + str(section) + ", but there are only " +
-                  str(oldSectionCount) + " sections before the update");
+            BASE_FAIL("attempt to delete section " + str(section) + ", but there are only " +
+                      str(oldSectionCount) + " sections before the update");
         deletedSections.emplace(section, animation);
     }
     for (auto [section, animation] : u.reloadedSections) {
         if (section < 0 || section >= oldSectionCount)
-            fault("attempt to reload section " + str(section) + ", but there are only " +
-                  str(oldSectionCount) + " sections before the update");
+            BASE_FAIL("attempt to reload section " + str(section) + ", but there are only " +
+                      str(oldSectionCount) + " sections before the update");
         if (!deletedSections.count(section))
             reloadedSections.emplace(section, animation);
     }
     for (auto [from, to] : u.movedSections) {
         if (from < 0 || from >= oldSectionCount)
-            fault("attempt to move section " + str(from) + ", but there are only " +
-                  str(oldSectionCount) + " sections before the update");
+            BASE_FAIL("attempt to move section " + str(from) + ", but there are only " +
+                      str(oldSectionCount) + " sections before the update");
         if (!deletedSections.count(from))
             movedSections[from] = to;
     }
@@ -185,7 +181,7 @@ void TableView::commitUpdates(PendingUpdates u) {
     int64_t expectedSections = oldSectionCount - static_cast<int64_t>(deletedSections.size()) +
                                static_cast<int64_t>(insertedSections.size());
     if (newSectionCount != expectedSections) {
-        fault(
+        BASE_FAIL(
             "Invalid update: invalid number of sections. The number of sections contained in "
             "the table view after the update (" +
             str(newSectionCount) +
@@ -197,17 +193,17 @@ void TableView::commitUpdates(PendingUpdates u) {
     }
     for (const auto& [section, animation] : insertedSections) {
         if (section < 0 || section >= newSectionCount)
-            fault("attempt to insert section " + str(section) + ", but there are only " +
-                  str(newSectionCount) + " sections after the update");
+            BASE_FAIL("attempt to insert section " + str(section) + ", but there are only " +
+                      str(newSectionCount) + " sections after the update");
     }
     std::set<int64_t> takenSections;
     for (const auto& [section, animation] : insertedSections)
         takenSections.insert(section);
     for (const auto& [from, to] : movedSections) {
         if (to < 0 || to >= newSectionCount || takenSections.count(to))
-            fault("attempt to move section " + str(from) + " to section " + str(to) +
-                  ", but there are only " + str(newSectionCount) +
-                  " sections after the update (or the place is taken)");
+            BASE_FAIL("attempt to move section " + str(from) + " to section " + str(to) +
+                      ", but there are only " + str(newSectionCount) +
+                      " sections after the update (or the place is taken)");
         takenSections.insert(to);
     }
 
@@ -240,33 +236,33 @@ void TableView::commitUpdates(PendingUpdates u) {
     std::map<IndexPath, IndexPath> movedRows;  // old -> new
     for (auto [indexPath, animation] : u.deletedRows) {
         if (indexPath.section < 0 || indexPath.section >= oldSectionCount)
-            fault("attempt to delete row " + str(indexPath.row) + " from section " +
-                  str(indexPath.section) + ", but there are only " + str(oldSectionCount) +
-                  " sections before the update");
+            BASE_FAIL("attempt to delete row " + str(indexPath.row) + " from section " +
+                      str(indexPath.section) + ", but there are only " + str(oldSectionCount) +
+                      " sections before the update");
         if (indexPath.row < 0 || indexPath.row >= oldRows(indexPath.section))
-            fault("attempt to delete row " + str(indexPath.row) + " from section " +
-                  str(indexPath.section) + " which only contains " +
-                  str(oldRows(indexPath.section)) + " rows before the update");
+            BASE_FAIL("attempt to delete row " + str(indexPath.row) + " from section " +
+                      str(indexPath.section) + " which only contains " +
+                      str(oldRows(indexPath.section)) + " rows before the update");
         if (!deletedSections.count(indexPath.section))
             deletedRows.emplace(indexPath, animation);
     }
     for (auto [indexPath, animation] : u.reloadedRows) {
         if (indexPath.section < 0 || indexPath.section >= oldSectionCount || indexPath.row < 0 ||
             indexPath.row >= oldRows(indexPath.section))
-            fault("attempt to reload row " + str(indexPath.row) + " from section " +
-                  str(indexPath.section) + " which only contains " +
-                  str(indexPath.section >= 0 && indexPath.section < oldSectionCount
-                          ? oldRows(indexPath.section)
-                          : 0) +
-                  " rows before the update");
+            BASE_FAIL("attempt to reload row " + str(indexPath.row) + " from section " +
+                      str(indexPath.section) + " which only contains " +
+                      str(indexPath.section >= 0 && indexPath.section < oldSectionCount
+                              ? oldRows(indexPath.section)
+                              : 0) +
+                      " rows before the update");
         if (!deletedSections.count(indexPath.section) && !deletedRows.count(indexPath))
             reloadedRows.emplace(indexPath, animation);
     }
     for (auto [from, to] : u.movedRows) {
         if (from.section < 0 || from.section >= oldSectionCount || from.row < 0 ||
             from.row >= oldRows(from.section))
-            fault("attempt to move row " + from.description() +
-                  ", which does not exist before the update");
+            BASE_FAIL("attempt to move row " + from.description() +
+                      ", which does not exist before the update");
         if (deletedRows.count(from) || deletedSections.count(from.section))
             continue;
         movedRows[from] = to;
@@ -296,38 +292,39 @@ void TableView::commitUpdates(PendingUpdates u) {
         int64_t before = oldRows(o);
         int64_t after = newRows[static_cast<size_t>(n)];
         if (after != before - deleted + inserted + movedIn - movedOut) {
-            fault("Invalid update: invalid number of rows in section " + str(n) +
-                  ". The number of rows contained in an existing section after the update (" +
-                  str(after) +
-                  ") must be equal to the number of rows contained in that section before the "
-                  "update (" +
-                  str(before) +
-                  "), plus or minus the number of rows inserted or deleted from that section (" +
-                  str(inserted) + " inserted, " + str(deleted) +
-                  " deleted) and plus or minus the number of rows moved into or out of that "
-                  "section (" +
-                  str(movedIn) + " moved in, " + str(movedOut) + " moved out).");
+            BASE_FAIL(
+                "Invalid update: invalid number of rows in section " + str(n) +
+                ". The number of rows contained in an existing section after the update (" +
+                str(after) +
+                ") must be equal to the number of rows contained in that section before the "
+                "update (" +
+                str(before) +
+                "), plus or minus the number of rows inserted or deleted from that section (" +
+                str(inserted) + " inserted, " + str(deleted) +
+                " deleted) and plus or minus the number of rows moved into or out of that "
+                "section (" +
+                str(movedIn) + " moved in, " + str(movedOut) + " moved out).");
         }
     }
     // Places in the new layout.
     for (const auto& [indexPath, animation] : insertedRows) {
         if (indexPath.section < 0 || indexPath.section >= newSectionCount || indexPath.row < 0 ||
             indexPath.row >= newRows[static_cast<size_t>(indexPath.section)])
-            fault("attempt to insert row " + str(indexPath.row) + " into section " +
-                  str(indexPath.section) + ", but there are only " +
-                  str(indexPath.section >= 0 && indexPath.section < newSectionCount
-                          ? newRows[static_cast<size_t>(indexPath.section)]
-                          : 0) +
-                  " rows in section " + str(indexPath.section) + " after the update");
+            BASE_FAIL("attempt to insert row " + str(indexPath.row) + " into section " +
+                      str(indexPath.section) + ", but there are only " +
+                      str(indexPath.section >= 0 && indexPath.section < newSectionCount
+                              ? newRows[static_cast<size_t>(indexPath.section)]
+                              : 0) +
+                      " rows in section " + str(indexPath.section) + " after the update");
     }
     for (const auto& [from, to] : movedRows) {
         if (to.section < 0 || to.section >= newSectionCount || to.row < 0 ||
             to.row >= newRows[static_cast<size_t>(to.section)])
-            fault("attempt to move row " + from.description() + " to " + to.description() +
-                  ", which does not exist after the update");
+            BASE_FAIL("attempt to move row " + from.description() + " to " + to.description() +
+                      ", which does not exist after the update");
         if (insertedRows.count(to))
-            fault("attempt to move row " + from.description() + " to " + to.description() +
-                  ", where a row is also inserted");
+            BASE_FAIL("attempt to move row " + from.description() + " to " + to.description() +
+                      ", where a row is also inserted");
     }
 
     // --- The new model. Each new row remembers the old row it was, if any.

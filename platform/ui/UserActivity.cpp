@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/Json.h"
 #include "base/Logger.h"
+#include "base/MainThread.h"
 
 namespace ui {
 
@@ -66,6 +67,7 @@ void UserActivity::setNeedsSave(bool needsSave) {
 }
 
 void UserActivity::becomeCurrent() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!valid_) {
         logger().error("becomeCurrent on an invalidated activity of type " + activityType_);
         return;
@@ -75,6 +77,7 @@ void UserActivity::becomeCurrent() {
 }
 
 void UserActivity::resignCurrent() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!isCurrent())
         return;
     currentStorage().reset();
@@ -83,6 +86,7 @@ void UserActivity::resignCurrent() {
 }
 
 void UserActivity::invalidate() {
+    BASE_ASSERT_MAIN_THREAD();
     resignCurrent();
     valid_ = false;
 }
@@ -100,6 +104,7 @@ void UserActivity::resetCurrent() {
 }
 
 void UserActivity::save() {
+    BASE_ASSERT_MAIN_THREAD();
     if (auto delegate = delegate_.lock())
         delegate->userActivityWillSave(*this);
     needsSave_ = false;

@@ -5,6 +5,7 @@
 
 #include "base/Assert.h"
 #include "base/Clock.h"
+#include "base/MainThread.h"
 #include "gfx/ImageContext.h"
 #include "ui/Animator.h"
 #include "ui/GestureEnvironment.h"
@@ -401,6 +402,7 @@ void resignFirstResponderInside(View& subtree, const std::shared_ptr<Window>& wi
 }  // namespace
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
+    BASE_ASSERT_MAIN_THREAD();
     BASE_ASSERT(view != nullptr);
     BASE_ASSERT(view.get() != this);
     BASE_ASSERT(!isDescendantOfView(view.get()));
@@ -458,6 +460,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, size_t index) {
 }
 
 void View::removeFromSuperview() {
+    BASE_ASSERT_MAIN_THREAD();
     auto superview = this->superview();
     if (!superview)
         return;
@@ -521,6 +524,7 @@ void View::setOwner(std::weak_ptr<ViewOwner> owner) {
 // --- Layout ------------------------------------------------------------------------------
 
 void View::setNeedsLayout() {
+    BASE_ASSERT_MAIN_THREAD();
     needsLayout_ = true;
     markSubtreeNeedsLayout();
 }
@@ -542,6 +546,7 @@ void View::markSafeAreaDirty() {
 }
 
 void View::layoutIfNeeded() {
+    BASE_ASSERT_MAIN_THREAD();
     // Pending layout above this view may move it: start at the topmost
     // ancestor that needs layout.
     View* top = this;
@@ -777,6 +782,7 @@ UserInterfaceLayoutDirection View::effectiveUserInterfaceLayoutDirection() const
 // --- Drawing -----------------------------------------------------------------------------
 
 void View::setNeedsDisplay() {
+    BASE_ASSERT_MAIN_THREAD();
     needsDisplay_ = true;
     invalidateDisplay();
 }

@@ -6,7 +6,7 @@
 // layout hooks), draws itself, hit-tests touches, carries gesture recognisers,
 // traits, safe area, margins and accessibility, and animates its properties on
 // base::Clock. Create views with base::make<T>(). Not a layer tree of its own:
-// rendering walks the views directly (see ViewRenderer).
+// rendering walks the views directly (see ViewRenderer). Main thread only.
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "base/Assert.h"
 #include "base/LocalizedString.h"
 #include "base/Logger.h"
+#include "base/MainThread.h"
 #include "base/Make.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
@@ -218,9 +219,10 @@ std::shared_ptr<ViewController> ViewController::viewControllerForView(const View
 // --- The view ----------------------------------------------------------------------------
 
 std::shared_ptr<View> ViewController::view() {
+    BASE_ASSERT_MAIN_THREAD();
     if (!view_) {
-        BASE_ASSERT(!viewLoading_ && "loadView asked for the view it is making");
-        BASE_ASSERT(ownerBridge_ && "view controllers are made with base::make");
+        BASE_ASSERT(!viewLoading_, "loadView asked for the view it is making");
+        BASE_ASSERT(ownerBridge_, "view controllers are made with base::make");
         viewLoading_ = true;
         loadView();
         viewLoading_ = false;
@@ -234,6 +236,7 @@ std::shared_ptr<View> ViewController::view() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+    BASE_ASSERT_MAIN_THREAD();
     if (view == view_)
         return;
     if (view_)
@@ -241,7 +244,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
     view_ = std::move(view);
     constraintsUpdated_ = false;
     if (view_) {
-        BASE_ASSERT(ownerBridge_ && "view controllers are made with base::make");
+        BASE_ASSERT(ownerBridge_, "view controllers are made with base::make");
         view_->setOwner(ownerBridge_);
         view_->setAdditionalSafeAreaInsets(additionalSafeAreaInsets_);
         if (overrideFromParent_)
@@ -423,6 +426,7 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const {
 // --- Containment -----------------------------------------------------------------------------
 
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+    BASE_ASSERT_MAIN_THREAD();
     BASE_ASSERT(child != nullptr);
     BASE_ASSERT(child.get() != this);
     if (child->parent_.lock().get() == this)
@@ -437,6 +441,7 @@ void ViewController::addChildViewController(const std::shared_ptr<ViewController
 }
 
 void ViewController::removeFromParentViewController() {
+    BASE_ASSERT_MAIN_THREAD();
     auto parent = parentViewController();
     if (!parent)
         return;
@@ -710,6 +715,7 @@ std::shared_ptr<ViewController> ViewController::presentationContext(
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& vc,
                                            bool animated,
                                            Completion completion) {
+    BASE_ASSERT_MAIN_THREAD();
     BASE_ASSERT(vc != nullptr);
     BASE_ASSERT(vc.get() != this);
     auto context = presentationContext(vc->modalPresentationStyle());
@@ -752,6 +758,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, Completion completion) {
+    BASE_ASSERT_MAIN_THREAD();
     auto keep = shared_from_this();
     // What this controller (or an ancestor) presents…
     for (auto vc = keep; vc; vc = vc->parentViewController()) {

@@ -9,7 +9,8 @@
 // the bars show (title, navigation item, tab bar item), the status bar wishes,
 // editing, state restoration and the user activity. Create with base::make<T>();
 // subclasses that override didCreate call ViewController::didCreate first.
-// Not a view: its view is a plain View unless loadView makes another.
+// Not a view: its view is a plain View unless loadView makes another. Main
+// thread only.
 
 #include <functional>
 #include <memory>

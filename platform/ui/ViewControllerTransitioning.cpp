@@ -254,7 +254,7 @@ void setModelValue(View& view, AnimatableProperty key, const AnimatableValue& va
 void PercentDrivenInteractiveTransition::startInteractiveTransition(
     const ContextTransitioningPtr& contextTransitioning) {
     auto context = std::dynamic_pointer_cast<ViewControllerTransitionContext>(contextTransitioning);
-    BASE_ASSERT(context != nullptr && "percent-driven transitions run in the toolkit's context");
+    BASE_ASSERT(context != nullptr, "percent-driven transitions run in the toolkit's context");
     auto keep = shared_from_this();
     context_ = context;
     started_ = true;

@@ -25,9 +25,7 @@ VisualFormatParser::VisualFormatParser(const std::string& format,
 
 void VisualFormatParser::fail(const std::string& reason) const {
     std::string caret(std::min(position_, format_.size()), ' ');
-    throw base::AssertionFailure(
-        "Unable to parse constraint format: " + reason + "\n" + format_ + "\n" + caret + "^",
-        __FILE__, __LINE__);
+    BASE_FAIL("Unable to parse constraint format: {}\n{}\n{}^", reason, format_, caret);
 }
 
 bool VisualFormatParser::consume(char c) {
@@ -289,9 +287,9 @@ LayoutItem VisualFormatParser::superviewOf(const Element& element) const {
         superview = view->superview();
     }
     if (!superview) {
-        throw base::AssertionFailure("Unable to interpret '|' in the constraint format: view '" +
-                                         element.name + "' has no superview\n" + format_,
-                                     __FILE__, __LINE__);
+        BASE_FAIL(
+            "Unable to interpret '|' in the constraint format: view '{}' has no superview\n{}",
+            element.name, format_);
     }
     return LayoutItem(superview);
 }
@@ -328,11 +326,11 @@ void VisualFormatParser::addAlignment(const std::vector<Element>& elements) {
         bool fits = vertical_ ? LayoutConstraint::isHorizontal(attribute)
                               : LayoutConstraint::isVertical(attribute);
         if (!fits) {
-            throw base::AssertionFailure(
-                std::string("Unable to parse constraint format: the option to align all ") +
-                    LayoutConstraint::attributeName(attribute) + " does not fit a " +
-                    (vertical_ ? "vertical" : "horizontal") + " format\n" + format_,
-                __FILE__, __LINE__);
+            BASE_FAIL(
+                "Unable to parse constraint format: the option to align all {} does not fit a "
+                "{} format\n{}",
+                LayoutConstraint::attributeName(attribute), vertical_ ? "vertical" : "horizontal",
+                format_);
         }
         for (size_t i = 1; i < elements.size(); ++i) {
             constraints_.push_back(LayoutConstraint::constraintWithItem(
@@ -340,11 +338,9 @@ void VisualFormatParser::addAlignment(const std::vector<Element>& elements) {
                 attribute, 1, 0));
         }
     }
-    if (alignment & ~((1u << (static_cast<int>(LayoutAttribute::FirstBaseline) + 1)) - 1)) {
-        throw base::AssertionFailure(
-            "Unable to parse constraint format: unknown alignment option\n" + format_, __FILE__,
-            __LINE__);
-    }
+    BASE_ASSERT(
+        !(alignment & ~((1u << (static_cast<int>(LayoutAttribute::FirstBaseline) + 1)) - 1)),
+        "Unable to parse constraint format: unknown alignment option\n{}", format_);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/MainThread.h"
 #include "gfx/ImageContext.h"
 #include "ui/Animator.h"
 #include "ui/GestureEnvironment.h"
@@ -86,11 +87,13 @@ void Window::screenDidChange() {
 }
 
 void Window::makeKeyAndVisible() {
+    BASE_ASSERT_MAIN_THREAD();
     setHidden(false);
     makeKeyWindow();
 }
 
 void Window::makeKeyWindow() {
+    BASE_ASSERT_MAIN_THREAD();
     auto& r = registry();
     auto old = r.key.lock();
     if (old.get() == this)
@@ -147,6 +150,7 @@ std::shared_ptr<Window> Window::windowForTouchAt(gfx::Point screenPoint, const S
 }
 
 void Window::sendEvent(const Event& event) {
+    BASE_ASSERT_MAIN_THREAD();
     std::shared_ptr<View> keep = shared_from_this();
     if (event.type() == Event::Type::Touches) {
         gestureEnvironment_->handleTouchEvent(event);
@@ -205,6 +209,7 @@ void Window::sendEvent(const Event& event) {
 }
 
 void Window::render(gfx::Context& context) {
+    BASE_ASSERT_MAIN_THREAD();
     layoutIfNeeded();
     renderDirty_ = false;
     ViewRenderer::renderRoot(context, *this);

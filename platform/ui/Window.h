@@ -4,7 +4,8 @@
 // responder, routes touch and press events (hit testing, gesture recognisers,
 // touch cancellation) and renders its tree at the screen's scale. The app's
 // windows are listed by level for the host. The root view controller is added
-// by the view-controller layer (see WindowRootViewController.cpp).
+// by the view-controller layer (see WindowRootViewController.cpp). Main thread
+// only.
 
 #include <memory>
 #include <vector>

@@ -71,7 +71,8 @@ class Session : public std::enable_shared_from_this<Session> {
     std::filesystem::path socketPath() const;
 
     // Errors when the session is not activated.
-    std::optional<base::Error> updateApplicationContext(const base::Value::Dictionary& context);
+    [[nodiscard]] std::optional<base::Error> updateApplicationContext(
+        const base::Value::Dictionary& context);
     base::Value::Dictionary applicationContext() const;
     void transferUserInfo(const base::Value::Dictionary& userInfo);
     void transferCurrentComplicationUserInfo(const base::Value::Dictionary& userInfo);

@@ -16,8 +16,9 @@
 namespace healthstore {
 
 // One save call: all of the objects are stored, or none.
-std::optional<base::Error> saveObjectsAndWait(const std::shared_ptr<health::PVHealthStore>& store,
-                                              std::vector<health::PVObjectPtr> objects);
+[[nodiscard]] std::optional<base::Error> saveObjectsAndWait(
+    const std::shared_ptr<health::PVHealthStore>& store,
+    std::vector<health::PVObjectPtr> objects);
 
 // One save that takes its objects from the producer on the store's queue:
 // all of them are stored, or none.
@@ -26,12 +27,13 @@ std::optional<base::Error> saveObjectsFromProducerAndWait(
     health::PVHealthStore::ObjectProducer producer);
 
 // Saves samples recorded during a saved workout and associates them with it.
-std::optional<base::Error> addSamplesAndWait(const std::shared_ptr<health::PVHealthStore>& store,
-                                             health::PVSampleArray samples,
-                                             health::PVWorkoutPtr workout);
+[[nodiscard]] std::optional<base::Error> addSamplesAndWait(
+    const std::shared_ptr<health::PVHealthStore>& store,
+    health::PVSampleArray samples,
+    health::PVWorkoutPtr workout);
 
 // One save of activity summaries (a day saved again is replaced).
-std::optional<base::Error> saveActivitySummariesAndWait(
+[[nodiscard]] std::optional<base::Error> saveActivitySummariesAndWait(
     const std::shared_ptr<health::PVHealthStore>& store,
     std::vector<health::PVActivitySummaryPtr> summaries);
 

@@ -23,12 +23,9 @@ void VLDailySleepSeries::prepareForRenderingWithSize(gfx::Size size,
         for (double offset : point->allYValues())
             dataPoints_.push_back({x, getYValueForPointFromChartPointValue(offset)});
     }
-    if (dataPoints_.size() % 2 != 0) {
-        throw base::AssertionFailure(
-            "We should always have an even number of chart points, otherwise strange thigns "
-            "will happen",
-            __FILE__, __LINE__);
-    }
+    BASE_ASSERT(dataPoints_.size() % 2 == 0,
+                "We should always have an even number of chart points, otherwise strange thigns "
+                "will happen");
 }
 
 gfx::Path VLDailySleepSeries::barPath() const {

@@ -31,8 +31,7 @@ VLDateRange::VLDateRange(base::Date startDate, base::Date endDate)
     : startDate_(startDate), endDate_(endDate) {}
 
 VLDateRange::VLDateRange(int64_t timePeriod, base::Date anchorDate) {
-    if (timePeriod < 0 || timePeriod > 8)
-        throw base::AssertionFailure("Invalid time period specified", __FILE__, __LINE__);
+    BASE_ASSERT(timePeriod >= 0 && timePeriod <= 8, "Invalid time period specified");
     const base::Calendar calendar = base::Calendar::current();
     // The anchor's day at 00:00:00 (its year, month, week and weekday).
     const base::Date startOfDay = calendar.startOfDayForDate(anchorDate);

@@ -40,7 +40,7 @@ std::optional<base::AttributedString> VLDisplayTypeValueFormatter::attributedStr
     const healthui::PVUnitPreferenceController&,
     const std::optional<gfx::Font>&,
     const std::optional<gfx::Font>&) const {
-    throw base::AssertionFailure("Must be subclassed.", __FILE__, __LINE__);
+    BASE_FAIL("Must be subclassed.");
 }
 
 std::optional<std::string> VLDisplayTypeValueFormatter::stringFromValue(

@@ -41,7 +41,7 @@ TEST(ExportDemoStore, EveryStoredSampleOfAnExportedTypeIsOneTopLevelRecord) {
     services.unitController =
         base::make<healthui::PVUnitPreferenceController>(store, services.displayTypeController);
     services.documentsPath = dir.path() / "Documents";
-    base::createDirectories(services.documentsPath);
+    EXPECT_FALSE(base::createDirectories(services.documentsPath));
     auto manager = std::make_shared<VLExportManager>(services);
 
     base::Locale::setCurrent(base::Locale("de_DE"));

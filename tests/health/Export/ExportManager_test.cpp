@@ -54,7 +54,7 @@ class ExportManagerTest : public ::testing::Test {
         services.unitController = base::make<healthui::PVUnitPreferenceController>(
             store_, services.displayTypeController);
         services.documentsPath = dir_.path() / "Documents";
-        base::createDirectories(services.documentsPath);
+        EXPECT_FALSE(base::createDirectories(services.documentsPath));
         services_ = services;
         manager_ = std::make_shared<VLExportManager>(services_);
     }
@@ -405,9 +405,9 @@ TEST_F(ExportManagerTest, AWriterFailingMidExportEndsWithTheErrorAndLeavesNothin
 }
 
 TEST_F(ExportManagerTest, LeftoversOfAKilledRunAreRemovedWhenTheManagerIsMade) {
-    base::createDirectories(manager_->exportPath());
-    base::writeFileAtomically(manager_->filePath(), "<HealthData>");
-    base::writeFileAtomically(manager_->archivePath(), "PK");
+    EXPECT_FALSE(base::createDirectories(manager_->exportPath()));
+    EXPECT_FALSE(base::writeFileAtomically(manager_->filePath(), "<HealthData>"));
+    EXPECT_FALSE(base::writeFileAtomically(manager_->archivePath(), "PK"));
     auto next = std::make_shared<VLExportManager>(services_);
     EXPECT_FALSE(base::fileExists(next->exportPath()));
     EXPECT_FALSE(base::fileExists(next->archivePath()));

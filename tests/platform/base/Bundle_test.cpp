@@ -37,7 +37,7 @@ class BundleTest : public ::testing::Test {
 
     void write(const std::string& relative, const std::string& text) {
         fs::path file = dir / "Resources" / relative;
-        base::createDirectories(file.parent_path());
+        EXPECT_FALSE(base::createDirectories(file.parent_path()));
         std::ofstream(file) << text;
     }
 

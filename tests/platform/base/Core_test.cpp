@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Date.h"
@@ -33,6 +37,56 @@ TEST(Assert, ThrowsWithTheConditionText) {
                   std::string::npos);
         EXPECT_GT(failure.line(), 0);
     }
+}
+
+// The failure a block stops in, or nothing when it runs through.
+std::optional<base::AssertionFailure> failureOf(const std::function<void()>& block) {
+    try {
+        block();
+    } catch (const base::AssertionFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+TEST(Assert, AMessageReplacesTheConditionAndEachFailureNamesItsOwnLine) {
+    const int count = 0;
+    const std::string text = "ready text";
+    struct Case {
+        const char* name;
+        std::function<void()> block;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"condition", [&] { BASE_ASSERT(count > 0); }, __LINE__,
+         "Invalid parameter not satisfying: count > 0"},
+        {"literal", [&] { BASE_ASSERT(count > 0, "no {} here"); }, __LINE__, "no {} here"},
+        {"string", [&] { BASE_ASSERT(count > 0, text + "!"); }, __LINE__, "ready text!"},
+        {"formatted", [&] { BASE_ASSERT(count > 0, "count {} of {}", count, "items"); }, __LINE__,
+         "count 0 of items"},
+        {"fail", [&] { BASE_FAIL("unreachable with {}", count); }, __LINE__, "unreachable with 0"},
+    };
+    for (const Case& c : cases) {
+        auto failure = failureOf(c.block);
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(std::string(failure->what()),
+                  c.message + " (" + __FILE__ + ":" + std::to_string(c.line) + ")")
+            << c.name;
+        EXPECT_EQ(failure->line(), c.line) << c.name;
+        EXPECT_EQ(failure->file(), __FILE__) << c.name;
+    }
+}
+
+TEST(Assert, AHoldingConditionFormatsNothing) {
+    int formatted = 0;
+    auto expensive = [&] {
+        ++formatted;
+        return std::string("text");
+    };
+    EXPECT_FALSE(failureOf([&] { BASE_ASSERT(formatted == 0, "{}", expensive()); }));
+    EXPECT_FALSE(failureOf([&] { BASE_ASSERT(formatted == 0, expensive()); }));
+    EXPECT_EQ(formatted, 0);
 }
 
 TEST(Error, DescriptionFallsBackToDomainAndCode) {

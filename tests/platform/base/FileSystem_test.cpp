@@ -36,7 +36,7 @@ TEST(FileSystem, ListsSortedWithoutHiddenNames) {
     TempDir dir;
     for (const char* name : {"b", "a", ".hidden", "C", "a2"})
         put(dir / name, "");
-    base::createDirectories(dir / "folder");
+    EXPECT_FALSE(base::createDirectories(dir / "folder"));
     auto names = base::contentsOfDirectory(dir.path());
     ASSERT_TRUE(names.ok());
     EXPECT_EQ(*names, (std::vector<std::string>{"C", "a", "a2", "b", "folder"}));
@@ -94,7 +94,7 @@ TEST(FileSystem, AtomicWriteReplacesAndLeavesNothingBehind) {
     EXPECT_EQ(entries, 1u);
 
     // A failing rename (the target is a non-empty folder) keeps the old target.
-    base::createDirectories(dir / "taken" / "inside");
+    EXPECT_FALSE(base::createDirectories(dir / "taken" / "inside"));
     EXPECT_TRUE(base::writeFileAtomically(dir / "taken", "x"));
     EXPECT_TRUE(base::isDirectory(dir / "taken" / "inside"));
 }
@@ -111,7 +111,7 @@ TEST(FileSystem, TemporaryFoldersAndRemoval) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     put(*a / "f", "x");
-    base::createDirectories(*a / "sub" / "deeper");
+    EXPECT_FALSE(base::createDirectories(*a / "sub" / "deeper"));
     EXPECT_TRUE(base::fileExists(*a / "f"));
     EXPECT_FALSE(base::removeItem(*a));
     EXPECT_FALSE(base::fileExists(*a));

@@ -302,14 +302,15 @@ TEST_F(HttpClientTest, CachesGetResponsesForTheirMaxAge) {
 
     HttpRequest withCredentials(server_.url("/fresh?user"));
     withCredentials.setHeader("Authorization", "Bearer t");
-    perform(withCredentials);
-    perform(withCredentials);
+    // Only the server's hit count matters here, not the answers.
+    (void)perform(withCredentials);
+    (void)perform(withCredentials);
     EXPECT_EQ(hits, 5);
 
-    perform(HttpRequest(server_.url("/nostore")));
-    perform(HttpRequest(server_.url("/nostore")));
-    perform(HttpRequest(server_.url("/plain")));
-    perform(HttpRequest(server_.url("/plain")));
+    (void)perform(HttpRequest(server_.url("/nostore")));
+    (void)perform(HttpRequest(server_.url("/nostore")));
+    (void)perform(HttpRequest(server_.url("/plain")));
+    (void)perform(HttpRequest(server_.url("/plain")));
     EXPECT_EQ(hits, 9);
     EXPECT_FALSE(cache_->cachedResponse(server_.url("/nostore")));
 }

@@ -237,7 +237,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
         SCOPED_TRACE(row.name);
         std::string suite = std::string("corrupt.") + std::to_string(&row - rows);
         fs::path file = dir / "shared" / (suite + ".defaults");
-        base::createDirectories(file.parent_path());
+        EXPECT_FALSE(base::createDirectories(file.parent_path()));
         std::ofstream(file, std::ios::binary) << row.bytes;
 
         auto defaults = base::make<UserDefaults>(suite);
@@ -263,13 +263,13 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsKeptAsideNotOverwritten) {
 TEST_F(UserDefaultsTest, AFailedWriteKeepsTheChangeAndRetries) {
     auto defaults = base::make<UserDefaults>();
     // A file where the Preferences folder should be makes every write fail.
-    base::createDirectories(dir / "data");
+    EXPECT_FALSE(base::createDirectories(dir / "data"));
     std::ofstream(dir / "data" / "Preferences") << "in the way";
     defaults->setObject("kept", "key");
     EXPECT_EQ(defaults->stringForKey("key"), "kept");
     EXPECT_FALSE(defaults->synchronize());
 
-    base::removeItem(dir / "data" / "Preferences");
+    EXPECT_FALSE(base::removeItem(dir / "data" / "Preferences"));
     EXPECT_TRUE(defaults->synchronize());
     EXPECT_EQ(fileContents(defaults->filePath()), Value::dictionary({{"key", "kept"}}));
 }

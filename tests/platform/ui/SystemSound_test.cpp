@@ -58,7 +58,7 @@ TEST_F(SystemSoundTest, SinkAppendsEachSoundToOneWAVFile) {
 }
 
 TEST_F(SystemSoundTest, AFileThatIsNotOursStartsAgain) {
-    base::createDirectories(SystemSound::audioSinkDirectory());
+    EXPECT_FALSE(base::createDirectories(SystemSound::audioSinkDirectory()));
     std::ofstream(SystemSound::audioSinkWAVFile()) << "garbage";
     SystemSound::play(ui::SystemSoundKeyboardClick);
     auto bytes = base::readFile(SystemSound::audioSinkWAVFile());

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <thread>
 
+#include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 using namespace ui;
@@ -303,4 +308,45 @@ TEST(View, AutoLayoutStorageDefaults) {
     v->setAlignmentRectInsets({1, 2, 3, 4});
     expectRect(v->alignmentRectForFrame({0, 0, 100, 100}), 2, 1, 94, 96);
     expectRect(v->frameForAlignmentRect({2, 1, 94, 96}), 0, 0, 100, 100);
+}
+
+TEST(View, DebugBuildsStopTreeWorkOffTheMainThread) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds do not check the thread";
+#else
+    auto window = makeWindow();
+    auto parent = base::make<View>(gfx::Rect{0, 0, 100, 100});
+    auto child = base::make<View>(gfx::Rect{0, 0, 10, 10});
+    auto controller = base::make<ViewController>();
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"addSubview", [&] { parent->addSubview(child); }},
+        {"setNeedsLayout", [&] { parent->setNeedsLayout(); }},
+        {"layoutIfNeeded", [&] { parent->layoutIfNeeded(); }},
+        {"animate", [&] { View::animate(0.3, [] {}); }},
+        {"view controller's view", [&] { (void)controller->view(); }},
+        {"makeKeyAndVisible", [&] { window->makeKeyAndVisible(); }},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        std::thread([&] {
+            try {
+                c.call();
+            } catch (const base::AssertionFailure& failure) {
+                message = failure.what();
+            }
+        }).join();
+        EXPECT_NE(message.find("called off the main thread"), std::string::npos)
+            << c.name << ": " << message;
+    }
+    // Nothing changed, and the main thread may do it all.
+    EXPECT_TRUE(parent->subviews().empty());
+    EXPECT_FALSE(controller->isViewLoaded());
+    for (const Case& c : cases)
+        EXPECT_NO_THROW(c.call()) << c.name;
+    EXPECT_EQ(child->superview().get(), parent.get());
+#endif
 }

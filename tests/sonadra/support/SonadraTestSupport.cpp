@@ -28,7 +28,7 @@ void collect(void* context, const std::string& line) {
 
 ShellTest::ShellTest() {
     base::setApplicationDataDirectory(dir / "data");
-    base::createDirectories(dir / "data");
+    EXPECT_FALSE(base::createDirectories(dir / "data"));
     base::UserDefaults::resetStandardUserDefaults();
     base::Bundle::setMainResourcePath(testing_support::sourceDir() / "sonadra" / "Resources");
     MQSavedRecordingsModel::resetSharedModels();

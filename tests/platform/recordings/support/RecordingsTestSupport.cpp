@@ -53,7 +53,7 @@ std::vector<float> slice(const std::vector<float>& samples, double fromSeconds, 
 
 RecordingsTest::RecordingsTest() {
     base::setApplicationDataDirectory(dir / "data");
-    base::createDirectories(dir / "data");
+    EXPECT_FALSE(base::createDirectories(dir / "data"));
     base::UserDefaults::resetStandardUserDefaults();
     MQSavedRecordingsModel::resetSharedModels();
     MQLayoutMetrics::resetSharedMetrics();

@@ -251,7 +251,7 @@ TEST(HostRun, BackgroundLaunchFetchesWithoutComingForward) {
 TEST(HostRun, LaunchURLAndQuickActionReachTheDelegate) {
     HostRun r;
     // A published item is found by its type; an unknown type comes as a bare item.
-    base::createDirectories(r.data());
+    EXPECT_FALSE(base::createDirectories(r.data()));
     writeText(r.data() / "shortcut-items.json",
               ui::ShortcutItem::jsonFromItems(
                   {ui::ShortcutItem("com.example.compose", "Compose", std::nullopt,

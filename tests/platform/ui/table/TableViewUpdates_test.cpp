@@ -331,4 +331,23 @@ TEST_F(TableUpdatesTest, AReloadAskedForWhileCellsAreShownWaitsForTheNextLayout)
     EXPECT_EQ(delegate->displayed.size(), 2u);
 }
 
+TEST_F(TableUpdatesTest, EachFaultNamesTheLineThatFoundIt) {
+    show(DataSource::rows(3));
+    auto lineOf = [](const std::function<void()>& update) {
+        try {
+            update();
+        } catch (const base::AssertionFailure& failure) {
+            return failure.line();
+        }
+        return 0;
+    };
+    int missingSection = lineOf([&] { table->deleteSections({4}, TableViewRowAnimation::None); });
+    int countMismatch = lineOf([&] {
+        table->deleteRowsAtIndexPaths({{0, 1}}, TableViewRowAnimation::None);
+    });
+    EXPECT_GT(missingSection, 0);
+    EXPECT_GT(countMismatch, 0);
+    EXPECT_NE(missingSection, countMismatch);
+}
+
 }  // namespace
