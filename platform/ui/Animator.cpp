@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
+#include "ui/AnimatablePropertyInfo.h"
 
 namespace ui {
 
@@ -37,7 +38,8 @@ AnimatableValue PropertyAnimation::valueAt(double t) const {
     if (!repeats && !autoreverses)
         within = elapsed;
     double p = timing.progress(backwards ? duration - within : within, duration);
-    return interpolate(from, to, p);
+    const AnimatablePropertyInfo* info = animatablePropertyInfo(key);
+    return (info ? info->interpolate : &interpolate)(from, to, p);
 }
 
 double PropertyAnimation::endTime() const {
