@@ -8,6 +8,7 @@
 #include "base/MainThread.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
+#include "ui/AnimatablePropertyInfo.h"
 
 namespace ui {
 
@@ -38,7 +39,8 @@ AnimatableValue PropertyAnimation::valueAt(double t) const {
     if (!repeats && !autoreverses)
         within = elapsed;
     double p = timing.progress(backwards ? duration - within : within, duration);
-    return interpolate(from, to, p);
+    const AnimatablePropertyInfo* info = animatablePropertyInfo(key);
+    return (info ? info->interpolate : &interpolate)(from, to, p);
 }
 
 double PropertyAnimation::endTime() const {

@@ -25,10 +25,12 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Make.h"
 #include "gfx/Geometry.h"
+#include "ui/BatchUpdatePlan.h"
 #include "ui/CollectionReusableView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/CollectionViewLayout.h"
@@ -433,17 +435,19 @@ class CollectionView : public ScrollView {
         bool empty() const;
     };
 
-    // Where everything goes in one batch (CollectionViewUpdates.cpp). -1: none.
-    struct UpdateMapping {
-        std::vector<int64_t> newSectionOfOld;  // -1: deleted or reloaded
-        std::vector<int64_t> oldSectionOfNew;  // -1: inserted or reloaded
-        // By section, then item; a section of -1: deleted, inserted or reloaded.
-        std::vector<std::vector<IndexPath>> newItemOfOld;
-        std::vector<std::vector<IndexPath>> oldItemOfNew;
-        std::vector<int64_t> newCounts;
+    // Where everything goes in one batch (CollectionViewUpdates.cpp): the plan,
+    // with reloaded sections and items taken out of the maps (-1, Nowhere) so
+    // that no view or selection carries over to them, and what the layout hears.
+    struct UpdateMapping : BatchUpdatePlan {
+        explicit UpdateMapping(BatchUpdatePlan plan) : BatchUpdatePlan(std::move(plan)) {}
         std::vector<CollectionViewUpdateItem> items;
-        std::optional<IndexPath> newIndexPath(const IndexPath& old) const;
-        std::optional<IndexPath> oldIndexPath(const IndexPath& now) const;
+    };
+
+    // The item updates that survive the place checks, sorted.
+    struct CheckedItems {
+        std::vector<IndexPath> deletes;
+        std::vector<IndexPath> reloads;
+        std::vector<IndexPath> inserts;
     };
 
     // An animated change of the displayed elements (CollectionViewUpdates.cpp).
@@ -528,6 +532,17 @@ class CollectionView : public ScrollView {
     // ones) and works out where everything goes.
     UpdateMapping mapUpdates(const PendingUpdates& updates,
                              const std::vector<int64_t>* newCounts = nullptr);
+    // The same from the counts alone; it touches no view.
+    static UpdateMapping planUpdates(const PendingUpdates& updates,
+                                     std::vector<int64_t> oldCounts,
+                                     std::vector<int64_t> newCounts);
+    static void checkSectionPlaces(const PendingUpdates& updates,
+                                   int64_t oldSections,
+                                   int64_t newSections);
+    static CheckedItems checkItemPlaces(const PendingUpdates& updates, const BatchUpdatePlan& plan);
+    static std::vector<CollectionViewUpdateItem> layoutUpdateItems(const PendingUpdates& updates,
+                                                                   const CheckedItems& kept,
+                                                                   const BatchUpdatePlan& plan);
     void applyMapping(UpdateMapping& mapping, std::vector<Completion> completions);
     void runAnimatedChange(AnimatedChange change);
     IndexPath dataIndexPathDuringMovement(const IndexPath& shown) const;

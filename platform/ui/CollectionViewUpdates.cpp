@@ -18,8 +18,6 @@ std::string str(int64_t n) {
     return std::to_string(n);
 }
 
-constexpr IndexPath None{-1, -1};
-
 struct Guard {
     int& counter;
     explicit Guard(int& c) : counter(c) { ++counter; }
@@ -38,30 +36,6 @@ bool CollectionView::PendingUpdates::empty() const {
     return insertedItems.empty() && deletedItems.empty() && reloadedItems.empty() &&
            movedItems.empty() && insertedSections.empty() && deletedSections.empty() &&
            reloadedSections.empty() && movedSections.empty();
-}
-
-std::optional<IndexPath> CollectionView::UpdateMapping::newIndexPath(const IndexPath& old) const {
-    if (old.section < 0 || old.section >= static_cast<int64_t>(newItemOfOld.size()))
-        return std::nullopt;
-    const auto& items = newItemOfOld[static_cast<size_t>(old.section)];
-    if (old.item() < 0 || old.item() >= static_cast<int64_t>(items.size()))
-        return std::nullopt;
-    IndexPath now = items[static_cast<size_t>(old.item())];
-    if (now.section < 0)
-        return std::nullopt;
-    return now;
-}
-
-std::optional<IndexPath> CollectionView::UpdateMapping::oldIndexPath(const IndexPath& now) const {
-    if (now.section < 0 || now.section >= static_cast<int64_t>(oldItemOfNew.size()))
-        return std::nullopt;
-    const auto& items = oldItemOfNew[static_cast<size_t>(now.section)];
-    if (now.item() < 0 || now.item() >= static_cast<int64_t>(items.size()))
-        return std::nullopt;
-    IndexPath old = items[static_cast<size_t>(now.item())];
-    if (old.section < 0)
-        return std::nullopt;
-    return old;
 }
 
 std::optional<IndexPath> CollectionView::indexPathBeforeUpdate(const IndexPath& indexPath) const {
@@ -172,20 +146,62 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates,
 CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& updates,
                                                          const std::vector<int64_t>* givenCounts) {
     ensureCounts();
-    const std::vector<int64_t>& oldCounts = counts_;
-    const int64_t oldSections = static_cast<int64_t>(oldCounts.size());
-    UpdateMapping m;
+    std::vector<int64_t> newCounts;
     if (givenCounts) {
-        m.newCounts = *givenCounts;
+        newCounts = *givenCounts;
     } else {
         int64_t sections = dataSourceSections();
-        m.newCounts.reserve(static_cast<size_t>(sections));
+        newCounts.reserve(static_cast<size_t>(sections));
         for (int64_t s = 0; s < sections; ++s)
-            m.newCounts.push_back(dataSourceItems(s));
+            newCounts.push_back(dataSourceItems(s));
     }
-    const int64_t newSections = static_cast<int64_t>(m.newCounts.size());
+    return planUpdates(updates, counts_, std::move(newCounts));
+}
 
-    // --- Sections.
+CollectionView::UpdateMapping CollectionView::planUpdates(const PendingUpdates& updates,
+                                                          std::vector<int64_t> oldCounts,
+                                                          std::vector<int64_t> newCounts) {
+    checkSectionPlaces(updates, static_cast<int64_t>(oldCounts.size()),
+                       static_cast<int64_t>(newCounts.size()));
+    BatchUpdates kept;
+    kept.deletedSections = updates.deletedSections;
+    kept.insertedSections = updates.insertedSections;
+    kept.reloadedSections = updates.reloadedSections;
+    kept.movedSections.insert(updates.movedSections.begin(), updates.movedSections.end());
+    UpdateMapping m(
+        BatchUpdatePlan(std::move(oldCounts), std::move(newCounts), {"collection view", "items"}));
+    m.checkSectionCount(kept);
+    m.mapSections(kept);
+
+    CheckedItems items = checkItemPlaces(updates, m);
+    kept.deletedItems.insert(items.deletes.begin(), items.deletes.end());
+    kept.insertedItems.insert(items.inserts.begin(), items.inserts.end());
+    kept.movedItems.insert(updates.movedItems.begin(), updates.movedItems.end());
+    m.checkItemCounts(kept);
+    m.mapItems(kept);
+
+    m.items = layoutUpdateItems(updates, items, m);
+    // Reloaded items and sections get new views; take them out of the maps
+    // that carry views and selection over.
+    for (const auto& p : items.reloads) {
+        IndexPath& now =
+            m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())];
+        if (now.section >= 0)
+            m.oldItemOfNew[static_cast<size_t>(now.section)][static_cast<size_t>(now.item())] =
+                BatchUpdatePlan::Nowhere;
+        now = BatchUpdatePlan::Nowhere;
+    }
+    for (int64_t s : updates.reloadedSections) {
+        int64_t now = m.newSectionOfOld[static_cast<size_t>(s)];
+        m.newSectionOfOld[static_cast<size_t>(s)] = -1;
+        m.oldSectionOfNew[static_cast<size_t>(now)] = -1;
+    }
+    return m;
+}
+
+void CollectionView::checkSectionPlaces(const PendingUpdates& updates,
+                                        int64_t oldSections,
+                                        int64_t newSections) {
     for (int64_t s : updates.deletedSections) {
         if (s < 0 || s >= oldSections) {
             BASE_FAIL("attempt to delete section " + str(s) + ", but there are only " +
@@ -226,62 +242,23 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
                       ", where another section is inserted or moved");
         }
     }
-    int64_t inserted = static_cast<int64_t>(updates.insertedSections.size());
-    int64_t deleted = static_cast<int64_t>(updates.deletedSections.size());
-    if (newSections != oldSections - deleted + inserted) {
-        BASE_FAIL(
-            "Invalid update: invalid number of sections. The number of sections contained in the "
-            "collection view after the update (" +
-            str(newSections) +
-            ") must be equal to the number of sections contained in the collection view before "
-            "the update (" +
-            str(oldSections) + "), plus or minus the number of sections inserted or deleted (" +
-            str(inserted) + " inserted, " + str(deleted) + " deleted).");
-    }
-    constexpr int64_t Unset = -2;
-    m.newSectionOfOld.assign(static_cast<size_t>(oldSections), Unset);
-    m.oldSectionOfNew.assign(static_cast<size_t>(newSections), Unset);
-    for (int64_t s : updates.insertedSections)
-        m.oldSectionOfNew[static_cast<size_t>(s)] = -1;
-    for (int64_t s : updates.deletedSections)
-        m.newSectionOfOld[static_cast<size_t>(s)] = -1;
-    for (auto [from, to] : updates.movedSections) {
-        m.newSectionOfOld[static_cast<size_t>(from)] = to;
-        m.oldSectionOfNew[static_cast<size_t>(to)] = from;
-    }
-    {
-        size_t next = 0;
-        for (size_t o = 0; o < m.newSectionOfOld.size(); ++o) {
-            if (m.newSectionOfOld[o] != Unset)
-                continue;
-            while (next < m.oldSectionOfNew.size() && m.oldSectionOfNew[next] != Unset)
-                ++next;
-            BASE_ASSERT(next < m.oldSectionOfNew.size());
-            m.newSectionOfOld[o] = static_cast<int64_t>(next);
-            m.oldSectionOfNew[next] = static_cast<int64_t>(o);
-        }
-    }
-    // Reloaded sections come back new: nothing of theirs is carried over.
-    std::vector<bool> oldReloaded(static_cast<size_t>(oldSections), false);
-    std::vector<bool> newFresh(static_cast<size_t>(newSections), false);
-    for (int64_t s = 0; s < newSections; ++s)
-        newFresh[static_cast<size_t>(s)] = m.oldSectionOfNew[static_cast<size_t>(s)] < 0;
-    for (int64_t s : updates.reloadedSections) {
-        oldReloaded[static_cast<size_t>(s)] = true;
-        newFresh[static_cast<size_t>(m.newSectionOfOld[static_cast<size_t>(s)])] = true;
-    }
-    auto oldSectionGone = [&](int64_t s) {
-        return m.newSectionOfOld[static_cast<size_t>(s)] < 0 || oldReloaded[static_cast<size_t>(s)];
-    };
+}
 
-    // --- Items.
+CollectionView::CheckedItems CollectionView::checkItemPlaces(const PendingUpdates& updates,
+                                                             const BatchUpdatePlan& plan) {
+    const int64_t oldSections = plan.oldSectionCount();
+    const int64_t newSections = plan.newSectionCount();
+    auto oldSectionGone = [&](int64_t s) {
+        return plan.newSectionOfOld[static_cast<size_t>(s)] < 0 ||
+               updates.reloadedSections.count(s) > 0;
+    };
     auto checkOld = [&](const IndexPath& p, const std::string& what) {
         if (p.section < 0 || p.section >= oldSections) {
             BASE_FAIL("attempt to " + what + " item " + p.description() + " in section " +
                       str(p.section) + ", but there are only " + str(oldSections) +
                       " sections before the update");
         }
-        int64_t count = oldCounts[static_cast<size_t>(p.section)];
+        int64_t count = plan.oldCounts[static_cast<size_t>(p.section)];
         if (p.item() < 0 || p.item() >= count) {
             BASE_FAIL("attempt to " + what + " item " + str(p.item()) + " of section " +
                       str(p.section) + ", which only contains " + str(count) +
@@ -294,35 +271,35 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
                       str(p.section) + ", but there are only " + str(newSections) +
                       " sections after the update");
         }
-        int64_t count = m.newCounts[static_cast<size_t>(p.section)];
+        int64_t count = plan.newCounts[static_cast<size_t>(p.section)];
         if (p.item() < 0 || p.item() >= count) {
             BASE_FAIL("attempt to " + what + " item " + str(p.item()) + " into section " +
                       str(p.section) + ", but there are only " + str(count) + " items in section " +
                       str(p.section) + " after the update");
         }
     };
-    std::vector<IndexPath> deletes, reloads, inserts;
+    CheckedItems kept;
     for (const auto& p : updates.deletedItems) {
         checkOld(p, "delete");
         if (!oldSectionGone(p.section))
-            deletes.push_back(p);
+            kept.deletes.push_back(p);
     }
     for (const auto& p : updates.reloadedItems) {
         checkOld(p, "reload");
         if (!oldSectionGone(p.section))
-            reloads.push_back(p);
+            kept.reloads.push_back(p);
     }
     for (const auto& p : updates.insertedItems) {
         checkNew(p, "insert");
-        if (!newFresh[static_cast<size_t>(p.section)])
-            inserts.push_back(p);
+        if (!plan.isFresh(p.section))
+            kept.inserts.push_back(p);
     }
-    sortUnique(deletes);
-    sortUnique(reloads);
-    sortUnique(inserts);
-    std::set<IndexPath> deleteSet(deletes.begin(), deletes.end());
-    std::set<IndexPath> insertSet(inserts.begin(), inserts.end());
-    for (const auto& p : reloads) {
+    sortUnique(kept.deletes);
+    sortUnique(kept.reloads);
+    sortUnique(kept.inserts);
+    std::set<IndexPath> deleteSet(kept.deletes.begin(), kept.deletes.end());
+    std::set<IndexPath> insertSet(kept.inserts.begin(), kept.inserts.end());
+    for (const auto& p : kept.reloads) {
         if (deleteSet.count(p))
             BASE_FAIL("attempt to delete and reload the same item " + p.description());
     }
@@ -334,11 +311,12 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
             BASE_FAIL("attempt to move item " + from.description() + " out of section " +
                       str(from.section) + ", which is deleted or reloaded");
         }
-        if (newFresh[static_cast<size_t>(to.section)]) {
+        if (plan.isFresh(to.section)) {
             BASE_FAIL("attempt to move item " + from.description() + " into section " +
                       str(to.section) + ", which is inserted or reloaded");
         }
-        if (deleteSet.count(from) || std::binary_search(reloads.begin(), reloads.end(), from) ||
+        if (deleteSet.count(from) ||
+            std::binary_search(kept.reloads.begin(), kept.reloads.end(), from) ||
             !itemSources.insert(from).second) {
             BASE_FAIL("attempt to move item " + from.description() +
                       ", which is also deleted, reloaded or moved elsewhere");
@@ -348,121 +326,36 @@ CollectionView::UpdateMapping CollectionView::mapUpdates(const PendingUpdates& u
                       ", where another item is inserted or moved");
         }
     }
+    return kept;
+}
 
-    // Every kept section's count must add up.
-    for (int64_t s = 0; s < newSections; ++s) {
-        if (newFresh[static_cast<size_t>(s)])
-            continue;
-        int64_t o = m.oldSectionOfNew[static_cast<size_t>(s)];
-        int64_t del = 0, ins = 0, in = 0, out = 0;
-        for (const auto& p : deletes)
-            del += p.section == o;
-        for (const auto& p : inserts)
-            ins += p.section == s;
-        for (const auto& [from, to] : updates.movedItems) {
-            out += from.section == o;
-            in += to.section == s;
-        }
-        int64_t before = oldCounts[static_cast<size_t>(o)];
-        int64_t after = m.newCounts[static_cast<size_t>(s)];
-        if (after != before - del + ins + in - out) {
-            BASE_FAIL(
-                "Invalid update: invalid number of items in section " + str(s) +
-                ". The number of items contained in an existing section after the update (" +
-                str(after) +
-                ") must be equal to the number of items contained in that section before the "
-                "update (" +
-                str(before) +
-                "), plus or minus the number of items inserted or deleted from that section (" +
-                str(ins) + " inserted, " + str(del) +
-                " deleted) and plus or minus the number of items moved into or out of that "
-                "section (" +
-                str(in) + " moved in, " + str(out) + " moved out).");
-        }
-    }
-
-    // Where each item goes.
-    m.newItemOfOld.resize(static_cast<size_t>(oldSections));
-    for (int64_t o = 0; o < oldSections; ++o)
-        m.newItemOfOld[static_cast<size_t>(o)].assign(
-            static_cast<size_t>(oldCounts[static_cast<size_t>(o)]), None);
-    m.oldItemOfNew.resize(static_cast<size_t>(newSections));
-    std::set<IndexPath> movedOut(itemSources);
-    for (int64_t s = 0; s < newSections; ++s) {
-        auto& slots = m.oldItemOfNew[static_cast<size_t>(s)];
-        size_t count = static_cast<size_t>(m.newCounts[static_cast<size_t>(s)]);
-        if (newFresh[static_cast<size_t>(s)]) {
-            slots.assign(count, None);
-            continue;
-        }
-        const IndexPath Unfilled{-2, -2};
-        slots.assign(count, Unfilled);
-        for (const auto& p : inserts) {
-            if (p.section == s)
-                slots[static_cast<size_t>(p.item())] = None;
-        }
-        for (const auto& [from, to] : updates.movedItems) {
-            if (to.section == s)
-                slots[static_cast<size_t>(to.item())] = from;
-        }
-        int64_t o = m.oldSectionOfNew[static_cast<size_t>(s)];
-        size_t next = 0;
-        for (int64_t i = 0; i < oldCounts[static_cast<size_t>(o)]; ++i) {
-            IndexPath old{o, i};
-            if (deleteSet.count(old) || movedOut.count(old))
-                continue;
-            while (next < slots.size() && slots[next] != Unfilled)
-                ++next;
-            BASE_ASSERT(next < slots.size());
-            slots[next] = old;
-        }
-        for (size_t j = 0; j < slots.size(); ++j) {
-            const IndexPath& old = slots[j];
-            if (old.section >= 0)
-                m.newItemOfOld[static_cast<size_t>(old.section)][static_cast<size_t>(old.item())] =
-                    {s, static_cast<int64_t>(j)};
-        }
-    }
-
-    // What the layout hears.
+std::vector<CollectionViewUpdateItem> CollectionView::layoutUpdateItems(
+    const PendingUpdates& updates,
+    const CheckedItems& kept,
+    const BatchUpdatePlan& plan) {
     using Action = CollectionUpdateAction;
     auto sectionPath = [](int64_t s) {
         return IndexPath{s, CollectionViewUpdateItem::SectionItem};
     };
+    std::vector<CollectionViewUpdateItem> items;
     for (int64_t s : updates.deletedSections)
-        m.items.push_back({sectionPath(s), std::nullopt, Action::Delete, true});
+        items.push_back({sectionPath(s), std::nullopt, Action::Delete, true});
     for (int64_t s : updates.reloadedSections)
-        m.items.push_back({sectionPath(s), sectionPath(m.newSectionOfOld[static_cast<size_t>(s)]),
-                           Action::Reload, true});
+        items.push_back({sectionPath(s), sectionPath(plan.newSectionOfOld[static_cast<size_t>(s)]),
+                         Action::Reload, true});
     for (auto [from, to] : updates.movedSections)
-        m.items.push_back({sectionPath(from), sectionPath(to), Action::Move, true});
+        items.push_back({sectionPath(from), sectionPath(to), Action::Move, true});
     for (int64_t s : updates.insertedSections)
-        m.items.push_back({std::nullopt, sectionPath(s), Action::Insert, true});
-    for (const auto& p : deletes)
-        m.items.push_back({p, std::nullopt, Action::Delete, false});
-    for (const auto& p : reloads)
-        m.items.push_back({p, m.newIndexPath(p), Action::Reload, false});
+        items.push_back({std::nullopt, sectionPath(s), Action::Insert, true});
+    for (const auto& p : kept.deletes)
+        items.push_back({p, std::nullopt, Action::Delete, false});
+    for (const auto& p : kept.reloads)
+        items.push_back({p, plan.newIndexPath(p), Action::Reload, false});
     for (const auto& [from, to] : updates.movedItems)
-        m.items.push_back({from, to, Action::Move, false});
-    for (const auto& p : inserts)
-        m.items.push_back({std::nullopt, p, Action::Insert, false});
-
-    // Reloaded items and sections get new views; take them out of the maps
-    // that carry views and selection over.
-    for (const auto& p : reloads) {
-        IndexPath now =
-            m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())];
-        m.newItemOfOld[static_cast<size_t>(p.section)][static_cast<size_t>(p.item())] = None;
-        if (now.section >= 0)
-            m.oldItemOfNew[static_cast<size_t>(now.section)][static_cast<size_t>(now.item())] =
-                None;
-    }
-    for (int64_t s : updates.reloadedSections) {
-        int64_t now = m.newSectionOfOld[static_cast<size_t>(s)];
-        m.newSectionOfOld[static_cast<size_t>(s)] = -1;
-        m.oldSectionOfNew[static_cast<size_t>(now)] = -1;
-    }
-    return m;
+        items.push_back({from, to, Action::Move, false});
+    for (const auto& p : kept.inserts)
+        items.push_back({std::nullopt, p, Action::Insert, false});
+    return items;
 }
 
 // --- Applying ---------------------------------------------------------------------------

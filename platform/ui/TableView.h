@@ -23,11 +23,13 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/Make.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "ui/BatchUpdatePlan.h"
 #include "ui/ContextualAction.h"
 #include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
@@ -483,6 +485,31 @@ class TableView : public ScrollView {
         bool empty() const;
     };
 
+    // What a batch does, worked out from the counts before any view moves
+    // (TableViewUpdates.cpp): the updates that survive the place checks, with
+    // their animations, and where each section and row goes.
+    struct UpdatePlan {
+        explicit UpdatePlan(BatchUpdatePlan layout_) : layout(std::move(layout_)) {}
+        BatchUpdatePlan layout;
+        std::map<int64_t, TableViewRowAnimation> deletedSections;
+        std::map<int64_t, TableViewRowAnimation> insertedSections;
+        std::map<int64_t, TableViewRowAnimation> reloadedSections;
+        std::map<int64_t, int64_t> movedSections;  // old -> new
+        std::map<IndexPath, TableViewRowAnimation> deletedRows;
+        std::map<IndexPath, TableViewRowAnimation> insertedRows;
+        std::map<IndexPath, TableViewRowAnimation> reloadedRows;
+        std::map<IndexPath, IndexPath> movedRows;  // old -> new
+
+        // The old row whose cell and height a new row keeps (none: new content).
+        std::optional<IndexPath> keptFrom(const IndexPath& now) const;
+        // The new row that keeps an old row's cell.
+        std::optional<IndexPath> keptAt(const IndexPath& old) const;
+        bool animates() const;
+        // How an old row that keeps no cell leaves.
+        TableViewRowAnimation departure(const IndexPath& old) const;
+        BatchUpdates updates() const;
+    };
+
     void commonInit();
 
     // --- Data and geometry (TableView.cpp) ---
@@ -543,6 +570,26 @@ class TableView : public ScrollView {
     // --- Updates (TableViewUpdates.cpp) ---
     void addUpdates(const std::function<void(PendingUpdates&)>& add);
     void commitUpdates(PendingUpdates updates);
+    // The checks and the plan, from the row counts before and after; they
+    // touch no view. Updates inside deleted sections and rows are dropped.
+    static UpdatePlan planUpdates(const PendingUpdates& updates,
+                                  std::vector<int64_t> oldRows,
+                                  std::vector<int64_t> newRows);
+    static void keepSectionUpdates(const PendingUpdates& updates, UpdatePlan& plan);
+    static void checkNewSectionPlaces(const UpdatePlan& plan);
+    static void keepRowUpdates(const PendingUpdates& updates, UpdatePlan& plan);
+    static void checkNewRowPlaces(const UpdatePlan& plan);
+    // Applying a plan: the new model, the views that follow their rows (and
+    // those that leave), where rows arrive from, and the animation.
+    std::vector<SectionData> sectionsAfter(const UpdatePlan& plan,
+                                           const std::vector<SectionData>& old);
+    std::vector<Departure> carryOverViews(const UpdatePlan& plan,
+                                          const std::vector<SectionData>& sections);
+    void planArrivals(const UpdatePlan& plan, const std::vector<SectionData>& old);
+    void animateUpdate(std::vector<Departure> departures,
+                       std::vector<std::function<void(bool)>> completions,
+                       bool animated);
+    static void runCompletions(std::vector<std::function<void(bool)>> completions);
     void finishDepartures(const std::vector<Departure>& departures);
     static void departTo(View& view, TableViewRowAnimation animation);
 

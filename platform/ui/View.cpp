@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/MainThread.h"
 #include "gfx/ImageContext.h"
+#include "ui/AnimatablePropertyInfo.h"
 #include "ui/Animator.h"
 #include "ui/GestureEnvironment.h"
 #include "ui/GestureRecognizer.h"
@@ -1207,47 +1208,9 @@ View::Presentation View::presentation() const {
         return p;
     double now = base::Clock::current().uptime();
     for (const PropertyAnimation* a : animations_) {
-        AnimatableValue v = a->valueAt(now);
-        switch (a->key) {
-            case AnimatableProperty::Center:
-                p.center = std::get<gfx::Point>(v);
-                break;
-            case AnimatableProperty::Bounds:
-                p.bounds = std::get<gfx::Rect>(v);
-                break;
-            case AnimatableProperty::Transform:
-                p.transform = std::get<gfx::AffineTransform>(v);
-                break;
-            case AnimatableProperty::Alpha:
-                p.alpha = std::get<double>(v);
-                break;
-            case AnimatableProperty::BackgroundColor:
-                p.backgroundColor = std::get<gfx::Color>(v);
-                break;
-            case AnimatableProperty::CornerRadius:
-                p.cornerRadius = std::get<double>(v);
-                break;
-            case AnimatableProperty::BorderWidth:
-                p.borderWidth = std::get<double>(v);
-                break;
-            case AnimatableProperty::BorderColor:
-                p.borderColor = std::get<gfx::Color>(v);
-                break;
-            case AnimatableProperty::ShadowColor:
-                p.shadowColor = std::get<gfx::Color>(v);
-                break;
-            case AnimatableProperty::ShadowOpacity:
-                p.shadowOpacity = std::get<double>(v);
-                break;
-            case AnimatableProperty::ShadowOffset:
-                p.shadowOffset = std::get<gfx::Size>(v);
-                break;
-            case AnimatableProperty::ShadowRadius:
-                p.shadowRadius = std::get<double>(v);
-                break;
-            default:
-                break;
-        }
+        // Subclasses' own keys show through their presentationValue instead.
+        if (const AnimatablePropertyInfo* info = animatablePropertyInfo(a->key))
+            info->present(p, a->valueAt(now));
     }
     return p;
 }

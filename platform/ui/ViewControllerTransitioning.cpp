@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Assert.h"
+#include "ui/AnimatablePropertyInfo.h"
 #include "ui/TransitionCoordinator.h"
 #include "ui/View.h"
 
@@ -199,54 +200,10 @@ std::shared_ptr<View> treeRoot(std::shared_ptr<View> view) {
     return view;
 }
 
-AnimatableValue presentationValue(const View& view, AnimatableProperty key) {
-    switch (key) {
-        case AnimatableProperty::Center:
-            return view.presentationCenter();
-        case AnimatableProperty::Bounds:
-            return view.presentationBounds();
-        case AnimatableProperty::Transform:
-            return view.presentationTransform();
-        case AnimatableProperty::Alpha:
-            return view.presentationAlpha();
-        default:
-            return view.presentationBackgroundColor().value_or(gfx::Color::clear());
-    }
-}
-
-AnimatableValue modelValue(const View& view, AnimatableProperty key) {
-    switch (key) {
-        case AnimatableProperty::Center:
-            return view.center();
-        case AnimatableProperty::Bounds:
-            return view.bounds();
-        case AnimatableProperty::Transform:
-            return view.transform();
-        case AnimatableProperty::Alpha:
-            return view.alpha();
-        default:
-            return view.backgroundColor().value_or(gfx::Color::clear());
-    }
-}
-
-void setModelValue(View& view, AnimatableProperty key, const AnimatableValue& value) {
-    switch (key) {
-        case AnimatableProperty::Center:
-            view.setCenter(std::get<gfx::Point>(value));
-            break;
-        case AnimatableProperty::Bounds:
-            view.setBounds(std::get<gfx::Rect>(value));
-            break;
-        case AnimatableProperty::Transform:
-            view.setTransform(std::get<gfx::AffineTransform>(value));
-            break;
-        case AnimatableProperty::Alpha:
-            view.setAlpha(std::get<double>(value));
-            break;
-        default:
-            view.setBackgroundColor(std::get<gfx::Color>(value));
-            break;
-    }
+const AnimatablePropertyInfo& scrubbed(AnimatableProperty key) {
+    const AnimatablePropertyInfo* info = animatablePropertyInfo(key);
+    BASE_ASSERT(info != nullptr);
+    return *info;
 }
 
 }  // namespace
@@ -284,7 +241,8 @@ void PercentDrivenInteractiveTransition::startInteractiveTransition(
                 (!view->backgroundColor() || !view->presentationBackgroundColor())) {
                 continue;
             }
-            tracks_.push_back({view, key, presentationValue(*view, key), modelValue(*view, key)});
+            tracks_.push_back({view, key, scrubbed(key).presented(view->presentation()),
+                               scrubbed(key).model(*view)});
         }
     });
     apply(percent_);
@@ -300,7 +258,8 @@ void PercentDrivenInteractiveTransition::apply(double percent) {
     View::performWithoutAnimation([&] {
         for (const auto& track : tracks_) {
             if (auto view = track.view.lock())
-                setModelValue(*view, track.key, interpolate(track.from, track.to, percent));
+                scrubbed(track.key).setModel(
+                    *view, scrubbed(track.key).interpolate(track.from, track.to, percent));
         }
     });
 }
@@ -344,7 +303,7 @@ void PercentDrivenInteractiveTransition::end(bool cancelled) {
     auto settleTo = [tracks, cancelled] {
         for (const auto& track : tracks) {
             if (auto view = track.view.lock())
-                setModelValue(*view, track.key, cancelled ? track.from : track.to);
+                scrubbed(track.key).setModel(*view, cancelled ? track.from : track.to);
         }
     };
     std::weak_ptr<ViewControllerTransitionContext> weakContext = context;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "support/UiTestSupport.h"
+#include "ui/AnimatablePropertyInfo.h"
 #include "ui/Animator.h"
 #include "ui/DisplayLink.h"
 #include "ui/View.h"
@@ -322,4 +326,63 @@ TEST(DisplayLink, FiresEachFrameOnTheClockUntilPausedOrInvalidated) {
     clock->advance(1.0);
     EXPECT_EQ(frames, 0);
     EXPECT_FALSE(link->isValid());
+}
+
+TEST_F(AnimationTest, EachPropertyAnimatesItsOwnValueAndNoOther) {
+    const AnimatableProperty keys[] = {
+        AnimatableProperty::Center,          AnimatableProperty::Bounds,
+        AnimatableProperty::Transform,       AnimatableProperty::Alpha,
+        AnimatableProperty::BackgroundColor, AnimatableProperty::CornerRadius,
+        AnimatableProperty::BorderWidth,     AnimatableProperty::BorderColor,
+        AnimatableProperty::ShadowColor,     AnimatableProperty::ShadowOpacity,
+        AnimatableProperty::ShadowOffset,    AnimatableProperty::ShadowRadius,
+    };
+    // A value of the same kind, away from `value`.
+    auto movedFrom = [](const AnimatableValue& value) -> AnimatableValue {
+        return std::visit(
+            [](const auto& v) -> AnimatableValue {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, double>)
+                    return v * 0.5 + 0.25;
+                else if constexpr (std::is_same_v<T, gfx::Point>)
+                    return gfx::Point{v.x + 40, v.y + 20};
+                else if constexpr (std::is_same_v<T, gfx::Size>)
+                    return gfx::Size{v.width + 8, v.height + 4};
+                else if constexpr (std::is_same_v<T, gfx::Rect>)
+                    return gfx::Rect{v.x(), v.y(), v.width() + 60, v.height() + 30};
+                else if constexpr (std::is_same_v<T, gfx::AffineTransform>)
+                    return gfx::AffineTransform::translation(30, 10);
+                else
+                    return gfx::Color{0.2, 0.4, 0.8, 1};
+            },
+            value);
+    };
+    ASSERT_EQ(animatablePropertyInfo(AnimatableProperty::Custom), nullptr);
+    for (AnimatableProperty key : keys) {
+        SCOPED_TRACE(static_cast<int>(key));
+        const AnimatablePropertyInfo* info = animatablePropertyInfo(key);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->key, key);
+        auto v = base::make<View>(gfx::Rect{0, 0, 100, 100});
+        v->setBackgroundColor(gfx::Color{1, 0, 0, 1});
+        auto shown = [&](AnimatableProperty k) {
+            return animatablePropertyInfo(k)->presented(v->presentation());
+        };
+        std::map<AnimatableProperty, AnimatableValue> before;
+        for (AnimatableProperty k : keys)
+            before.emplace(k, shown(k));
+        AnimatableValue from = info->model(*v);
+        AnimatableValue to = movedFrom(from);
+        View::animate(1.0, 0, ViewAnimationOptionCurveLinear, [&] { info->setModel(*v, to); });
+        EXPECT_EQ(info->model(*v), to) << "model value";
+        clock->advance(0.5);
+        EXPECT_EQ(shown(key), info->interpolate(from, to, 0.5));
+        for (AnimatableProperty k : keys) {
+            if (k != key) {
+                EXPECT_EQ(shown(k), before.at(k)) << static_cast<int>(k);
+            }
+        }
+        clock->advance(0.5);
+        EXPECT_EQ(shown(key), to);
+    }
 }
