@@ -169,8 +169,9 @@ TEST(StringCharacterOffsets, CountWhatAReaderSeesAsOneCharacter) {
     for (const Row& row : {Row{0, 0}, Row{1, 3}, Row{2, 4}, Row{3, 12}, Row{4, 30},
                            Row{5, std::nullopt}, Row{-1, std::nullopt}}) {
         EXPECT_EQ(stringIndexForIndex(text, row.offset), row.position) << "offset " << row.offset;
-        if (row.position)
+        if (row.position) {
             EXPECT_EQ(indexForStringIndex(text, *row.position), row.offset);
+        }
     }
     // The end, and positions inside a character, have no offset.
     EXPECT_EQ(indexForStringIndex(text, text.size()), std::nullopt);

@@ -376,8 +376,9 @@ TEST_F(HealthStoreImportTest, WorkoutLinksAndEveryMetadataKeySurviveTheRoundTrip
             EXPECT_EQ(record["workout"], workout);
             ++linked;
         }
-        if (record["type"] == "PVWorkoutTypeIdentifier")
+        if (record["type"] == "PVWorkoutTypeIdentifier") {
             EXPECT_EQ(record["metadata"], json({{"@line", "kept"}}));
+        }
     }
     EXPECT_EQ(linked, 2);
     auto associations =
