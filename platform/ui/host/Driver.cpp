@@ -1,7 +1,7 @@
 #include "ui/host/Driver.h"
 
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace ui::host {
 

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "base/RunLoop.h"
-#include "ui/Animator.h"
-#include "ui/Screen.h"
+#include "ui/animation/Animator.h"
+#include "ui/views/Screen.h"
 
 namespace ui::host {
 

@@ -13,7 +13,7 @@
 #include "base/Date.h"
 #include "base/URL.h"
 #include "gfx/Font.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace ui::host {
 

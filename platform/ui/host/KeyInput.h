@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Press.h"
+#include "ui/views/Press.h"
 
 namespace ui::host {
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "gfx/Geometry.h"
-#include "ui/Press.h"
+#include "ui/views/Press.h"
 
 namespace ui::host {
 

@@ -4,11 +4,11 @@
 
 #include "base/Clock.h"
 #include "base/Logger.h"
-#include "ui/Application.h"
-#include "ui/Event.h"
-#include "ui/Screen.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/app/Application.h"
+#include "ui/views/Event.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace ui::host {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/Geometry.h"
-#include "ui/Press.h"
+#include "ui/views/Press.h"
 
 namespace ui {
 class Application;

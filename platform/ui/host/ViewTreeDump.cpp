@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/DumpFields.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/views/DumpFields.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 namespace ui::host {
 

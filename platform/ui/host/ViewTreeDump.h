@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace ui {
 class View;

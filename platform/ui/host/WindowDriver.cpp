@@ -10,10 +10,10 @@
 #include "base/Logger.h"
 #include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
-#include "ui/Animator.h"
-#include "ui/Application.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/animation/Animator.h"
+#include "ui/app/Application.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 #include "ui/host/KeyInput.h"
 
 namespace ui::host {

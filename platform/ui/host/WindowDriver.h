@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "ui/Press.h"
+#include "ui/views/Press.h"
 #include "ui/host/Driver.h"
 #include "ui/host/TouchInjector.h"
 

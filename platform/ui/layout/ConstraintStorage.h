@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "gfx/Geometry.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutGuide.h"
-#include "ui/View.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutGuide.h"
+#include "ui/views/View.h"
 #include "ui/layout/ItemVariables.h"
 
 namespace ui {

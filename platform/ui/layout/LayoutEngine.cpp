@@ -7,8 +7,8 @@
 
 #include "base/Assert.h"
 #include "base/Logger.h"
-#include "ui/LayoutGuide.h"
-#include "ui/View.h"
+#include "ui/layout/LayoutGuide.h"
+#include "ui/views/View.h"
 #include "ui/layout/ConstraintStorage.h"
 
 namespace ui {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "gfx/Geometry.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/LayoutPriority.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/layout/LayoutPriority.h"
 #include "ui/layout/ItemVariables.h"
 #include "ui/layout/Solver.h"
 

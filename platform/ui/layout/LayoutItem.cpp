@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/LayoutGuide.h"
+#include "ui/layout/LayoutGuide.h"
 
 namespace ui {
 

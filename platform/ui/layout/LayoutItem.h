@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace ui {
 

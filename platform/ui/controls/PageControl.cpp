@@ -1,0 +1,134 @@
+#include "ui/controls/PageControl.h"
+
+#include <algorithm>
+
+#include "ui/views/Touch.h"
+
+namespace ui {
+
+PageControl::PageControl() {
+    commonInit();
+}
+
+PageControl::PageControl(const gfx::Rect& frame) : Control(frame) {
+    commonInit();
+}
+
+void PageControl::commonInit() {
+    setOpaque(false);
+    setIsAccessibilityElement(true);
+}
+
+void PageControl::setNumberOfPages(int pages) {
+    pages = std::max(0, pages);
+    if (pages == numberOfPages_)
+        return;
+    numberOfPages_ = pages;
+    currentPage_ = std::clamp(currentPage_, 0, std::max(0, pages - 1));
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void PageControl::setCurrentPage(int page) {
+    page = std::clamp(page, 0, std::max(0, numberOfPages_ - 1));
+    if (page == currentPage_)
+        return;
+    currentPage_ = page;
+    setNeedsDisplay();
+}
+
+void PageControl::setHidesForSinglePage(bool hides) {
+    hidesForSinglePage_ = hides;
+    setNeedsDisplay();
+}
+
+gfx::Color PageControl::pageIndicatorTintColor() const {
+    return pageTint_.value_or(gfx::Color::fromWhite(1, 0.3));
+}
+
+void PageControl::setPageIndicatorTintColor(std::optional<gfx::Color> color) {
+    pageTint_ = color;
+    setNeedsDisplay();
+}
+
+gfx::Color PageControl::currentPageIndicatorTintColor() const {
+    return currentPageTint_.value_or(gfx::Color::white());
+}
+
+void PageControl::setCurrentPageIndicatorTintColor(std::optional<gfx::Color> color) {
+    currentPageTint_ = color;
+    setNeedsDisplay();
+}
+
+gfx::Size PageControl::sizeForNumberOfPages(int pages) {
+    if (pages <= 0)
+        return {0, DefaultHeight};
+    return {pages * DotDiameter + (pages - 1) * DotSpacing, DefaultHeight};
+}
+
+gfx::Rect PageControl::rectForPageIndicator(int page) const {
+    gfx::Rect b = bounds();
+    double width = sizeForNumberOfPages(numberOfPages_).width;
+    double x0 = b.midX() - width / 2;
+    double step = DotDiameter + DotSpacing;
+    bool rtl = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    int slot = rtl ? numberOfPages_ - 1 - page : page;
+    return {x0 + slot * step, b.midY() - DotDiameter / 2, DotDiameter, DotDiameter};
+}
+
+gfx::Size PageControl::intrinsicContentSize() const {
+    if (showsNothing())
+        return {0, 0};
+    return sizeForNumberOfPages(numberOfPages_);
+}
+
+gfx::Size PageControl::sizeThatFits(gfx::Size) const {
+    return intrinsicContentSize();
+}
+
+std::shared_ptr<View> PageControl::hitTest(gfx::Point point, const Event* event) {
+    if (showsNothing())
+        return nullptr;
+    return Control::hitTest(point, event);
+}
+
+void PageControl::endTracking(const Touch* touch, const Event*) {
+    if (!touch || numberOfPages_ <= 1)
+        return;
+    gfx::Point p = touch->locationInView(this);
+    if (!bounds().contains(p))
+        return;
+    bool rtl = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    bool rightSide = p.x > rectForPageIndicator(currentPage_).midX();
+    int step = (rightSide != rtl) ? 1 : -1;
+    int page = std::clamp(currentPage_ + step, 0, numberOfPages_ - 1);
+    if (page == currentPage_)
+        return;
+    currentPage_ = page;
+    setNeedsDisplay();
+    sendActionsForControlEvents(ControlEventValueChanged | ControlEventPrimaryActionTriggered);
+}
+
+void PageControl::draw(gfx::Context& context, const gfx::Rect&) {
+    if (showsNothing())
+        return;
+    for (int i = 0; i < numberOfPages_; ++i) {
+        context.setFillColor(i == currentPage_ ? currentPageIndicatorTintColor()
+                                               : pageIndicatorTintColor());
+        context.fillEllipse(rectForPageIndicator(i));
+    }
+}
+
+std::optional<std::string> PageControl::accessibilityValue() const {
+    if (auto value = Control::accessibilityValue())
+        return value;
+    if (numberOfPages_ == 0)
+        return std::nullopt;
+    return "Page " + std::to_string(currentPage_ + 1) + " of " + std::to_string(numberOfPages_);
+}
+
+AccessibilityTraits PageControl::accessibilityTraits() const {
+    return Control::accessibilityTraits() | AccessibilityTraitAdjustable;
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+// A page control: a row of dots, one per page, the current one brighter.
+// Tapping on either side of the current dot moves one page that way and sends
+// valueChanged. With hidesForSinglePage it shows nothing for one page or none.
+// Dots run right to left in a right-to-left layout.
+
+#include <optional>
+#include <string>
+
+#include "ui/controls/Control.h"
+
+namespace ui {
+
+class PageControl : public Control {
+  public:
+    static constexpr double DotDiameter = 7;
+    static constexpr double DotSpacing = 9;  // between neighbouring dots
+    static constexpr double DefaultHeight = 37;
+
+    PageControl();
+    explicit PageControl(const gfx::Rect& frame);
+
+    std::string className() const override { return "PageControl"; }
+
+    int numberOfPages() const { return numberOfPages_; }
+    void setNumberOfPages(int pages);
+    // Clamped to the pages; does not send valueChanged.
+    int currentPage() const { return currentPage_; }
+    void setCurrentPage(int page);
+    bool hidesForSinglePage() const { return hidesForSinglePage_; }
+    void setHidesForSinglePage(bool hides);
+
+    gfx::Color pageIndicatorTintColor() const;
+    void setPageIndicatorTintColor(std::optional<gfx::Color> color);
+    gfx::Color currentPageIndicatorTintColor() const;
+    void setCurrentPageIndicatorTintColor(std::optional<gfx::Color> color);
+
+    // The size the dots of `pages` pages need.
+    static gfx::Size sizeForNumberOfPages(int pages);
+    // Where a page's dot is, in bounds coordinates.
+    gfx::Rect rectForPageIndicator(int page) const;
+
+    // --- Control -------------------------------------------------------------------
+    void endTracking(const Touch* touch, const Event* event) override;
+
+    // --- View ------------------------------------------------------------------------
+    gfx::Size intrinsicContentSize() const override;
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    std::shared_ptr<View> hitTest(gfx::Point point, const Event* event) override;
+    void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
+    std::optional<std::string> accessibilityValue() const override;
+    AccessibilityTraits accessibilityTraits() const override;
+
+  private:
+    void commonInit();
+    bool showsNothing() const { return hidesForSinglePage_ && numberOfPages_ <= 1; }
+
+    int numberOfPages_ = 0;
+    int currentPage_ = 0;
+    bool hidesForSinglePage_ = false;
+    std::optional<gfx::Color> pageTint_;
+    std::optional<gfx::Color> currentPageTint_;
+};
+
+}  // namespace ui

@@ -1,0 +1,501 @@
+#include "ui/text/TextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Make.h"
+#include "ui/views/Event.h"
+#include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kCaretWidth = 2;
+
+}  // namespace
+
+TextView::TextView() {
+    commonInit();
+}
+
+TextView::TextView(const gfx::Rect& frame) : View(frame) {
+    commonInit();
+}
+
+TextView::~TextView() = default;
+
+void TextView::commonInit() {
+    setClipsToBounds(true);
+    setBackgroundColor(gfx::Color::systemBackground());
+    setContentMode(ViewContentMode::Redraw);
+    setIsAccessibilityElement(true);
+}
+
+void TextView::didCreate() {
+    View::didCreate();
+    pan_ = base::make<PanGestureRecognizer>();
+    std::weak_ptr<View> weak = weak_from_this();
+    pan_->addTarget([weak](GestureRecognizer& r) {
+        if (auto self = std::static_pointer_cast<TextView>(weak.lock()))
+            self->handlePan(static_cast<PanGestureRecognizer&>(r));
+    });
+    addGestureRecognizer(pan_);
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+void TextView::setText(std::string text) {
+    editor_.setContent(gfx::AttributedText(std::move(text)), false);
+    contentDidChange();
+}
+
+base::AttributedString TextView::attributedText() const {
+    return drawnText().toAttributedString();
+}
+
+void TextView::setAttributedText(const base::AttributedString& text) {
+    setAttributedText(gfx::AttributedText::fromAttributedString(text));
+}
+
+void TextView::setAttributedText(const gfx::AttributedText& text) {
+    editor_.setContent(text, true);
+    contentDidChange();
+}
+
+void TextView::contentDidChange() {
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+    setNeedsLayout();
+}
+
+gfx::AttributedText TextView::drawnText() const {
+    return editor_.content().withDefaults(gfx::TextAttributes::of(font_, textColor_));
+}
+
+// --- Appearance -------------------------------------------------------------------------
+
+void TextView::setFont(const gfx::Font& font) {
+    font_ = font;
+    contentDidChange();
+}
+
+void TextView::setTextColor(const gfx::Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(gfx::TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void TextView::setTextContainerInset(const gfx::EdgeInsets& inset) {
+    inset_ = inset;
+    contentDidChange();
+}
+
+void TextView::setEditable(bool editable) {
+    editable_ = editable;
+    if (!editable && editing_)
+        forceEndEditing();
+}
+
+void TextView::setSelectable(bool selectable) {
+    selectable_ = selectable;
+    if (!selectable && !editable_)
+        forceEndEditing();
+}
+
+// --- Layout -----------------------------------------------------------------------------------
+
+std::shared_ptr<const gfx::TextLayout> TextView::layoutForWidth(double width) const {
+    gfx::TextLayoutOptions o;
+    o.numberOfLines = 0;
+    o.paragraph.alignment = alignment_;
+    o.paragraph.lineBreakMode = gfx::LineBreakMode::WordWrap;
+    o.rightToLeft =
+        effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
+    // Width 0 is unlimited: the natural width.
+    o.width = width > 0 ? std::max(1.0, width - inset_.horizontal() - 2 * LineFragmentPadding) : 0;
+    return gfx::TextLayout::cached(drawnText(), o);
+}
+
+std::shared_ptr<const gfx::TextLayout> TextView::currentLayout() const {
+    return layoutForWidth(bounds().width());
+}
+
+gfx::Point TextView::textOrigin() const {
+    return {inset_.left + LineFragmentPadding, inset_.top};
+}
+
+double TextView::textHeight(const gfx::TextLayout& layout) const {
+    // An empty text still has the line the caret sits on.
+    return std::max(layout.size().height, font_.lineHeight());
+}
+
+gfx::Size TextView::sizeThatFits(gfx::Size size) const {
+    auto layout = layoutForWidth(size.width);
+    double width = size.width > 0
+                       ? size.width
+                       : layout->size().width + inset_.horizontal() + 2 * LineFragmentPadding;
+    double height = inset_.vertical() + textHeight(*layout);
+    return {std::ceil(width - 1e-9), std::ceil(height - 1e-9)};
+}
+
+gfx::Size TextView::contentSize() const {
+    return {bounds().width(), inset_.vertical() + textHeight(*currentLayout())};
+}
+
+void TextView::setContentOffset(gfx::Point offset) {
+    double maxY = std::max(0.0, contentSize().height - bounds().height());
+    offset = {0, std::clamp(offset.y, 0.0, maxY)};
+    if (offset == bounds().origin)
+        return;
+    setBounds({offset, bounds().size});
+}
+
+void TextView::layoutSubviews() {
+    View::layoutSubviews();
+    setContentOffset(contentOffset());  // the content may have shrunk
+}
+
+bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == pan_.get())
+        return contentSize().height > bounds().height();
+    return View::gestureRecognizerShouldBegin(recognizer);
+}
+
+void TextView::handlePan(PanGestureRecognizer& pan) {
+    switch (pan.state()) {
+        case GestureRecognizer::State::Began:
+            panStartOffset_ = contentOffset();
+            [[fallthrough]];
+        case GestureRecognizer::State::Changed:
+        case GestureRecognizer::State::Ended: {
+            gfx::Point t = pan.translationInView(this);
+            setContentOffset({0, panStartOffset_.y - t.y});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TextView::scrollRangeToVisible(base::Range range) {
+    auto layout = currentLayout();
+    gfx::Point o = textOrigin();
+    gfx::Rect first = layout->caretRect(static_cast<size_t>(std::max<int64_t>(0, range.location)));
+    gfx::Rect last = layout->caretRect(static_cast<size_t>(std::max<int64_t>(0, range.end())));
+    double top = o.y + first.minY();
+    double bottom = o.y + last.maxY();
+    gfx::Point offset = contentOffset();
+    if (bottom > offset.y + bounds().height())
+        offset.y = bottom - bounds().height();
+    if (top < offset.y)
+        offset.y = top;
+    setContentOffset(offset);
+}
+
+void TextView::keepCaretVisible() {
+    int64_t caret = caretIndex();
+    scrollRangeToVisible({caret, 0});
+}
+
+std::optional<gfx::Rect> TextView::caretRect() const {
+    if (!editing_)
+        return std::nullopt;
+    auto layout = currentLayout();
+    gfx::Point o = textOrigin();
+    gfx::Rect c = layout->caretRect(static_cast<size_t>(caretIndex()));
+    double height = c.height() > 0 ? c.height() : font_.lineHeight();
+    return gfx::Rect{o.x + c.minX(), o.y + c.minY(), kCaretWidth, height};
+}
+
+void TextView::draw(gfx::Context& context, const gfx::Rect&) {
+    auto layout = currentLayout();
+    gfx::Point o = textOrigin();
+    if (focused_ && editor_.selection().length > 0) {
+        // One band per line the selection touches.
+        context.setFillColor(tintColor().withAlpha(0.25));
+        auto ranges = layout->lineRanges();
+        auto rects = layout->lineRects();
+        const int64_t start = editor_.selection().location, end = editor_.selection().end();
+        for (size_t i = 0; i < ranges.size() && i < rects.size(); ++i) {
+            auto lineStart = static_cast<int64_t>(ranges[i].location);
+            auto lineEnd = static_cast<int64_t>(ranges[i].end());
+            if (end < lineStart || start > lineEnd || (end == lineStart && start < lineStart))
+                continue;
+            double x0 = start <= lineStart ? rects[i].minX()
+                                           : layout->caretRect(static_cast<size_t>(start)).minX();
+            double x1 = end >= lineEnd ? rects[i].maxX()
+                                       : layout->caretRect(static_cast<size_t>(end)).minX();
+            context.fillRect(
+                {o.x + x0, o.y + rects[i].minY(), std::max(0.0, x1 - x0), rects[i].height()});
+        }
+    }
+    context.setFillColor(textColor_);
+    layout->draw(context, o);
+    if (editing_ && editor_.selection().length == 0) {
+        if (auto caret = caretRect()) {
+            context.setFillColor(tintColor());
+            context.fillRect(*caret);
+        }
+    }
+}
+
+// --- Editing ----------------------------------------------------------------------------------
+
+void TextView::setSelectedRange(base::Range range) {
+    editor_.setSelectedRange(range);
+    setNeedsDisplay();
+}
+
+int64_t TextView::caretIndex() const {
+    return editor_.caretIndex();
+}
+
+bool TextView::replace(base::Range range, const std::string& replacement) {
+    if (!editable_)
+        return false;
+    std::shared_ptr<View> keep = shared_from_this();
+    if (auto d = delegate(); d && !d->textViewShouldChangeTextInRange(*this, range, replacement))
+        return false;
+    editor_.replace(range, replacement);
+    contentDidChange();
+    keepCaretVisible();
+    if (auto d = delegate())
+        d->textViewDidChange(*this);
+    return true;
+}
+
+void TextView::insertText(const std::string& text) {
+    if (!text.empty())
+        replace(editor_.selection(), text);
+}
+
+void TextView::deleteBackward() {
+    if (auto range = editor_.rangeToDeleteBackward())
+        replace(*range, "");
+}
+
+void TextView::moveCaret(bool forward, bool extend) {
+    editor_.moveCaret(forward, extend);
+    keepCaretVisible();
+    setNeedsDisplay();
+}
+
+void TextView::selectAll() {
+    editor_.selectAll();
+    setNeedsDisplay();
+}
+
+void TextView::copySelection() {
+    editor_.copySelection();
+}
+
+void TextView::paste() {
+    if (auto pasted = TextEditingCore::pasteboardText())
+        replace(editor_.selection(), *pasted);
+}
+
+bool TextView::handleKey(const Key& key) {
+    TextEditingKey k = TextEditingCore::interpretKey(key, true);
+    switch (k.command) {
+        case TextEditingCommand::None:
+            return false;
+        case TextEditingCommand::Copy:
+            copySelection();
+            return true;
+        case TextEditingCommand::Cut:
+            if (!editable_)
+                return false;
+            if (editor_.selection().length > 0) {
+                copySelection();
+                replace(editor_.selection(), "");
+            }
+            return true;
+        case TextEditingCommand::Paste:
+            if (!editable_)
+                return false;
+            paste();
+            return true;
+        case TextEditingCommand::SelectAll:
+            selectAll();
+            return true;
+        case TextEditingCommand::MoveLeft:
+        case TextEditingCommand::MoveRight:
+            moveCaret(k.command == TextEditingCommand::MoveRight, k.extend);
+            return true;
+        case TextEditingCommand::Return:
+            if (!editable_)
+                return false;
+            insertText("\n");
+            return true;
+        case TextEditingCommand::DeleteBackward:
+            if (!editable_)
+                return false;
+            deleteBackward();
+            return true;
+        case TextEditingCommand::InsertText:
+            if (!editable_)
+                return false;
+            insertText(k.text);
+            return true;
+    }
+    return false;
+}
+
+void TextView::pressesBegan(const std::vector<Press>& presses, const Event& event) {
+    if (!focused_) {
+        View::pressesBegan(presses, event);
+        return;
+    }
+    std::shared_ptr<View> keep = shared_from_this();
+    std::vector<Press> unhandled;
+    for (const Press& press : presses) {
+        if (!focused_ || !handleKey(press.key))
+            unhandled.push_back(press);
+    }
+    if (!unhandled.empty())
+        View::pressesBegan(unhandled, event);
+}
+
+bool TextView::canPerformAction(const std::string& action, Responder*) const {
+    if (!focused_)
+        return false;
+    if (action == EditingActionCopy)
+        return editor_.selection().length > 0;
+    if (action == EditingActionCut || action == EditingActionDelete)
+        return editable_ && editor_.selection().length > 0;
+    if (action == EditingActionPaste)
+        return editable_ && Pasteboard::general().hasStrings();
+    if (action == EditingActionSelectAll)
+        return hasText() && editor_.selection().length < base::utf16Length(text());
+    return false;
+}
+
+void TextView::performEditingAction(const std::string& action, Responder*) {
+    if (!canPerformAction(action, nullptr))
+        return;
+    if (action == EditingActionCopy) {
+        copySelection();
+    } else if (action == EditingActionCut) {
+        copySelection();
+        replace(editor_.selection(), "");
+    } else if (action == EditingActionDelete) {
+        replace(editor_.selection(), "");
+    } else if (action == EditingActionPaste) {
+        paste();
+    } else if (action == EditingActionSelectAll) {
+        selectAll();
+    }
+}
+
+// --- First responder ------------------------------------------------------------------------
+
+bool TextView::canBecomeFirstResponder() const {
+    return (editable_ || selectable_) && window() != nullptr;
+}
+
+bool TextView::becomeFirstResponder() {
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    std::shared_ptr<View> keep = shared_from_this();
+    if (editable_) {
+        if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this))
+            return false;
+    }
+    if (!View::becomeFirstResponder())
+        return false;
+    beginEditing();
+    return true;
+}
+
+bool TextView::resignFirstResponder() {
+    std::shared_ptr<View> keep = shared_from_this();
+    if (editing_) {
+        if (auto d = delegate(); d && !d->textViewShouldEndEditing(*this))
+            return false;
+    }
+    if (!View::resignFirstResponder())
+        return false;
+    endEditing();
+    return true;
+}
+
+void TextView::beginEditing() {
+    focused_ = true;
+    editing_ = editable_;
+    setNeedsDisplay();
+    if (editing_) {
+        if (auto d = delegate())
+            d->textViewDidBeginEditing(*this);
+    }
+}
+
+void TextView::endEditing() {
+    if (!focused_)
+        return;
+    bool wasEditing = editing_;
+    focused_ = false;
+    editing_ = false;
+    editor_.setCaret(caretIndex());
+    setNeedsDisplay();
+    if (wasEditing) {
+        if (auto d = delegate())
+            d->textViewDidEndEditing(*this);
+    }
+}
+
+void TextView::forceEndEditing() {
+    if (!focused_)
+        return;
+    if (auto w = window(); w && w->firstResponder().get() == this)
+        w->setFirstResponder(nullptr);
+    endEditing();
+}
+
+void TextView::willMoveToWindow(Window* newWindow) {
+    View::willMoveToWindow(newWindow);
+    if (newWindow != window().get())
+        forceEndEditing();
+}
+
+void TextView::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (!editable_ && !selectable_)
+        View::touchesBegan(touches, event);
+}
+
+void TextView::touchesMoved(const TouchSet& touches, const Event& event) {
+    if (!editable_ && !selectable_)
+        View::touchesMoved(touches, event);
+}
+
+void TextView::touchesCancelled(const TouchSet& touches, const Event& event) {
+    if (!editable_ && !selectable_)
+        View::touchesCancelled(touches, event);
+}
+
+void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
+    if (touches.empty() || (!editable_ && !selectable_)) {
+        View::touchesEnded(touches, event);
+        return;
+    }
+    std::shared_ptr<View> keep = shared_from_this();
+    gfx::Point p = touches.front()->locationInView(this);
+    if (!focused_ && !becomeFirstResponder())
+        return;
+    // The caret goes where the tap was.
+    gfx::Point o = textOrigin();
+    auto index = static_cast<int64_t>(currentLayout()->characterIndexAt({p.x - o.x, p.y - o.y}));
+    editor_.setCaret(index);
+    setNeedsDisplay();
+}
+
+}  // namespace ui
