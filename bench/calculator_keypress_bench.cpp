@@ -18,7 +18,7 @@
 #include "base/FileSystem.h"
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/Make.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/View.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutEngine.h"
 #include "ui/layout/Solver.h"
+#include "ui/views/View.h"
 
 namespace {
 

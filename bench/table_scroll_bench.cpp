@@ -17,12 +17,12 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
-#include "ui/Label.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/Screen.h"
-#include "ui/TableView.h"
-#include "ui/Window.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/lists/TableView.h"
+#include "ui/text/Label.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace {
 

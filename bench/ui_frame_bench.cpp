@@ -15,11 +15,11 @@
 #include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ std::shared_ptr<ui::Window> buildWindow() {
                 piece->setBorderWidth(1);
                 piece->setBorderColor(gfx::Color::separator());
             }
-            if (i == 2) piece->setAlpha(0.7);
+            if (i == 2)
+                piece->setAlpha(0.7);
             cell->addSubview(piece);
         }
         window->addSubview(cell);

@@ -3,7 +3,7 @@
 #include "CalculatorConstants.h"
 #include "FormattedPasteboardValue.h"
 #include "base/Make.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&) {
     window_ = base::make<CalculatorWindow>();

@@ -10,8 +10,8 @@
 
 #include "CalculatorController.h"
 #include "CalculatorWindow.h"
-#include "ui/ApplicationDelegate.h"
-#include "ui/Responder.h"
+#include "ui/app/ApplicationDelegate.h"
+#include "ui/views/Responder.h"
 
 class AppDelegate : public ui::Responder, public ui::ApplicationDelegate {
   public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DrawingExtensions.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace {
 

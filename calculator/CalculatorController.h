@@ -21,8 +21,8 @@
 #include "KeypadViewController.h"
 #include "VellocNotificationObserver.h"
 #include "base/ObserverToken.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/layout/LayoutConstraint.h"
 
 class CalculatorController : public ui::ViewController,
                              public CalculatorModelDelegate,

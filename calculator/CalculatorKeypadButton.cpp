@@ -4,7 +4,7 @@
 
 #include "base/Make.h"
 #include "gfx/Path.h"
-#include "ui/ImageView.h"
+#include "ui/views/ImageView.h"
 
 namespace {
 

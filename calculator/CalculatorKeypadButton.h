@@ -14,8 +14,8 @@
 #include "CalculatorButton.h"
 #include "gfx/AttributedText.h"
 #include "gfx/Color.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/text/Label.h"
+#include "ui/views/View.h"
 
 class CalculatorKeypadButton : public ui::View {
   public:

@@ -8,9 +8,9 @@
 #include "DrawingExtensions.h"
 #include "KeyboardImplementation.h"
 #include "base/Make.h"
-#include "ui/Screen.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "CalculatorKeypadButton.h"
 #include "CalculatorKeypadViewDelegate.h"
 #include "gfx/Geometry.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 enum class CalculatorKeypadType : int { Basic = 0, Scientific = 1 };
 std::optional<CalculatorKeypadType> calculatorKeypadTypeFromRawValue(int64_t rawValue);

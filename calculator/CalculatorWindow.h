@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "ui/Window.h"
-#include "ui/WindowSecurity.h"
+#include "ui/views/Window.h"
+#include "ui/views/WindowSecurity.h"
 
 class CalculatorWindow : public ui::Window, public ui::SecureWindowClass {
   public:

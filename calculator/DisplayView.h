@@ -14,9 +14,9 @@
 #include "CalculationViewStyle.h"
 #include "Operand.h"
 #include "gfx/Geometry.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/View.h"
 
 // The margin between the display's edges, the mode label and the value text.
 inline constexpr double kDisplaySidePadding = 16;

@@ -3,12 +3,12 @@
 #include "FormattedPasteboardValue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
-#include "ui/LongPressGestureRecognizer.h"
-#include "ui/MenuController.h"
-#include "ui/Pasteboard.h"
-#include "ui/SwipeGestureRecognizer.h"
-#include "ui/TapGestureRecognizer.h"
-#include "ui/TransitionCoordinator.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controls/MenuController.h"
+#include "ui/gestures/LongPressGestureRecognizer.h"
+#include "ui/gestures/SwipeGestureRecognizer.h"
+#include "ui/gestures/TapGestureRecognizer.h"
 
 DisplayViewController::DisplayViewController() : ui::ViewController(std::nullopt, std::nullopt) {}
 

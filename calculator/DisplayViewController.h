@@ -15,8 +15,8 @@
 #include "DisplayViewControllerDelegate.h"
 #include "Operand.h"
 #include "base/ObserverToken.h"
-#include "ui/GestureRecognizer.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/gestures/GestureRecognizer.h"
 
 class DisplayViewController : public ui::ViewController {
   public:

@@ -10,9 +10,9 @@
 #include "gfx/AttributedText.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "ui/text/Label.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "KeyboardClicks.h"
 
-#include "ui/SystemSound.h"
+#include "ui/app/SystemSound.h"
 
 extern "C" int32_t calc_AudioServicesSetKeyboardClicksEnabled(int32_t enabled) {
     ui::SystemSoundID sound = ui::SystemSoundKeyboardClick;

@@ -1,8 +1,8 @@
 #include "KeyboardImplementation.h"
 
-#include "ui/Responder.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/views/Responder.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 void KeyboardImplementation::setDelegate(const std::shared_ptr<ui::Responder>& delegate) {
     if (!delegate || !ui::Screen::main()->traitCollection().isScreenReaderRunning())

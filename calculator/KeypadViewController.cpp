@@ -4,7 +4,7 @@
 
 #include "DrawingExtensions.h"
 #include "base/Make.h"
-#include "ui/TransitionCoordinator.h"
+#include "ui/controllers/TransitionCoordinator.h"
 
 KeypadViewController::KeypadViewController() : ui::ViewController(std::nullopt, std::nullopt) {}
 

@@ -11,7 +11,7 @@
 
 #include "CalculatorKeypadView.h"
 #include "CalculatorKeypadViewDelegate.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class KeypadViewController : public ui::ViewController {
   public:

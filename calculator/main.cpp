@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "AppDelegate.h"
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 int main(int argc, char** argv) {
     return ui::ApplicationMain(argc, argv, [] { return std::make_shared<AppDelegate>(); });

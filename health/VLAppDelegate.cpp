@@ -25,11 +25,11 @@
 #include "healthui/PVNavigationController.h"
 #include "healthui/PVOrganDonationConnectionManager.h"
 #include "healthui/PVUIUtilities.h"
-#include "ui/AlertController.h"
-#include "ui/Button.h"
-#include "ui/Screen.h"
-#include "ui/UserActivity.h"
-#include "ui/Window.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/Button.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace {
 

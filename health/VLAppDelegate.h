@@ -13,7 +13,7 @@
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLUserNotificationCenter.h"
 #include "healthui/PVProfileIconObserver.h"
-#include "ui/ApplicationDelegate.h"
+#include "ui/app/ApplicationDelegate.h"
 
 namespace healthui {
 class PVNavigationController;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 bool VLShouldRunViewDemo(const std::vector<std::string>& arguments);
 ui::ApplicationDelegateFactory VLApplicationDelegateFactory(

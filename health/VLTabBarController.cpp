@@ -13,10 +13,10 @@
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
-#include "ui/ActivityViewController.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/ActivityViewController.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/AlertAction.h"
 
 namespace {
 

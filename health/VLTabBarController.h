@@ -15,7 +15,7 @@
 #include "VLUserActivityResponder.h"
 #include "base/URL.h"
 #include "healthui/PVTabBarController.h"
-#include "ui/Application.h"
+#include "ui/app/Application.h"
 
 class VLExportManager;
 class VLProfile;

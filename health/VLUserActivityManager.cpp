@@ -10,8 +10,8 @@
 #include "health/PVObjectType.h"
 #include "health/PVSampleTypeActivity.h"
 #include "healthui/PVDisplayTypeController.h"
-#include "ui/UserActivity.h"
-#include "ui/ViewController.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/ViewController.h"
 
 // One level of a remembered path: its responder, its merged change
 // dictionary, the transition that led on and one child per next responder

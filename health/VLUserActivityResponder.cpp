@@ -1,6 +1,6 @@
 #include "VLUserActivityResponder.h"
 
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 std::shared_ptr<VLEmptyUserActivityResponder>
 VLEmptyUserActivityResponder::emptyUserActivityResponder() {

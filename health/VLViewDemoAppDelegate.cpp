@@ -3,9 +3,9 @@
 #include "VLProfile.h"
 #include "VLViewDemoTableViewController.h"
 #include "base/Make.h"
-#include "ui/NavigationController.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 bool VLViewDemoAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&) {
     profile_ = std::make_shared<VLProfile>();

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/ApplicationDelegate.h"
+#include "ui/app/ApplicationDelegate.h"
 
 namespace ui {
 class Window;

@@ -1,10 +1,10 @@
 #include "VLViewDemoTableViewController.h"
 
 #include "base/Make.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 VLViewDemoTableViewController::VLViewDemoTableViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Plain), profile_(std::move(profile)) {}

@@ -22,12 +22,12 @@
 #include "stocks/StocksBundles.h"
 #include "stocks/StocksUtilities.h"
 #include "stocks/StocksWatchPreferences.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/Screen.h"
-#include "ui/ShortcutItem.h"
-#include "ui/UserActivity.h"
-#include "ui/Window.h"
+#include "ui/app/ShortcutItem.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 #include "watch/Session.h"
 
 namespace {

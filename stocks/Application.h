@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
+#include "ui/app/Application.h"
+#include "ui/app/ApplicationDelegate.h"
 
 namespace base {
 class ObserverToken;

@@ -3,7 +3,7 @@
 #include "base/Make.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
-#include "ui/Label.h"
+#include "ui/text/Label.h"
 
 NewsPlaceholderView::NewsPlaceholderView() {
     setBackgroundColor(gfx::Color(0.08, 0.08, 0.08));

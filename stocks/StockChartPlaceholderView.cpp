@@ -13,7 +13,7 @@
 #include "stocks/Stock.h"
 #include "stocks/StocksPreferences.h"
 #include "stocks/StocksUtilities.h"
-#include "ui/Label.h"
+#include "ui/text/Label.h"
 
 StockChartPlaceholderView::StockChartPlaceholderView()
     : updater_(std::make_shared<ChartUpdater>()) {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "StockChartViewInterface.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace ui {
 class Label;

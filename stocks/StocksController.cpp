@@ -27,7 +27,7 @@
 #include "stocks/StocksPreferences.h"
 #include "stocks/StocksUtilities.h"
 #include "stocks/StocksWatchPreferences.h"
-#include "ui/Application.h"
+#include "ui/app/Application.h"
 #include "watch/Session.h"
 
 namespace {

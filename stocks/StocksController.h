@@ -16,7 +16,7 @@
 #include "base/Value.h"
 #include "stocks/NewsUpdaterDelegate.h"
 #include "stocks/StockUpdateObserver.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 #include "watch/SessionDelegate.h"
 
 namespace base {

@@ -8,7 +8,7 @@
 #include "gfx/Font.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
-#include "ui/Label.h"
+#include "ui/text/Label.h"
 
 StocksListPlaceholderView::StocksListPlaceholderView() {
     setBackgroundColor(gfx::Color(0, 0, 0));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "StocksListViewInterface.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace ui {
 class Label;

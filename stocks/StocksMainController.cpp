@@ -9,7 +9,7 @@
 #include "gfx/Color.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksUtilities.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace {
 std::mutex sharedMutex;

@@ -7,7 +7,7 @@
 #include "Application.h"
 #include "base/Make.h"
 #include "base/URLCache.h"
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 int main(int argc, char** argv) {
     base::URLCache::setShared(std::make_shared<base::URLCache>(512000, 0));

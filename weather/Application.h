@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "XEContainerViewControllerDelegate.h"
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
+#include "ui/app/Application.h"
+#include "ui/app/ApplicationDelegate.h"
 #include "weather/SynchronizedDefaultsDelegate.h"
 #include "weather/WeatherLocationManager.h"
 

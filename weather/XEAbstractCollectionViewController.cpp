@@ -2,7 +2,7 @@
 
 #include "XEWeatherCollectionViewCell.h"
 #include "base/StringFormat.h"
-#include "ui/CollectionView.h"
+#include "ui/lists/CollectionView.h"
 #include "weather/City.h"
 #include "weather/WeatherLog.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "XEWeatherConstants.h"
-#include "ui/CollectionViewController.h"
+#include "ui/controllers/CollectionViewController.h"
 
 namespace weather {
 class City;

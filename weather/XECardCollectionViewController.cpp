@@ -3,9 +3,9 @@
 #include "XECardCollectionViewControllerDelegate.h"
 #include "XEWeatherCollectionFooterViewCell.h"
 #include "base/Make.h"
-#include "ui/Application.h"
-#include "ui/CollectionView.h"
-#include "ui/CollectionViewFlowLayout.h"
+#include "ui/app/Application.h"
+#include "ui/lists/CollectionView.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
 #include "weather/WeatherConstants.h"
 
 namespace {

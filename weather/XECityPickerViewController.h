@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "ui/TableView.h"
-#include "ui/TextField.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/lists/TableView.h"
+#include "ui/text/TextField.h"
 #include "weather/KFLocation.h"
 
 namespace ui {

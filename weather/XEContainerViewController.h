@@ -19,9 +19,9 @@
 #include "XEPageCollectionViewControllerDelegate.h"
 #include "XEWeatherConstants.h"
 #include "base/Error.h"
-#include "ui/NavigationController.h"
-#include "ui/SplitViewController.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/SplitViewController.h"
+#include "ui/controllers/ViewController.h"
 #include "weather/WeatherOpenURLHelper.h"
 #include "weather/WeatherUpdaterDelegate.h"
 

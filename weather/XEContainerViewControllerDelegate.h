@@ -2,7 +2,7 @@
 // What the container asks of the application object: a rebuild of the whole
 // view hierarchy after the horizontal size class changed.
 
-#include "ui/TraitCollection.h"
+#include "ui/views/TraitCollection.h"
 
 class XEContainerViewController;
 

@@ -1,8 +1,8 @@
 #include "XEWeatherCollectionFooterViewCell.h"
 
 #include "base/LocalizedString.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/text/Label.h"
 
 void XEWeatherCollectionFooterViewCell::didCreate() {
     ui::CollectionReusableView::didCreate();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/CollectionReusableView.h"
+#include "ui/lists/CollectionReusableView.h"
 
 namespace ui {
 class Button;

@@ -5,7 +5,7 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/StringFormat.h"
-#include "ui/Label.h"
+#include "ui/text/Label.h"
 #include "weather/City.h"
 #include "weather/WeatherConstants.h"
 #include "weather/WeatherPreferences.h"

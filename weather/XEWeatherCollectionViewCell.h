@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "XEWeatherConstants.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/lists/CollectionViewCell.h"
 #include "weather/CityUpdateObserver.h"
 
 namespace ui {

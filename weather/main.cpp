@@ -3,7 +3,7 @@
 
 #include "Application.h"
 #include "base/Make.h"
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 int main(int argc, char** argv) {
     return ui::ApplicationMain(

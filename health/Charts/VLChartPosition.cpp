@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/Screen.h"
-#include "ui/View.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
 
 double VLChartRelativePosition(double v, double lo, double hi) {
     double span = hi - lo;

@@ -12,9 +12,23 @@ constexpr const char* kObservationID = "c6f88321-67ad-11db-bd13-0800200c9a66";
 
 VLClinicalDocumentWriter::Group VLClinicalDocumentWriter::groupForTypeCode(int64_t code) {
     switch (code) {
-        case 0: case 2: case 3: case 5: case 14: case 16: case 17: case 61: case 62:
+        case 0:
+        case 2:
+        case 3:
+        case 5:
+        case 14:
+        case 16:
+        case 17:
+        case 61:
+        case 62:
             return Group::VitalSigns;
-        case 15: case 18: case 19: case 71: case 72: case 73: case 87:
+        case 15:
+        case 18:
+        case 19:
+        case 71:
+        case 72:
+        case 73:
+        case 87:
             return Group::Results;
         default:
             return Group::Other;
@@ -24,26 +38,45 @@ VLClinicalDocumentWriter::Group VLClinicalDocumentWriter::groupForTypeCode(int64
 std::optional<VLClinicalDocumentWriter::ObservationCode>
 VLClinicalDocumentWriter::observationCodeForTypeCode(int64_t code) {
     switch (code) {
-        case 0: return ObservationCode{"39156-5", "Body mass index"};
-        case 2: return ObservationCode{"8302-2", "Height"};
-        case 3: return ObservationCode{"3141-9", "Body weight Measured"};
-        case 5: return ObservationCode{"8867-4", "Heart rate"};
-        case 14: return ObservationCode{"2710-2", "Oxygen saturation"};
-        case 16: return ObservationCode{"8480-6", "Systolic blood pressure"};
-        case 17: return ObservationCode{"8462-4", "Diastolic blood pressure"};
-        case 61: return ObservationCode{"9279-1", "Respiratory rate"};
-        case 62: return ObservationCode{"8310-5", "Body Temperature"};
-        case 15: return ObservationCode{"365812005", "Blood glucose level"};
-        case 18: return ObservationCode{"274776000", "Finding of alcohol in blood"};
-        case 19: return ObservationCode{"248750004", "Peripheral blood flow"};
-        case 71: case 72: case 73: return ObservationCode{"106048009", "Respiratory finding"};
-        case 87: return ObservationCode{"251853006", "Oral fluid input"};
-        default: return std::nullopt;
+        case 0:
+            return ObservationCode{"39156-5", "Body mass index"};
+        case 2:
+            return ObservationCode{"8302-2", "Height"};
+        case 3:
+            return ObservationCode{"3141-9", "Body weight Measured"};
+        case 5:
+            return ObservationCode{"8867-4", "Heart rate"};
+        case 14:
+            return ObservationCode{"2710-2", "Oxygen saturation"};
+        case 16:
+            return ObservationCode{"8480-6", "Systolic blood pressure"};
+        case 17:
+            return ObservationCode{"8462-4", "Diastolic blood pressure"};
+        case 61:
+            return ObservationCode{"9279-1", "Respiratory rate"};
+        case 62:
+            return ObservationCode{"8310-5", "Body Temperature"};
+        case 15:
+            return ObservationCode{"365812005", "Blood glucose level"};
+        case 18:
+            return ObservationCode{"274776000", "Finding of alcohol in blood"};
+        case 19:
+            return ObservationCode{"248750004", "Peripheral blood flow"};
+        case 71:
+        case 72:
+        case 73:
+            return ObservationCode{"106048009", "Respiratory finding"};
+        case 87:
+            return ObservationCode{"251853006", "Oral fluid input"};
+        default:
+            return std::nullopt;
     }
 }
 
 std::unique_ptr<VLClinicalDocumentWriter> VLClinicalDocumentWriter::open(
-    const std::filesystem::path& path, VLExportDateFormat dates, base::Error* error) {
+    const std::filesystem::path& path,
+    VLExportDateFormat dates,
+    base::Error* error) {
     auto writer = VLExportXMLWriter::open(path, error);
     if (!writer) {
         return nullptr;
@@ -57,7 +90,8 @@ VLClinicalDocumentWriter::VLClinicalDocumentWriter(std::unique_ptr<VLExportXMLWr
     : writer_(std::move(writer)), dates_(dates) {}
 
 void VLClinicalDocumentWriter::writeEmptyElement(
-    const char* name, std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes) {
+    const char* name,
+    std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes) {
     writer_->startElement(name);
     for (const auto& [attribute, value] : attributes) {
         writer_->writeAttribute(attribute, value);
@@ -89,7 +123,8 @@ void VLClinicalDocumentWriter::writeCDAHeader(base::Date effectiveTime,
                                               const std::string& birthTime,
                                               int64_t biologicalSex) {
     writeEmptyElement("realmCode", {{"code", "US"}});
-    writeEmptyElement("typeId", {{"root", "2.16.840.1.113883.1.3"}, {"extension", "POCD_HD000040"}});
+    writeEmptyElement("typeId",
+                      {{"root", "2.16.840.1.113883.1.3"}, {"extension", "POCD_HD000040"}});
     writeEmptyElement("templateId", {{"root", "2.16.840.1.113883.10.20.22.1.2"}});
     writeEmptyElement("id", {{"extension", "Health Export CDA"}, {"root", "1.1.1.1.1.1.1.1.1"}});
     writeEmptyElement("code", {{"codeSystem", kLOINC},
@@ -98,7 +133,8 @@ void VLClinicalDocumentWriter::writeCDAHeader(base::Date effectiveTime,
                                {"displayName", "Note"}});
     writer_->writeElement("title", "Health Data Export");
     writeEmptyElement("effectiveTime", {{"value", dates_.stringFromDate(effectiveTime)}});
-    writeEmptyElement("confidentialityCode", {{"code", "N"}, {"codeSystem", "2.16.840.1.113883.5.25"}});
+    writeEmptyElement("confidentialityCode",
+                      {{"code", "N"}, {"codeSystem", "2.16.840.1.113883.5.25"}});
     writer_->startElement("recordTarget");
     writer_->startElement("patientRole");
     writeEmptyElement("id", {{"root", "2.16.840.1.113883.4.6"}, {"nullFlavor", "NA"}});
@@ -111,9 +147,10 @@ void VLClinicalDocumentWriter::writeCDAHeader(base::Date effectiveTime,
     writer_->endElement();
     if (biologicalSex == 1 || biologicalSex == 2) {
         const bool female = biologicalSex == 1;
-        writeEmptyElement("administrativeGenderCode", {{"code", female ? "F" : "M"},
-                                                       {"codeSystem", "2.16.840.1.113883.5.1"},
-                                                       {"displayName", female ? "Female" : "Male"}});
+        writeEmptyElement("administrativeGenderCode",
+                          {{"code", female ? "F" : "M"},
+                           {"codeSystem", "2.16.840.1.113883.5.1"},
+                           {"displayName", female ? "Female" : "Male"}});
     }
     writeEmptyElement("birthTime", {{"value", birthTime}});
     writer_->endElement();  // patient
@@ -244,7 +281,8 @@ void VLClinicalDocumentWriter::writeCDAEntry(int64_t typeCode,
     writeEmptyElement("high", {{"value", dates_.stringFromDate(endDate)}});
     writer_->endElement();
     writeEmptyElement("value", {{"xsi:type", "PQ"}, {"value", valueText}, {"unit", unit}});
-    writeEmptyElement("interpretationCode", {{"code", "N"}, {"codeSystem", "2.16.840.1.113883.5.83"}});
+    writeEmptyElement("interpretationCode",
+                      {{"code", "N"}, {"codeSystem", "2.16.840.1.113883.5.83"}});
     writer_->endElement();  // observation
     writer_->endElement();  // component
 }

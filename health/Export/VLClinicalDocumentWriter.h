@@ -73,8 +73,9 @@ class VLClinicalDocumentWriter {
     VLClinicalDocumentWriter(std::unique_ptr<VLExportXMLWriter> writer, VLExportDateFormat dates);
     void writeSectionHeader(Group group);
     void writeSectionFooter();
-    void writeEmptyElement(const char* name,
-                           std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes);
+    void writeEmptyElement(
+        const char* name,
+        std::initializer_list<std::pair<const char*, VLExportXMLWriter::Text>> attributes);
 
     std::unique_ptr<VLExportXMLWriter> writer_;
     VLExportDateFormat dates_;

@@ -28,13 +28,18 @@ CivilTime civilFromUnixSeconds(int64_t seconds) {
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const int64_t mp = (5 * dayOfYear + 2) / 153;
     const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
     const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return {year, month, day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+    return {year,
+            month,
+            day,
+            static_cast<int>(rest / 3600),
+            static_cast<int>(rest / 60 % 60),
             static_cast<int>(rest % 60)};
 }
 
@@ -103,17 +108,23 @@ const char* VLExportDateFormat::format(base::Date date, char* buffer) const {
     const bool xml = style_ == Style::XML;
     two(static_cast<int>(t.year / 100));
     two(static_cast<int>(t.year % 100));
-    if (xml) *out++ = '-';
+    if (xml)
+        *out++ = '-';
     two(t.month);
-    if (xml) *out++ = '-';
+    if (xml)
+        *out++ = '-';
     two(t.day);
-    if (xml) *out++ = ' ';
+    if (xml)
+        *out++ = ' ';
     two(t.hour);
-    if (xml) *out++ = ':';
+    if (xml)
+        *out++ = ':';
     two(t.minute);
-    if (xml) *out++ = ':';
+    if (xml)
+        *out++ = ':';
     two(t.second);
-    if (xml) *out++ = ' ';
+    if (xml)
+        *out++ = ' ';
     const int magnitude = std::abs(secondsFromGMT_);
     *out++ = secondsFromGMT_ < 0 ? '-' : '+';
     two(magnitude / 3600);
@@ -189,10 +200,10 @@ std::optional<std::string> VLExportNameForEnumValue(int64_t typeCode, int64_t va
 
 std::string VLExportNameForWorkoutEventType(int64_t eventType) {
     static const char* const names[] = {
-        "PVWorkoutEventTypePause",         "PVWorkoutEventTypeResume",
-        "PVWorkoutEventTypeLap",           "PVWorkoutEventTypeMarker",
-        "PVWorkoutEventTypeMotionPaused",  "PVWorkoutEventTypeMotionResumed",
-        "PVWorkoutEventTypeSegment",       "PVWorkoutEventTypePauseOrResumeRequest",
+        "PVWorkoutEventTypePause",        "PVWorkoutEventTypeResume",
+        "PVWorkoutEventTypeLap",          "PVWorkoutEventTypeMarker",
+        "PVWorkoutEventTypeMotionPaused", "PVWorkoutEventTypeMotionResumed",
+        "PVWorkoutEventTypeSegment",      "PVWorkoutEventTypePauseOrResumeRequest",
     };
     if (eventType < 1 || eventType > 8) {
         return {};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/URL.h"
-#include "ui/ActivityViewController.h"
+#include "ui/controllers/ActivityViewController.h"
 
 class VLExportSource : public ui::ActivityItemSource {
   public:
@@ -20,10 +20,12 @@ class VLExportSource : public ui::ActivityItemSource {
 
     // ui::ActivityItemSource:
     ui::ActivityItem placeholderItem(ui::ActivityViewController& controller) override;
-    std::optional<ui::ActivityItem> itemForActivityType(ui::ActivityViewController& controller,
-                                                        const ui::ActivityType& activityType) override;
-    std::optional<std::string> subjectForActivityType(ui::ActivityViewController& controller,
-                                                      const ui::ActivityType& activityType) override;
+    std::optional<ui::ActivityItem> itemForActivityType(
+        ui::ActivityViewController& controller,
+        const ui::ActivityType& activityType) override;
+    std::optional<std::string> subjectForActivityType(
+        ui::ActivityViewController& controller,
+        const ui::ActivityType& activityType) override;
 
   private:
     base::URL url_;

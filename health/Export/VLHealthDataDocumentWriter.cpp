@@ -124,7 +124,8 @@ std::string buildDocumentTypeDefinition() {
         {Declaration::Comment,
          "Note: Heart Rate Variability records captured by Quenvar Watch may include an "
          "associated list of instantaneous beats-per-minute readings."},
-        {Declaration::Element, "HeartRateVariabilityMetadataList", "(InstantaneousBeatsPerMinute*)"},
+        {Declaration::Element, "HeartRateVariabilityMetadataList",
+         "(InstantaneousBeatsPerMinute*)"},
         {Declaration::Element, "InstantaneousBeatsPerMinute", "EMPTY"},
         {Declaration::AttributeList,
          "InstantaneousBeatsPerMinute",
@@ -152,7 +153,8 @@ std::string buildDocumentTypeDefinition() {
                 for (const auto& a : d.attributes) {
                     std::string name = a.name;
                     name.resize(std::max(column, name.size() + 1), ' ');
-                    subset += "  " + name + "CDATA " + (a.required ? "#REQUIRED" : "#IMPLIED") + "\n";
+                    subset +=
+                        "  " + name + "CDATA " + (a.required ? "#REQUIRED" : "#IMPLIED") + "\n";
                 }
                 subset += ">\n";
                 break;
@@ -170,7 +172,9 @@ const std::string& VLHealthDataDocumentWriter::documentTypeDefinition() {
 }
 
 std::unique_ptr<VLHealthDataDocumentWriter> VLHealthDataDocumentWriter::open(
-    const std::filesystem::path& path, VLExportDateFormat dates, base::Error* error) {
+    const std::filesystem::path& path,
+    VLExportDateFormat dates,
+    base::Error* error) {
     auto writer = VLExportXMLWriter::open(path, error);
     if (!writer) {
         return nullptr;

@@ -87,7 +87,10 @@ std::string textArgument(std::string text, const FormatOptions& options) {
     return padded(std::move(text), options);
 }
 
-std::string printfText(const FormatOptions& options, const char* length, char conversion, auto value) {
+std::string printfText(const FormatOptions& options,
+                       const char* length,
+                       char conversion,
+                       auto value) {
     std::string directive = "%" + options.flags;
     if (options.width >= 0 && !options.group)
         directive += std::to_string(options.width);
@@ -198,14 +201,15 @@ std::string integerDirective(const FormatOptions& options,
             text = printfText(options, "ll", 'u', static_cast<unsigned long long>(*unsignedValue));
         } else if (isSigned) {
             text = printfText(options, "ll", options.conversion,
-                              static_cast<long long>(
-                                  narrowSigned(static_cast<int64_t>(*unsignedValue), options.length)));
+                              static_cast<long long>(narrowSigned(
+                                  static_cast<int64_t>(*unsignedValue), options.length)));
         } else {
-            uint64_t narrowed = narrowUnsigned(static_cast<int64_t>(*unsignedValue), options.length);
+            uint64_t narrowed =
+                narrowUnsigned(static_cast<int64_t>(*unsignedValue), options.length);
             if (options.length.empty())
                 narrowed = *unsignedValue;
-            text =
-                printfText(options, "ll", options.conversion, static_cast<unsigned long long>(narrowed));
+            text = printfText(options, "ll", options.conversion,
+                              static_cast<unsigned long long>(narrowed));
         }
     } else {
         int64_t number = 0;
@@ -225,8 +229,9 @@ std::string integerDirective(const FormatOptions& options,
             text = printfText(options, "ll", options.conversion,
                               static_cast<long long>(narrowSigned(number, options.length)));
         } else {
-            text = printfText(options, "ll", options.conversion,
-                              static_cast<unsigned long long>(narrowUnsigned(number, options.length)));
+            text =
+                printfText(options, "ll", options.conversion,
+                           static_cast<unsigned long long>(narrowUnsigned(number, options.length)));
         }
     }
     if (!options.group)
@@ -249,7 +254,8 @@ std::string floatingDirective(const FormatOptions& options,
         return textArgument(numberText(value, separators), options);
     }
     // The point is localized before grouping, which may itself use ".".
-    std::string text = localizedPoint(printfText(options, "", options.conversion, number), separators);
+    std::string text =
+        localizedPoint(printfText(options, "", options.conversion, number), separators);
     if (!options.group)
         return text;
     Separators groupedSeparators = separators;
@@ -439,7 +445,8 @@ class Formatter {
             if (i < format.size() && format[i] == '*') {
                 auto precision = starArgument(format, i);
                 if (precision && *precision >= 0) {
-                    options.precision = static_cast<int>(std::min<int64_t>(*precision, kMaximumWidth));
+                    options.precision =
+                        static_cast<int>(std::min<int64_t>(*precision, kMaximumWidth));
                 }
             } else {
                 options.precision = std::min(readNumber(format, i).value_or(0), kMaximumWidth);

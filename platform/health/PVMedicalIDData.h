@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "base/DateComponents.h"
 #include "base/Date.h"
+#include "base/DateComponents.h"
 #include "base/Value.h"
 #include "health/PVQuantity.h"
 

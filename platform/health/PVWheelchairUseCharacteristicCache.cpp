@@ -37,7 +37,7 @@ void PVWheelchairUseCharacteristicCache::removeObserver(
 }
 
 void PVWheelchairUseCharacteristicCache::healthStoreDidChangeCharacteristic(PVHealthStore& store,
-                                                                           int64_t dataTypeCode) {
+                                                                            int64_t dataTypeCode) {
     auto type =
         PVObjectType::characteristicTypeForIdentifier(PVCharacteristicTypeIdentifierWheelchairUse);
     if (!type || dataTypeCode != type->code())

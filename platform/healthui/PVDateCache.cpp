@@ -4,7 +4,7 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/TimeZone.h"
-#include "ui/Application.h"
+#include "ui/app/Application.h"
 
 namespace healthui {
 

@@ -1,8 +1,8 @@
 #include "healthui/PVNavigationController.h"
 
 #include "base/Make.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/controls/NavigationItem.h"
 
 namespace healthui {
 

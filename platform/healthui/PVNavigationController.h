@@ -8,7 +8,7 @@
 #include <string>
 
 #include "healthui/PVProfileBarButtonItem.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 namespace healthui {
 

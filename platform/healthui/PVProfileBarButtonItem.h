@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "healthui/PVProfileIconObserver.h"
-#include "ui/BarButtonItem.h"
+#include "ui/controls/BarButtonItem.h"
 
 namespace healthui {
 

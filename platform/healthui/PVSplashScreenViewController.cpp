@@ -9,10 +9,10 @@
 #include "health/PVBehavior.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVUIUtilities.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/ScrollView.h"
+#include "ui/controls/Button.h"
+#include "ui/lists/ScrollView.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 
 namespace healthui {
 

@@ -1,7 +1,7 @@
 #include "healthui/PVTabBarController.h"
 
 #include "healthui/PVUIUtilities.h"
-#include "ui/TabBar.h"
+#include "ui/controls/TabBar.h"
 
 namespace healthui {
 

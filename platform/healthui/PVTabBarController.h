@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/TabBarController.h"
+#include "ui/controllers/TabBarController.h"
 
 namespace healthui {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/TableViewController.h"
+#include "ui/controllers/TableViewController.h"
 
 namespace healthui {
 

@@ -1,6 +1,6 @@
 #include "healthui/PVUIFonts.h"
 
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace healthui {
 

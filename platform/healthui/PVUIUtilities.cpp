@@ -1,7 +1,7 @@
 #include "healthui/PVUIUtilities.h"
 
 #include "base/Locale.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace healthui {
 

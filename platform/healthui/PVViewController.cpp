@@ -1,7 +1,7 @@
 #include "healthui/PVViewController.h"
 
 #include "gfx/Color.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace healthui {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 namespace healthui {
 

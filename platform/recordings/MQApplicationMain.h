@@ -5,7 +5,7 @@
 // the exit code. A fatal failure the app reports through MQExitProcess ends
 // the process with a non-zero status.
 
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 int MQApplicationMain(int argc,
                       char** argv,

@@ -6,9 +6,9 @@
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQComposition.h"
 #include "recordings/MQSavedRecordingsModel.h"
-#include "ui/ActivityViewController.h"
-#include "ui/Application.h"
-#include "ui/ViewController.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/ActivityViewController.h"
+#include "ui/controllers/ViewController.h"
 
 std::string MQShareMemoViewController::fileNameForTitle(const std::string& title) {
     std::string name;

@@ -1,6 +1,6 @@
 #include "recordings/MQUIConfiguration.h"
 
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 std::shared_ptr<MQUIConfiguration> MQUIConfiguration::defaultConfiguration() {
     static auto configuration = std::make_shared<MQUIConfiguration>();

@@ -1,10 +1,10 @@
 #include "recordings/MQViewControllerAdditions.h"
 
-#include "ui/NavigationController.h"
-#include "ui/NavigationItem.h"
-#include "ui/Screen.h"
-#include "ui/View.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
 
 void mq_addChildViewWithViewController(ui::ViewController& parent,
                                        const std::shared_ptr<ui::ViewController>& child) {

@@ -1,9 +1,9 @@
 #include "MQAlertAdditions.h"
 
 #include "recordings/MQFrameworkString.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/Window.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
+#include "ui/views/Window.h"
 
 std::shared_ptr<ui::AlertController> mq_OKAlertControllerWithTitle(const std::string& title,
                                                                    const std::string& message,

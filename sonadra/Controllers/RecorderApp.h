@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Application.h"
+#include "ui/app/Application.h"
 
 class MQCaptureSession;
 

@@ -33,12 +33,12 @@
 #include "recordings/MQTestSettings.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQWaveformDataSource.h"
-#include "ui/AlertController.h"
-#include "ui/Application.h"
-#include "ui/NavigationBar.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
-#include "ui/WindowSecurity.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
+#include "ui/views/WindowSecurity.h"
 
 namespace {
 

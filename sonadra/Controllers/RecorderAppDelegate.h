@@ -13,9 +13,9 @@
 
 #include "base/ObserverToken.h"
 #include "recordings/MQCaptureSessionObserver.h"
-#include "ui/ApplicationDelegate.h"
-#include "ui/NavigationController.h"
-#include "ui/Responder.h"
+#include "ui/app/ApplicationDelegate.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/views/Responder.h"
 
 class MQAudioSessionRoutingAssertion;
 class MQCaptureSession;

@@ -2,8 +2,8 @@
 
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQUIConfiguration.h"
-#include "ui/NavigationBar.h"
-#include "ui/View.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/views/View.h"
 
 void MQDetailNavigationController::setUIConfiguration(
     std::shared_ptr<MQUIConfiguration> configuration) {

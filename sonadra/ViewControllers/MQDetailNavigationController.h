@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 class MQLayoutMetrics;
 class MQUIConfiguration;

@@ -10,9 +10,9 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQWaveformDataSource.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/controls/Button.h"
+#include "ui/text/Label.h"
+#include "ui/views/View.h"
 
 namespace {
 

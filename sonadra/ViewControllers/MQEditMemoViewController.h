@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "recordings/MQCaptureSessionObserver.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class MQEditMemoViewController;
 class MQLayoutMetrics;

@@ -19,14 +19,14 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQShareMemoViewController.h"
 #include "recordings/MQUIConfiguration.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/BarButtonItem.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationItem.h"
-#include "ui/TableView.h"
-#include "ui/TransitionCoordinator.h"
-#include "ui/View.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controls/AlertAction.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/lists/TableView.h"
+#include "ui/views/View.h"
 
 namespace {
 

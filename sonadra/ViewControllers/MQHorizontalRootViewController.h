@@ -15,7 +15,7 @@
 #include "base/Notification.h"
 #include "base/ObserverToken.h"
 #include "recordings/MQViewControllerAdditions.h"
-#include "ui/SplitViewController.h"
+#include "ui/controllers/SplitViewController.h"
 
 class MQDetailNavigationController;
 class MQMasterNavigationController;

@@ -6,9 +6,9 @@
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQLocalizedRecordingDuration.h"
 #include "recordings/MQUIConfiguration.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/controls/Button.h"
+#include "ui/text/Label.h"
+#include "ui/views/View.h"
 
 std::shared_ptr<MQLockScreenViewController> MQLockScreenViewController::create() {
     auto session = MQCaptureInputDevice::sharedCaptureDevice()->activeCaptureSession();

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "recordings/MQCaptureSessionObserver.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class MQCaptureSession;
 

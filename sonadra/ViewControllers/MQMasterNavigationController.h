@@ -2,7 +2,7 @@
 // The navigation container of the list column; a class of its own so the
 // list column's bar items can be styled apart.
 
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 class MQMasterNavigationController : public ui::NavigationController {
   public:

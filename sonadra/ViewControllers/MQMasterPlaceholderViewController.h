@@ -1,7 +1,7 @@
 #pragma once
 // The empty primary column on screens without a regular-width layout.
 
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class MQMasterPlaceholderViewController : public ui::ViewController {
   public:

@@ -10,9 +10,9 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
-#include "ui/Label.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 namespace {
 constexpr const char* kCellIdentifier = "MQRecordingCell";

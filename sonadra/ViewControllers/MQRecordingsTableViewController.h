@@ -11,7 +11,7 @@
 
 #include "MQRecordingsTableViewDelegate.h"
 #include "base/ObserverToken.h"
-#include "ui/TableViewController.h"
+#include "ui/controllers/TableViewController.h"
 
 class MQSavedRecordingsModel;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class MQEditMemoViewController;
 class MQRootViewController;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/SplitViewController.h"
+#include "ui/controllers/SplitViewController.h"
 
 class MQSplitViewController : public ui::SplitViewController {
   public:

@@ -11,9 +11,9 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
-#include "ui/Button.h"
-#include "ui/NavigationItem.h"
-#include "ui/View.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/views/View.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
 
 class MQLayoutMetrics;
 class MQRecordingsTableViewController;

@@ -3,7 +3,7 @@
 #include "base/Make.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
-#include "ui/NavigationItem.h"
+#include "ui/controls/NavigationItem.h"
 
 namespace {
 

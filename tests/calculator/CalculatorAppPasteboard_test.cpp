@@ -12,7 +12,7 @@
 #include "base/FileSystem.h"
 #include "support/CalculatorAppRun.h"
 #include "support/ChildProcess.h"
-#include "ui/Pasteboard.h"
+#include "ui/app/Pasteboard.h"
 
 namespace {
 

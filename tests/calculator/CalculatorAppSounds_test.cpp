@@ -16,7 +16,7 @@
 #include "base/UserDefaults.h"
 #include "support/CalculatorAppRun.h"
 #include "support/ChildProcess.h"
-#include "ui/SystemSound.h"
+#include "ui/app/SystemSound.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "base/FileSystem.h"
 #include "base/URL.h"
 #include "support/CalculatorAppRun.h"
-#include "ui/Application.h"
-#include "ui/Pasteboard.h"
-#include "ui/ShortcutItem.h"
-#include "ui/WindowSecurity.h"
+#include "ui/app/Application.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/app/ShortcutItem.h"
+#include "ui/views/WindowSecurity.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "base/RunLoop.h"
 #include "support/ScreenFixture.h"
 #include "support/TempDir.h"
-#include "ui/Label.h"
-#include "ui/Pasteboard.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/text/Label.h"
 
 namespace {
 

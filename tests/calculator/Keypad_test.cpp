@@ -16,9 +16,9 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "support/ScreenFixture.h"
-#include "ui/Event.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/views/Event.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace {
 

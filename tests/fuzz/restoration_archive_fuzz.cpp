@@ -12,7 +12,7 @@
 
 #include "base/KeyedArchiver.h"
 #include "base/KeyedUnarchiver.h"
-#include "ui/RestorationCoordinator.h"
+#include "ui/app/RestorationCoordinator.h"
 
 namespace {
 

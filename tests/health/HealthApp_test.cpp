@@ -19,8 +19,8 @@
 #include "healthui/PVNavigationController.h"
 #include "healthui/PVOrganDonationConnectionManager.h"
 #include "support/HealthTestSupport.h"
-#include "ui/Button.h"
-#include "ui/TabBarItem.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/TabBarItem.h"
 
 namespace {
 

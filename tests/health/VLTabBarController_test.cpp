@@ -21,12 +21,12 @@
 #include "base/UserDefaults.h"
 #include "health/PVHealthStore.h"
 #include "support/HealthTestSupport.h"
-#include "ui/ActivityViewController.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/Application.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/ActivityViewController.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "health/PVSampleTypeActivity.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "support/HealthTestSupport.h"
-#include "ui/UserActivity.h"
-#include "ui/ViewController.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/ViewController.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "support/SonadraTestSupport.h"
-#include "ui/NavigationBar.h"
-#include "ui/View.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/views/View.h"
 
 namespace {
 

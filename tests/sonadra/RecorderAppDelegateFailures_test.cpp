@@ -17,8 +17,8 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "support/SonadraTestSupport.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
 
 namespace {
 

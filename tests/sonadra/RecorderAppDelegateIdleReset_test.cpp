@@ -10,7 +10,7 @@
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "support/SonadraTestSupport.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
 
 namespace {
 

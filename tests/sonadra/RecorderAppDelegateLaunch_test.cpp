@@ -20,9 +20,9 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "support/SonadraTestSupport.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
-#include "ui/WindowSecurity.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
+#include "ui/views/WindowSecurity.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "stocks/StocksPreferences.h"
 #include "stocks/StocksWatchPreferences.h"
 #include "support/ZuroziAppFixture.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/ShortcutItem.h"
-#include "ui/UserActivity.h"
+#include "ui/app/ShortcutItem.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
 #include "watch/Session.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Finger.h"
 
-#include "ui/Event.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/views/Event.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace testing_support {
 

@@ -13,7 +13,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "support/WeatherAppFixture.h"
-#include "ui/Window.h"
+#include "ui/views/Window.h"
 #include "weather/City.h"
 #include "weather/CityWeatherUpdater.h"
 #include "weather/KFLocation.h"

@@ -10,8 +10,8 @@
 #include "XEPageCollectionViewController.h"
 #include "base/RunLoop.h"
 #include "support/WeatherAppFixture.h"
-#include "ui/CollectionView.h"
-#include "ui/Window.h"
+#include "ui/lists/CollectionView.h"
+#include "ui/views/Window.h"
 #include "weather/City.h"
 #include "weather/WeatherPreferences.h"
 

@@ -1,10 +1,10 @@
 #include "CollectionScreenViewController.h"
 
 #include "base/Make.h"
-#include "ui/CollectionView.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/CollectionViewFlowLayout.h"
-#include "ui/Label.h"
+#include "ui/lists/CollectionView.h"
+#include "ui/lists/CollectionViewCell.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
+#include "ui/text/Label.h"
 
 namespace uidemo {
 

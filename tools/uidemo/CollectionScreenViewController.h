@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/CollectionViewController.h"
+#include "ui/controllers/CollectionViewController.h"
 
 namespace uidemo {
 

@@ -2,8 +2,8 @@
 
 #include "GalleryViewController.h"
 #include "base/Make.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/NavigationBar.h"
 
 namespace uidemo {
 

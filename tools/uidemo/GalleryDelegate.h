@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "ui/ApplicationDelegate.h"
-#include "ui/Window.h"
+#include "ui/app/ApplicationDelegate.h"
+#include "ui/views/Window.h"
 
 namespace uidemo {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/controls/Button.h"
+#include "ui/text/Label.h"
+#include "ui/views/View.h"
 
 namespace uidemo {
 

@@ -4,13 +4,13 @@
 #include "GalleryView.h"
 #include "TableScreenViewController.h"
 #include "base/Make.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
-#include "ui/Label.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/LayoutGuide.h"
-#include "ui/NavigationController.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/AlertAction.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/layout/LayoutGuide.h"
+#include "ui/text/Label.h"
 
 namespace uidemo {
 

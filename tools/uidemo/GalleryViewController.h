@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "ui/ScrollView.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/lists/ScrollView.h"
 
 namespace uidemo {
 

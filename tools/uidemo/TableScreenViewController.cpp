@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/Make.h"
-#include "ui/TableViewCell.h"
+#include "ui/lists/TableViewCell.h"
 
 namespace uidemo {
 

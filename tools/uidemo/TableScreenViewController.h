@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/TableViewController.h"
+#include "ui/controllers/TableViewController.h"
 
 namespace uidemo {
 

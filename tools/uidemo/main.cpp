@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GalleryDelegate.h"
-#include "ui/ApplicationMain.h"
+#include "ui/app/ApplicationMain.h"
 
 int main(int argc, char** argv) {
     return ui::ApplicationMain(argc, argv,

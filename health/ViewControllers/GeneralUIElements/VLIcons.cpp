@@ -9,7 +9,7 @@
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "health/PVBehavior.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace {
 

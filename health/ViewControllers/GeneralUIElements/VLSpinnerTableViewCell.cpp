@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/ActivityIndicatorView.h"
-#include "ui/TableView.h"
+#include "ui/lists/TableView.h"
+#include "ui/views/ActivityIndicatorView.h"
 
 VLSpinnerTableViewCell::VLSpinnerTableViewCell(ui::TableViewCellStyle style,
                                                std::optional<std::string> reuseIdentifier)

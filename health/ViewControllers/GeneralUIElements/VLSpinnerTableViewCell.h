@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/TableViewCell.h"
+#include "ui/lists/TableViewCell.h"
 
 namespace ui {
 class ActivityIndicatorView;

@@ -2,10 +2,10 @@
 
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/TableView.h"
-#include "ui/View.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/lists/TableView.h"
+#include "ui/views/View.h"
 
 VLTableViewController::VLTableViewController(ui::TableViewStyle style)
     : healthui::PVTableViewController(style) {}

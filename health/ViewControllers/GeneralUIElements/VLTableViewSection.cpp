@@ -1,7 +1,7 @@
 #include "ViewControllers/GeneralUIElements/VLTableViewSection.h"
 
 #include "base/Assert.h"
-#include "ui/TableView.h"
+#include "ui/lists/TableView.h"
 
 double VLTableViewSection::estimatedHeightForRow(int64_t) {
     return ui::TableView::DefaultRowHeight;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/IndexPath.h"
+#include "ui/lists/IndexPath.h"
 
 namespace ui {
 class TableView;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gfx/Color.h"
-#include "ui/VisualEffectView.h"
+#include "ui/views/VisualEffectView.h"
 
 class VLVisualEffectView : public ui::VisualEffectView {
   public:

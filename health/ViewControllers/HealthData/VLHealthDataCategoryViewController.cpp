@@ -4,9 +4,9 @@
 #include "VLUserActivityManager.h"
 #include "base/Make.h"
 #include "healthui/PVDisplayTypeController.h"
-#include "ui/Label.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 VLHealthDataCategoryViewController::VLHealthDataCategoryViewController(
     std::shared_ptr<VLProfile> profile,

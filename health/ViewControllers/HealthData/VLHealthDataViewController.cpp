@@ -7,11 +7,11 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "healthui/PVDisplayCategoryController.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarItem.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/TabBarItem.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 VLHealthDataViewController::VLHealthDataViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Grouped), profile_(std::move(profile)) {}

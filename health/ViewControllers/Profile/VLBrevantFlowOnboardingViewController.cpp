@@ -9,10 +9,10 @@
 #include "gfx/Font.h"
 #include "health/PVBehavior.h"
 #include "healthui/PVUIUtilities.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/NavigationItem.h"
+#include "ui/app/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/text/Label.h"
 
 VLBrevantFlowOnboardingViewController::VLBrevantFlowOnboardingViewController(
     std::shared_ptr<VLProfile> profile)

@@ -1,8 +1,8 @@
 #include "ViewControllers/Profile/VLFitnessDiagnosticsRequestViewController.h"
 
 #include "base/LocalizedString.h"
-#include "ui/AlertAction.h"
-#include "ui/AlertController.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
 
 bool VLFitnessDiagnosticsRequestViewController::needsRequestedPermission() {
     return false;

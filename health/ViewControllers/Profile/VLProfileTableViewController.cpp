@@ -5,12 +5,12 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "healthui/PVUIUtilities.h"
-#include "ui/Application.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Label.h"
-#include "ui/NavigationItem.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/app/Application.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 VLProfileTableViewController::VLProfileTableViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Grouped), profile_(std::move(profile)) {}

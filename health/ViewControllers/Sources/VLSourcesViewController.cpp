@@ -7,10 +7,10 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "health/PVHealthStore.h"
-#include "ui/Label.h"
-#include "ui/TabBarItem.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
+#include "ui/controls/TabBarItem.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
 
 VLSourcesViewController::VLSourcesViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Grouped), profile_(std::move(profile)) {}

@@ -3,8 +3,8 @@
 #include "VLProfile.h"
 #include "base/LocalizedString.h"
 #include "gfx/Font.h"
-#include "ui/Label.h"
-#include "ui/NavigationItem.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/text/Label.h"
 
 VLTodayDayViewController::VLTodayDayViewController(std::shared_ptr<VLProfile> profile)
     : profile_(std::move(profile)) {}

@@ -7,8 +7,8 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "healthui/PVNavigationController.h"
-#include "ui/TabBarItem.h"
-#include "ui/View.h"
+#include "ui/controls/TabBarItem.h"
+#include "ui/views/View.h"
 
 VLTodayViewController::VLTodayViewController(std::shared_ptr<VLProfile> profile)
     : profile_(std::move(profile)) {}

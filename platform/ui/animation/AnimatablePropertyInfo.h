@@ -3,8 +3,8 @@
 // model value, how two values interpolate, and where an in-flight value shows
 // in a presentation. Subclasses' own keys (Custom up) have no entry.
 
-#include "ui/views/View.h"
 #include "ui/animation/ViewAnimation.h"
+#include "ui/views/View.h"
 
 namespace ui {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/views/View.h"
 #include "ui/animation/ViewAnimation.h"
+#include "ui/views/View.h"
 
 namespace base {
 class Timer;

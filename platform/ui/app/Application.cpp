@@ -15,12 +15,12 @@
 #include "base/NotificationCenter.h"
 #include "base/Timer.h"
 #include "ui/app/ApplicationDelegate.h"
-#include "ui/views/Event.h"
 #include "ui/app/RestorationCoordinator.h"
-#include "ui/views/Screen.h"
-#include "ui/views/Touch.h"
 #include "ui/app/UserActivity.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/views/Event.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 
 namespace ui {

@@ -29,8 +29,8 @@
 #include "base/Value.h"
 #include "gfx/Geometry.h"
 #include "ui/app/LaunchOptions.h"
-#include "ui/views/Responder.h"
 #include "ui/app/ShortcutItem.h"
+#include "ui/views/Responder.h"
 
 namespace base {
 class Timer;

@@ -13,14 +13,14 @@
 #include "base/UUID.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "ui/controllers/PresentationController.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"
-#include "ui/controllers/PresentationController.h"
 #include "ui/views/Screen.h"
 #include "ui/views/Touch.h"
-#include "ui/controllers/TransitionCoordinator.h"
 #include "ui/views/View.h"
-#include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/views/Window.h"
 
 namespace ui {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/controls/AlertAction.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/controls/AlertAction.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 
 #include "base/Assert.h"
 #include "ui/controllers/NavigationController.h"
-#include "ui/views/Screen.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
+#include "ui/views/Screen.h"
 
 namespace ui {
 

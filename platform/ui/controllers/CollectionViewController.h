@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/controllers/ViewController.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/lists/CollectionViewFlowLayout.h"
-#include "ui/controllers/ViewController.h"
 
 namespace ui {
 

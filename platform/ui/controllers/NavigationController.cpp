@@ -4,14 +4,14 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
-#include "ui/gestures/GestureRecognizer.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/controls/NavigationBar.h"
 #include "ui/controls/NavigationItem.h"
-#include "ui/views/Screen.h"
+#include "ui/gestures/GestureRecognizer.h"
 #include "ui/gestures/ScreenEdgePanGestureRecognizer.h"
-#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/views/Screen.h"
 #include "ui/views/View.h"
-#include "ui/controllers/ViewControllerTransitioning.h"
 
 namespace ui {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "ui/app/Application.h"
-#include "ui/controls/NavigationBarPalette.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/controls/NavigationBarPalette.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
-#include "ui/views/Screen.h"
 #include "ui/lists/ScrollView.h"
+#include "ui/views/Screen.h"
 #include "ui/views/View.h"
 
 namespace ui {

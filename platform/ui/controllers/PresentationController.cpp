@@ -4,8 +4,8 @@
 
 #include "base/Make.h"
 #include "ui/controllers/TransitionCoordinator.h"
-#include "ui/views/View.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
+#include "ui/views/View.h"
 #include "ui/views/Window.h"
 
 namespace ui {

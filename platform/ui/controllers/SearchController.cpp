@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/Make.h"
-#include "ui/controls/NavigationBar.h"
 #include "ui/controllers/NavigationController.h"
+#include "ui/controls/NavigationBar.h"
 #include "ui/controls/SearchBar.h"
 #include "ui/gestures/TapGestureRecognizer.h"
 #include "ui/views/View.h"

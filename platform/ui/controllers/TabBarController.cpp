@@ -4,9 +4,9 @@
 
 #include "base/Make.h"
 #include "ui/controllers/NavigationController.h"
-#include "ui/views/Screen.h"
 #include "ui/controls/TabBar.h"
 #include "ui/controls/TabBarItem.h"
+#include "ui/views/Screen.h"
 #include "ui/views/View.h"
 
 namespace ui {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/lists/TableView.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/lists/TableView.h"
 
 namespace ui {
 

@@ -22,13 +22,13 @@
 #include "base/KeyedArchiver.h"
 #include "base/KeyedUnarchiver.h"
 #include "gfx/Geometry.h"
+#include "ui/animation/ViewAnimation.h"
 #include "ui/app/Application.h"
-#include "ui/views/Responder.h"
 #include "ui/app/RestorationCoordinator.h"
+#include "ui/app/UserActivity.h"
+#include "ui/views/Responder.h"
 #include "ui/views/TraitCollection.h"
 #include "ui/views/TraitEnvironment.h"
-#include "ui/app/UserActivity.h"
-#include "ui/animation/ViewAnimation.h"
 
 namespace ui {
 

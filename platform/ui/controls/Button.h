@@ -16,8 +16,8 @@
 #include "base/AttributedString.h"
 #include "gfx/Image.h"
 #include "ui/controls/Control.h"
-#include "ui/views/ImageView.h"
 #include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 
 namespace ui {
 

@@ -5,9 +5,9 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
-#include "ui/text/Label.h"
 #include "ui/controls/PickerView.h"
 #include "ui/controls/PickerWheel.h"
+#include "ui/text/Label.h"
 
 namespace ui {
 

@@ -6,13 +6,13 @@
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/Button.h"
-#include "ui/views/ImageView.h"
-#include "ui/text/Label.h"
 #include "ui/controls/NavigationItem.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 #include "ui/views/Screen.h"
-#include "ui/controllers/TransitionCoordinator.h"
 #include "ui/views/Window.h"
 
 namespace ui {

@@ -5,8 +5,8 @@
 #include "base/Assert.h"
 #include "base/Make.h"
 #include "gfx/Path.h"
-#include "ui/text/Label.h"
 #include "ui/controls/PickerWheel.h"
+#include "ui/text/Label.h"
 
 namespace ui {
 

@@ -6,11 +6,11 @@
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
-#include "ui/controls/Button.h"
-#include "ui/views/ImageView.h"
-#include "ui/text/Label.h"
 #include "ui/controllers/SearchController.h"
+#include "ui/controls/Button.h"
 #include "ui/controls/SegmentedControl.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 
 namespace ui {
 

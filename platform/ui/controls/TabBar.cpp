@@ -4,10 +4,10 @@
 
 #include "base/Make.h"
 #include "ui/controls/Control.h"
-#include "ui/views/ImageView.h"
-#include "ui/text/Label.h"
-#include "ui/views/Screen.h"
 #include "ui/controls/TabBarItem.h"
+#include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/Screen.h"
 #include "ui/views/Window.h"
 
 namespace ui {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/views/Event.h"
 #include "ui/gestures/GestureRecognizer.h"
+#include "ui/views/Event.h"
 
 namespace ui {
 

@@ -12,15 +12,15 @@
 #include "base/TimeZone.h"
 #include "ui/app/Application.h"
 #include "ui/app/ApplicationDelegate.h"
-#include "ui/views/Screen.h"
 #include "ui/app/UserActivity.h"
-#include "ui/views/Window.h"
 #include "ui/host/HeadlessDriver.h"
 #include "ui/host/KeyInput.h"
 #include "ui/host/Script.h"
 #include "ui/host/TouchInjector.h"
 #include "ui/host/ViewTreeDump.h"
 #include "ui/host/WindowDriver.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace ui::host {
 

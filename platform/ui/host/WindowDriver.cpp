@@ -12,9 +12,9 @@
 #include "gfx/ImageContext.h"
 #include "ui/animation/Animator.h"
 #include "ui/app/Application.h"
+#include "ui/host/KeyInput.h"
 #include "ui/views/Screen.h"
 #include "ui/views/Window.h"
-#include "ui/host/KeyInput.h"
 
 namespace ui::host {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <utility>
 
-#include "ui/views/Press.h"
 #include "ui/host/Driver.h"
 #include "ui/host/TouchInjector.h"
+#include "ui/views/Press.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "gfx/Geometry.h"
+#include "ui/layout/ItemVariables.h"
 #include "ui/layout/LayoutAnchor.h"
 #include "ui/layout/LayoutGuide.h"
 #include "ui/views/View.h"
-#include "ui/layout/ItemVariables.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "base/Assert.h"
-#include "ui/views/View.h"
 #include "ui/layout/LayoutEngine.h"
+#include "ui/views/View.h"
 
 namespace ui {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/layout/LayoutPriority.h"
 #include "ui/layout/LayoutItem.h"
+#include "ui/layout/LayoutPriority.h"
 
 namespace ui {
 

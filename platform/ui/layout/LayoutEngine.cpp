@@ -7,9 +7,9 @@
 
 #include "base/Assert.h"
 #include "base/Logger.h"
+#include "ui/layout/ConstraintStorage.h"
 #include "ui/layout/LayoutGuide.h"
 #include "ui/views/View.h"
-#include "ui/layout/ConstraintStorage.h"
 
 namespace ui {
 

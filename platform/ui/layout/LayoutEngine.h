@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "gfx/Geometry.h"
+#include "ui/layout/ItemVariables.h"
 #include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutPriority.h"
-#include "ui/layout/ItemVariables.h"
 #include "ui/layout/Solver.h"
 
 namespace ui {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "gfx/Geometry.h"
-#include "ui/layout/LayoutAnchor.h"
 #include "ui/layout/ItemVariables.h"
+#include "ui/layout/LayoutAnchor.h"
 
 namespace ui {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 
 #include "base/Assert.h"
+#include "ui/layout/ConstraintStorage.h"
 #include "ui/layout/LayoutAnchor.h"
 #include "ui/layout/LayoutConstraint.h"
+#include "ui/layout/LayoutEngine.h"
 #include "ui/layout/LayoutGuide.h"
 #include "ui/views/View.h"
-#include "ui/layout/ConstraintStorage.h"
-#include "ui/layout/LayoutEngine.h"
 
 namespace ui {
 

@@ -9,11 +9,11 @@
 #include "base/RunLoop.h"
 #include "gfx/Color.h"
 #include "ui/animation/DisplayLink.h"
+#include "ui/animation/ViewAnimation.h"
 #include "ui/gestures/GestureRecognizer.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/gestures/PinchGestureRecognizer.h"
 #include "ui/gestures/ScrollViewPanGestureRecognizer.h"
-#include "ui/animation/ViewAnimation.h"
 #include "ui/views/Window.h"
 
 namespace ui {

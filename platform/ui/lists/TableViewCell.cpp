@@ -7,8 +7,8 @@
 #include "gfx/Font.h"
 #include "gfx/Path.h"
 #include "ui/controls/Control.h"
-#include "ui/layout/LayoutPriority.h"
 #include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/layout/LayoutPriority.h"
 #include "ui/lists/TableView.h"
 
 namespace ui {

@@ -16,8 +16,8 @@
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
-#include "ui/views/ImageView.h"
 #include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 #include "ui/views/View.h"
 
 namespace ui {

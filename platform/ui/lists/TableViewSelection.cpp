@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/views/Event.h"
 #include "ui/lists/TableView.h"
+#include "ui/views/Event.h"
 #include "ui/views/Touch.h"
 
 namespace ui {

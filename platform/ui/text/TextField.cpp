@@ -6,8 +6,8 @@
 
 #include "base/NotificationCenter.h"
 #include "gfx/Path.h"
-#include "ui/views/Event.h"
 #include "ui/app/Pasteboard.h"
+#include "ui/views/Event.h"
 #include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 

@@ -25,8 +25,8 @@
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
 #include "ui/controls/Control.h"
-#include "ui/views/Press.h"
 #include "ui/text/TextEditingCore.h"
+#include "ui/views/Press.h"
 
 namespace ui {
 

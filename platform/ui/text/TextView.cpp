@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "base/Make.h"
-#include "ui/views/Event.h"
-#include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/app/Pasteboard.h"
+#include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/views/Event.h"
 #include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 

@@ -21,8 +21,8 @@
 #include "gfx/AttributedText.h"
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
-#include "ui/views/Press.h"
 #include "ui/text/TextEditingCore.h"
+#include "ui/views/Press.h"
 #include "ui/views/View.h"
 
 namespace ui {

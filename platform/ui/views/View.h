@@ -19,11 +19,11 @@
 #include "gfx/Context.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
-#include "ui/views/AccessibilityTraits.h"
+#include "ui/animation/ViewAnimation.h"
 #include "ui/layout/LayoutPriority.h"
+#include "ui/views/AccessibilityTraits.h"
 #include "ui/views/Responder.h"
 #include "ui/views/TraitEnvironment.h"
-#include "ui/animation/ViewAnimation.h"
 
 namespace ui {
 

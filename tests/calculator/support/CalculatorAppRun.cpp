@@ -5,7 +5,7 @@
 
 #include "base/Bundle.h"
 #include "base/UserDefaults.h"
-#include "ui/SystemSound.h"
+#include "ui/app/SystemSound.h"
 
 namespace calculator_testing {
 

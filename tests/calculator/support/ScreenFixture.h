@@ -8,7 +8,7 @@
 
 #include "base/Bundle.h"
 #include "support/TempDir.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace calculator_testing {
 

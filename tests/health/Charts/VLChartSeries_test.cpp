@@ -10,7 +10,7 @@
 #include "Charts/VLChartPointDictionary.h"
 #include "Charts/VLChartPosition.h"
 #include "base/Assert.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 using namespace chart_test;
 

@@ -56,9 +56,9 @@ TEST(ExportDemoStore, EveryStoredSampleOfAnExportedTypeIsOneTopLevelRecord) {
     ASSERT_FALSE(error) << error->localizedDescription();
 
     xmlParserCtxtPtr context = xmlNewParserCtxt();
-    xmlDocPtr doc = xmlCtxtReadFile(context, manager->filePath().c_str(), nullptr,
-                                    XML_PARSE_DTDVALID | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                        XML_PARSE_HUGE);
+    xmlDocPtr doc = xmlCtxtReadFile(
+        context, manager->filePath().c_str(), nullptr,
+        XML_PARSE_DTDVALID | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(context->valid);
     xmlFreeParserCtxt(context);
@@ -75,7 +75,8 @@ TEST(ExportDemoStore, EveryStoredSampleOfAnExportedTypeIsOneTopLevelRecord) {
         xmlFree(type);
         if (checkedDates < 200) {
             xmlChar* start = xmlGetProp(node, BAD_CAST "startDate");
-            EXPECT_TRUE(std::regex_match(reinterpret_cast<const char*>(start), dateFormat)) << start;
+            EXPECT_TRUE(std::regex_match(reinterpret_cast<const char*>(start), dateFormat))
+                << start;
             xmlFree(start);
             xmlChar* value = xmlGetProp(node, BAD_CAST "value");
             if (value != nullptr) {
@@ -90,14 +91,16 @@ TEST(ExportDemoStore, EveryStoredSampleOfAnExportedTypeIsOneTopLevelRecord) {
 
     int exportedTypesWithData = 0;
     for (const auto& type : PVObjectType::allTypes()) {
-        if (type->kind() != PVObjectTypeKind::Quantity && type->kind() != PVObjectTypeKind::Category) {
+        if (type->kind() != PVObjectTypeKind::Quantity &&
+            type->kind() != PVObjectTypeKind::Category) {
             continue;
         }
         auto stored = store->_samplesOfType(*type);
         ASSERT_TRUE(stored.ok());
-        const int expected = VLExportManager::isExportedTypeCode(type->code()) || type->code() == 139
-                                 ? static_cast<int>(stored->size())
-                                 : 0;
+        const int expected =
+            VLExportManager::isExportedTypeCode(type->code()) || type->code() == 139
+                ? static_cast<int>(stored->size())
+                : 0;
         EXPECT_EQ(records[type->identifier()], expected) << type->identifier();
         exportedTypesWithData += expected > 0 ? 1 : 0;
     }

@@ -33,25 +33,25 @@ struct ParsedDocument {
     static std::unique_ptr<ParsedDocument> parse(const std::filesystem::path& path, bool validate) {
         auto parsed = std::make_unique<ParsedDocument>();
         xmlParserCtxtPtr context = xmlNewParserCtxt();
-        parsed->doc = xmlCtxtReadFile(context, path.c_str(), nullptr,
-                                      (validate ? XML_PARSE_DTDVALID : 0) | XML_PARSE_NOERROR |
-                                          XML_PARSE_NOWARNING);
+        parsed->doc = xmlCtxtReadFile(
+            context, path.c_str(), nullptr,
+            (validate ? XML_PARSE_DTDVALID : 0) | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         parsed->wellFormed = parsed->doc != nullptr && context->wellFormed;
         parsed->valid = parsed->doc != nullptr && context->valid;
         xmlFreeParserCtxt(context);
         return parsed;
     }
 
-    int count(const std::string& expression, const char* prefix = nullptr,
+    int count(const std::string& expression,
+              const char* prefix = nullptr,
               const char* uri = nullptr) const {
         xmlXPathContextPtr context = xmlXPathNewContext(doc);
         if (prefix != nullptr) {
             xmlXPathRegisterNs(context, BAD_CAST prefix, BAD_CAST uri);
         }
         xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST expression.c_str(), context);
-        const int n = result != nullptr && result->nodesetval != nullptr
-                          ? result->nodesetval->nodeNr
-                          : -1;
+        const int n =
+            result != nullptr && result->nodesetval != nullptr ? result->nodesetval->nodeNr : -1;
         xmlXPathFreeObject(result);
         xmlXPathFreeContext(context);
         return n;
@@ -74,10 +74,14 @@ TEST(ExportFormatting, NumbersFollowCFormatsWithoutLocale) {
         const char* g;
         const char* description;
     } cases[] = {
-        {1.2e6, "1.2e+06", "1200000"}, {0.5, "0.5", "0.5"},
-        {100, "100", "100"},           {1e-5, "1e-05", "1e-05"},
-        {123456789, "1.23457e+08", "123456789"}, {72.25, "72.25", "72.25"},
-        {-3, "-3", "-3"},              {1.0 / 3, "0.333333", "0.3333333333333333"},
+        {1.2e6, "1.2e+06", "1200000"},
+        {0.5, "0.5", "0.5"},
+        {100, "100", "100"},
+        {1e-5, "1e-05", "1e-05"},
+        {123456789, "1.23457e+08", "123456789"},
+        {72.25, "72.25", "72.25"},
+        {-3, "-3", "-3"},
+        {1.0 / 3, "0.333333", "0.3333333333333333"},
     };
     base::Locale::setCurrent(base::Locale("de_DE"));
     for (const Case& c : cases) {
@@ -131,12 +135,20 @@ TEST(ExportXMLWriter, SanitizesTextThatXMLCannotCarry) {
         std::string in, out;
     } cases[] = {
         {"plain", "plain"},
-        {"a\x01" "b", "ab"},
+        {"a\x01"
+         "b",
+         "ab"},
         {"tab\tnew\nline", "tab\tnew\nline"},
-        {"bad\xff" "byte", "bad\xEF\xBF\xBD" "byte"},
+        {"bad\xff"
+         "byte",
+         "bad\xEF\xBF\xBD"
+         "byte"},
         {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
         {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"k\xC3\xBC" "che \xF0\x9F\x98\x80", "k\xC3\xBC" "che \xF0\x9F\x98\x80"},
+        {"k\xC3\xBC"
+         "che \xF0\x9F\x98\x80",
+         "k\xC3\xBC"
+         "che \xF0\x9F\x98\x80"},
         {"nonchar \xEF\xBF\xBE", "nonchar "},
     };
     for (const Case& c : cases) {
@@ -160,10 +172,12 @@ TEST(HealthDataDocument, DeclarationHoldsItsDeclarationsLaidOut) {
     EXPECT_NE(dtd.find("<!ATTLIST ActivitySummary\n  dateComponents           CDATA #IMPLIED\n"),
               std::string::npos);
     EXPECT_NE(dtd.find("  quenvarExerciseTimeGoal  CDATA #IMPLIED\n"), std::string::npos);
-    EXPECT_NE(dtd.find("<!ATTLIST MetadataEntry\n  key   CDATA #REQUIRED\n  value CDATA #REQUIRED\n>\n"),
-              std::string::npos);
-    EXPECT_TRUE(dtd.ends_with("<!ATTLIST InstantaneousBeatsPerMinute\n  bpm  CDATA #REQUIRED\n"
-                              "  time CDATA #REQUIRED\n>\n"));
+    EXPECT_NE(
+        dtd.find("<!ATTLIST MetadataEntry\n  key   CDATA #REQUIRED\n  value CDATA #REQUIRED\n>\n"),
+        std::string::npos);
+    EXPECT_TRUE(
+        dtd.ends_with("<!ATTLIST InstantaneousBeatsPerMinute\n  bpm  CDATA #REQUIRED\n"
+                      "  time CDATA #REQUIRED\n>\n"));
 }
 
 TEST(HealthDataDocument, EveryElementKindValidatesAgainstTheDeclaration) {
@@ -186,9 +200,9 @@ TEST(HealthDataDocument, EveryElementKindValidatesAgainstTheDeclaration) {
                            VLHealthDataDocumentWriter::RecordValue(72.0));
     writer->writeXMLRecord("PVQuantityTypeIdentifierStepCount", object(5e8, 5e8 + 60), "count",
                            VLHealthDataDocumentWriter::RecordValue(1.2e6));
-    writer->writeXMLRecord("PVCategoryTypeIdentifierSleepAnalysis", object(5e8, 5e8 + 3600), "",
-                           VLHealthDataDocumentWriter::RecordValue(
-                               std::string("PVCategoryValueSleepAnalysisAsleep")));
+    writer->writeXMLRecord(
+        "PVCategoryTypeIdentifierSleepAnalysis", object(5e8, 5e8 + 3600), "",
+        VLHealthDataDocumentWriter::RecordValue(std::string("PVCategoryValueSleepAnalysisAsleep")));
     writer->writeXMLRecord("PVCategoryTypeIdentifierMindfulSession", object(5e8, 5e8 + 600), "",
                            VLHealthDataDocumentWriter::RecordValue());
     writer->writeXMLRecord("PVQuantityTypeIdentifierHeartRateVariabilitySDNN", object(5e8, 5e8),
@@ -282,8 +296,8 @@ TEST(ClinicalDocument, SectionsOrganizersAndObservations) {
     // Vital signs: heart rate only, and the group's last type without samples.
     writer->beginType(5, base::Date(5e8), base::Date(5e8 + 120));
     for (int i = 0; i < 3; ++i) {
-        writer->writeCDAEntry(5, 60.0 + i, "PVQuantityTypeIdentifierHeartRate", "Watch", "9.0",
-                              "", "count/min", base::Value::dictionary({{"a", base::Value("b")}}),
+        writer->writeCDAEntry(5, 60.0 + i, "PVQuantityTypeIdentifierHeartRate", "Watch", "9.0", "",
+                              "count/min", base::Value::dictionary({{"a", base::Value("b")}}),
                               base::Date(5e8 + i * 60), base::Date(5e8 + i * 60));
     }
     writer->finishType(5, 3, false);
@@ -300,16 +314,16 @@ TEST(ClinicalDocument, SectionsOrganizersAndObservations) {
     ASSERT_TRUE(parsed->wellFormed);
     const char* ns = "urn:hl7-org:v3";
     EXPECT_EQ(parsed->count("/c:ClinicalDocument/c:component/c:section", "c", ns), 2);
-    EXPECT_EQ(parsed->count("/c:ClinicalDocument/c:component[1]/c:section/c:title[.='Results']",
-                            "c", ns),
-              1);
+    EXPECT_EQ(
+        parsed->count("/c:ClinicalDocument/c:component[1]/c:section/c:title[.='Results']", "c", ns),
+        1);
     EXPECT_EQ(parsed->count("/c:ClinicalDocument/c:component[2]/c:section/c:entry/"
                             "c:organizer[@classCode='CLUSTER']/c:effectiveTime/c:low",
                             "c", ns),
               1);
-    EXPECT_EQ(parsed->count("//c:observation/c:code[@code='8867-4'][@codeSystemName='LOINC']", "c",
-                            ns),
-              3);
+    EXPECT_EQ(
+        parsed->count("//c:observation/c:code[@code='8867-4'][@codeSystemName='LOINC']", "c", ns),
+        3);
     EXPECT_EQ(parsed->count("//c:patient/c:administrativeGenderCode[@code='F']", "c", ns), 1);
     EXPECT_EQ(parsed->count("//c:patient/c:name[.='']", "c", ns), 1);
     EXPECT_EQ(parsed->count("//c:observation/c:text/c:metadataEntry", "c", ns), 3);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewControllers/GeneralUIElements/VLIcons.h"
-#include "ui/View.h"
+#include "ui/views/View.h"
 
 namespace {
 

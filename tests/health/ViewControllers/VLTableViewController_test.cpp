@@ -12,12 +12,12 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
-#include "ui/ActivityIndicatorView.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/TableView.h"
-#include "ui/TableViewCell.h"
-#include "ui/Window.h"
+#include "ui/lists/TableView.h"
+#include "ui/lists/TableViewCell.h"
+#include "ui/text/Label.h"
+#include "ui/views/ActivityIndicatorView.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 namespace {
 

@@ -50,10 +50,15 @@ TEST(Utf16, SubstringsByUtf16Range) {
         Range range;
         std::string expected;
     } cases[] = {
-        {{0, 0}, ""},        {{0, 6}, kMixed}, {{1, 2}, "\u00e9\u20ac"}, {{3, 2}, "\U0001F600"},
-        {{5, 1}, "z"},       {{6, 0}, ""},     {{2, 2}, "\u20ac\uFFFD"},  // cuts the pair after its
-                                                                          // lead half
-        {{4, 2}, "\uFFFDz"},  // starts at the pair's trail half
+        {{0, 0}, ""},
+        {{0, 6}, kMixed},
+        {{1, 2}, "\u00e9\u20ac"},
+        {{3, 2}, "\U0001F600"},
+        {{5, 1}, "z"},
+        {{6, 0}, ""},
+        {{2, 2}, "\u20ac\uFFFD"},  // cuts the pair after its
+                                   // lead half
+        {{4, 2}, "\uFFFDz"},       // starts at the pair's trail half
         {{4, 0}, ""},
     };
     for (const auto& c : cases) {

@@ -147,7 +147,7 @@ TEST(PVFormatting, SpacingAndImagePrefixes) {
 
 #include "healthui/PVUIFonts.h"
 #include "healthui/PVUIUtilities.h"
-#include "ui/Screen.h"
+#include "ui/views/Screen.h"
 
 namespace healthui {
 namespace {

@@ -10,9 +10,9 @@
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQShareMemoViewController.h"
 #include "support/RecordingsTestSupport.h"
-#include "ui/ActivityViewController.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/controllers/ActivityViewController.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/views/Window.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "support/UiTestSupport.h"
-#include "ui/AnimatablePropertyInfo.h"
-#include "ui/Animator.h"
-#include "ui/DisplayLink.h"
-#include "ui/View.h"
+#include "ui/animation/AnimatablePropertyInfo.h"
+#include "ui/animation/Animator.h"
+#include "ui/animation/DisplayLink.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 

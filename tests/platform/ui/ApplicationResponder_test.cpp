@@ -1,8 +1,8 @@
 // The application's place at the end of the responder chain.
 #include <gtest/gtest.h>
 
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
+#include "ui/app/Application.h"
+#include "ui/app/ApplicationDelegate.h"
 
 namespace {
 

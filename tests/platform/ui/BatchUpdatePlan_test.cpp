@@ -1,7 +1,7 @@
 // The batch update plan on its own: where sections and items go for each kind
 // of update, and the count checks that stop a batch that does not add up.
 
-#include "ui/BatchUpdatePlan.h"
+#include "ui/lists/BatchUpdatePlan.h"
 
 #include <gtest/gtest.h>
 

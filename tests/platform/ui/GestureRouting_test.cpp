@@ -10,10 +10,10 @@
 #include "base/Timer.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/GestureEnvironment.h"
-#include "ui/GestureRecognizer.h"
-#include "ui/KeyCommand.h"
-#include "ui/Window.h"
+#include "ui/gestures/GestureEnvironment.h"
+#include "ui/gestures/GestureRecognizer.h"
+#include "ui/text/KeyCommand.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using testing_support::Finger;

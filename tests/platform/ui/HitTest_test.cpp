@@ -5,8 +5,8 @@
 
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using ui_test::makeWindow;

@@ -10,8 +10,8 @@
 #include "base/Locale.h"
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutEngine.h"
 
 using namespace ui;

@@ -4,10 +4,10 @@
 
 #include "support/LayoutTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/LayoutGuide.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutEngine.h"
+#include "ui/layout/LayoutGuide.h"
 
 using namespace ui;
 

@@ -4,9 +4,9 @@
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
 #include "support/UiTestSupport.h"
-#include "ui/View.h"
-#include "ui/ViewRenderer.h"
-#include "ui/Window.h"
+#include "ui/views/View.h"
+#include "ui/views/ViewRenderer.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using ui_test::isColor;

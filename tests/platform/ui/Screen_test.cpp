@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Make.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 

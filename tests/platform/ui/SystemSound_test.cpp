@@ -8,7 +8,7 @@
 
 #include "base/FileSystem.h"
 #include "support/TempDir.h"
-#include "ui/SystemSound.h"
+#include "ui/app/SystemSound.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
-#include "ui/TraitCollection.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/views/TraitCollection.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using ui_test::makeWindow;

@@ -10,9 +10,9 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
-#include "ui/View.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using ui_test::makeWindow;

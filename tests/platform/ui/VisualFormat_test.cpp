@@ -4,9 +4,9 @@
 
 #include "base/Assert.h"
 #include "support/LayoutTestSupport.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/LayoutGuide.h"
+#include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutEngine.h"
+#include "ui/layout/LayoutGuide.h"
 
 using namespace ui;
 

@@ -15,8 +15,8 @@
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
-#include "ui/Screen.h"
-#include "ui/UserActivity.h"
+#include "ui/app/UserActivity.h"
+#include "ui/views/Screen.h"
 
 namespace sonadra_testing {
 

@@ -5,8 +5,8 @@
 #include "base/Bundle.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/app/Application.h"
+#include "ui/views/Window.h"
 #include "watch/Session.h"
 
 namespace zurozi_testing {

@@ -7,10 +7,10 @@
 #include "base/Make.h"
 #include "gfx/Font.h"
 #include "support/UiTestSupport.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/TraitCollection.h"
-#include "ui/Window.h"
+#include "ui/text/Label.h"
+#include "ui/views/Screen.h"
+#include "ui/views/TraitCollection.h"
+#include "ui/views/Window.h"
 
 namespace {
 

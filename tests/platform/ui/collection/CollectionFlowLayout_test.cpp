@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "collection/CollectionTestSupport.h"
-#include "ui/CollectionViewFlowLayout.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
 
 using namespace ui;
 using collection_test::expectRect;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "collection/CollectionTestSupport.h"
-#include "ui/Label.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/text/Label.h"
 
 using namespace ui;
 using collection_test::expectRect;

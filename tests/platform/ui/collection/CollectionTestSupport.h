@@ -20,12 +20,12 @@
 #include "gfx/Geometry.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/CollectionReusableView.h"
-#include "ui/CollectionView.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/CollectionViewFlowLayout.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/lists/CollectionReusableView.h"
+#include "ui/lists/CollectionView.h"
+#include "ui/lists/CollectionViewCell.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
+#include "ui/text/Label.h"
+#include "ui/views/Window.h"
 
 namespace collection_test {
 

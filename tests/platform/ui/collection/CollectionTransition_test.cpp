@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "collection/CollectionTestSupport.h"
-#include "ui/CollectionViewFlowLayout.h"
-#include "ui/CollectionViewTransitionLayout.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
+#include "ui/lists/CollectionViewTransitionLayout.h"
 
 using namespace ui;
 using collection_test::expectRect;

@@ -7,7 +7,7 @@
 
 #include "base/Assert.h"
 #include "collection/CollectionTestSupport.h"
-#include "ui/CollectionViewFlowLayout.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
 
 using namespace ui;
 using collection_test::expectRect;

@@ -11,10 +11,10 @@
 #include "scroll/ScrollTestSupport.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/CollectionViewController.h"
-#include "ui/CollectionViewFlowLayout.h"
-#include "ui/NavigationController.h"
-#include "ui/Window.h"
+#include "ui/controllers/CollectionViewController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/lists/CollectionViewFlowLayout.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using collection_test::expectRect;

@@ -15,10 +15,10 @@
 #include "gfx/Geometry.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/Event.h"
-#include "ui/Touch.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/views/Event.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace containers_test {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "containers/ContainersTestSupport.h"
-#include "ui/DatePicker.h"
-#include "ui/PickerView.h"
-#include "ui/PickerWheel.h"
+#include "ui/controls/DatePicker.h"
+#include "ui/controls/PickerView.h"
+#include "ui/controls/PickerWheel.h"
 
 namespace {
 

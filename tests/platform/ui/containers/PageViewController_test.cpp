@@ -6,8 +6,8 @@
 
 #include "base/Assert.h"
 #include "containers/ContainersTestSupport.h"
-#include "ui/PageViewController.h"
-#include "ui/ScrollView.h"
+#include "ui/controllers/PageViewController.h"
+#include "ui/lists/ScrollView.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "containers/ContainersTestSupport.h"
-#include "ui/Label.h"
-#include "ui/PickerView.h"
-#include "ui/PickerWheel.h"
+#include "ui/controls/PickerView.h"
+#include "ui/controls/PickerWheel.h"
+#include "ui/text/Label.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "containers/ContainersTestSupport.h"
-#include "ui/Button.h"
-#include "ui/NavigationController.h"
-#include "ui/Press.h"
-#include "ui/SearchBar.h"
-#include "ui/SearchController.h"
-#include "ui/SegmentedControl.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/SearchController.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/SearchBar.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/views/Press.h"
 
 namespace {
 

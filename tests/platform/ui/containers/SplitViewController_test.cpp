@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "containers/ContainersTestSupport.h"
-#include "ui/BarButtonItem.h"
-#include "ui/NavigationController.h"
-#include "ui/Screen.h"
-#include "ui/SplitViewController.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/SplitViewController.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/views/Screen.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gfx/ImageContext.h"
 #include "support/Finger.h"
 #include "support/TempDir.h"
-#include "ui/ActivityViewController.h"
-#include "ui/Button.h"
-#include "ui/View.h"
+#include "ui/controllers/ActivityViewController.h"
+#include "ui/controls/Button.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

@@ -7,11 +7,11 @@
 #include "base/Assert.h"
 #include "controllers/ControllerTestSupport.h"
 #include "support/Finger.h"
-#include "ui/AlertController.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/TextField.h"
-#include "ui/View.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/Button.h"
+#include "ui/text/Label.h"
+#include "ui/text/TextField.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

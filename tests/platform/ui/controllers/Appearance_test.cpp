@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ControllerTestSupport.h"
-#include "ui/NavigationController.h"
-#include "ui/View.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

@@ -12,8 +12,8 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "support/UiTestSupport.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/views/Window.h"
 
 namespace controller_test {
 

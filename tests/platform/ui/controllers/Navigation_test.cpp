@@ -6,15 +6,15 @@
 
 #include "controllers/ControllerTestSupport.h"
 #include "support/Finger.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationController.h"
-#include "ui/NavigationItem.h"
-#include "ui/TransitionCoordinator.h"
-#include "ui/View.h"
-#include "ui/ViewControllerTransitioning.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controllers/ViewControllerTransitioning.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/text/Label.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

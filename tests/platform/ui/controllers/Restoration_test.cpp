@@ -8,10 +8,10 @@
 #include "base/KeyedUnarchiver.h"
 #include "controllers/ControllerTestSupport.h"
 #include "support/TempDir.h"
-#include "ui/NavigationController.h"
-#include "ui/RestorationCoordinator.h"
-#include "ui/TabBarController.h"
-#include "ui/UserActivity.h"
+#include "ui/app/RestorationCoordinator.h"
+#include "ui/app/UserActivity.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

@@ -5,11 +5,11 @@
 
 #include "controllers/ControllerTestSupport.h"
 #include "support/Finger.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBar.h"
-#include "ui/TabBarController.h"
-#include "ui/TabBarItem.h"
-#include "ui/View.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TabBarController.h"
+#include "ui/controls/TabBar.h"
+#include "ui/controls/TabBarItem.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

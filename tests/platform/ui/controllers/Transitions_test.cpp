@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "controllers/ControllerTestSupport.h"
-#include "ui/Application.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationController.h"
-#include "ui/PresentationController.h"
-#include "ui/Screen.h"
-#include "ui/TabBarController.h"
-#include "ui/TransitionCoordinator.h"
-#include "ui/View.h"
-#include "ui/ViewControllerTransitioning.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/PresentationController.h"
+#include "ui/controllers/TabBarController.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controllers/ViewControllerTransitioning.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/views/Screen.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

@@ -7,11 +7,11 @@
 
 #include "base/KeyedUnarchiver.h"
 #include "controllers/ControllerTestSupport.h"
-#include "ui/BarButtonItem.h"
-#include "ui/NavigationController.h"
-#include "ui/NavigationItem.h"
-#include "ui/TabBarItem.h"
-#include "ui/View.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/controls/TabBarItem.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using controller_test::ControllerTest;

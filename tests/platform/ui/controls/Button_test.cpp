@@ -3,8 +3,8 @@
 #include "base/Make.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/Button.h"
-#include "ui/Control.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Control.h"
 
 using namespace ui;
 using testing_support::Finger;

@@ -6,9 +6,9 @@
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
 #include "support/UiTestSupport.h"
-#include "ui/ActivityIndicatorView.h"
-#include "ui/ImageView.h"
-#include "ui/ProgressView.h"
+#include "ui/views/ActivityIndicatorView.h"
+#include "ui/views/ImageView.h"
+#include "ui/views/ProgressView.h"
 
 using namespace ui;
 using ui_test::isColor;

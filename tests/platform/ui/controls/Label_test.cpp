@@ -5,9 +5,9 @@
 #include "base/Make.h"
 #include "gfx/TextLayout.h"
 #include "support/UiTestSupport.h"
-#include "ui/Label.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/text/Label.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using ui_test::makeWindow;

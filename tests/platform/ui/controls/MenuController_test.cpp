@@ -10,8 +10,8 @@
 #include "base/RunLoop.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/MenuController.h"
-#include "ui/Responder.h"
+#include "ui/controls/MenuController.h"
+#include "ui/views/Responder.h"
 
 namespace {
 

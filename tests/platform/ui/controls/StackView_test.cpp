@@ -4,9 +4,9 @@
 
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
-#include "ui/Label.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/StackView.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/StackView.h"
+#include "ui/text/Label.h"
 
 using namespace ui;
 

@@ -6,10 +6,10 @@
 #include "base/Make.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/PageControl.h"
-#include "ui/SegmentedControl.h"
-#include "ui/Slider.h"
-#include "ui/Switch.h"
+#include "ui/controls/PageControl.h"
+#include "ui/controls/SegmentedControl.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/Switch.h"
 
 using namespace ui;
 using testing_support::Finger;

@@ -4,8 +4,8 @@
 
 #include "base/Make.h"
 #include "support/UiTestSupport.h"
-#include "ui/Label.h"
-#include "ui/VisualEffectView.h"
+#include "ui/text/Label.h"
+#include "ui/views/VisualEffectView.h"
 
 using namespace ui;
 using ui_test::isColor;

@@ -2,7 +2,7 @@
 // bar, background tasks, outward URLs, haptics, user activities and the
 // restoration coordinator's walk.
 
-#include "ui/Application.h"
+#include "ui/app/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "base/Json.h"
 #include "base/RunLoop.h"
 #include "host/HostTestApp.h"
-#include "ui/FeedbackGenerator.h"
-#include "ui/RestorationCoordinator.h"
-#include "ui/Screen.h"
-#include "ui/UserActivity.h"
+#include "ui/app/FeedbackGenerator.h"
+#include "ui/app/RestorationCoordinator.h"
+#include "ui/app/UserActivity.h"
+#include "ui/views/Screen.h"
 
 namespace {
 

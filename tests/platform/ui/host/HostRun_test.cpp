@@ -12,11 +12,11 @@
 #include "base/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "host/HostTestApp.h"
-#include "ui/LongPressGestureRecognizer.h"
-#include "ui/PinchGestureRecognizer.h"
-#include "ui/Screen.h"
-#include "ui/TransitionCoordinator.h"
-#include "ui/ViewController.h"
+#include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controllers/ViewController.h"
+#include "ui/gestures/LongPressGestureRecognizer.h"
+#include "ui/gestures/PinchGestureRecognizer.h"
+#include "ui/views/Screen.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "base/Make.h"
 #include "base/Timer.h"
 #include "support/HostRun.h"
-#include "ui/Application.h"
-#include "ui/ApplicationDelegate.h"
-#include "ui/UserActivity.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/app/Application.h"
+#include "ui/app/ApplicationDelegate.h"
+#include "ui/app/UserActivity.h"
 #include "ui/host/Host.h"
 #include "ui/host/HostOptions.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 namespace host_test {
 

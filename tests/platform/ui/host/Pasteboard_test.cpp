@@ -1,4 +1,4 @@
-#include "ui/Pasteboard.h"
+#include "ui/app/Pasteboard.h"
 
 #include <gtest/gtest.h>
 

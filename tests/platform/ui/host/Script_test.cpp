@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "ui/KeyCommand.h"
 #include "ui/host/KeyInput.h"
+#include "ui/text/KeyCommand.h"
 
 namespace {
 

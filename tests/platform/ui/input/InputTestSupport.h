@@ -9,11 +9,11 @@
 
 #include "base/Clock.h"
 #include "gfx/Geometry.h"
-#include "ui/Event.h"
-#include "ui/GestureRecognizer.h"
-#include "ui/Press.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/gestures/GestureRecognizer.h"
+#include "ui/views/Event.h"
+#include "ui/views/Press.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace input_test {
 

@@ -1,4 +1,4 @@
-#include "ui/LongPressGestureRecognizer.h"
+#include "ui/gestures/LongPressGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "base/Make.h"
 #include "input/InputTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/Window.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using input_test::Hand;

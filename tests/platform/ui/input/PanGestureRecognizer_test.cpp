@@ -1,4 +1,4 @@
-#include "ui/PanGestureRecognizer.h"
+#include "ui/gestures/PanGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "base/Make.h"
 #include "input/InputTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/ScreenEdgePanGestureRecognizer.h"
-#include "ui/Window.h"
+#include "ui/gestures/ScreenEdgePanGestureRecognizer.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using input_test::Hand;

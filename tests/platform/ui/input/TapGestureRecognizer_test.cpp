@@ -1,4 +1,4 @@
-#include "ui/TapGestureRecognizer.h"
+#include "ui/gestures/TapGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "base/Make.h"
 #include "input/InputTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/LongPressGestureRecognizer.h"
-#include "ui/Window.h"
+#include "ui/gestures/LongPressGestureRecognizer.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using input_test::Hand;

@@ -1,4 +1,4 @@
-#include "ui/TextField.h"
+#include "ui/text/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "input/InputTestSupport.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
-#include "ui/Pasteboard.h"
-#include "ui/Window.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using input_test::commandKey;

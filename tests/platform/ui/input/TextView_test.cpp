@@ -1,4 +1,4 @@
-#include "ui/TextView.h"
+#include "ui/text/TextView.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "input/InputTestSupport.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
-#include "ui/PanGestureRecognizer.h"
-#include "ui/Pasteboard.h"
-#include "ui/Window.h"
+#include "ui/app/Pasteboard.h"
+#include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/views/Window.h"
 
 using namespace ui;
 using input_test::commandKey;

@@ -1,4 +1,4 @@
-#include "ui/ScrollPhysics.h"
+#include "ui/lists/ScrollPhysics.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "gfx/Geometry.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
-#include "ui/Event.h"
-#include "ui/ScrollView.h"
-#include "ui/Touch.h"
-#include "ui/Window.h"
+#include "ui/lists/ScrollView.h"
+#include "ui/views/Event.h"
+#include "ui/views/Touch.h"
+#include "ui/views/Window.h"
 
 namespace scroll_test {
 

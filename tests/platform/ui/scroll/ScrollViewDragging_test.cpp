@@ -9,9 +9,9 @@
 #include "base/Timer.h"
 #include "scroll/ScrollTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/PanGestureRecognizer.h"
-#include "ui/ScrollPhysics.h"
-#include "ui/ScrollView.h"
+#include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/lists/ScrollPhysics.h"
+#include "ui/lists/ScrollView.h"
 
 using namespace ui;
 using scroll_test::expectPoint;

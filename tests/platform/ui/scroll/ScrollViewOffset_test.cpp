@@ -7,8 +7,8 @@
 #include "gfx/Image.h"
 #include "scroll/ScrollTestSupport.h"
 #include "support/UiTestSupport.h"
-#include "ui/ScrollView.h"
-#include "ui/View.h"
+#include "ui/lists/ScrollView.h"
+#include "ui/views/View.h"
 
 using namespace ui;
 using scroll_test::expectPoint;

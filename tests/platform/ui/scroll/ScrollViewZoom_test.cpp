@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "scroll/ScrollTestSupport.h"
-#include "ui/Event.h"
-#include "ui/PinchGestureRecognizer.h"
-#include "ui/ScrollView.h"
-#include "ui/Touch.h"
+#include "ui/gestures/PinchGestureRecognizer.h"
+#include "ui/lists/ScrollView.h"
+#include "ui/views/Event.h"
+#include "ui/views/Touch.h"
 
 using namespace ui;
 using scroll_test::expectPoint;

@@ -9,8 +9,8 @@
 #include "base/Logger.h"
 #include "base/Make.h"
 #include "gfx/Geometry.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/View.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/views/View.h"
 
 namespace layout_test {
 

@@ -12,11 +12,11 @@
 #include "base/Make.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Image.h"
-#include "ui/Event.h"
-#include "ui/Screen.h"
-#include "ui/Touch.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/views/Event.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Touch.h"
+#include "ui/views/View.h"
+#include "ui/views/Window.h"
 
 namespace ui_test {
 

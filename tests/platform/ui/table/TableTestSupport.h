@@ -18,10 +18,10 @@
 #include "base/RunLoop.h"
 #include "gfx/Geometry.h"
 #include "support/UiTestSupport.h"
-#include "ui/LayoutAnchor.h"
-#include "ui/LayoutConstraint.h"
-#include "ui/TableView.h"
-#include "ui/Window.h"
+#include "ui/layout/LayoutAnchor.h"
+#include "ui/layout/LayoutConstraint.h"
+#include "ui/lists/TableView.h"
+#include "ui/views/Window.h"
 
 namespace table_test {
 

@@ -8,9 +8,9 @@
 
 #include "input/InputTestSupport.h"
 #include "table/TableTestSupport.h"
-#include "ui/BarButtonItem.h"
-#include "ui/Button.h"
-#include "ui/TableViewController.h"
+#include "ui/controllers/TableViewController.h"
+#include "ui/controls/BarButtonItem.h"
+#include "ui/controls/Button.h"
 
 using namespace ui;
 using namespace table_test;
