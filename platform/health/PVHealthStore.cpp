@@ -790,10 +790,10 @@ void PVHealthStore::addSamples(std::vector<PVSamplePtr> samples,
 void PVHealthStore::saveObjectsFromProducer(ObjectProducer producer, Completion completion) {
     onQueue([this, producer = std::move(producer), completion = std::move(completion)](Impl& impl) {
         if (!producer)
-            return report(completion,
-                          PVErrorWithCode(PVErrorInvalidArgument, "Nothing to save from"));
+            return reportStoreOutcome(
+                completion, PVErrorWithCode(PVErrorInvalidArgument, "Nothing to save from"));
         if (auto error = impl.ensureOpen())
-            return report(completion, error);
+            return reportStoreOutcome(completion, error);
 
         // Holds nothing per object once it is inserted, so memory stays flat
         // however many objects come.
@@ -864,7 +864,7 @@ void PVHealthStore::saveObjectsFromProducer(ObjectProducer producer, Completion 
         auto error = inTransaction(impl, [&] { return producer(writer); });
         if (!error)
             finishWrite(types);
-        report(completion, error);
+        reportStoreOutcome(completion, error);
     });
 }
 

@@ -26,10 +26,10 @@ enum class ChildOutput {
 
 struct ChildOptions {
     // "NAME=value" entries over this process's environment.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment = {};
     // Entries of this process's environment the child does not get: a name
     // ("DISPLAY") or a prefix ending in '*' ("GTEST_*").
-    std::vector<std::string> without;
+    std::vector<std::string> without = {};
     // Starts from an empty environment (only `environment`).
     bool emptyEnvironment = false;
     ChildOutput output = ChildOutput::Inherit;
