@@ -5,12 +5,16 @@
 // languages are process-wide settings the host fills from --locale. Number
 // and date formatting live in the formatters, not here.
 
-#include <unicode/locid.h>
+#include <unicode/uversion.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+U_NAMESPACE_BEGIN
+class Locale;
+U_NAMESPACE_END
 
 namespace base {
 
@@ -101,7 +105,8 @@ class Locale {
     std::string localizedStringForRegionCode(const std::string& regionCode) const;
     std::string localizedStringForIdentifier(const std::string& identifier) const;
 
-    // The ICU locale this stands for (resolved now for an autoupdating locale).
+    // The ICU locale this stands for (resolved now for an autoupdating locale); callers
+    // include <unicode/locid.h>.
     icu::Locale icuLocale() const;
 
     bool operator==(const Locale& other) const;

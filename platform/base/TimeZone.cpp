@@ -4,6 +4,7 @@
 #include <unicode/basictz.h>
 #include <unicode/simpletz.h>
 #include <unicode/strenum.h>
+#include <unicode/timezone.h>
 #include <unicode/tzfmt.h>
 #include <unicode/tznames.h>
 #include <unicode/tzrule.h>
@@ -114,6 +115,10 @@ std::optional<TimeZone> TimeZone::named(const std::string& identifier) {
         return forSecondsFromGMT(seconds);
     }
     return TimeZone(identifier, std::move(zone));
+}
+
+icu::TimeZone* TimeZone::createICUTimeZone() const {
+    return zone_->clone();
 }
 
 TimeZone TimeZone::forSecondsFromGMT(int seconds) {

@@ -4,7 +4,7 @@
 // process's default zone is a process-wide setting the host fills from
 // --time-zone; without it the system's zone (TZ) is used.
 
-#include <unicode/timezone.h>
+#include <unicode/uversion.h>
 
 #include <memory>
 #include <optional>
@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "base/Date.h"
+
+U_NAMESPACE_BEGIN
+class TimeZone;
+U_NAMESPACE_END
 
 namespace base {
 
@@ -69,10 +73,10 @@ class TimeZone {
     // "Central European Summer Time", "GMT+01:00" … in a locale.
     std::string localizedName(NameStyle style, const Locale& locale) const;
 
-    // The shared ICU zone; never null.
+    // The shared ICU zone; never null. Callers include <unicode/timezone.h>.
     const icu::TimeZone& icuTimeZone() const { return *zone_; }
     // A clone for ICU APIs that adopt a zone.
-    icu::TimeZone* createICUTimeZone() const { return zone_->clone(); }
+    icu::TimeZone* createICUTimeZone() const;
 
     bool operator==(const TimeZone& other) const;
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include <sqlite3.h>
+
 #include "health/PVError.h"
 
 namespace health {

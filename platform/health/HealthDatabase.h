@@ -5,8 +5,6 @@
 // turned into the store's errors. Not thread-safe: the store uses it from its
 // one serial queue only.
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +17,11 @@
 
 #include "base/Error.h"
 #include "base/UUID.h"
+
+// The connection's SQLite types stay opaque here; only the .cpp files that
+// call SQLite include it.
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace health {
 

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include <sqlite3.h>
+
 #include "base/Assert.h"
 #include "base/CrossProcessNotification.h"
 #include "base/FileSystem.h"

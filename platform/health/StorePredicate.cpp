@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "health/HealthDatabase.h"
 #include "health/PVObject.h"
 #include "health/PVSample.h"
 

@@ -12,11 +12,11 @@
 
 #include "base/Date.h"
 #include "base/UUID.h"
-#include "health/HealthDatabase.h"
 #include "health/PVPredicate.h"
 
 namespace health {
 
+class HealthStatement;
 class PVObject;
 
 struct StorePredicate {

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include <nlohmann/json.hpp>
+
 namespace watch {
 
 std::string LinkChannel::encode(const std::string& kind, const nlohmann::json& payload) {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "base/DispatchQueue.h"
 #include "base/Json.h"
 #include "base/Logger.h"

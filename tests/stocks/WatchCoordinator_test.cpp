@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksWatchPreferences.h"

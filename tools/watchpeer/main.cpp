@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "watch/Peer.h"
 #include "watch/WatchSettings.h"
 

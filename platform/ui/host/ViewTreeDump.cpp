@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ui/views/DumpFields.h"
 #include "ui/views/View.h"
 #include "ui/views/Window.h"

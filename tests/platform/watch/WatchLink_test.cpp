@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/DispatchQueue.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Assert.h"
 #include "table/TableTestSupport.h"
 #include "ui/host/ViewTreeDump.h"
