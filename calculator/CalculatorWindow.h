@@ -3,6 +3,7 @@
 // window layer that its windows are secure. Nothing else of its own.
 
 #include <memory>
+#include <string>
 
 #include "ui/views/Window.h"
 #include "ui/views/WindowSecurity.h"

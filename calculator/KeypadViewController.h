@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "CalculatorKeypadView.h"
 #include "CalculatorKeypadViewDelegate.h"

@@ -6,6 +6,7 @@
 // state restoration to a tab and a screen; and keeps the shop demo's
 // favourites. Main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 // transition names nothing they have.
 
 #include <memory>
+#include <optional>
 
 #include "base/Value.h"
 

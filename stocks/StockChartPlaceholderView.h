@@ -4,6 +4,7 @@
 // saved interval and shows a caption and the closes as a line.
 
 #include <memory>
+#include <string>
 
 #include "StockChartViewInterface.h"
 #include "ui/views/View.h"

@@ -4,6 +4,7 @@
 // the selected row highlighted, a vertical offset but no scrolling physics.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "StocksListViewInterface.h"

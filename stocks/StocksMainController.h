@@ -7,6 +7,8 @@
 // presents the app's dialogs.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "StocksController.h"
 

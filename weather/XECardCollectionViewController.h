@@ -5,6 +5,9 @@
 // drags, swipe deletion, previews or the running clock.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "XEAbstractCollectionViewController.h"
 

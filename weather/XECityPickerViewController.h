@@ -6,6 +6,7 @@
 // database, no typing timer or highlighting.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/controllers/ViewController.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "XEAbstractCollectionViewController.h"
 #include "base/Error.h"

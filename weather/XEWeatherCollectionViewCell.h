@@ -5,6 +5,7 @@
 // card modes only change the type sizes and where the text sits.
 
 #include <memory>
+#include <string>
 
 #include "XEWeatherConstants.h"
 #include "ui/lists/CollectionViewCell.h"

@@ -4,6 +4,10 @@
 // style: 0 the mean, 1 the smallest, any other the largest.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Charts/VLChartPoint.h"
 

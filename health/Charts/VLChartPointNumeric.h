@@ -2,6 +2,11 @@
 // A chart point with one number as y: every y query answers that number. The
 // kind most providers make.
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Charts/VLChartPoint.h"
 
 class VLChartPointNumeric : public VLChartPoint {

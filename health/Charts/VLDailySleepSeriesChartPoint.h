@@ -3,6 +3,11 @@
 // window, two per sleep period (start, then end), in the order found. Its y
 // is the end of the last period; it takes no y value or annotation of its own.
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Charts/VLChartPoint.h"
 
 class VLDailySleepSeriesChartPoint : public VLChartPoint {

@@ -4,6 +4,7 @@
 // stand-hour records, each list in time order. One answer.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/Calendar.h"
 #include "base/DateComponents.h"

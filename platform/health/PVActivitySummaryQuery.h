@@ -4,6 +4,7 @@
 // summaries again after every commit of summaries until stopped.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

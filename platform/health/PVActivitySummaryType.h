@@ -2,6 +2,9 @@
 // The object type of daily activity summaries (move, exercise, stand). Not a
 // sample type: a summary belongs to a calendar day, not to a span of time.
 
+#include <memory>
+#include <string>
+
 #include "health/PVObjectType.h"
 
 namespace health {

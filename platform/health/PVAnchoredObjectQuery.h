@@ -4,7 +4,9 @@
 // It reports samples and deletion records only, not updates in place.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "base/Error.h"

@@ -2,6 +2,7 @@
 // A clinical document sample (type PVDocumentTypeIdentifierCDA): the CDA
 // document and the span of care it covers.
 
+#include <memory>
 #include <optional>
 
 #include "health/PVCDADocument.h"

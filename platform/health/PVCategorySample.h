@@ -2,6 +2,10 @@
 // A sample of a category type: one enumerated value over its span (asleep
 // from 23:10 to 06:40).
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "health/PVCategoryType.h"
 #include "health/PVSample.h"
 

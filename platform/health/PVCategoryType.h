@@ -2,6 +2,10 @@
 // A sample type whose samples carry one integer value out of a fixed
 // enumeration (sleep analysis: in bed, asleep, awake).
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "health/PVSampleType.h"
 
 namespace health {

@@ -3,6 +3,10 @@
 // (biological sex, blood type, birth date). Not a sample type: the store keeps
 // one value, through its characteristic getters and setters.
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "health/PVObjectType.h"
 
 namespace health {

@@ -3,6 +3,9 @@
 // systolic and diastolic samples). The members are saved with it and are
 // samples of their own.
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "health/PVCorrelationType.h"

@@ -2,7 +2,9 @@
 // A sample type that groups samples of other types taken together (blood
 // pressure: a systolic and a diastolic reading).
 
+#include <memory>
 #include <set>
+#include <string>
 
 #include "health/PVSampleType.h"
 

@@ -5,6 +5,7 @@
 // once). Without document data the documents carry their summary fields only.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

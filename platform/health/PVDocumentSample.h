@@ -2,6 +2,8 @@
 // A sample that is a stored document (of a document type, such as clinical
 // documents in CDA form). Its span is the time the document covers.
 
+#include <optional>
+
 #include "health/PVDocumentType.h"
 #include "health/PVSample.h"
 

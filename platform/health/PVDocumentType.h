@@ -1,6 +1,9 @@
 #pragma once
 // A sample type of stored documents (clinical documents in CDA form).
 
+#include <memory>
+#include <string>
+
 #include "health/PVSampleType.h"
 
 namespace health {

@@ -1,6 +1,8 @@
 #pragma once
 // The series type of heartbeat series (PVDataTypeIdentifierHeartbeatSeries).
 
+#include <memory>
+
 #include "health/PVSeriesType.h"
 
 namespace health {

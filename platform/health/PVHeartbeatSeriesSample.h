@@ -3,6 +3,8 @@
 // series' start, each marked when beats before it were missed. Heart-rate
 // variability samples are computed from such a series.
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "health/PVSeriesSample.h"

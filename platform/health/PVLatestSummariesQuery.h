@@ -7,6 +7,7 @@
 // every commit until stopped.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

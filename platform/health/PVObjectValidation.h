@@ -4,6 +4,7 @@
 // save is stored.
 
 #include <optional>
+#include <vector>
 
 #include "base/Error.h"
 #include "health/PVObject.h"

@@ -3,6 +3,10 @@
 // sum of a series of readings for a cumulative type, or their average for a
 // discrete one.
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "health/PVQuantity.h"
 #include "health/PVQuantityType.h"
 #include "health/PVSample.h"

@@ -3,6 +3,9 @@
 // over time, or discrete readings) and its canonical unit, which decides what
 // units its quantities may have.
 
+#include <memory>
+#include <string>
+
 #include "health/PVSampleType.h"
 #include "health/PVUnit.h"
 

@@ -3,6 +3,8 @@
 // for instantaneous readings), of a sample type.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "health/PVObject.h"

@@ -3,6 +3,7 @@
 // order of its sort descriptors (store order when none), at most limit of them.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // An object type whose objects are samples over a span of time (quantities,
 // categories, correlations, workouts, documents, series).
 
+#include <memory>
+
 #include "health/PVObjectType.h"
 
 namespace health {

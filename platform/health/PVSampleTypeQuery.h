@@ -3,6 +3,7 @@
 // predicate (every type with samples without one), by data-type code.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -2,6 +2,8 @@
 // A sample of a series type: a run of readings over its span (a route's
 // locations, a heartbeat series' beats), counted by count().
 
+#include <optional>
+
 #include "health/PVSample.h"
 #include "health/PVSeriesType.h"
 

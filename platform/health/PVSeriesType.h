@@ -2,6 +2,9 @@
 // A sample type whose samples carry a series of readings (workout routes,
 // heartbeat series).
 
+#include <memory>
+#include <string>
+
 #include "health/PVSampleType.h"
 
 namespace health {

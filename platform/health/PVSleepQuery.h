@@ -5,6 +5,7 @@
 // order, empty ones included.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

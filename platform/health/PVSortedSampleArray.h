@@ -4,6 +4,7 @@
 // what it shows: not thread-safe, used from one thread.
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <vector>
 

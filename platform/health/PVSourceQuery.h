@@ -3,8 +3,10 @@
 // predicate (every sample of the type without one), ordered by name.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "base/Error.h"
 #include "health/PVQuery.h"

@@ -6,6 +6,7 @@
 // Sums merge overlapping sources as PVStatisticsQuery's do.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/Calendar.h"

@@ -7,6 +7,7 @@
 // and average count every reading.
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/DateInterval.h"

@@ -6,6 +6,7 @@
 // observers and their calls. Not a setter (the store's _setWheelchairUse is).
 
 #include <memory>
+#include <set>
 
 #include "base/WeakSet.h"
 #include "health/PVHealthStore.h"

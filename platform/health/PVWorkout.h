@@ -4,7 +4,9 @@
 // (energy, distance, heart rate, its route) are separate samples that the
 // store associates with it (addSamples:toWorkout:).
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "health/PVQuantity.h"

@@ -3,6 +3,8 @@
 // A route read from the store may come without its locations; PVWorkoutRouteQuery
 // streams them.
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "health/PVLocation.h"

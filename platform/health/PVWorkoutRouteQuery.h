@@ -4,6 +4,7 @@
 // the locations). A route the store does not hold answers an error.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -1,6 +1,9 @@
 #pragma once
 // The sample type of workouts (there is one).
 
+#include <memory>
+#include <string>
+
 #include "health/PVSampleType.h"
 
 namespace health {

@@ -4,6 +4,9 @@
 // number formatter of a decimal precision rule; not locale-frozen (it reads the
 // current locale each time).
 
+#include <optional>
+#include <string>
+
 #include "healthui/PVNumberFormatter.h"
 
 namespace healthui {

@@ -4,6 +4,7 @@
 // The controllers answer from it; other code uses them rather than this.
 
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 

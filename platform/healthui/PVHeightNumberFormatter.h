@@ -4,6 +4,8 @@
 // for its unit. One shared instance serves the process.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "healthui/PVNumberFormatter.h"
 

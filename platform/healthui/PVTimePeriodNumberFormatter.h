@@ -3,6 +3,9 @@
 // optionally rounded to whole hours. Its text carries the units. Not for
 // clock times (see PVLocalizedStringForDateAndTemplate).
 
+#include <optional>
+#include <string>
+
 #include "healthui/PVNumberFormatter.h"
 
 namespace healthui {

@@ -9,6 +9,7 @@
 // PVUnitPreferenceControllerUnitPreferenceChangedKey, on the main queue.
 // Queries answer on any thread.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>

@@ -7,6 +7,7 @@
 // when the background time runs out, shows the recording screen on a secure
 // screen, and reports a failed recording or database.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>

@@ -4,6 +4,7 @@
 // metrics' detail-bar inset.
 
 #include <memory>
+#include <string>
 
 #include "ui/controllers/NavigationController.h"
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "recordings/MQCaptureSessionObserver.h"
 #include "ui/controllers/ViewController.h"

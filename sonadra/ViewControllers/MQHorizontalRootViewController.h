@@ -7,7 +7,10 @@
 // another recording is presented, follows the wide and tall layouts, and
 // offers share and delete of the selection in the wide layout.
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"

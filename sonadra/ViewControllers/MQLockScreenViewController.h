@@ -6,6 +6,7 @@
 // the interface stays.
 
 #include <memory>
+#include <string>
 
 #include "recordings/MQCaptureSessionObserver.h"
 #include "ui/controllers/ViewController.h"

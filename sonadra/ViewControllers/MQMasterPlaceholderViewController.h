@@ -1,6 +1,8 @@
 #pragma once
 // The empty primary column on screens without a regular-width layout.
 
+#include <string>
+
 #include "ui/controllers/ViewController.h"
 
 class MQMasterPlaceholderViewController : public ui::ViewController {

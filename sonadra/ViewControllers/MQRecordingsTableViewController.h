@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "MQRecordingsTableViewDelegate.h"
 #include "base/ObserverToken.h"

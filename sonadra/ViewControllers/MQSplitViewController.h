@@ -4,6 +4,7 @@
 // limit and no reveal gesture.
 
 #include <memory>
+#include <string>
 
 #include "ui/controllers/SplitViewController.h"
 

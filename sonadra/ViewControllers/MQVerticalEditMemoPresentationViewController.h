@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"

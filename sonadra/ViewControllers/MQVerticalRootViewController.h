@@ -2,7 +2,9 @@
 // The root of the tall layout (and the secondary column of the wide one): it
 // holds the memo panel and fulfils the root contract by forwarding to it.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "MQRootViewController.h"
 #include "MQVerticalEditMemoPresentationViewController.h"

@@ -5,6 +5,7 @@
 // collection screens have their own files.
 
 #include <memory>
+#include <string>
 
 #include "ui/controllers/ViewController.h"
 #include "ui/lists/ScrollView.h"

@@ -3,6 +3,9 @@
 // to the point (a point without a value stands at 0). Bars are drawn into the
 // fill image.
 
+#include <memory>
+#include <optional>
+
 #include "Charts/Chart Series/VLBarStrokeSeries.h"
 
 class VLBarSeries : public VLBarStrokeSeries {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Charts/Chart Series/VLChartSeries.h"
 #include "gfx/Path.h"

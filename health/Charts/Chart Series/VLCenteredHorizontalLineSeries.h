@@ -4,6 +4,7 @@
 // of value 1 in the chart (outer diameter the line width, hole half of it).
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "Charts/Chart Series/VLChartSeries.h"

@@ -3,6 +3,9 @@
 // higher up): one bar per sleep period of a VLDailySleepSeriesChartPoint, from
 // its start to its end. Drawn into the fill image like the bar series.
 
+#include <memory>
+#include <optional>
+
 #include "Charts/Chart Series/VLBarStrokeSeries.h"
 
 class VLDailySleepSeries : public VLBarStrokeSeries {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Charts/Chart Series/VLChartSeries.h"
 #include "gfx/Path.h"

@@ -4,6 +4,9 @@
 // show in several rows. Labels, then dots, in the chart.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "Charts/Chart Series/VLStackedValueSeries.h"
 

@@ -3,6 +3,7 @@
 // segments (first to second, third to fourth, …) in the fill; the labels are
 // the chart. A point's y value is its category.
 
+#include <memory>
 #include <optional>
 
 #include "Charts/Chart Series/VLStackedValueSeries.h"

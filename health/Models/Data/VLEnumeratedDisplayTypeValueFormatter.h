@@ -2,6 +2,8 @@
 // The value formatter of category values: the display type's label of the
 // value ("Positive"), or the no-data text when it has none, in the value font.
 
+#include <optional>
+
 #include "Models/Data/VLDisplayTypeValueFormatter.h"
 
 class VLEnumeratedDisplayTypeValueFormatter : public VLDisplayTypeValueFormatter {

@@ -2,6 +2,9 @@
 // The value formatter of heights: feet and inches as one text (5′ 11″, no
 // unit or icon after it) when the user's unit is the foot, else a quantity.
 
+#include <optional>
+#include <string>
+
 #include "Models/Data/VLQuantityDisplayTypeValueFormatter.h"
 
 class VLHeightDisplayTypeValueFormatter : public VLQuantityDisplayTypeValueFormatter {

@@ -6,6 +6,8 @@
 // swimming, display type 88) until it fits. Its text carries the unit.
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "health/PVUnit.h"
 #include "healthui/PVNumberFormatter.h"

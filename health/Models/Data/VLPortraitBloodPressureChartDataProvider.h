@@ -4,6 +4,10 @@
 // and are joined on the main queue; either failing fails the fetch. Its
 // secondary value shows both ranges.
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "Models/Data/VLPortraitChartDataProvider.h"
 #include "health/PVStatisticsCollection.h"
 #include "health/PVStatisticsCollectionQuery.h"

@@ -3,6 +3,9 @@
 // at the year scope) from the platform's sleep query, and reports the mean
 // nightly sleep as its average.
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Models/Data/VLPortraitChartDataProvider.h"

@@ -6,6 +6,7 @@
 // from samples to points.
 
 #include <optional>
+#include <string>
 
 #include "Models/Data/VLPortraitChartDataProvider.h"
 #include "health/PVSample.h"

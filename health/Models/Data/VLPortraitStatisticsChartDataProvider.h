@@ -5,7 +5,9 @@
 // Its value is the statistics of the intervals wholly inside the range.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Models/Data/VLPortraitChartDataProvider.h"

@@ -5,6 +5,9 @@
 // format. Subclasses choose other formats (percentages) or other texts
 // (heights in feet).
 
+#include <optional>
+#include <string>
+
 #include "Models/Data/VLDisplayTypeValueFormatter.h"
 
 class VLQuantityDisplayTypeValueFormatter : public VLDisplayTypeValueFormatter {

@@ -4,6 +4,10 @@
 // unit) joined by the library's time-period format, optionally rounded to
 // whole hours. Plain text comes from its number formatter.
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Models/Data/VLDisplayTypeValueFormatter.h"
 
 class VLTimePeriodDisplayTypeValueFormatter : public VLDisplayTypeValueFormatter {

@@ -3,6 +3,9 @@
 // time of day ("6 PM" for sleep's axis, whose day starts at 6 PM). Its text
 // has no unit.
 
+#include <optional>
+#include <string>
+
 #include "healthui/PVNumberFormatter.h"
 
 class VLTimeSinceStartOfDayNumberFormatter final : public healthui::PVNumberFormatter {

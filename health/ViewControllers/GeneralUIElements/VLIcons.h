@@ -3,6 +3,7 @@
 // placeholder image, and flooring rectangles to a view's pixels. Main thread.
 
 #include <memory>
+#include <string>
 
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"

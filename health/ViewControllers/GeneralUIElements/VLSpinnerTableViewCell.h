@@ -3,6 +3,7 @@
 // whose content is still loading.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/lists/TableViewCell.h"

@@ -4,6 +4,7 @@
 // valueChanged. With hidesForSinglePage it shows nothing for one page or none.
 // Dots run right to left in a right-to-left layout.
 
+#include <memory>
 #include <optional>
 #include <string>
 

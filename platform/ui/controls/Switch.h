@@ -6,6 +6,7 @@
 // Mirrored in a right-to-left layout. Its size is fixed.
 
 #include <optional>
+#include <string>
 
 #include "ui/controls/Control.h"
 

@@ -6,6 +6,7 @@
 // out, so runs are deterministic.
 
 #include <memory>
+#include <string>
 
 #include "base/Clock.h"
 #include "ui/host/Driver.h"

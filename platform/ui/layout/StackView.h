@@ -10,6 +10,7 @@
 // scroll view.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/layout/LayoutConstraint.h"

@@ -16,6 +16,7 @@
 // Create with base::make. Not a grid of fixed columns: what fits is what goes.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

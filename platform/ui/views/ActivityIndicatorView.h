@@ -6,6 +6,7 @@
 // across, large 37. Takes no touches.
 
 #include <optional>
+#include <string>
 
 #include "ui/views/View.h"
 

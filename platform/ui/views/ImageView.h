@@ -6,6 +6,7 @@
 // animation player.
 
 #include <memory>
+#include <string>
 
 #include "gfx/Image.h"
 #include "ui/views/View.h"

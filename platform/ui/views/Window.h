@@ -8,6 +8,7 @@
 // only.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gfx/Context.h"
