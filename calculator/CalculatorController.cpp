@@ -9,6 +9,7 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/UserDefaults.h"
 #include "ui/app/Application.h"
 #include "ui/app/Pasteboard.h"
@@ -44,7 +45,7 @@ CalculatorController::~CalculatorController() {
 
 void CalculatorController::didCreate() {
     ui::ViewController::didCreate();
-    auto self = std::static_pointer_cast<CalculatorController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     model_->setDelegate(std::weak_ptr<CalculatorModelDelegate>(self));
     displayController_->setDisplayViewDelegate(std::weak_ptr<DisplayViewControllerDelegate>(self));
     addChildViewController(displayController_);
@@ -55,14 +56,11 @@ void CalculatorController::didCreate() {
     std::weak_ptr<CalculatorController> weak = self;
     localeObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         base::Locale::currentLocaleDidChangeNotification, nullptr, base::DispatchQueue::main(),
-        [weak](const base::Notification&) {
-            if (auto controller = weak.lock())
-                controller->resetLocale();
-        });
-    vellocObserver_.startListeningForSoundPreferenceChangesWithHandler([weak] {
-        if (auto controller = weak.lock())
-            controller->resetSounds();
-    });
+        base::weakBlock(weak, [](const auto& controller, const base::Notification&) {
+            controller->resetLocale();
+        }));
+    vellocObserver_.startListeningForSoundPreferenceChangesWithHandler(
+        base::weakBlock(weak, [](const auto& controller) { controller->resetSounds(); }));
 }
 
 // --- View ------------------------------------------------------------------------------
@@ -175,13 +173,10 @@ void CalculatorController::viewWillTransitionToSize(
         (landscape ? basicKeypadHeightConstraint_ : displayHeightConstraint_)->setActive(false);
         (landscape ? displayHeightConstraint_ : basicKeypadHeightConstraint_)->setActive(true);
     }
-    std::weak_ptr<CalculatorController> weak =
-        std::static_pointer_cast<CalculatorController>(shared_from_this());
+    std::weak_ptr<CalculatorController> weak = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
-        [weak](ui::TransitionCoordinator&) {
-            if (auto self = weak.lock())
-                self->refreshModeLabel();
-        },
+        base::weakBlock(
+            weak, [](const auto& self, ui::TransitionCoordinator&) { self->refreshModeLabel(); }),
         [weak](ui::TransitionCoordinator&) {
             auto self = weak.lock();
             if (!self)

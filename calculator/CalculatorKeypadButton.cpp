@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Path.h"
 #include "ui/views/ImageView.h"
 
@@ -166,8 +167,7 @@ void CalculatorKeypadButton::setHighlighted(bool highlighted, bool animated) {
         ui::View::animate(0.5, [overlay] { overlay->setAlpha(1); });
     } else if (animated) {
         overlay->setAlpha(1);
-        std::weak_ptr<CalculatorKeypadButton> weak =
-            std::static_pointer_cast<CalculatorKeypadButton>(shared_from_this());
+        std::weak_ptr<CalculatorKeypadButton> weak = base::sharedFrom(this);
         ui::View::animate(
             0.5, [overlay] { overlay->setAlpha(0); },
             [weak, overlay](bool) {

@@ -3,6 +3,7 @@
 #include "FormattedPasteboardValue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "ui/app/Pasteboard.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controls/MenuController.h"
@@ -49,38 +50,28 @@ void DisplayViewController::loadView() {
     view->setBackgroundColor(gfx::Color::black());
     setView(view);
 
-    std::weak_ptr<DisplayViewController> weak =
-        std::static_pointer_cast<DisplayViewController>(shared_from_this());
-    auto swipe = base::make<ui::SwipeGestureRecognizer>([weak](ui::GestureRecognizer& r) {
-        if (auto self = weak.lock())
-            self->swipe(r);
-    });
+    auto swipe = base::make<ui::SwipeGestureRecognizer>(
+        base::weakBlock(this, [](const auto& self, ui::GestureRecognizer& r) { self->swipe(r); }));
     swipe->setDirection(ui::SwipeGestureRecognizerDirectionLeft |
                         ui::SwipeGestureRecognizerDirectionRight);
     view->addGestureRecognizer(swipe);
 
-    auto longPress = base::make<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& r) {
-        if (auto self = weak.lock())
-            self->longPress(r);
-    });
+    auto longPress = base::make<ui::LongPressGestureRecognizer>(base::weakBlock(
+        this, [](const auto& self, ui::GestureRecognizer& r) { self->longPress(r); }));
     longPress->setMinimumPressDuration(0.2);
     longPress->setAllowableMovement(10);
     longPress->setDelaysTouchesBegan(false);
     view->addGestureRecognizer(longPress);
 
-    auto doubleTap = base::make<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& r) {
-        if (auto self = weak.lock())
-            self->doubleTap(r);
-    });
+    auto doubleTap = base::make<ui::TapGestureRecognizer>(base::weakBlock(
+        this, [](const auto& self, ui::GestureRecognizer& r) { self->doubleTap(r); }));
     doubleTap->setNumberOfTapsRequired(2);
     view->addGestureRecognizer(doubleTap);
 
     menuObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         ui::MenuController::DidHideMenuNotification, nullptr, nullptr,
-        [weak](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->menuDidHide();
-        });
+        base::weakBlock(this,
+                        [](const auto& self, const base::Notification&) { self->menuDidHide(); }));
 }
 
 void DisplayViewController::swipe(ui::GestureRecognizer& recognizer) {
@@ -191,8 +182,7 @@ void DisplayViewController::viewWillTransitionToSize(
     const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransitionToSize(size, coordinator);
     displayView()->prepareForSizeTransition();
-    std::weak_ptr<DisplayViewController> weak =
-        std::static_pointer_cast<DisplayViewController>(shared_from_this());
+    std::weak_ptr<DisplayViewController> weak = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
         [weak, size](ui::TransitionCoordinator& context) {
             auto self = weak.lock();
@@ -205,8 +195,7 @@ void DisplayViewController::viewWillTransitionToSize(
                                               : CalculationViewStyle::Large);
             self->displayView()->animateTransitionToSize(size);
         },
-        [weak](ui::TransitionCoordinator&) {
-            if (auto self = weak.lock())
-                self->displayView()->completeSizeTransition();
-        });
+        base::weakBlock(weak, [](const auto& self, ui::TransitionCoordinator&) {
+            self->displayView()->completeSizeTransition();
+        }));
 }

@@ -4,6 +4,7 @@
 
 #include "DrawingExtensions.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/TransitionCoordinator.h"
 
 KeypadViewController::KeypadViewController() : ui::ViewController(std::nullopt, std::nullopt) {}
@@ -155,8 +156,7 @@ void KeypadViewController::viewWillTransitionToSize(
         });
     }
 
-    std::weak_ptr<KeypadViewController> weak =
-        std::static_pointer_cast<KeypadViewController>(shared_from_this());
+    std::weak_ptr<KeypadViewController> weak = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
         [weak, landscape, changing, incoming, outgoing, outgoingEnd](ui::TransitionCoordinator&) {
             auto self = weak.lock();

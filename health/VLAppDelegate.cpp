@@ -18,6 +18,7 @@
 #include "ViewControllers/Today/VLTodayViewController.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "health/PVBehavior.h"
 #include "health/PVSampleTypeActivity.h"
@@ -96,7 +97,7 @@ bool VLAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions
 
 void VLAppDelegate::buildUIWithProfile(const std::shared_ptr<VLProfile>& profile) {
     std::weak_ptr<healthui::PVProfileIconObserver> observer =
-        std::static_pointer_cast<healthui::PVProfileIconObserver>(shared_from_this());
+        base::sharedFrom<healthui::PVProfileIconObserver>(this);
     std::map<uint64_t, std::shared_ptr<ui::ViewController>> tabs;
 
     auto profileScreen = base::make<VLProfileTableViewController>(profile);
@@ -154,12 +155,8 @@ void VLAppDelegate::showSplashScreenIfNecessary() {
         showContactConsolidationAlertIfNecessary();
         return;
     }
-    std::weak_ptr<VLAppDelegate> weakSelf = weak_from_this();
     splashViewController_->continueButton()->addTarget(
-        [weakSelf](ui::Control&) {
-            if (auto self = weakSelf.lock())
-                self->dismissSplashScreen();
-        },
+        base::weakBlock(this, [](const auto& self, ui::Control&) { self->dismissSplashScreen(); }),
         ui::ControlEventTouchUpInside);
     tabBarController_->presentViewController(splashViewController_, true);
 }
@@ -311,14 +308,12 @@ void VLAppDelegate::restoreStoreDemoModeFavoritesIfNeeded() {
     if (favorites->hasLoadedInitialState())
         resetStoreDemoModeFavorites();
     else
-        favorites->addObserver(
-            std::static_pointer_cast<VLFavoriteDisplayTypesControllerObserver>(shared_from_this()));
+        favorites->addObserver(base::sharedFrom<VLFavoriteDisplayTypesControllerObserver>(this));
 }
 
 void VLAppDelegate::favoriteDisplayTypesControllerReady(
     VLFavoriteDisplayTypesController& controller) {
-    controller.removeObserver(
-        std::static_pointer_cast<VLFavoriteDisplayTypesControllerObserver>(shared_from_this()));
+    controller.removeObserver(base::sharedFrom<VLFavoriteDisplayTypesControllerObserver>(this));
     resetStoreDemoModeFavorites();
 }
 

@@ -1,6 +1,7 @@
 #include "VLSampleTypeDateRangeController.h"
 
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "health/PVError.h"
 #include "health/PVHealthStore.h"
@@ -49,10 +50,10 @@ void VLSampleTypeDateRangeController::startQuery(int64_t retryCount) {
         [weakSelf, retryCount](const std::shared_ptr<health::PVDateRangeQuery>& query,
                                std::optional<health::PVDateRangeQuery::DateRanges> ranges,
                                std::optional<base::Error> error) {
-            base::DispatchQueue::main()->async([weakSelf, query, ranges, error, retryCount] {
-                if (auto self = weakSelf.lock())
+            base::DispatchQueue::main()->async(
+                base::weakBlock(weakSelf, [query, ranges, error, retryCount](const auto& self) {
                     self->handleAnswer(query, ranges, error, retryCount);
-            });
+                }));
         });
     if (query_)
         health::stopQuery(healthStore_, query_);

@@ -1,6 +1,7 @@
 #include "VLSourceOrderController.h"
 
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "health/PVLogging.h"
 
@@ -26,10 +27,10 @@ void VLSourceOrderController::setOrderedSources(std::vector<health::PVSource> or
         orderedSources, dataType,
         [weakSelf, store, dataType, orderedSources](bool success, std::optional<base::Error>) {
             auto tell = [weakSelf, dataType](std::vector<health::PVSource> sources) {
-                base::DispatchQueue::main()->async([weakSelf, dataType, sources] {
-                    if (auto self = weakSelf.lock())
+                base::DispatchQueue::main()->async(
+                    base::weakBlock(weakSelf, [dataType, sources](const auto& self) {
                         self->notifyObservers(dataType, sources);
-                });
+                    }));
             };
             if (success) {
                 tell(orderedSources);

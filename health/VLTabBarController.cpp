@@ -13,6 +13,7 @@
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/ActivityViewController.h"
 #include "ui/controllers/AlertController.h"
 #include "ui/controllers/NavigationController.h"
@@ -48,7 +49,7 @@ VLTabBarController::VLTabBarController(std::shared_ptr<VLProfile> profile)
 
 void VLTabBarController::didCreate() {
     healthui::PVTabBarController::didCreate();
-    setDelegate(std::static_pointer_cast<VLTabBarController>(shared_from_this()));
+    setDelegate(base::sharedFrom(this));
     setRestorationIdentifier(std::string(VLUserActivityRestorationIdentifier));
 }
 
@@ -97,15 +98,13 @@ void VLTabBarController::addActivityForSwitchToIndex(size_t index) {
     if (index >= viewControllers().size())
         return;
     profile_->userActivityManager()->transitionActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()),
-        responderForTab(index),
+        base::sharedFrom<VLUserActivityResponder>(this), responderForTab(index),
         base::Value::dictionary({{VLTabBarSetTabActivityKey, static_cast<int64_t>(index)}}));
 }
 
 void VLTabBarController::updateActivityForViewDidAppear() {
     profile_->userActivityManager()->changeActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), std::nullopt,
-        std::nullopt, std::nullopt);
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, std::nullopt, std::nullopt);
     addActivityForSwitchToIndex(selectedIndex());
 }
 

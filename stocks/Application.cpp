@@ -8,6 +8,7 @@
 #include "base/Locale.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -57,14 +58,11 @@ std::optional<std::string> Application::extendedLaunchTestName() const {
 bool Application::didFinishLaunching(ui::Application&, const ui::LaunchOptions&) {
     ServiceRequest::setGeneratesOfflineData(shouldRecordExtendedLaunchTime());
     setMinimumBackgroundFetchInterval(ui::BackgroundFetchIntervalMinimum);
-    setDelegate(std::static_pointer_cast<Application>(shared_from_this()));
-    std::weak_ptr<Application> weakSelf = std::static_pointer_cast<Application>(shared_from_this());
+    setDelegate(base::sharedFrom(this));
     localeObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         base::Locale::currentLocaleDidChangeNotification, nullptr, base::DispatchQueue::main(),
-        [weakSelf](const base::Notification&) {
-            if (auto self = weakSelf.lock())
-                self->resetLocale();
-        });
+        base::weakBlock(this,
+                        [](const auto& self, const base::Notification&) { self->resetLocale(); }));
     window_ = base::make<ui::Window>();
     window_->setFrame(ui::Screen::main()->bounds());
     window_->setTintColor(gfx::Color::systemTeal());
@@ -76,10 +74,9 @@ bool Application::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)
     controller_->sendUpdatedComplicationSettingsToWatch();
     complicationObserver_ = base::DistributedNotification::addObserver(
         kComplicationSettingsNotification, std::nullopt, base::DispatchQueue::main(),
-        [weakSelf](const base::DistributedNotification&) {
-            if (auto self = weakSelf.lock())
-                self->stocksComplicationDefaultDidChange();
-        });
+        base::weakBlock(this, [](const auto& self, const base::DistributedNotification&) {
+            self->stocksComplicationDefaultDidChange();
+        }));
     return true;
 }
 
@@ -130,7 +127,7 @@ bool Application::openURL(ui::Application&, const base::URL& url, const ui::Open
     auto symbol = Stock::symbolForURL(url);
     if (!symbol)
         return true;
-    auto self = std::static_pointer_cast<Application>(shared_from_this());
+    auto self = base::sharedFrom(this);
     stockFetcher_->fetchStockWithSymbol(*symbol,
                                         [self](std::shared_ptr<Stock> stock, bool isInList) {
                                             if (!stock)
@@ -168,7 +165,7 @@ void Application::presentAddTransientStockDialog(const std::shared_ptr<Stock>& s
     // Cancel leaves the stock transient; it goes when the app resigns active.
     alert->addAction(ui::AlertAction::actionWithTitle(
         text("ADD_TRANSIENT_STOCK_ALERT_CANCEL_TITLE"), ui::AlertActionStyle::Cancel));
-    auto self = std::static_pointer_cast<Application>(shared_from_this());
+    auto self = base::sharedFrom(this);
     alert->addAction(ui::AlertAction::actionWithTitle(
         text("ADD_TRANSIENT_STOCK_ALERT_ADD_TITLE"), ui::AlertActionStyle::Default,
         [self, stock](ui::AlertAction&) {
@@ -231,7 +228,7 @@ void Application::performFetch(ui::Application&,
         std::shared_ptr<Stock> watchStock;
     };
     auto state = std::make_shared<FanOut>();
-    auto self = std::static_pointer_cast<Application>(shared_from_this());
+    auto self = base::sharedFrom(this);
     std::function<void(bool)> done = [self, state](bool success) {
         base::DispatchQueue::main()->async([self, state, success] {
             state->allSucceeded = state->allSucceeded && success;
@@ -279,10 +276,9 @@ void Application::performFetch(ui::Application&,
     }
     std::weak_ptr<Application> weakSelf = self;
     backgroundFetchTimer_ = base::Timer::scheduledTimerWithTimeInterval(
-        kBackgroundFetchTimeout, false, [weakSelf](base::Timer&) {
-            if (auto s = weakSelf.lock())
-                s->backgroundFetchTimedOut();
-        });
+        kBackgroundFetchTimeout, false, base::weakBlock(weakSelf, [](const auto& s, base::Timer&) {
+            s->backgroundFetchTimedOut();
+        }));
 }
 
 void Application::backgroundFetchTimedOut() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Color.h"
 #include "gfx/Context.h"
 #include "gfx/Font.h"
@@ -53,14 +54,11 @@ void StockChartPlaceholderView::reloadData() {
         updateCaption();
         return;
     }
-    std::weak_ptr<StockChartPlaceholderView> weakSelf =
-        std::static_pointer_cast<StockChartPlaceholderView>(shared_from_this());
-    updater_->updateChartForStock(stock_, selectedInterval(), [weakSelf](bool) {
-        if (auto self = weakSelf.lock()) {
-            self->updateCaption();
-            self->setNeedsDisplay();
-        }
-    });
+    updater_->updateChartForStock(stock_, selectedInterval(),
+                                  base::weakBlock(this, [](const auto& self, bool) {
+                                      self->updateCaption();
+                                      self->setNeedsDisplay();
+                                  }));
     updateCaption();
 }
 

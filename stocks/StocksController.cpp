@@ -13,6 +13,7 @@
 #include "base/Notification.h"
 #include "base/NotificationCenter.h"
 #include "base/Reachability.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/Timer.h"
 #include "base/UserDefaults.h"
@@ -59,8 +60,7 @@ void StocksController::didCreate() {
     if (watch::Session::isSupported()) {
         StocksLogForCategory(9).debug("Activating defaultSession.");
         auto session = watch::Session::defaultSession();
-        session->setDelegate(std::weak_ptr<watch::SessionDelegate>(
-            std::static_pointer_cast<StocksController>(shared_from_this())));
+        session->setDelegate(std::weak_ptr<watch::SessionDelegate>(base::sharedFrom(this)));
         session->activate();
     }
 }
@@ -70,8 +70,7 @@ void StocksController::didCreate() {
 void StocksController::run() {
     auto& net = NetPreferences::sharedPreferences();
     net.setNetworkReachable(true);
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
+    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
     if (observesHostReachability) {
         if (auto url = net.serviceBaseURL())
             reachability_ = base::Reachability::forURL(*url);
@@ -92,11 +91,11 @@ void StocksController::run() {
         list->restoreScrollPoint(
             base::UserDefaults::standardUserDefaults()->doubleForKey(kScrollPointKey));
     auto& center = base::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(StocksWillSyncNotification, nullptr, nullptr,
-                                            [weakSelf](const base::Notification&) {
-                                                if (auto self = weakSelf.lock())
-                                                    self->stocksWillSync();
-                                            }));
+    observers_.push_back(center.addObserver(
+        StocksWillSyncNotification, nullptr, nullptr,
+        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
+            self->stocksWillSync();
+        })));
     observers_.push_back(center.addObserver(
         StockListDidChangeNotification, nullptr, nullptr,
         [weakSelf](const base::Notification& notification) {
@@ -107,18 +106,17 @@ void StocksController::run() {
                 notification.userInfoValue<bool>(StockManager::kTransientOnlyKey);
             self->stocksListChanged(transientOnly && *transientOnly);
         }));
-    observers_.push_back(center.addObserver(StocksUpdateLoadingStatusNotification, nullptr, nullptr,
-                                            [weakSelf](const base::Notification&) {
-                                                if (auto self = weakSelf.lock())
-                                                    self->updateLoadingStatus();
-                                            }));
-    observers_.push_back(center.addObserver(kContentSizeCategoryDidChangeNotification, nullptr,
-                                            nullptr, [weakSelf](const base::Notification&) {
-                                                if (auto self = weakSelf.lock())
-                                                    self->handleContentSizeCategoryChange();
-                                            }));
-    StockUpdateManager::sharedManager().addUpdateObserver(
-        std::static_pointer_cast<StocksController>(shared_from_this()));
+    observers_.push_back(center.addObserver(
+        StocksUpdateLoadingStatusNotification, nullptr, nullptr,
+        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
+            self->updateLoadingStatus();
+        })));
+    observers_.push_back(center.addObserver(
+        kContentSizeCategoryDidChangeNotification, nullptr, nullptr,
+        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
+            self->handleContentSizeCategoryChange();
+        })));
+    StockUpdateManager::sharedManager().addUpdateObserver(base::sharedFrom(this));
     restoreSelectedStock();
 }
 
@@ -144,7 +142,7 @@ void StocksController::resume() {
 }
 
 void StocksController::didBecomeActive() {
-    auto self = std::static_pointer_cast<StocksController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     updateStockDataForAllStocks(true, [self](bool) { self->startStockUpdateTimer(); });
     updateNewsDataWithCompletion(
         [self](bool, const std::vector<StockNewsItem>&) { self->startNewsUpdateTimer(); });
@@ -273,10 +271,8 @@ void StocksController::updateNewsDataWithCompletion(
     if (pauseNewsUpdates_)
         return;
     auto& news = NewsUpdater::sharedNewsUpdater();
-    news.setDelegate(std::weak_ptr<NewsUpdaterDelegate>(
-        std::static_pointer_cast<StocksController>(shared_from_this())));
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
+    news.setDelegate(std::weak_ptr<NewsUpdaterDelegate>(base::sharedFrom(this)));
+    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
     news.fetchNewsForStock(
         selectedStock_,
         [weakSelf, completion](bool success, const std::vector<StockNewsItem>& items) {
@@ -315,13 +311,10 @@ double StocksController::minimumStockStreamInterval() const {
 void StocksController::startStockUpdateTimer() {
     if (stockUpdateTimer_)
         stockUpdateTimer_->invalidate();
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
     stockUpdateTimer_ = base::Timer::scheduledTimerWithTimeInterval(
-        minimumStockStreamInterval(), false, [weakSelf](base::Timer&) {
-            if (auto self = weakSelf.lock())
-                self->updateStockDataTimerFired();
-        });
+        minimumStockStreamInterval(), false,
+        base::weakBlock(this,
+                        [](const auto& self, base::Timer&) { self->updateStockDataTimerFired(); }));
 }
 
 void StocksController::stopStockUpdateTimer() {
@@ -333,20 +326,17 @@ void StocksController::stopStockUpdateTimer() {
 void StocksController::updateStockDataTimerFired() {
     stopStockUpdateTimer();
     // The next timer starts only once this refresh has finished, whatever its outcome.
-    auto self = std::static_pointer_cast<StocksController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     updateStockDataForAllStocks(false, [self](bool) { self->startStockUpdateTimer(); });
 }
 
 void StocksController::startNewsUpdateTimer() {
     if (newsUpdateTimer_)
         newsUpdateTimer_->invalidate();
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
     newsUpdateTimer_ = base::Timer::scheduledTimerWithTimeInterval(
-        kNewsRefreshInterval, false, [weakSelf](base::Timer&) {
-            if (auto self = weakSelf.lock())
-                self->updateNewsTimerFired();
-        });
+        kNewsRefreshInterval, false, base::weakBlock(this, [](const auto& self, base::Timer&) {
+            self->updateNewsTimerFired();
+        }));
 }
 
 void StocksController::stopNewsUpdateTimer() {
@@ -357,7 +347,7 @@ void StocksController::stopNewsUpdateTimer() {
 
 void StocksController::updateNewsTimerFired() {
     stopNewsUpdateTimer();
-    auto self = std::static_pointer_cast<StocksController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     updateNewsDataWithCompletion(
         [self](bool, const std::vector<StockNewsItem>&) { self->startNewsUpdateTimer(); });
 }
@@ -474,12 +464,9 @@ void StocksController::reachabilityChanged(const base::Notification& notificatio
         deferredReachabilityChangeTimer_ = nullptr;
         deferredReachabilityChangeHandler_ = nullptr;
     }
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
-    deferredReachabilityChangeHandler_ = [weakSelf, reachable] {
-        if (auto self = weakSelf.lock())
-            self->applyReachability(reachable);
-    };
+    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
+    deferredReachabilityChangeHandler_ = base::weakBlock(
+        weakSelf, [reachable](const auto& self) { self->applyReachability(reachable); });
     StocksLogForCategory(0).info(base::format(
         "Rechability change notification received (reachable == %s). Starting deferred update.",
         reachable ? "YES" : "NO"));
@@ -529,12 +516,8 @@ void StocksController::stockUpdateManager(StockUpdateManager&,
                                           unsigned) {
     updateLoadingStatus();
     if (sendNextStockInfoUpdate_) {
-        std::weak_ptr<StocksController> weakSelf =
-            std::static_pointer_cast<StocksController>(shared_from_this());
-        base::DispatchQueue::main()->async([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->sendUpdatedComplicationSettingsToWatch();
-        });
+        base::DispatchQueue::main()->async(base::weakBlock(
+            this, [](const auto& self) { self->sendUpdatedComplicationSettingsToWatch(); }));
     }
     reloadStockUpdateTimerIfNecessary();
 }

@@ -5,6 +5,7 @@
 
 #include "base/Date.h"
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
@@ -133,8 +134,7 @@ void StocksController::sessionActivationDidCompleteWithState(
         error ? error->localizedDescription() : std::string("(null)")));
     if (state != watch::ActivationState::Activated)
         return;
-    std::weak_ptr<StocksController> weakSelf =
-        std::static_pointer_cast<StocksController>(shared_from_this());
+    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
     base::DispatchQueue::main()->async([weakSelf] {
         auto self = weakSelf.lock();
         if (!self)

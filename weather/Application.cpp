@@ -9,6 +9,7 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/URLCache.h"
 #include "ui/app/ShortcutItem.h"
@@ -68,7 +69,7 @@ Application::~Application() {
 void Application::didCreate() {}
 
 std::shared_ptr<Application> Application::self() {
-    return std::static_pointer_cast<Application>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 bool Application::authorizationSeen() {
@@ -109,30 +110,27 @@ bool Application::didFinishLaunching(ui::Application& application,
 
     std::weak_ptr<Application> weak = self();
     if (auto token = base::CrossProcessNotification::addObserver(
-            weather::kWeatherLocalCityChangedNotification, nullptr, [weak](const std::string&) {
-                if (auto app = weak.lock())
-                    app->localCityChanged();
-            }))
+            weather::kWeatherLocalCityChangedNotification, nullptr,
+            base::weakBlock(weak,
+                            [](const auto& app, const std::string&) { app->localCityChanged(); })))
         tokens_.push_back(token);
     for (const char* name :
          {weather::kWeatherPrefGroupPrefsDidUpdate, weather::kWeatherPrefPrefsToAppDidUpdate}) {
         if (auto token = base::DistributedNotification::addObserver(
                 name, std::nullopt, nullptr,
-                [weak](const base::DistributedNotification& notification) {
-                    if (auto app = weak.lock())
+                base::weakBlock(
+                    weak, [](const auto& app, const base::DistributedNotification& notification) {
                         app->weatherPrefsDidGetUpdated(
                             notification.isFromThisProcess()
                                 ? base::DistributedNotification::currentProcessName()
                                 : notification.senderName);
-                }))
+                    })))
             tokens_.push_back(token);
     }
     tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         base::Locale::currentLocaleDidChangeNotification, nullptr, base::DispatchQueue::main(),
-        [weak](const base::Notification&) {
-            if (auto app = weak.lock())
-                app->resetLocale();
-        }));
+        base::weakBlock(weak,
+                        [](const auto& app, const base::Notification&) { app->resetLocale(); })));
     base::URLCache::setShared(std::make_shared<base::URLCache>(0, 0, std::filesystem::path()));
     background().notice("Pivra Debug: Finished Launching");
     return true;

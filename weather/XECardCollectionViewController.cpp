@@ -3,6 +3,7 @@
 #include "XECardCollectionViewControllerDelegate.h"
 #include "XEWeatherCollectionFooterViewCell.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/app/Application.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/lists/CollectionViewFlowLayout.h"
@@ -68,8 +69,7 @@ XECardCollectionViewController::viewForSupplementaryElementOfKind(
         collectionView.dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath));
     if (!footer)
         return nullptr;
-    std::weak_ptr<XECardCollectionViewController> weak =
-        std::static_pointer_cast<XECardCollectionViewController>(shared_from_this());
+    std::weak_ptr<XECardCollectionViewController> weak = base::sharedFrom(this);
     footer->setAddAction([weak] {
         auto self = weak.lock();
         if (!self)

@@ -3,6 +3,7 @@
 #include "XECityPickerViewDelegate.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/NavigationItem.h"
@@ -38,7 +39,7 @@ void XECityPickerViewController::loadView() {
 
 void XECityPickerViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    auto self = std::static_pointer_cast<XECityPickerViewController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     completionTable_->setDataSource(self);
     completionTable_->setDelegate(self);
     searchField_ = base::make<ui::TextField>();
@@ -49,11 +50,9 @@ void XECityPickerViewController::viewDidLoad() {
     searchField_->setFrame({0, 0, 260, 32});
     navigationItem()->setTitleView(searchField_);
     std::weak_ptr<XECityPickerViewController> weak = self;
-    navigationItem()->setRightBarButtonItem(
-        base::make<ui::BarButtonItem>(ui::BarButtonSystemItem::Cancel, [weak](ui::BarButtonItem&) {
-            if (auto picker = weak.lock())
-                picker->cancel();
-        }));
+    navigationItem()->setRightBarButtonItem(base::make<ui::BarButtonItem>(
+        ui::BarButtonSystemItem::Cancel,
+        base::weakBlock(weak, [](const auto& picker, ui::BarButtonItem&) { picker->cancel(); })));
     updatePlaceholder();
 }
 
@@ -112,8 +111,7 @@ void XECityPickerViewController::search(const std::string& text) {
     request_ = std::make_shared<weather::KFGeocodeRequest>(text);
     searching_ = true;
     updatePlaceholder();
-    std::weak_ptr<XECityPickerViewController> weak =
-        std::static_pointer_cast<XECityPickerViewController>(shared_from_this());
+    std::weak_ptr<XECityPickerViewController> weak = base::sharedFrom(this);
     auto request = request_;
     request_->start([weak, request](base::Result<std::vector<weather::KFLocation>> result) {
         auto self = weak.lock();
@@ -142,8 +140,7 @@ void XECityPickerViewController::pickLocationAtIndex(size_t index) {
     auto d = delegate_.lock();
     if (!d)
         return;
-    std::weak_ptr<XECityPickerViewController> weak =
-        std::static_pointer_cast<XECityPickerViewController>(shared_from_this());
+    std::weak_ptr<XECityPickerViewController> weak = base::sharedFrom(this);
     std::weak_ptr<XECityPickerViewDelegate> weakDelegate = d;
     // Hidden first; the container adds the city once the picker is gone.
     d->cityPickerViewControllerHideLocationPickerAnimated(

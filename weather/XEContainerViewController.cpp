@@ -13,6 +13,7 @@
 #include "base/CrossProcessNotification.h"
 #include "base/DispatchQueue.h"
 #include "base/DistributedNotification.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/Timer.h"
 #include "ui/lists/CollectionView.h"
@@ -66,7 +67,7 @@ void XEContainerViewController::didCreate() {
 }
 
 std::shared_ptr<XEContainerViewController> XEContainerViewController::self() {
-    return std::static_pointer_cast<XEContainerViewController>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 bool XEContainerViewController::lastKnownReachability() {
@@ -167,10 +168,10 @@ void XEContainerViewController::loadCities() {
     } else {
         setActiveCity(nullptr);
         std::weak_ptr<XEContainerViewController> weak = self();
-        base::DispatchQueue::main()->asyncAfter(kInitialCardListDelay, [weak] {
-            if (auto container = weak.lock())
+        base::DispatchQueue::main()->asyncAfter(
+            kInitialCardListDelay, base::weakBlock(weak, [](const auto& container) {
                 container->showCardListFromCityAtIndex(XENotFound, true, nullptr);
-        });
+            }));
     }
 }
 
@@ -347,12 +348,11 @@ void XEContainerViewController::_deleteCityAtIndex(int64_t index,
     };
     if (animate && removed) {
         _updateCollectionViewsForChange(
-            [weak, list, index](ui::CollectionView& view) {
-                if (auto container = weak.lock()) {
-                    container->setCities(list);
-                    view.deleteItemsAtIndexPaths({ui::IndexPath::forItem(index, 0)});
-                }
-            },
+            base::weakBlock(weak,
+                            [list, index](const auto& container, ui::CollectionView& view) {
+                                container->setCities(list);
+                                view.deleteItemsAtIndexPaths({ui::IndexPath::forItem(index, 0)});
+                            }),
             [finish](bool) { finish(); });
     } else {
         setCitiesReloadUI(list, true);
@@ -376,13 +376,12 @@ void XEContainerViewController::_exchangeCityAtIndex(int64_t a, int64_t b, bool 
                         ? cardController_->collectionView().get()
                         : nullptr;
     _updateCollectionViewsForChange(
-        [weak, list, a, b](ui::CollectionView& view) {
-            if (auto container = weak.lock()) {
-                container->setCities(list);
-                view.moveItemAtIndexPath(ui::IndexPath::forItem(a, 0),
-                                         ui::IndexPath::forItem(b, 0));
-            }
-        },
+        base::weakBlock(weak,
+                        [list, a, b](const auto& container, ui::CollectionView& view) {
+                            container->setCities(list);
+                            view.moveItemAtIndexPath(ui::IndexPath::forItem(a, 0),
+                                                     ui::IndexPath::forItem(b, 0));
+                        }),
         [cardView](ui::CollectionView& view) { return &view == cardView; },
         [weak, saveImmediately](bool) {
             auto container = weak.lock();
@@ -586,11 +585,9 @@ void XEContainerViewController::_updateLocalWeather() {
 void XEContainerViewController::_startUpdateTimer() {
     _stopUpdateTimer();
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    updateTimer_ =
-        base::Timer::scheduledTimerWithTimeInterval(kUpdateInterval, true, [weak](base::Timer&) {
-            if (auto c = weak.lock())
-                c->updateAllCitiesFromTimer();
-        });
+    updateTimer_ = base::Timer::scheduledTimerWithTimeInterval(
+        kUpdateInterval, true,
+        base::weakBlock(weak, [](const auto& c, base::Timer&) { c->updateAllCitiesFromTimer(); }));
 }
 
 void XEContainerViewController::_stopUpdateTimer() {

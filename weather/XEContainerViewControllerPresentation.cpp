@@ -14,6 +14,7 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/Reachability.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/TransitionCoordinator.h"
@@ -107,10 +108,9 @@ void XEContainerViewController::viewDidLoad() {
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         weather::kBeganTrackingLocationNotification, nullptr, nullptr,
-        [weak](const base::Notification&) {
-            if (auto container = weak.lock())
-                container->_updateLocalWeather();
-        }));
+        base::weakBlock(weak, [](const auto& container, const base::Notification&) {
+            container->_updateLocalWeather();
+        })));
     registerForReachability();
 
     loadCities();
@@ -126,10 +126,10 @@ void XEContainerViewController::registerForReachability() {
         return;
     reachability_ = reachability;  // the shared observer lives while someone holds it
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    tokens_.push_back(reachability->addObserver(nullptr, [weak](bool reachable) {
-        if (auto container = weak.lock())
+    tokens_.push_back(reachability->addObserver(
+        nullptr, base::weakBlock(weak, [](const auto& container, bool reachable) {
             container->_reachabilityChanged(reachable);
-    }));
+        })));
 }
 
 void XEContainerViewController::viewWillAppear(bool animated) {
@@ -329,10 +329,10 @@ void XEContainerViewController::showLocationPickerAnimated(bool animated) {
         return;
     }
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    showCardListFromCityAtIndex(activeCityIndex(), animated, [weak, animated] {
-        if (auto container = weak.lock())
-            container->presentLocationPicker(animated);
-    });
+    showCardListFromCityAtIndex(activeCityIndex(), animated,
+                                base::weakBlock(weak, [animated](const auto& container) {
+                                    container->presentLocationPicker(animated);
+                                }));
 }
 
 void XEContainerViewController::presentLocationPicker(bool animated) {
@@ -352,10 +352,8 @@ void XEContainerViewController::presentLocationPicker(bool animated) {
     cityPickerNavigationController_ = nav;
     picker->setNetworkReachable(lastKnownReachability());
     std::weak_ptr<XECityPickerViewController> weakPicker = picker;
-    presentViewController(nav, animated, [weakPicker] {
-        if (auto p = weakPicker.lock())
-            p->didShow();
-    });
+    presentViewController(nav, animated,
+                          base::weakBlock(weakPicker, [](const auto& p) { p->didShow(); }));
 }
 
 void XEContainerViewController::hideLocationPickerAnimated(bool animated,

@@ -4,6 +4,7 @@
 #include "XEWeatherCollectionViewCell.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/PageControl.h"
@@ -52,13 +53,9 @@ void XEPageCollectionViewController::viewDidLoad() {
     infoButton_->setTitle(base::localizedString("CITY_LIST_BUTTON", "Localizable"),
                           ui::ControlStateNormal);
     infoButton_->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
-    std::weak_ptr<XEPageCollectionViewController> weak =
-        std::static_pointer_cast<XEPageCollectionViewController>(shared_from_this());
     infoButton_->addTarget(
-        [weak](ui::Control&) {
-            if (auto self = weak.lock())
-                self->cityViewPressedInfoButton();
-        },
+        base::weakBlock(this,
+                        [](const auto& self, ui::Control&) { self->cityViewPressedInfoButton(); }),
         ui::ControlEventTouchUpInside);
     attributionButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     attributionButton_->setTitle(base::localizedString("DATA_ATTRIBUTION", "Localizable"),

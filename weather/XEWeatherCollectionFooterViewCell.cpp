@@ -1,6 +1,7 @@
 #include "XEWeatherCollectionFooterViewCell.h"
 
 #include "base/LocalizedString.h"
+#include "base/SelfReference.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"
 
@@ -11,8 +12,7 @@ void XEWeatherCollectionFooterViewCell::didCreate() {
     addButton_->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
     addButton_->titleLabel()->setFont(gfx::Font::systemFont(32, gfx::FontWeight::Light));
     addButton_->setAccessibilityLabel(base::localizedString("ADD_CITY_BUTTON", "Localizable"));
-    std::weak_ptr<XEWeatherCollectionFooterViewCell> weak =
-        std::static_pointer_cast<XEWeatherCollectionFooterViewCell>(shared_from_this());
+    std::weak_ptr<XEWeatherCollectionFooterViewCell> weak = base::sharedFrom(this);
     addButton_->addTarget(
         [weak](ui::Control&) {
             if (auto self = weak.lock(); self && self->addAction_)

@@ -4,6 +4,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "ui/text/Label.h"
 #include "weather/City.h"
@@ -66,7 +67,7 @@ std::string XEWeatherCollectionViewCell::temperatureText(double celsius) {
 void XEWeatherCollectionViewCell::setCityAndMode(const std::shared_ptr<weather::City>& city,
                                                  int64_t mode) {
     if (city_ != city) {
-        auto self = std::dynamic_pointer_cast<XEWeatherCollectionViewCell>(shared_from_this());
+        auto self = base::sharedFrom(this);
         if (city_)
             city_->removeUpdateObserver(self);
         city_ = city;

@@ -12,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Logger.h"
+#include "base/SelfReference.h"
 #include "base/URLCache.h"
 
 namespace base {
@@ -579,12 +580,9 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request,
                                            std::shared_ptr<DispatchQueue> queue,
                                            Completion completion) {
     std::weak_ptr<Core> weakCore = core_;
-    auto task = std::make_shared<HttpTask>(HttpTask::Token{},
-                                           queue ? std::move(queue) : DispatchQueue::main(),
-                                           std::move(completion), [weakCore] {
-                                               if (auto core = weakCore.lock())
-                                                   core->wake();
-                                           });
+    auto task = std::make_shared<HttpTask>(
+        HttpTask::Token{}, queue ? std::move(queue) : DispatchQueue::main(), std::move(completion),
+        base::weakBlock(weakCore, [](const auto& core) { core->wake(); }));
     core_->enqueue(std::make_unique<Transfer>(task, std::move(request), urlCache()));
     return task;
 }

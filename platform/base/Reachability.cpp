@@ -17,6 +17,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/Timer.h"
 
 namespace base {
@@ -178,12 +179,9 @@ std::shared_ptr<ObserverToken> Reachability::addObserver(std::shared_ptr<Dispatc
                 registration->block(value);
         });
     }
-    std::weak_ptr<Reachability> weakSelf = weak_from_this();
     uint64_t id = registration->id;
-    return std::make_shared<ObserverToken>([weakSelf, id] {
-        if (auto self = weakSelf.lock())
-            self->removeRegistration(id);
-    });
+    return std::make_shared<ObserverToken>(
+        base::weakBlock(this, [id](const auto& self) { self->removeRegistration(id); }));
 }
 
 void Reachability::removeRegistration(uint64_t id) {
@@ -207,13 +205,8 @@ void Reachability::checkNow() {
 }
 
 void Reachability::startTimerLocked() {
-    std::weak_ptr<Reachability> weakSelf = weak_from_this();
     timer_ = Timer::scheduledTimerWithTimeInterval(
-        interval_, true,
-        [weakSelf](Timer&) {
-            if (auto self = weakSelf.lock())
-                self->checkNow();
-        },
+        interval_, true, base::weakBlock(this, [](const auto& self, Timer&) { self->checkNow(); }),
         RunLoopMode::Common);
 }
 

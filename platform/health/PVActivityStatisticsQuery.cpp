@@ -1,5 +1,6 @@
 #include "health/PVActivityStatisticsQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVActivitySummaryType.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
@@ -26,7 +27,7 @@ PVActivityStatisticsQuery::PVActivityStatisticsQuery(
       initialResultsHandler_(std::move(initialResultsHandler)) {}
 
 void PVActivityStatisticsQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVActivityStatisticsQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto fail = [&](const base::Error& error) {
         if (initialResultsHandler_ && isActive())
             initialResultsHandler_(self, std::nullopt, std::nullopt, std::nullopt, std::nullopt,

@@ -1,5 +1,6 @@
 #include "health/PVActivitySummaryQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVActivitySummaryType.h"
 #include "health/PVHealthStore.h"
 
@@ -13,7 +14,7 @@ PVActivitySummaryQuery::PVActivitySummaryQuery(std::optional<PVPredicate> predic
 
 void PVActivitySummaryQuery::answer(const std::shared_ptr<PVHealthStore>& store,
                                     const ResultsHandler& handler) {
-    auto self = std::static_pointer_cast<PVActivitySummaryQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto summaries = store->_activitySummaries(summaryPredicate_);
     if (!handler || !isActive())
         return;

@@ -1,4 +1,5 @@
 #include "health/PVAnchoredObjectQuery.h"
+#include "base/SelfReference.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ PVAnchoredObjectQuery::PVAnchoredObjectQuery(PVObjectTypePtr type,
       resultsHandler_(std::move(resultsHandler)) {}
 
 std::shared_ptr<PVAnchoredObjectQuery> PVAnchoredObjectQuery::self() {
-    return std::static_pointer_cast<PVAnchoredObjectQuery>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 void PVAnchoredObjectQuery::run(const std::shared_ptr<PVHealthStore>& store) {

@@ -1,5 +1,6 @@
 #include "health/PVCorrelationQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 
 namespace health {
@@ -13,7 +14,7 @@ PVCorrelationQuery::PVCorrelationQuery(PVObjectTypePtr correlationType,
       completion_(std::move(completion)) {}
 
 void PVCorrelationQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVCorrelationQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto fetched = store->_samplesOfType(*objectType(), predicate());
     if (!fetched) {
         if (completion_ && isActive())

@@ -1,5 +1,6 @@
 #include "health/PVDateRangeQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "health/PVWorkoutType.h"
 
@@ -10,7 +11,7 @@ PVDateRangeQuery::PVDateRangeQuery(ResultsHandler handler)
     : PVQuery(PVObjectType::workoutType(), std::nullopt), handler_(std::move(handler)) {}
 
 void PVDateRangeQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVDateRangeQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto ranges = store->_dateRangesByDataType(std::nullopt);
     if (handler_ && isActive()) {
         if (!ranges.ok()) {

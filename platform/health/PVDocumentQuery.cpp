@@ -1,5 +1,6 @@
 #include "health/PVDocumentQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVCDADocumentSample.h"
 #include "health/PVHealthStore.h"
 #include "health/PVSampleQuery.h"
@@ -19,7 +20,7 @@ PVDocumentQuery::PVDocumentQuery(PVObjectTypePtr documentType,
       resultsHandler_(std::move(resultsHandler)) {}
 
 void PVDocumentQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVDocumentQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto fetched = store->_samplesOfType(*objectType(), predicate());
     if (!fetched) {
         if (resultsHandler_ && isActive())

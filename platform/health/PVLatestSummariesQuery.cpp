@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/SelfReference.h"
 #include "health/PVActivitySummary.h"
 #include "health/PVActivitySummaryType.h"
 #include "health/PVCategorySample.h"
@@ -102,7 +103,7 @@ base::Result<std::vector<PVSummaryPtr>> PVLatestSummariesQuery::summarize(PVHeal
 
 void PVLatestSummariesQuery::answer(const std::shared_ptr<PVHealthStore>& store,
                                     const ResultsHandler& handler) {
-    auto self = std::static_pointer_cast<PVLatestSummariesQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto summaries = summarize(*store);
     if (!handler || !isActive())
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 
 namespace health {
@@ -42,7 +43,7 @@ void PVSampleQuery::sortSamples(PVSampleArray& samples, const std::vector<PVSort
 }
 
 void PVSampleQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVSampleQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     base::Result<PVSampleArray> fetched = PVSampleArray();
     // A small page is picked by the store in order; the rest is sorted here.
     constexpr int64_t kLargestPickedPage = 1000;

@@ -1,5 +1,6 @@
 #include "health/PVSampleTypeQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "health/PVWorkoutType.h"
 
@@ -11,7 +12,7 @@ PVSampleTypeQuery::PVSampleTypeQuery(std::optional<StorePredicate> predicate,
     : PVQuery(PVObjectType::workoutType(), std::move(predicate)), handler_(std::move(handler)) {}
 
 void PVSampleTypeQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVSampleTypeQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto ranges = store->_dateRangesByDataType(predicate());
     if (handler_ && isActive()) {
         if (!ranges.ok()) {

@@ -1,5 +1,6 @@
 #include "health/PVSourceQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 
 namespace health {
@@ -11,7 +12,7 @@ PVSourceQuery::PVSourceQuery(PVObjectTypePtr sampleType,
       completionHandler_(std::move(completionHandler)) {}
 
 void PVSourceQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVSourceQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto sources = store->_sourcesOfSamples(objectType().get(), predicate());
     if (completionHandler_ && isActive()) {
         if (sources.ok())

@@ -1,6 +1,7 @@
 #include "health/PVStatisticsCollectionQuery.h"
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "health/PVStatisticsCalculator.h"
 
@@ -40,7 +41,7 @@ PVStatisticsCollectionQuery::PVStatisticsCollectionQuery(
 }
 
 std::shared_ptr<PVStatisticsCollectionQuery> PVStatisticsCollectionQuery::self() {
-    return std::static_pointer_cast<PVStatisticsCollectionQuery>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 base::Result<PVStatisticsCollection> PVStatisticsCollectionQuery::collect(

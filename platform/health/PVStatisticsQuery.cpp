@@ -1,5 +1,6 @@
 #include "health/PVStatisticsQuery.h"
 
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVStatisticsCalculator.h"
@@ -35,7 +36,7 @@ PVStatistics PVStatisticsQuery::statisticsOfSamples(const PVQuantityTypePtr& typ
 
 void PVStatisticsQuery::answer(const std::shared_ptr<PVHealthStore>& store,
                                const CompletionHandler& handler) {
-    auto self = std::static_pointer_cast<PVStatisticsQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     std::optional<StorePredicate> predicate = this->predicate();
     if (dateInterval_)
         predicate = StorePredicateMatchingBoth(

@@ -1,6 +1,7 @@
 #include "health/PVWheelchairUseCharacteristicCache.h"
 
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "health/PVCharacteristicType.h"
 #include "health/PVTypeIdentifiers.h"
 
@@ -44,10 +45,8 @@ void PVWheelchairUseCharacteristicCache::healthStoreDidChangeCharacteristic(PVHe
         return;
     const bool value = readWheelchairUse(store);  // on the store's queue
     std::weak_ptr<PVWheelchairUseCharacteristicCache> weakSelf = shared_from_this();
-    base::DispatchQueue::main()->async([weakSelf, value] {
-        if (auto self = weakSelf.lock())
-            self->update(value);
-    });
+    base::DispatchQueue::main()->async(
+        base::weakBlock(weakSelf, [value](const auto& self) { self->update(value); }));
 }
 
 void PVWheelchairUseCharacteristicCache::update(bool isWheelchairUser) {

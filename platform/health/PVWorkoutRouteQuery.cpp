@@ -1,6 +1,7 @@
 #include "health/PVWorkoutRouteQuery.h"
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "health/PVError.h"
 #include "health/PVHealthStore.h"
 
@@ -12,7 +13,7 @@ PVWorkoutRouteQuery::PVWorkoutRouteQuery(PVWorkoutRoutePtr route, DataHandler da
       dataHandler_(std::move(dataHandler)) {}
 
 void PVWorkoutRouteQuery::run(const std::shared_ptr<PVHealthStore>& store) {
-    auto self = std::static_pointer_cast<PVWorkoutRouteQuery>(shared_from_this());
+    auto self = base::sharedFrom(this);
     StorePredicate byUUID;
     byUUID.UUIDs = {route_->UUID()};
     auto fetched = store->_samplesOfType(*objectType(), byUUID);

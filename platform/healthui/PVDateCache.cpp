@@ -3,6 +3,7 @@
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/SelfReference.h"
 #include "base/TimeZone.h"
 #include "ui/app/Application.h"
 
@@ -28,14 +29,14 @@ PVDateCache::~PVDateCache() {
 }
 
 void PVDateCache::didCreate() {
-    std::weak_ptr<PVDateCache> weak = weak_from_this();
     auto onMain = base::DispatchQueue::main();
     auto listen = [&](const char* name) {
         return base::NotificationCenter::defaultCenter().addObserver(
-            name, nullptr, onMain, [weak, name = std::string(name)](const base::Notification&) {
-                if (auto self = weak.lock())
+            name, nullptr, onMain,
+            base::weakBlock(
+                this, [name = std::string(name)](const auto& self, const base::Notification&) {
                     self->update(name);
-            });
+                }));
     };
     timeZoneObserver_ = listen(base::TimeZone::systemTimeZoneDidChangeNotification);
     foregroundObserver_ = listen(ui::Application::WillEnterForegroundNotification);
@@ -52,11 +53,10 @@ void PVDateCache::recompute() {
 void PVDateCache::scheduleMidnightTimer() {
     if (midnightTimer_)
         midnightTimer_->invalidate();
-    std::weak_ptr<PVDateCache> weak = weak_from_this();
-    midnightTimer_ = std::make_shared<base::Timer>(endOfToday_, 0, false, [weak](base::Timer&) {
-        if (auto self = weak.lock())
+    midnightTimer_ = std::make_shared<base::Timer>(
+        endOfToday_, 0, false, base::weakBlock(this, [](const auto& self, base::Timer&) {
             self->update(PVDateCacheDayDidChangeNotification);
-    });
+        }));
     base::RunLoop::main().addTimer(midnightTimer_, base::RunLoopMode::Common);
 }
 

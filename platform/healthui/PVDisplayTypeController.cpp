@@ -5,6 +5,7 @@
 #include "base/Locale.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "healthui/PVDisplayCatalogue.h"
 
 namespace healthui {
@@ -18,13 +19,11 @@ const std::shared_ptr<PVDisplayTypeController>& PVDisplayTypeController::sharedI
 PVDisplayTypeController::PVDisplayTypeController() = default;
 
 void PVDisplayTypeController::didCreate() {
-    std::weak_ptr<PVDisplayTypeController> weak = weak_from_this();
     localeObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         base::Locale::currentLocaleDidChangeNotification, nullptr, nullptr,
-        [weak](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->postDisplayTypeStringValuesChanged();
-        });
+        base::weakBlock(this, [](const auto& self, const base::Notification&) {
+            self->postDisplayTypeStringValuesChanged();
+        }));
 }
 
 const std::vector<PVDisplayTypePtr>& PVDisplayTypeController::allDisplayTypes() const {

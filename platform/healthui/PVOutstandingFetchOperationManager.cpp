@@ -1,4 +1,5 @@
 #include "healthui/PVOutstandingFetchOperationManager.h"
+#include "base/SelfReference.h"
 
 #include <algorithm>
 
@@ -72,12 +73,11 @@ void PVOutstandingFetchOperationManager::startWhatMayRun() {
             toStart.push_back(std::move(next));
         }
     }
-    std::weak_ptr<PVOutstandingFetchOperationManager> weak = weak_from_this();
     for (const auto& operation : toStart) {
-        operation->startOperation([weak](PVHealthQueryFetchOperation& finished) {
-            if (auto self = weak.lock())
+        operation->startOperation(
+            base::weakBlock(this, [](const auto& self, PVHealthQueryFetchOperation& finished) {
                 self->operationFinished(finished);
-        });
+            }));
     }
 }
 

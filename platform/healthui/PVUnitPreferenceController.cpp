@@ -5,6 +5,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "health/PVError.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVLocalizedStrings.h"
@@ -27,10 +28,9 @@ void PVUnitPreferenceController::didCreate() {
         [weak](std::optional<base::Value> value, std::optional<base::Error>) {
             if (!value)
                 return;
-            base::DispatchQueue::main()->async([weak, stored = std::move(*value)] {
-                if (auto self = weak.lock())
-                    self->applyStored(stored);
-            });
+            base::DispatchQueue::main()->async(base::weakBlock(
+                weak,
+                [stored = std::move(*value)](const auto& self) { self->applyStored(stored); }));
         });
 }
 

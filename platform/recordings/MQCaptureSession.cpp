@@ -1,5 +1,6 @@
 #include "recordings/MQCaptureSession.h"
 
+#include "base/SelfReference.h"
 #include "base/Timer.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQLog.h"
@@ -42,13 +43,10 @@ std::optional<base::Error> MQCaptureSession::start() {
         std::filesystem::remove(fragmentPath_, ignored);
         return error;
     }
-    std::weak_ptr<MQCaptureSession> weak = weak_from_this();
     timer_ = base::Timer::scheduledTimerWithTimeInterval(
         BlockInterval, true,
-        [weak](base::Timer&) {
-            if (auto self = weak.lock())
-                self->captureAvailableSamples();
-        },
+        base::weakBlock(this,
+                        [](const auto& self, base::Timer&) { self->captureAvailableSamples(); }),
         base::RunLoopMode::Common);
     setRate(1);
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/Timer.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -50,13 +51,9 @@ void MQSavedRecordingPreviewController::playWithTimeRange(MQTimeRange range,
     startUptime_ = base::Clock::current().uptime();
     output_ = MQAudioOutput::makeDefault();
     state_ = MQAVPreviewStatePlaying;
-    std::weak_ptr<MQSavedRecordingPreviewController> weak = weak_from_this();
     timer_ = base::Timer::scheduledTimerWithTimeInterval(
         BlockInterval, true,
-        [weak](base::Timer&) {
-            if (auto self = weak.lock())
-                self->tick();
-        },
+        base::weakBlock(this, [](const auto& self, base::Timer&) { self->tick(); }),
         base::RunLoopMode::Common);
     post();
     tick();

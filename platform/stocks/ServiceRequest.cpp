@@ -11,6 +11,7 @@
 #include "base/DispatchQueue.h"
 #include "base/FileSystem.h"
 #include "base/HttpClient.h"
+#include "base/SelfReference.h"
 #include "stocks/NetPreferences.h"
 #include "stocks/Stock.h"
 #include "stocks/StocksUtilities.h"
@@ -213,30 +214,25 @@ void ServiceRequest::start(Completion completion) {
     BASE_ASSERT(!running_ && !finished_);
     completion_ = std::move(completion);
     running_ = true;
-    std::weak_ptr<ServiceRequest> weakSelf = weak_from_this();
     bool needsSymbols = !(flags_ & ServiceRequestFlagSearch);
     if (needsSymbols && symbols_.empty()) {
-        base::DispatchQueue::main()->async([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->finish(base::Error::withDescription(
-                    StocksErrorDomain, StocksErrorInvalidSymbol, "No valid symbol to ask for."));
-        });
+        base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
+            self->finish(base::Error::withDescription(StocksErrorDomain, StocksErrorInvalidSymbol,
+                                                      "No valid symbol to ask for."));
+        }));
         return;
     }
     if (generatesOfflineData()) {
-        base::DispatchQueue::main()->async([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->finish(self->offlineResponse());
-        });
+        base::DispatchQueue::main()->async(
+            base::weakBlock(this, [](const auto& self) { self->finish(self->offlineResponse()); }));
         return;
     }
     auto address = url();
     if (!address) {
-        base::DispatchQueue::main()->async([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->finish(base::Error::withDescription(StocksErrorDomain, StocksErrorNoService,
-                                                          "No quote service is configured."));
-        });
+        base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
+            self->finish(base::Error::withDescription(StocksErrorDomain, StocksErrorNoService,
+                                                      "No quote service is configured."));
+        }));
         return;
     }
     base::HttpRequest request(*address);

@@ -9,6 +9,7 @@
 #include "base/Locale.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/UserDefaults.h"
 #include "weather/City.h"
@@ -72,26 +73,21 @@ WeatherPreferences::~WeatherPreferences() = default;
 void WeatherPreferences::didCreate() {
     lastKnownCities_ = citiesValue();
     lastCloudContents_ = readCloudFile();
-    std::weak_ptr<WeatherPreferences> weak = weak_from_this();
     tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
         base::UserDefaults::didChangeNotification, defaults_, base::DispatchQueue::main(),
-        [weak](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->defaultsDidChange();
-        }));
+        base::weakBlock(
+            this, [](const auto& self, const base::Notification&) { self->defaultsDidChange(); })));
     if (auto token = base::CrossProcessNotification::addObserver(
             kWeatherCityListPrefsChangedNotification, base::DispatchQueue::main(),
-            [weak](const std::string&) {
-                if (auto self = weak.lock())
-                    self->defaults_->synchronize();
-            }))
+            base::weakBlock(this, [](const auto& self, const std::string&) {
+                self->defaults_->synchronize();
+            })))
         tokens_.push_back(token);
     if (auto token = base::CrossProcessNotification::addObserver(
             kWeatherUbiquitousStoreChangedNotification, base::DispatchQueue::main(),
-            [weak](const std::string&) {
-                if (auto self = weak.lock())
-                    self->synchronizeUbiquitousStore();
-            }))
+            base::weakBlock(this, [](const auto& self, const std::string&) {
+                self->synchronizeUbiquitousStore();
+            })))
         tokens_.push_back(token);
 }
 

@@ -15,6 +15,7 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/UserDefaults.h"
 #include "recordings/MQApplicationMain.h"
@@ -92,7 +93,7 @@ RecorderAppDelegate::~RecorderAppDelegate() {
 }
 
 std::shared_ptr<RecorderAppDelegate> RecorderAppDelegate::self() {
-    return std::static_pointer_cast<RecorderAppDelegate>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 std::shared_ptr<MQWaveformDataSource> RecorderAppDelegate::presentedWaveformDataSource() const {
@@ -105,18 +106,14 @@ bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchO
     std::weak_ptr<RecorderAppDelegate> weak = self();
     auto& center = base::NotificationCenter::defaultCenter();
     auto main = base::DispatchQueue::main();
-    observers_.push_back(
-        center.addObserver(MQCaptureInputDevice::CaptureSessionDidChangeNotification, nullptr, main,
-                           [weak](const base::Notification&) {
-                               if (auto d = weak.lock())
-                                   d->captureSessionDidChange();
-                           }));
-    observers_.push_back(
-        center.addObserver(MQSavedRecordingsModel::DidFailToCreateDatabaseNotification, nullptr,
-                           main, [weak](const base::Notification&) {
-                               if (auto d = weak.lock())
-                                   d->failedToCreateDatabase();
-                           }));
+    observers_.push_back(center.addObserver(
+        MQCaptureInputDevice::CaptureSessionDidChangeNotification, nullptr, main,
+        base::weakBlock(
+            weak, [](const auto& d, const base::Notification&) { d->captureSessionDidChange(); })));
+    observers_.push_back(center.addObserver(
+        MQSavedRecordingsModel::DidFailToCreateDatabaseNotification, nullptr, main,
+        base::weakBlock(
+            weak, [](const auto& d, const base::Notification&) { d->failedToCreateDatabase(); })));
     observers_.push_back(center.addObserver(
         MQAudioSessionRoutingController::WillActivateAudioSessionNotification, nullptr, main,
         [weak](const base::Notification&) {
@@ -146,10 +143,8 @@ bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchO
     applicationDidFinishLaunchingSteps();
 
     if (MQTestAlwaysShowLockScreenPlugin() || MQTestAutoSelectedRecordingIndex() != MQNotFound) {
-        base::DispatchQueue::main()->asyncAfter(0.5, [weak] {
-            if (auto d = weak.lock())
-                d->runTestHooks();
-        });
+        base::DispatchQueue::main()->asyncAfter(
+            0.5, base::weakBlock(weak, [](const auto& d) { d->runTestHooks(); }));
     }
     MQDebugRecordingController::sharedInstance()->startCreatingDebugContentIfRequested();
     return true;
@@ -182,10 +177,9 @@ void RecorderAppDelegate::runTestHooks() {
         MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
             model->recordingAtIndex(0)->URIRepresentation());
     std::weak_ptr<MQHorizontalRootViewController> root = root_;
-    root_->selectRecordingWithCompositionController(controller, true, [root](bool) {
-        if (auto r = root.lock())
-            r->playSelectedRecording();
-    });
+    root_->selectRecordingWithCompositionController(
+        controller, true,
+        base::weakBlock(root, [](const auto& r, bool) { r->playSelectedRecording(); }));
 }
 
 // --- Activation and the background --------------------------------------------------------
@@ -343,10 +337,9 @@ void RecorderAppDelegate::startPlaybackQuickActionForRecordingURI(
         return;
     }
     std::weak_ptr<MQHorizontalRootViewController> root = root_;
-    root_->selectRecordingWithCompositionController(controller, true, [root](bool) {
-        if (auto r = root.lock())
-            r->playSelectedRecording();
-    });
+    root_->selectRecordingWithCompositionController(
+        controller, true,
+        base::weakBlock(root, [](const auto& r, bool) { r->playSelectedRecording(); }));
 }
 
 // --- URLs ---------------------------------------------------------------------------------
@@ -404,11 +397,9 @@ void RecorderAppDelegate::beginLockScreenCaptureSession(
         // When the background time runs out, the take is finished and saved
         // rather than cut off with the process.
         std::weak_ptr<RecorderAppDelegate> weak = self();
-        backgroundTask_ =
-            ui::Application::shared()->beginBackgroundTask("MQCaptureInBackground", [weak] {
-                if (auto d = weak.lock())
-                    d->backgroundTaskDidExpire();
-            });
+        backgroundTask_ = ui::Application::shared()->beginBackgroundTask(
+            "MQCaptureInBackground",
+            base::weakBlock(weak, [](const auto& d) { d->backgroundTaskDidExpire(); }));
     }
 }
 
@@ -497,10 +488,8 @@ void RecorderAppDelegate::showDoubleHeightStatusBarIfNecessary() {
             if (d && !acquired)
                 d->invalidateDoubleHeightStatusBarAssertion();
         },
-        [weak] {
-            if (auto d = weak.lock())
-                d->invalidateDoubleHeightStatusBarAssertion();
-        });
+        base::weakBlock(weak,
+                        [](const auto& d) { d->invalidateDoubleHeightStatusBarAssertion(); }));
 }
 
 void RecorderAppDelegate::invalidateDoubleHeightStatusBarAssertion() {

@@ -2,6 +2,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQLayoutMetrics.h"
@@ -82,19 +83,11 @@ void MQEditMemoViewController::loadView() {
     doneButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
     doneButton_->setTitle(base::localizedString("EDIT_MEMO_DONE", "Localizable", "Done"),
                           ui::ControlStateNormal);
-    std::weak_ptr<MQEditMemoViewController> weak =
-        std::static_pointer_cast<MQEditMemoViewController>(shared_from_this());
     recordButton_->addTarget(
-        [weak](ui::Control&) {
-            if (auto self = weak.lock())
-                self->recordTapped();
-        },
+        base::weakBlock(this, [](const auto& self, ui::Control&) { self->recordTapped(); }),
         ui::ControlEventTouchUpInside);
     doneButton_->addTarget(
-        [weak](ui::Control&) {
-            if (auto self = weak.lock())
-                self->doneTapped();
-        },
+        base::weakBlock(this, [](const auto& self, ui::Control&) { self->doneTapped(); }),
         ui::ControlEventTouchUpInside);
     view->title = titleLabel_;
     view->duration = durationLabel_;
@@ -138,8 +131,7 @@ void MQEditMemoViewController::beginOrResumeCapturing() {
     if (!composition)
         return;
     double end = composition->composedDuration();
-    std::weak_ptr<MQEditMemoViewController> weak =
-        std::static_pointer_cast<MQEditMemoViewController>(shared_from_this());
+    std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     controller_->beginRecordingWithInputDevice(
         MQCaptureInputDevice::sharedCaptureDevice(), MQTimeRange{end, end}, true, false,
         [weak](const std::shared_ptr<MQCaptureSession>& session,
@@ -183,8 +175,7 @@ void MQEditMemoViewController::setDismissOptions(MQEditMemoDismissOptions option
     if (options == dismissOptions_)
         return;
     dismissOptions_ = options;
-    MQAnnounceDismissOptionsChange(
-        shared_from_this(), std::static_pointer_cast<MQEditMemoViewController>(shared_from_this()));
+    MQAnnounceDismissOptionsChange(shared_from_this(), base::sharedFrom(this));
 }
 
 std::shared_ptr<MQWaveformDataSource> MQEditMemoViewController::activeWaveformDataSource() const {
@@ -200,8 +191,7 @@ void MQEditMemoViewController::recordTapped() {
 }
 
 void MQEditMemoViewController::doneTapped() {
-    std::weak_ptr<MQEditMemoViewController> weak =
-        std::static_pointer_cast<MQEditMemoViewController>(shared_from_this());
+    std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     prepareToDismissWithDismissHandler([weak](bool canDismiss) {
         auto self = weak.lock();
         if (!self || !canDismiss)

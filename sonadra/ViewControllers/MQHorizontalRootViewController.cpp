@@ -10,6 +10,7 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLayoutMetrics.h"
@@ -62,14 +63,13 @@ void MQHorizontalRootViewController::didCreate() {
     std::weak_ptr<MQHorizontalRootViewController> weak = self();
     modelObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         MQSavedRecordingsModel::DidChangeNotification, nullptr, base::DispatchQueue::main(),
-        [weak](const base::Notification& notification) {
-            if (auto root = weak.lock())
-                root->modelDidChange(notification);
-        });
+        base::weakBlock(weak, [](const auto& root, const base::Notification& notification) {
+            root->modelDidChange(notification);
+        }));
 }
 
 std::shared_ptr<MQHorizontalRootViewController> MQHorizontalRootViewController::self() {
-    return std::static_pointer_cast<MQHorizontalRootViewController>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 std::shared_ptr<MQSavedRecording> MQHorizontalRootViewController::recordingFor(
@@ -146,10 +146,9 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
             root->setMasterTableViewControllerVisible(wide);
         });
     };
-    auto completion = [weak](ui::TransitionCoordinator&) {
-        if (auto root = weak.lock())
-            root->updateNavigationBars(false);
-    };
+    auto completion = base::weakBlock(weak, [](const auto& root, ui::TransitionCoordinator&) {
+        root->updateNavigationBars(false);
+    });
     if (coordinator)
         coordinator->animateAlongsideTransition(alongside, completion);
 }
@@ -394,10 +393,9 @@ MQHorizontalRootViewController::deleteSelectedRecordingAction() {
         ui::AlertControllerStyle::Alert);
     std::weak_ptr<MQSavedRecording> target = recording;
     alert->addAction(ui::AlertAction::actionWithTitle(
-        MQFrameworkString("DELETE"), ui::AlertActionStyle::Default, [target](ui::AlertAction&) {
-            if (auto r = target.lock())
-                sharedModel()->deleteRecording(r);
-        }));
+        MQFrameworkString("DELETE"), ui::AlertActionStyle::Default,
+        base::weakBlock(
+            target, [](const auto& r, ui::AlertAction&) { sharedModel()->deleteRecording(r); })));
     alert->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("CANCEL"),
                                                       ui::AlertActionStyle::Cancel, nullptr));
     presentViewController(alert, true);
@@ -442,15 +440,15 @@ std::shared_ptr<ui::NavigationItem> MQHorizontalRootViewController::detailNavIte
         detailItem_ = std::make_shared<ui::NavigationItem>(title);
         std::weak_ptr<MQHorizontalRootViewController> weak = self();
         detailItem_->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(
-            ui::BarButtonSystemItem::Action, [weak](ui::BarButtonItem&) {
-                if (auto root = weak.lock())
-                    root->shareSelectedRecordingAction();
-            }));
+            ui::BarButtonSystemItem::Action,
+            base::weakBlock(weak, [](const auto& root, ui::BarButtonItem&) {
+                root->shareSelectedRecordingAction();
+            })));
         detailItem_->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-            ui::BarButtonSystemItem::Trash, [weak](ui::BarButtonItem&) {
-                if (auto root = weak.lock())
-                    root->deleteSelectedRecordingAction();
-            }));
+            ui::BarButtonSystemItem::Trash,
+            base::weakBlock(weak, [](const auto& root, ui::BarButtonItem&) {
+                root->deleteSelectedRecordingAction();
+            })));
     }
     bool selected = selectedRecordingCompositionController() != nullptr;
     detailItem_->setTitle(

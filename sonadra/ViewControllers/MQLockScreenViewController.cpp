@@ -2,6 +2,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQLocalizedRecordingDuration.h"
@@ -37,8 +38,7 @@ void MQLockScreenViewController::loadView() {
     pauseButton_ = ui::Button::buttonWithType(ui::ButtonType::System);
     pauseButton_->setFrame({{0, 160}, {view->bounds().width(), 44}});
     pauseButton_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth);
-    std::weak_ptr<MQLockScreenViewController> weak =
-        std::static_pointer_cast<MQLockScreenViewController>(shared_from_this());
+    std::weak_ptr<MQLockScreenViewController> weak = base::sharedFrom(this);
     pauseButton_->addTarget(
         [weak](ui::Control&) {
             auto self = weak.lock();

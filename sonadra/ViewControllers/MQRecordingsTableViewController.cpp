@@ -4,6 +4,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQLocalizedRecordingDuration.h"
 #include "recordings/MQSavedRecording.h"
@@ -23,14 +24,10 @@ MQRecordingsTableViewController::MQRecordingsTableViewController(ui::TableViewSt
 
 void MQRecordingsTableViewController::didCreate() {
     ui::TableViewController::didCreate();
-    std::weak_ptr<MQRecordingsTableViewController> weak =
-        std::static_pointer_cast<MQRecordingsTableViewController>(shared_from_this());
     modelObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         MQSavedRecordingsModel::DidChangeNotification, nullptr, base::DispatchQueue::main(),
-        [weak](const base::Notification&) {
-            if (auto self = weak.lock())
-                self->reloadModelData();
-        });
+        base::weakBlock(
+            this, [](const auto& self, const base::Notification&) { self->reloadModelData(); }));
 }
 
 std::shared_ptr<MQSavedRecordingsModel> MQRecordingsTableViewController::model() const {

@@ -4,6 +4,7 @@
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -47,12 +48,8 @@ void MQVerticalEditMemoPresentationViewController::loadView() {
     auto view = base::make<PanelView>();
     view->setBackgroundColor(MQUIConfiguration::defaultConfiguration()->backgroundColor);
     setView(view);
-    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak =
-        std::static_pointer_cast<MQVerticalEditMemoPresentationViewController>(shared_from_this());
-    view->onLayout = [weak] {
-        if (auto self = weak.lock())
-            self->layoutPanel();
-    };
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    view->onLayout = base::weakBlock(weak, [](const auto& self) { self->layoutPanel(); });
 
     list_ = base::make<MQRecordingsTableViewController>();
     list_->setDelegate(weak);
@@ -168,8 +165,7 @@ void MQVerticalEditMemoPresentationViewController::
             completion(true);
         return;
     }
-    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak =
-        std::static_pointer_cast<MQVerticalEditMemoPresentationViewController>(shared_from_this());
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
     prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(
         [weak, controller, completion](bool canDismiss) {
             auto self = weak.lock();
@@ -192,8 +188,7 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
     screen->setLayoutMetrics(metrics_);
     screen->setCanEnableDoneButton(canDismissNew_ ||
                                    screen->compositionController()->savedRecordingURI());
-    screen->setDelegate(
-        std::static_pointer_cast<MQVerticalEditMemoPresentationViewController>(shared_from_this()));
+    screen->setDelegate(base::sharedFrom(this));
     mq_addChildViewWithViewController(*this, screen);
     if (list_) {
         list_->setSelectionEnabled(

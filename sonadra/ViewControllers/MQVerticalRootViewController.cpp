@@ -1,6 +1,7 @@
 #include "MQVerticalRootViewController.h"
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "ui/controls/NavigationItem.h"
@@ -22,12 +23,11 @@ MQVerticalRootViewController::MQVerticalRootViewController()
 void MQVerticalRootViewController::viewDidLoad() {
     panel_ = base::make<MQVerticalEditMemoPresentationViewController>();
     panel_->setLayoutMetrics(metrics_);
-    panel_->setDelegate(std::static_pointer_cast<MQVerticalRootViewController>(shared_from_this()));
+    panel_->setDelegate(base::sharedFrom(this));
     panel_->setTableViewControllerVisible(MQRootViewController::isTableViewControllerVisible());
     panel_->setCanDismissNewRecordingPresentedMemoViewControllers(
         MQRootViewController::isTableViewControllerVisible());
-    std::weak_ptr<MQVerticalRootViewController> weak =
-        std::static_pointer_cast<MQVerticalRootViewController>(shared_from_this());
+    std::weak_ptr<MQVerticalRootViewController> weak = base::sharedFrom(this);
     panel_->setNavigationItemChangeHandler([weak] {
         auto self = weak.lock();
         if (!self)
@@ -74,8 +74,7 @@ void MQVerticalRootViewController::selectRecordingWithCompositionController(
     BoolCompletion completion) {
     loadViewIfNeeded();
     auto wanted = uriOf(controller);
-    std::weak_ptr<MQVerticalRootViewController> weak =
-        std::static_pointer_cast<MQVerticalRootViewController>(shared_from_this());
+    std::weak_ptr<MQVerticalRootViewController> weak = base::sharedFrom(this);
     panel_->presentEditMemoControllerWithCompositionController(
         controller, false, animated, [weak, wanted, completion](bool) {
             auto self = weak.lock();
@@ -88,8 +87,7 @@ void MQVerticalRootViewController::selectRecordingWithCompositionController(
 void MQVerticalRootViewController::deselectRecordingAnimated(bool animated,
                                                              BoolCompletion completion) {
     loadViewIfNeeded();
-    std::weak_ptr<MQVerticalRootViewController> weak =
-        std::static_pointer_cast<MQVerticalRootViewController>(shared_from_this());
+    std::weak_ptr<MQVerticalRootViewController> weak = base::sharedFrom(this);
     panel_->presentEditMemoControllerWithCompositionController(
         nullptr, false, animated, [weak, completion](bool) {
             auto self = weak.lock();

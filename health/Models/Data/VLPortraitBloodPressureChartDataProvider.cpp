@@ -3,6 +3,7 @@
 #include "Charts/Chart Series/VLMinMaxSeries.h"
 #include "Charts/VLChartPointDictionary.h"
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "health/PVObjectType.h"
 #include "health/PVStatisticsCollectionQuery.h"
 #include "health/PVTypeIdentifiers.h"
@@ -34,8 +35,7 @@ VLPortraitBloodPressureChartDataProvider::fetchOperationWithCompletion(FetchComp
     auto start = *range.minValue();
     auto end = *range.maxValue();
     auto interval = rules->intervalComponentsForTimeScope(timeScope());
-    std::weak_ptr<VLPortraitBloodPressureChartDataProvider> weak =
-        std::static_pointer_cast<VLPortraitBloodPressureChartDataProvider>(shared_from_this());
+    std::weak_ptr<VLPortraitBloodPressureChartDataProvider> weak = base::sharedFrom(this);
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         auto join = std::make_shared<BloodPressureJoin>();
         auto predicate = StorePredicate(PVQuery::predicateForSamplesWithStartDate(start, end, 0));

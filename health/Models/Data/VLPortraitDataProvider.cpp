@@ -3,6 +3,7 @@
 #include "VLProfile.h"
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "health/PVLogging.h"
 #include "healthui/PVOutstandingFetchOperationManager.h"
@@ -40,10 +41,9 @@ void VLPortraitDataProvider::didCreate() {
             if (const auto* t = notification.userInfoValue<std::vector<health::PVObjectTypePtr>>(
                     healthui::PVUnitPreferenceControllerUnitPreferenceChangedKey))
                 types = *t;
-            base::DispatchQueue::main()->async([weak, types] {
-                if (auto self = weak.lock())
-                    self->unitPreferencesChanged(types ? &*types : nullptr);
-            });
+            base::DispatchQueue::main()->async(base::weakBlock(weak, [types](const auto& self) {
+                self->unitPreferencesChanged(types ? &*types : nullptr);
+            }));
         });
     if (profile && profile->dateCache())
         profile->dateCache()->addObserver(shared_from_this());
@@ -98,10 +98,10 @@ healthui::PVHealthQueryFetchOperationPtr VLPortraitDataProvider::makeFetchOperat
     auto operation =
         std::make_shared<PVHealthQueryFetchOperation>(healthStore(), std::move(completion));
     std::weak_ptr<PVHealthQueryFetchOperation> weak = operation;
-    operation->setQueries(makeQueries([weak](std::any results, std::optional<base::Error> error) {
-        if (auto op = weak.lock())
+    operation->setQueries(makeQueries(base::weakBlock(
+        weak, [](const auto& op, std::any results, std::optional<base::Error> error) {
             op->completedWithResults(std::move(results), std::move(error));
-    }));
+        })));
     return operation;
 }
 

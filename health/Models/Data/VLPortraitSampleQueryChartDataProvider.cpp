@@ -8,6 +8,7 @@
 #include "ViewControllers/GeneralUIElements/VLUtilities.h"
 #include "base/Assert.h"
 #include "base/LocalizedString.h"
+#include "base/SelfReference.h"
 #include "health/PVCategorySample.h"
 #include "health/PVMetadata.h"
 #include "health/PVQueryUtilities.h"
@@ -71,8 +72,7 @@ VLPortraitSampleQueryChartDataProvider::fetchOperationWithCompletion(FetchComple
     auto predicate = VLPredicateMatchingPredicates(
         charting ? charting->predicate() : std::nullopt,
         PVQuery::predicateForSamplesWithStartDate(*range.minValue(), *range.maxValue(), 0));
-    std::weak_ptr<VLPortraitSampleQueryChartDataProvider> weak =
-        std::static_pointer_cast<VLPortraitSampleQueryChartDataProvider>(shared_from_this());
+    std::weak_ptr<VLPortraitSampleQueryChartDataProvider> weak = base::sharedFrom(this);
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         return std::vector<PVQueryPtr>{std::make_shared<PVSampleQuery>(
             type->sampleType(),

@@ -2,6 +2,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/lists/TableView.h"
@@ -169,9 +170,9 @@ void VLTableViewController::didSelectRowAtIndexPath(ui::TableView& tableView,
                     [weakTable, indexPath](bool deselect, bool animated) {
                         if (!deselect)
                             return;
-                        base::DispatchQueue::main()->async([weakTable, indexPath, animated] {
-                            if (auto table = weakTable.lock())
+                        base::DispatchQueue::main()->async(
+                            base::weakBlock(weakTable, [indexPath, animated](const auto& table) {
                                 table->deselectRowAtIndexPath(indexPath, animated);
-                        });
+                            }));
                     });
 }

@@ -3,6 +3,7 @@
 #include "VLProfile.h"
 #include "VLUserActivityManager.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "ui/lists/TableView.h"
 #include "ui/lists/TableViewCell.h"
@@ -35,8 +36,8 @@ std::vector<base::Value> VLHealthDataCategoryViewController::activitiesForLevelL
 void VLHealthDataCategoryViewController::viewDidAppear(bool animated) {
     healthui::PVTableViewController::viewDidAppear(animated);
     profile_->userActivityManager()->changeActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), std::nullopt,
-        category_->displayName(), std::nullopt);
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, category_->displayName(),
+        std::nullopt);
 }
 
 int64_t VLHealthDataCategoryViewController::numberOfRowsInSection(ui::TableView&, int64_t) {

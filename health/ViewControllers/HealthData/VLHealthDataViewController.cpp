@@ -6,6 +6,7 @@
 #include "ViewControllers/HealthData/VLHealthDataCategoryViewController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/TabBarItem.h"
@@ -49,7 +50,7 @@ std::shared_ptr<VLUserActivityResponder> VLHealthDataViewController::pushCategor
         return nullptr;
     auto screen = base::make<VLHealthDataCategoryViewController>(profile_, category);
     profile_->userActivityManager()->transitionActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), screen,
+        base::sharedFrom<VLUserActivityResponder>(this), screen,
         base::Value::dictionary({{VLHealthPushCategoryActivityKey, categoryIdentifier}}));
     navigation->pushViewController(screen, animated);
     return screen;
@@ -58,8 +59,7 @@ std::shared_ptr<VLUserActivityResponder> VLHealthDataViewController::pushCategor
 void VLHealthDataViewController::viewDidAppear(bool animated) {
     healthui::PVTableViewController::viewDidAppear(animated);
     profile_->userActivityManager()->changeActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), std::nullopt,
-        std::nullopt, std::nullopt);
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, std::nullopt, std::nullopt);
 }
 
 int64_t VLHealthDataViewController::numberOfRowsInSection(ui::TableView&, int64_t) {

@@ -4,6 +4,7 @@
 #include "VLTabBarController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/app/Application.h"
 #include "ui/controls/BarButtonItem.h"
@@ -18,12 +19,11 @@ VLProfileTableViewController::VLProfileTableViewController(std::shared_ptr<VLPro
 void VLProfileTableViewController::didCreate() {
     healthui::PVTableViewController::didCreate();
     setTitle(base::localizedString("PROFILE", "Tivoran-Localizable", ""));
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
-        ui::BarButtonSystemItem::Done, [weakSelf](ui::BarButtonItem&) {
-            if (auto self = weakSelf.lock())
-                self->dismissViewControllerAnimated(true);
-        }));
+        ui::BarButtonSystemItem::Done,
+        base::weakBlock(this, [](const auto& self, ui::BarButtonItem&) {
+            self->dismissViewControllerAnimated(true);
+        })));
 }
 
 void VLProfileTableViewController::exportHealthData() {

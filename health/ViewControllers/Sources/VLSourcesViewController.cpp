@@ -6,6 +6,7 @@
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
 #include "ui/controls/TabBarItem.h"
 #include "ui/lists/TableView.h"
@@ -46,8 +47,7 @@ void VLSourcesViewController::showRows(std::vector<std::string> rows) {
 void VLSourcesViewController::viewDidAppear(bool animated) {
     healthui::PVTableViewController::viewDidAppear(animated);
     profile_->userActivityManager()->changeActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), std::nullopt,
-        std::nullopt, std::nullopt);
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, std::nullopt, std::nullopt);
 }
 
 int64_t VLSourcesViewController::numberOfRowsInSection(ui::TableView&, int64_t) {

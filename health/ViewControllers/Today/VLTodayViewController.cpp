@@ -6,6 +6,7 @@
 #include "ViewControllers/Today/VLTodayDayViewController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "healthui/PVNavigationController.h"
 #include "ui/controls/TabBarItem.h"
 #include "ui/views/View.h"
@@ -43,8 +44,7 @@ void VLTodayViewController::viewDidLayoutSubviews() {
 void VLTodayViewController::viewDidAppear(bool animated) {
     healthui::PVViewController::viewDidAppear(animated);
     profile_->userActivityManager()->changeActivityForResponder(
-        std::dynamic_pointer_cast<VLUserActivityResponder>(shared_from_this()), std::nullopt,
-        std::nullopt, std::nullopt);
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, std::nullopt, std::nullopt);
 }
 
 std::vector<base::Value> VLTodayViewController::activitiesForLevelLocators(

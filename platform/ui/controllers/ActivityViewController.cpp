@@ -10,6 +10,7 @@
 #include "base/LocalizedString.h"
 #include "base/Logger.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "base/UUID.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
@@ -233,7 +234,7 @@ fs::path ActivityViewController::outboxDirectory() {
 
 void ActivityViewController::loadView() {
     auto root = base::make<ActivitySheetView>(Screen::main()->bounds());
-    root->controller = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+    root->controller = base::sharedFrom(this);
     root->setBackgroundColor(gfx::Color::secondarySystemBackground());
     root->setCornerRadius(kCornerRadius);
     root->setClipsToBounds(true);
@@ -283,8 +284,6 @@ void ActivityViewController::rebuild() {
     header_ = header;
     root->addSubview(header_);
 
-    std::weak_ptr<ActivityViewController> weakSelf =
-        std::static_pointer_cast<ActivityViewController>(shared_from_this());
     double scale = Screen::main()->scale();
     for (const auto& type : availableActivityTypes()) {
         auto button = Button::buttonWithType(ButtonType::System);
@@ -293,12 +292,9 @@ void ActivityViewController::rebuild() {
         button->titleLabel()->setFont(gfx::Font::systemFont(17));
         button->setContentHorizontalAlignment(ControlContentHorizontalAlignment::Leading);
         button->setTitleEdgeInsets({0, 12, 0, -12});
-        button->addTarget(
-            [weakSelf, type](Control&) {
-                if (auto self = weakSelf.lock())
-                    self->performActivity(type);
-            },
-            ControlEventTouchUpInside);
+        button->addTarget(base::weakBlock(this, [type](const auto& self,
+                                                       Control&) { self->performActivity(type); }),
+                          ControlEventTouchUpInside);
         root->addSubview(button);
         buttons_.emplace_back(type, button);
     }
@@ -308,10 +304,7 @@ void ActivityViewController::rebuild() {
     cancelButton->setBackgroundColor(gfx::Color::systemBackground());
     cancelButton->setCornerRadius(kCornerRadius);
     cancelButton->addTarget(
-        [weakSelf](Control&) {
-            if (auto self = weakSelf.lock())
-                self->cancel();
-        },
+        base::weakBlock(this, [](const auto& self, Control&) { self->cancel(); }),
         ControlEventTouchUpInside);
     root->addSubview(cancelButton);
     buttons_.emplace_back(std::nullopt, cancelButton);
@@ -385,7 +378,7 @@ void ActivityViewController::finish(std::optional<ActivityType> type,
                                     bool completed,
                                     std::optional<base::Error> error) {
     finished_ = true;
-    auto self = std::static_pointer_cast<ActivityViewController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto report = [self, type, completed, error] {
         if (self->completion_)
             self->completion_(type, completed, {}, error);

@@ -4,6 +4,7 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/PresentationController.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
@@ -282,8 +283,7 @@ void AlertController::addAction(const std::shared_ptr<AlertAction>& action) {
     BASE_ASSERT(action->style() != AlertActionStyle::Cancel || !cancelAction(),
                 "an alert controller can have only one action with the cancel style");
     actions_.push_back(action);
-    std::weak_ptr<AlertController> weakSelf =
-        std::static_pointer_cast<AlertController>(shared_from_this());
+    std::weak_ptr<AlertController> weakSelf = base::sharedFrom(this);
     std::weak_ptr<AlertAction> weakAction = action;
     actionObservers_.push_back(action->addChangeObserver([weakSelf, weakAction] {
         auto self = weakSelf.lock();
@@ -329,7 +329,7 @@ void AlertController::addTextFieldWithConfigurationHandler(
 
 void AlertController::loadView() {
     auto root = base::make<AlertControllerView>(Screen::main()->bounds());
-    root->controller = std::static_pointer_cast<AlertController>(shared_from_this());
+    root->controller = base::sharedFrom(this);
     root->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     setView(root);
     rebuildContent();
@@ -348,8 +348,7 @@ std::shared_ptr<Button> AlertController::makeButton(const std::shared_ptr<AlertA
     auto button = Button::buttonWithType(ButtonType::System);
     button->setTitle(action->title(), ControlStateNormal);
     button->titleLabel()->setLineBreakMode(LineBreakMode::TruncateMiddle);
-    std::weak_ptr<AlertController> weakSelf =
-        std::static_pointer_cast<AlertController>(shared_from_this());
+    std::weak_ptr<AlertController> weakSelf = base::sharedFrom(this);
     std::weak_ptr<AlertAction> weakAction = action;
     button->addTarget(
         [weakSelf, weakAction](Control&) {

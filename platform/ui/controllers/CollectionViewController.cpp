@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/views/Screen.h"
@@ -173,7 +174,7 @@ void CollectionViewController::loadView() {
     }
     auto view = base::make<CollectionView>(Screen::main()->bounds(), layout_);
     view->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
-    auto self = std::static_pointer_cast<CollectionViewController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     view->setDataSource(std::static_pointer_cast<CollectionViewDataSource>(self));
     view->setDelegate(std::static_pointer_cast<CollectionViewDelegate>(
         std::static_pointer_cast<CollectionViewDelegateFlowLayout>(self)));

@@ -4,6 +4,7 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/controls/NavigationBar.h"
@@ -156,22 +157,18 @@ void NavigationController::didCreate() {
 }
 
 void NavigationController::commonInit() {
-    auto weakSelf = std::weak_ptr<NavigationController>(
-        std::static_pointer_cast<NavigationController>(shared_from_this()));
+    auto weakSelf = std::weak_ptr<NavigationController>(base::sharedFrom(this));
     navigationBar_ = base::make<NavigationBar>();
-    navigationBar_->setBackAction([weakSelf] {
-        if (auto self = weakSelf.lock()) {
-            if (!self->transitioning_)
-                self->popViewControllerAnimated(true);
-        }
-    });
+    navigationBar_->setBackAction(base::weakBlock(weakSelf, [](const auto& self) {
+        if (!self->transitioning_)
+            self->popViewControllerAnimated(true);
+    }));
     auto pan = base::make<ScreenEdgePanGestureRecognizer>();
     pan->setEdges(RectEdgeLeft);
     pan->name = "interactivePop";
-    pan->addTarget([weakSelf](GestureRecognizer& recognizer) {
-        if (auto self = weakSelf.lock())
-            self->handlePopGesture(recognizer);
-    });
+    pan->addTarget(base::weakBlock(weakSelf, [](const auto& self, GestureRecognizer& recognizer) {
+        self->handlePopGesture(recognizer);
+    }));
     popDelegate_ = std::make_shared<PopGestureDelegate>();
     popDelegate_->controller = weakSelf;
     pan->setDelegate(popDelegate_);
@@ -180,7 +177,7 @@ void NavigationController::commonInit() {
 
 void NavigationController::loadView() {
     auto root = base::make<NavigationLayoutView>(Screen::main()->bounds());
-    root->controller = std::static_pointer_cast<NavigationController>(shared_from_this());
+    root->controller = base::sharedFrom(this);
     root->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     contentView_ = base::make<NavigationTransitionView>(root->bounds());
     contentView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth |
@@ -311,7 +308,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
                                               bool animated) {
     BASE_ASSERT(viewController != nullptr);
     if (transitioning_) {
-        auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+        auto self = base::sharedFrom(this);
         whenIdle([self, viewController, animated] {
             self->pushViewController(viewController, animated);
         });
@@ -330,7 +327,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool animated) {
     if (transitioning_) {
-        auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+        auto self = base::sharedFrom(this);
         whenIdle([self, animated] { self->popViewControllerAnimated(animated); });
         return nullptr;
     }
@@ -354,7 +351,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     const std::shared_ptr<ViewController>& viewController,
     bool animated) {
     if (transitioning_) {
-        auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+        auto self = base::sharedFrom(this);
         whenIdle([self, viewController, animated] {
             self->popToViewController(viewController, animated);
         });
@@ -377,7 +374,7 @@ void NavigationController::setViewControllers(
     std::vector<std::shared_ptr<ViewController>> viewControllers,
     bool animated) {
     if (transitioning_) {
-        auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+        auto self = base::sharedFrom(this);
         whenIdle([self, viewControllers, animated] {
             self->setViewControllers(viewControllers, animated);
         });
@@ -410,7 +407,7 @@ void NavigationController::setViewControllers(
         addChildViewController(vc);
     stack_ = std::move(viewControllers);
     auto newTop = topViewController();
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = base::sharedFrom(this);
 
     // Controllers that arrive below the top are settled at once.
     std::vector<std::shared_ptr<ViewController>> addedTop;
@@ -444,7 +441,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
                                       bool animated,
                                       std::vector<std::shared_ptr<ViewController>> removed,
                                       std::vector<std::shared_ptr<ViewController>> added) {
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     if (!isOnScreen()) {
         // Nothing to see: the views swap, the children settle at once.
         updateBarItems(operation, nullptr);
@@ -505,14 +502,13 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     });
     updateBarItems(operation, context->coordinator());
     std::weak_ptr<NavigationController> weakSelf = self;
-    context->coordinator()->animateAlongsideTransition([weakSelf](TransitionCoordinator&) {
-        if (auto nav = weakSelf.lock()) {
+    context->coordinator()->animateAlongsideTransition(
+        base::weakBlock(weakSelf, [](const auto& nav, TransitionCoordinator&) {
             if (auto root = nav->viewIfLoaded()) {
                 root->setNeedsLayout();
                 root->layoutIfNeeded();
             }
-        }
-    });
+        }));
 
     context->setCompletionHandler(
         [self, from, to, animate, removed, added, stackBefore](bool completed) {
@@ -586,18 +582,15 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     navigationBar_->setHidden(false);
     auto bar = navigationBar_;
     if (animated && isOnScreen()) {
-        std::weak_ptr<NavigationController> weakSelf =
-            std::static_pointer_cast<NavigationController>(shared_from_this());
         View::animate(
             HideShowBarDuration, 0, ViewAnimationOptionCurveEaseInOut,
             [root] {
                 root->setNeedsLayout();
                 root->layoutIfNeeded();
             },
-            [weakSelf](bool) {
-                if (auto self = weakSelf.lock())
-                    self->navigationBar_->setHidden(self->barHidden_);
-            });
+            base::weakBlock(this, [](const auto& self, bool) {
+                self->navigationBar_->setHidden(self->barHidden_);
+            }));
     } else {
         root->setNeedsLayout();
         View::performWithoutAnimation([&] { root->layoutIfNeeded(); });
@@ -625,7 +618,7 @@ void NavigationController::attachPalette(const std::shared_ptr<NavigationBarPale
     if (auto other = palette->controller_.lock())
         other->detachPalette(palette);
     palette_ = palette;
-    palette->controller_ = std::static_pointer_cast<NavigationController>(shared_from_this());
+    palette->controller_ = base::sharedFrom(this);
     if (auto root = viewIfLoaded()) {
         root->insertSubviewAbove(palette, navigationBar_);
         root->setNeedsLayout();
@@ -746,8 +739,7 @@ std::shared_ptr<ViewController> NavigationController::childViewControllerForStat
 
 InterfaceOrientationMask NavigationController::supportedInterfaceOrientations() const {
     if (auto delegate = this->delegate()) {
-        auto self = std::const_pointer_cast<NavigationController>(
-            std::static_pointer_cast<const NavigationController>(shared_from_this()));
+        auto self = std::const_pointer_cast<NavigationController>(base::sharedFrom(this));
         if (auto mask = delegate->supportedInterfaceOrientations(*self))
             return *mask;
     }

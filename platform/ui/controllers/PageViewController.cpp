@@ -5,6 +5,7 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/lists/ScrollView.h"
 #include "ui/views/Screen.h"
 #include "ui/views/View.h"
@@ -83,14 +84,14 @@ PageViewController::~PageViewController() {
 void PageViewController::didCreate() {
     ViewController::didCreate();
     listener_ = std::make_shared<ScrollListener>();
-    listener_->controller = std::static_pointer_cast<PageViewController>(shared_from_this());
+    listener_->controller = base::sharedFrom(this);
 }
 
 // --- The view ----------------------------------------------------------------------------
 
 void PageViewController::loadView() {
     auto root = base::make<PageContainerView>(Screen::main()->bounds());
-    root->controller = std::static_pointer_cast<PageViewController>(shared_from_this());
+    root->controller = base::sharedFrom(this);
     root->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     root->setClipsToBounds(true);
     scroll_ = base::make<PageScrollView>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/NavigationBar.h"
 #include "ui/controls/SearchBar.h"
@@ -59,7 +60,7 @@ SearchController::~SearchController() {
 void SearchController::didCreate() {
     ViewController::didCreate();
     searchBar_ = base::make<SearchBar>();
-    searchBar_->controller_ = std::static_pointer_cast<SearchController>(shared_from_this());
+    searchBar_->controller_ = base::sharedFrom(this);
     if (resultsController_) {
         addChildViewController(resultsController_);
         resultsController_->didMoveToParentViewController(shared_from_this());
@@ -72,8 +73,7 @@ void SearchController::loadView() {
     overlay->setAutoresizingMask(ViewAutoresizingNone);
     dimmingView_ = base::make<SearchDimmingView>();
     dimmingView_->setBackgroundColor(gfx::Color(0, 0, 0, 0.3));
-    std::weak_ptr<SearchController> weak =
-        std::static_pointer_cast<SearchController>(shared_from_this());
+    std::weak_ptr<SearchController> weak = base::sharedFrom(this);
     dimmingView_->addGestureRecognizer(
         base::make<TapGestureRecognizer>([weak](GestureRecognizer& tap) {
             // A tap on the obscured content ends the search.
@@ -244,8 +244,7 @@ void SearchController::present() {
     overlay->layoutIfNeeded();
     windowOfOverlay_ = window;
     updateResultsVisibility();
-    std::weak_ptr<SearchController> weak =
-        std::static_pointer_cast<SearchController>(shared_from_this());
+    std::weak_ptr<SearchController> weak = base::sharedFrom(this);
     View::animate(
         PresentationDuration, 0, ViewAnimationOptionCurveEaseInOut, [&] { overlay->setAlpha(1); },
         [weak, generation](bool) {
@@ -272,8 +271,7 @@ void SearchController::dismiss() {
         return;
     }
     beginAppearanceTransition(false, true);
-    std::weak_ptr<SearchController> weak =
-        std::static_pointer_cast<SearchController>(shared_from_this());
+    std::weak_ptr<SearchController> weak = base::sharedFrom(this);
     View::animate(
         PresentationDuration, 0, ViewAnimationOptionCurveEaseInOut, [&] { overlay->setAlpha(0); },
         [weak, generation](bool) {

@@ -5,6 +5,7 @@
 #include "base/Assert.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/controllers/NavigationController.h"
@@ -123,7 +124,7 @@ void SplitViewController::didCreate() {
 }
 
 std::shared_ptr<SplitViewController> SplitViewController::self() {
-    return std::static_pointer_cast<SplitViewController>(shared_from_this());
+    return base::sharedFrom(this);
 }
 
 std::shared_ptr<SplitViewController> splitViewControllerOf(const ViewController& viewController) {
@@ -237,8 +238,7 @@ bool SplitViewController::wantsCollapsed() const {
     } else if (auto parent = parentViewController()) {
         // Not placed yet: what the parent will give it.
         traits = parent->traitCollection();
-        auto me = std::const_pointer_cast<SplitViewController>(
-            std::static_pointer_cast<const SplitViewController>(shared_from_this()));
+        auto me = std::const_pointer_cast<SplitViewController>(base::sharedFrom(this));
         if (auto o = parent->overrideTraitCollectionForChildViewController(me))
             traits = traits.merging(*o);
     } else {
@@ -600,11 +600,10 @@ void SplitViewController::performDisplayModeAction() {
 std::shared_ptr<BarButtonItem> SplitViewController::displayModeButtonItem() {
     if (!displayModeButtonItem_) {
         std::weak_ptr<SplitViewController> weak = self();
-        displayModeButtonItem_ = base::make<BarButtonItem>(std::nullopt, BarButtonItemStyle::Plain,
-                                                           [weak](BarButtonItem&) {
-                                                               if (auto svc = weak.lock())
-                                                                   svc->performDisplayModeAction();
-                                                           });
+        displayModeButtonItem_ = base::make<BarButtonItem>(
+            std::nullopt, BarButtonItemStyle::Plain,
+            base::weakBlock(
+                weak, [](const auto& svc, BarButtonItem&) { svc->performDisplayModeAction(); }));
         updateDisplayModeButton();
     }
     return displayModeButtonItem_;
@@ -817,8 +816,7 @@ std::shared_ptr<ViewController> SplitViewController::childViewControllerForStatu
 
 InterfaceOrientationMask SplitViewController::supportedInterfaceOrientations() const {
     if (auto d = delegate()) {
-        auto me = std::const_pointer_cast<SplitViewController>(
-            std::static_pointer_cast<const SplitViewController>(shared_from_this()));
+        auto me = std::const_pointer_cast<SplitViewController>(base::sharedFrom(this));
         if (auto mask = d->splitViewControllerSupportedInterfaceOrientations(*me))
             return *mask;
     }

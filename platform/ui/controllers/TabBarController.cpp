@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/TabBar.h"
 #include "ui/controls/TabBarItem.h"
@@ -47,17 +48,13 @@ TabBarController::~TabBarController() = default;
 void TabBarController::didCreate() {
     ViewController::didCreate();
     tabBar_ = base::make<TabBar>();
-    std::weak_ptr<TabBarController> weakSelf =
-        std::static_pointer_cast<TabBarController>(shared_from_this());
-    tabBar_->setItemTapHandler([weakSelf](size_t index) {
-        if (auto self = weakSelf.lock())
-            self->tabBarDidTapItemAtIndex(index);
-    });
+    tabBar_->setItemTapHandler(base::weakBlock(
+        this, [](const auto& self, size_t index) { self->tabBarDidTapItemAtIndex(index); }));
 }
 
 void TabBarController::loadView() {
     auto root = base::make<TabBarLayoutView>(Screen::main()->bounds());
-    root->controller = std::static_pointer_cast<TabBarController>(shared_from_this());
+    root->controller = base::sharedFrom(this);
     root->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
     contentView_ = base::make<TabBarTransitionView>(root->bounds());
     contentView_->setAutoresizingMask(ViewAutoresizingFlexibleWidth |
@@ -91,7 +88,7 @@ void TabBarController::setViewControllers(
     std::vector<std::shared_ptr<ViewController>> viewControllers,
     bool animated) {
     auto previous = selectedViewController();
-    auto self = std::static_pointer_cast<TabBarController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto contains = [](const std::vector<std::shared_ptr<ViewController>>& list,
                        const std::shared_ptr<ViewController>& vc) {
         return std::find(list.begin(), list.end(), vc) != list.end();
@@ -187,7 +184,7 @@ void TabBarController::showSelected() {
 void TabBarController::tabBarDidTapItemAtIndex(size_t index) {
     if (index >= viewControllers_.size())
         return;
-    auto self = std::static_pointer_cast<TabBarController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     auto vc = viewControllers_[index];
     auto delegate = this->delegate();
     if (delegate && !delegate->shouldSelectViewController(*self, vc))
@@ -214,8 +211,7 @@ std::shared_ptr<ViewController> TabBarController::childViewControllerForStatusBa
 
 InterfaceOrientationMask TabBarController::supportedInterfaceOrientations() const {
     if (auto delegate = this->delegate()) {
-        auto self = std::const_pointer_cast<TabBarController>(
-            std::static_pointer_cast<const TabBarController>(shared_from_this()));
+        auto self = std::const_pointer_cast<TabBarController>(base::sharedFrom(this));
         if (auto mask = delegate->supportedInterfaceOrientations(*self))
             return *mask;
     }

@@ -1,6 +1,7 @@
 #include "ui/controllers/TableViewController.h"
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/views/Screen.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ void TableViewController::setTableView(std::shared_ptr<TableView> tableView) {
 void TableViewController::loadView() {
     auto table = base::make<TableView>(Screen::main()->bounds(), style_);
     table->setAutoresizingMask(ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleHeight);
-    auto self = std::static_pointer_cast<TableViewController>(shared_from_this());
+    auto self = base::sharedFrom(this);
     table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
     table->setEditing(isEditing(), false);

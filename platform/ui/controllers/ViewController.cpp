@@ -7,6 +7,7 @@
 #include "base/Logger.h"
 #include "base/MainThread.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/app/RestorationCoordinator.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/PresentationController.h"
@@ -721,11 +722,10 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     auto context = presentationContext(vc->modalPresentationStyle());
     if (context->presentationInFlight_) {
         // Wait for the running presentation or dismissal to end, then try again.
-        std::weak_ptr<ViewController> weakSelf = weak_from_this();
-        context->afterPresentationTransition_.push_back([weakSelf, vc, animated, completion] {
-            if (auto self = weakSelf.lock())
+        context->afterPresentationTransition_.push_back(
+            base::weakBlock(this, [vc, animated, completion](const auto& self) {
                 self->presentViewController(vc, animated, completion);
-        });
+            }));
         return;
     }
     if (vc->presenting_.lock() || vc->parentViewController()) {
@@ -780,11 +780,10 @@ void ViewController::dismissViewControllerAnimated(bool animated, Completion com
 
 void ViewController::dismissPresented(bool animated, Completion completion) {
     if (presentationInFlight_) {
-        std::weak_ptr<ViewController> weakSelf = weak_from_this();
-        afterPresentationTransition_.push_back([weakSelf, animated, completion] {
-            if (auto self = weakSelf.lock())
+        afterPresentationTransition_.push_back(
+            base::weakBlock(this, [animated, completion](const auto& self) {
                 self->dismissPresented(animated, completion);
-        });
+            }));
         return;
     }
     if (!presented_) {
@@ -801,11 +800,10 @@ void ViewController::dismissPresented(bool animated, Completion completion) {
         return;
     }
     auto presenter = top->presentingViewController();
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    top->presentationController_->runDismissal(animated, [weakSelf, completion] {
-        if (auto self = weakSelf.lock())
+    top->presentationController_->runDismissal(
+        animated, base::weakBlock(this, [completion](const auto& self) {
             self->dismissPresented(false, completion);
-    });
+        }));
 }
 
 std::shared_ptr<ViewController> ViewController::presentedViewController() const {
@@ -836,12 +834,11 @@ void ViewController::setEditing(bool editing, bool animated) {
 
 std::shared_ptr<BarButtonItem> ViewController::editButtonItem() {
     if (!editButtonItem_) {
-        std::weak_ptr<ViewController> weakSelf = weak_from_this();
-        editButtonItem_ = base::make<BarButtonItem>(
-            toolkitString("Edit"), BarButtonItemStyle::Plain, [weakSelf](BarButtonItem&) {
-                if (auto self = weakSelf.lock())
-                    self->setEditing(!self->isEditing(), true);
-            });
+        editButtonItem_ =
+            base::make<BarButtonItem>(toolkitString("Edit"), BarButtonItemStyle::Plain,
+                                      base::weakBlock(this, [](const auto& self, BarButtonItem&) {
+                                          self->setEditing(!self->isEditing(), true);
+                                      }));
         updateEditButtonItem();
     }
     return editButtonItem_;

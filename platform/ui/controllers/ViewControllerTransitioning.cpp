@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "ui/animation/AnimatablePropertyInfo.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/views/View.h"
@@ -309,10 +310,7 @@ void PercentDrivenInteractiveTransition::end(bool cancelled) {
     std::weak_ptr<ViewControllerTransitionContext> weakContext = context;
     if (remaining > 0 && !tracks.empty()) {
         View::animate(remaining, 0, optionsForCurve(completionCurve_), settleTo,
-                      [weakContext](bool) {
-                          if (auto c = weakContext.lock())
-                              c->settle();
-                      });
+                      base::weakBlock(weakContext, [](const auto& c, bool) { c->settle(); }));
     } else {
         View::performWithoutAnimation(settleTo);
         context->settle();

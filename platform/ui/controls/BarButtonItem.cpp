@@ -6,6 +6,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Font.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
@@ -324,12 +325,8 @@ std::shared_ptr<View> BarButtonItem::makeView(double scale) {
         button->setAccessibilityLabel(accessibilityLabel_);
     else if (image && title_)
         button->setAccessibilityLabel(title_);
-    std::weak_ptr<BarButtonItem> weakItem = weak_from_this();
     button->addTarget(
-        [weakItem](Control&) {
-            if (auto item = weakItem.lock())
-                item->performAction();
-        },
+        base::weakBlock(this, [](const auto& item, Control&) { item->performAction(); }),
         ControlEventTouchUpInside);
     button->sizeToFit();
     gfx::Rect frame = button->frame();

@@ -4,6 +4,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/controllers/TransitionCoordinator.h"
@@ -265,15 +266,11 @@ void NavigationBar::observeItems() {
             item->removeChangeObserver(id);
     }
     observed_.clear();
-    std::weak_ptr<NavigationBar> weakSelf =
-        std::static_pointer_cast<NavigationBar>(shared_from_this());
     for (const auto& item : {topItem(), backItem()}) {
         if (!item)
             continue;
-        int id = item->addChangeObserver([weakSelf](bool animated) {
-            if (auto self = weakSelf.lock())
-                self->itemsDidChange(animated);
-        });
+        int id = item->addChangeObserver(base::weakBlock(
+            this, [](const auto& self, bool animated) { self->itemsDidChange(animated); }));
         observed_.emplace_back(item, id);
     }
 }
@@ -368,8 +365,7 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
         outgoing_->removeFromSuperview();
     content_ = fresh;
     outgoing_ = old;
-    std::weak_ptr<NavigationBar> weakSelf =
-        std::static_pointer_cast<NavigationBar>(shared_from_this());
+    std::weak_ptr<NavigationBar> weakSelf = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
         [fresh, old, shift](TransitionCoordinator&) {
             fresh->setAlpha(1);
@@ -473,8 +469,7 @@ std::shared_ptr<NavigationBar::Content> NavigationBar::makeContent() const {
         back->setAccessibilityLabel(backTitle);
         if (previous->backBarButtonItem() && previous->backBarButtonItem()->tintColor())
             back->setTintColor(previous->backBarButtonItem()->tintColor());
-        std::weak_ptr<const NavigationBar> weakSelf =
-            std::static_pointer_cast<const NavigationBar>(shared_from_this());
+        std::weak_ptr<const NavigationBar> weakSelf = base::sharedFrom(this);
         back->addTarget(
             [weakSelf](Control&) {
                 auto self = weakSelf.lock();

@@ -4,6 +4,7 @@
 
 #include "base/Assert.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Path.h"
 #include "ui/controls/PickerWheel.h"
 #include "ui/text/Label.h"
@@ -81,10 +82,8 @@ void PickerView::load() {
                         return std::shared_ptr<View>();
                     return makeRowView(index, row, std::move(reusing));
                 });
-            component.wheel->setSettleHandler([this, weakSelf, index](int64_t row) {
-                if (auto keep = weakSelf.lock())
-                    wheelDidSettle(index, row);
-            });
+            component.wheel->setSettleHandler(base::weakBlock(
+                weakSelf, [this, index](const auto&, int64_t row) { wheelDidSettle(index, row); }));
             addSubview(component.wheel);
             components_.push_back(std::move(component));
         }

@@ -4,6 +4,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/controllers/SearchController.h"
@@ -209,7 +210,7 @@ void SearchBar::setShowsCancelButton(bool shows, bool animated) {
     if (shows == showsCancelButton_)
         return;
     showsCancelButton_ = shows;
-    std::weak_ptr<SearchBar> weak = std::static_pointer_cast<SearchBar>(shared_from_this());
+    std::weak_ptr<SearchBar> weak = base::sharedFrom(this);
     auto apply = [this] {
         field_->setFrame(fieldFrame(showsCancelButton_));
         cancelButton_->setFrame(cancelFrame(showsCancelButton_));

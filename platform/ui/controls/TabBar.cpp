@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/TabBarItem.h"
 #include "ui/text/Label.h"
@@ -146,12 +147,9 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items, bool anima
     }
     observed_.clear();
     items_ = std::move(items);
-    std::weak_ptr<TabBar> weakSelf = std::static_pointer_cast<TabBar>(shared_from_this());
     for (const auto& item : items_) {
-        int id = item->addChangeObserver([weakSelf] {
-            if (auto self = weakSelf.lock())
-                self->updateAppearance();
-        });
+        int id = item->addChangeObserver(
+            base::weakBlock(this, [](const auto& self) { self->updateAppearance(); }));
         observed_.emplace_back(item, id);
     }
     auto selected = selectedItem();
@@ -169,7 +167,7 @@ void TabBar::rebuild() {
     for (auto& button : buttons_)
         button->removeFromSuperview();
     buttons_.clear();
-    std::weak_ptr<TabBar> weakSelf = std::static_pointer_cast<TabBar>(shared_from_this());
+    std::weak_ptr<TabBar> weakSelf = base::sharedFrom(this);
     for (size_t i = 0; i < items_.size(); ++i) {
         auto button = base::make<ItemButton>();
         button->item = items_[i];

@@ -7,6 +7,7 @@
 
 #include "base/Assert.h"
 #include "base/Logger.h"
+#include "base/SelfReference.h"
 #include "gfx/Color.h"
 #include "ui/lists/CollectionViewTransitionLayout.h"
 #include "ui/views/DumpFields.h"
@@ -86,7 +87,7 @@ void CollectionView::ensureDumpFieldProvider() {
 void CollectionView::attachLayout(const std::shared_ptr<CollectionViewLayout>& layout) {
     if (!layout)
         return;
-    layout->setCollectionView(std::static_pointer_cast<CollectionView>(shared_from_this()));
+    layout->setCollectionView(base::sharedFrom(this));
     layout->setNeedsPrepare();
 }
 
@@ -455,7 +456,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeView(
     }
     if (!view)
         return nullptr;
-    view->setCollectionView(std::static_pointer_cast<CollectionView>(shared_from_this()));
+    view->setCollectionView(base::sharedFrom(this));
     View::performWithoutAnimation([&] {
         view->removeAllAnimations();
         if (key.category == CollectionElementCategory::Cell)

@@ -4,6 +4,7 @@
 
 #include "base/Assert.h"
 #include "base/Logger.h"
+#include "base/SelfReference.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/lists/CollectionViewTransitionLayout.h"
 
@@ -48,8 +49,7 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayou
     bool animate = animated && window() && View::areAnimationsEnabled();
     from->prepareForTransitionToLayout(layout);
     layout->prepareForTransitionFromLayout(from);
-    std::weak_ptr<CollectionView> weak =
-        std::static_pointer_cast<CollectionView>(shared_from_this());
+    std::weak_ptr<CollectionView> weak = base::sharedFrom(this);
     changeLayout(from, layout, animate,
                  [weak, from, layout, completion = std::move(completion)](bool finished) {
                      from->finalizeLayoutTransition();
@@ -102,8 +102,7 @@ void CollectionView::changeLayout(std::shared_ptr<CollectionViewLayout> from,
         faded->setAlpha(0);
         return faded;
     };
-    std::weak_ptr<CollectionView> weak =
-        std::static_pointer_cast<CollectionView>(shared_from_this());
+    std::weak_ptr<CollectionView> weak = base::sharedFrom(this);
     change.completion = [weak, from, to, done = std::move(done)](bool finished) {
         if (auto self = weak.lock()) {
             for (const auto& [key, view] : self->displayed_)
@@ -164,8 +163,7 @@ void CollectionView::endInteractiveTransition(bool complete) {
     auto target = complete ? next : current;
     auto other = complete ? current : next;
     bool animate = window() && View::areAnimationsEnabled();
-    std::weak_ptr<CollectionView> weak =
-        std::static_pointer_cast<CollectionView>(shared_from_this());
+    std::weak_ptr<CollectionView> weak = base::sharedFrom(this);
     // From where the elements are now (the transition layout) to the target.
     changeLayout(layout, target, animate,
                  [weak, layout, current, next, target, other, complete,

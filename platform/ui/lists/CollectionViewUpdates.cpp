@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/views/Event.h"
 
@@ -576,8 +577,7 @@ void CollectionView::runAnimatedChange(AnimatedChange change) {
         departingViews.push_back(d.view.get());
         departures_.push_back(std::move(d));
     }
-    std::weak_ptr<CollectionView> weak =
-        std::static_pointer_cast<CollectionView>(shared_from_this());
+    std::weak_ptr<CollectionView> weak = base::sharedFrom(this);
     View::animate(
         change.duration, 0,
         ViewAnimationOptionBeginFromCurrentState | ViewAnimationOptionLayoutSubviews, block,

@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "base/SelfReference.h"
 #include "gfx/Color.h"
 #include "ui/animation/DisplayLink.h"
 #include "ui/animation/ViewAnimation.h"
@@ -98,15 +99,14 @@ void ScrollView::commonInit() {
 
 void ScrollView::didCreate() {
     View::didCreate();
-    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+    std::weak_ptr<ScrollView> weak = base::sharedFrom(this);
     pan_ = std::make_shared<ScrollViewPanGestureRecognizer>(weak);
     pan_->name = "scroll";
     pan_->setDelaysTouchesBegan(delaysContentTouches_);
     pan_->setCancelsTouchesInView(canCancelContentTouches_);
-    pan_->addTarget([weak](GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
-    });
+    pan_->addTarget(base::weakBlock(weak, [](const auto& self, GestureRecognizer& recognizer) {
+        self->handlePan(static_cast<PanGestureRecognizer&>(recognizer));
+    }));
     addGestureRecognizer(pan_);
     updateAdjustedContentInset();
 }
@@ -605,11 +605,8 @@ void ScrollView::finishScrollAnimation() {
 
 void ScrollView::startDisplayLink() {
     if (!displayLink_) {
-        std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
-        displayLink_ = DisplayLink::displayLink([weak](DisplayLink&) {
-            if (auto self = weak.lock())
-                self->tick();
-        });
+        displayLink_ = DisplayLink::displayLink(
+            base::weakBlock(this, [](const auto& self, DisplayLink&) { self->tick(); }));
         return;
     }
     displayLink_->setPaused(false);
@@ -952,13 +949,12 @@ void ScrollView::setMaximumZoomScale(double scale) {
 void ScrollView::updatePinchRecognizer() {
     if (pinch_ || maximumZoomScale_ <= minimumZoomScale_)
         return;
-    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+    std::weak_ptr<ScrollView> weak = base::sharedFrom(this);
     pinch_ = std::make_shared<PinchGestureRecognizer>();
     pinch_->name = "zoom";
-    pinch_->addTarget([weak](GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-            self->handlePinch(static_cast<PinchGestureRecognizer&>(recognizer));
-    });
+    pinch_->addTarget(base::weakBlock(weak, [](const auto& self, GestureRecognizer& recognizer) {
+        self->handlePinch(static_cast<PinchGestureRecognizer&>(recognizer));
+    }));
     auto gestureDelegate = std::make_shared<ZoomGestureDelegate>();
     gestureDelegate->scrollView_ = weak;
     zoomGestureDelegate_ = gestureDelegate;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "ui/views/DumpFields.h"
 
 namespace ui {
@@ -966,7 +967,7 @@ std::shared_ptr<View> TableView::makeSupplementary(SupplementaryKind kind, int64
 }
 
 void TableView::configureCell(TableViewCell& cell, const IndexPath& indexPath) {
-    cell.setTableView(std::static_pointer_cast<TableView>(shared_from_this()));
+    cell.setTableView(base::sharedFrom(this));
     View::performWithoutAnimation([&] {
         configureEditing(cell, indexPath, false);
         cell.setSelected(selected_.count(indexPath) > 0, false);

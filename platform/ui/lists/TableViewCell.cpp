@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Font.h"
 #include "gfx/Path.h"
 #include "ui/controls/Control.h"
@@ -343,15 +344,11 @@ void TableViewCell::setEditingAccessoryView(std::shared_ptr<View> view) {
 }
 
 std::shared_ptr<View> TableViewCell::makeAccessory(TableViewCellAccessoryType type) {
-    std::weak_ptr<TableViewCell> weak = std::static_pointer_cast<TableViewCell>(shared_from_this());
     auto detailButton = [&] {
         auto button = base::make<DetailButton>();
-        button->addTarget(
-            [weak](Control&) {
-                if (auto cell = weak.lock())
-                    cell->accessoryButtonTapped();
-            },
-            ControlEventTouchUpInside);
+        button->addTarget(base::weakBlock(this, [](const auto& cell,
+                                                   Control&) { cell->accessoryButtonTapped(); }),
+                          ControlEventTouchUpInside);
         return button;
     };
     switch (type) {
@@ -437,7 +434,7 @@ void TableViewCell::updateSelectionBackground(bool animated) {
         view->removeFromSuperview();
         return;
     }
-    std::weak_ptr<TableViewCell> weak = std::static_pointer_cast<TableViewCell>(shared_from_this());
+    std::weak_ptr<TableViewCell> weak = base::sharedFrom(this);
     View::animate(
         TableView::UpdateAnimationDuration, [&] { view->setAlpha(0); },
         [weak, view](bool) {
@@ -513,7 +510,7 @@ std::shared_ptr<View> TableViewCell::reorderControl() const {
 }
 
 void TableViewCell::updateEditingControls() {
-    std::weak_ptr<TableViewCell> weak = std::static_pointer_cast<TableViewCell>(shared_from_this());
+    std::weak_ptr<TableViewCell> weak = base::sharedFrom(this);
     bool wantsEdit = editing_ && editingStyle_ != TableViewCellEditingStyle::None;
     if (wantsEdit && !editingControl()) {
         if (!editControl_) {

@@ -8,6 +8,7 @@
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 #include "gfx/Font.h"
 #include "ui/controls/Button.h"
 #include "ui/gestures/PanGestureRecognizer.h"
@@ -93,11 +94,11 @@ class TableView::SwipeActionsView : public View {
 };
 
 void TableView::installEditingRecognizers() {
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
-    swipePan_ = base::make<SwipePanGestureRecognizer>(weak, [weak](GestureRecognizer& recognizer) {
-        if (auto table = weak.lock())
+    std::weak_ptr<TableView> weak = base::sharedFrom(this);
+    swipePan_ = base::make<SwipePanGestureRecognizer>(
+        weak, base::weakBlock(weak, [](const auto& table, GestureRecognizer& recognizer) {
             table->handleSwipePan(static_cast<PanGestureRecognizer&>(recognizer));
-    });
+        }));
     swipePan_->setMaximumNumberOfTouches(1);
     swipePan_->name = "swipe";
     addGestureRecognizer(swipePan_);
@@ -129,7 +130,7 @@ std::shared_ptr<ContextualAction> TableView::deleteActionForRow(const IndexPath&
         title = d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath);
     if (!title)
         title = base::localizedString("Delete", "Toolkit", "Delete");
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    std::weak_ptr<TableView> weak = base::sharedFrom(this);
     return ContextualAction::contextualActionWithStyle(
         ContextualActionStyle::Destructive, title,
         [weak, indexPath](ContextualAction&, View&, ContextualAction::CompletionHandler done) {
@@ -264,7 +265,6 @@ void TableView::openSwipe(const IndexPath& indexPath,
 
     std::vector<std::shared_ptr<Button>> buttons;
     std::vector<double> widths;
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
     for (size_t i = 0; i < swipeActions_.size(); ++i) {
         const auto& action = swipeActions_[i];
         auto button = Button::buttonWithType(ButtonType::Custom);
@@ -274,12 +274,9 @@ void TableView::openSwipe(const IndexPath& indexPath,
             button->setImage(action->image(), ControlStateNormal);
         button->titleLabel()->setFont(gfx::Font::systemFont(15, gfx::FontWeight::Medium));
         button->setBackgroundColor(action->backgroundColor());
-        button->addTarget(
-            [weak, i](Control&) {
-                if (auto table = weak.lock())
-                    table->swipeActionTapped(i);
-            },
-            ControlEventTouchUpInside);
+        button->addTarget(base::weakBlock(this, [i](const auto& table,
+                                                    Control&) { table->swipeActionTapped(i); }),
+                          ControlEventTouchUpInside);
         double natural = button->intrinsicContentSize().width + 2 * kActionPadding;
         widths.push_back(std::max(kMinimumActionWidth, std::ceil(natural)));
         buttons.push_back(button);
@@ -426,7 +423,7 @@ void TableView::swipeActionTapped(size_t index) {
 }
 
 void TableView::performSwipeAction(const std::shared_ptr<ContextualAction>& action, View& source) {
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    std::weak_ptr<TableView> weak = base::sharedFrom(this);
     std::optional<IndexPath> row = swipedRow_;
     action->perform(source, [weak, row](bool) {
         auto table = weak.lock();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/Assert.h"
+#include "base/SelfReference.h"
 #include "ui/lists/TableView.h"
 
 namespace ui {
@@ -543,7 +544,7 @@ void TableView::animateUpdate(std::vector<Departure> departures,
         return;
     }
 
-    std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
+    std::weak_ptr<TableView> weak = base::sharedFrom(this);
     for (const Departure& d : departures)
         departing_.push_back(d.view);
     auto leaving = std::make_shared<std::vector<Departure>>(std::move(departures));

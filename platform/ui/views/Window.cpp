@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/MainThread.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "ui/animation/Animator.h"
 #include "ui/gestures/GestureEnvironment.h"
@@ -46,16 +47,14 @@ Window::~Window() {
 
 void Window::didCreate() {
     View::didCreate();
-    auto self = std::static_pointer_cast<Window>(shared_from_this());
+    auto self = base::sharedFrom(this);
     window_ = self;
     creationOrder_ = registry().nextOrder++;
     registry().windows.push_back(self);
     std::weak_ptr<Window> weak = self;
     if (screen_) {
-        screenHandler_ = screen_->addChangeHandler([weak](Screen&) {
-            if (auto w = weak.lock())
-                w->screenDidChange();
-        });
+        screenHandler_ = screen_->addChangeHandler(
+            base::weakBlock(weak, [](const auto& w, Screen&) { w->screenDidChange(); }));
     }
     propagateTraits(inheritedTraitCollection());
 }
@@ -68,11 +67,8 @@ void Window::setScreen(std::shared_ptr<Screen> screen) {
     screen_ = std::move(screen);
     screenHandler_ = 0;
     if (screen_) {
-        std::weak_ptr<Window> weak = std::static_pointer_cast<Window>(shared_from_this());
-        screenHandler_ = screen_->addChangeHandler([weak](Screen&) {
-            if (auto w = weak.lock())
-                w->screenDidChange();
-        });
+        screenHandler_ = screen_->addChangeHandler(
+            base::weakBlock(this, [](const auto& w, Screen&) { w->screenDidChange(); }));
     }
     screenDidChange();
 }
@@ -100,7 +96,7 @@ void Window::makeKeyWindow() {
         return;
     if (old)
         old->resignKeyWindow();
-    r.key = std::static_pointer_cast<Window>(shared_from_this());
+    r.key = base::sharedFrom(this);
     becomeKeyWindow();
 }
 
