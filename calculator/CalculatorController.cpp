@@ -177,17 +177,14 @@ void CalculatorController::viewWillTransitionToSize(
     coordinator->animateAlongsideTransition(
         base::weakBlock(
             weak, [](const auto& self, ui::TransitionCoordinator&) { self->refreshModeLabel(); }),
-        [weak](ui::TransitionCoordinator&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::weakBlock(weak, [](const auto& self, ui::TransitionCoordinator&) {
             self->model_->setMaximumDigitCount(self->isCompact() ? kCompactDigitLimit
                                                                  : kRegularDigitLimit);
             self->displayController_->setMaximumResultDigits(
                 static_cast<int64_t>(self->model_->maximumDigitCount()));
             self->updateExpressionView(self->model_->displayValue());
             self->view()->setUserInteractionEnabled(true);
-        });
+        }));
 }
 
 // --- State -------------------------------------------------------------------------------

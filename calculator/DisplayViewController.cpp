@@ -182,20 +182,18 @@ void DisplayViewController::viewWillTransitionToSize(
     const std::shared_ptr<ui::TransitionCoordinator>& coordinator) {
     ui::ViewController::viewWillTransitionToSize(size, coordinator);
     displayView()->prepareForSizeTransition();
-    std::weak_ptr<DisplayViewController> weak = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
-        [weak, size](ui::TransitionCoordinator& context) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            auto container = context.containerView();
-            gfx::Rect frame = container ? container->frame() : gfx::Rect{{0, 0}, size};
-            self->displayView()->setStyle(frame.height() < frame.width()
-                                              ? CalculationViewStyle::Compact
-                                              : CalculationViewStyle::Large);
-            self->displayView()->animateTransitionToSize(size);
-        },
-        base::weakBlock(weak, [](const auto& self, ui::TransitionCoordinator&) {
+        base::weakBlock(
+            this,
+            [size](const auto& self, ui::TransitionCoordinator& context) {
+                auto container = context.containerView();
+                gfx::Rect frame = container ? container->frame() : gfx::Rect{{0, 0}, size};
+                self->displayView()->setStyle(frame.height() < frame.width()
+                                                  ? CalculationViewStyle::Compact
+                                                  : CalculationViewStyle::Large);
+                self->displayView()->animateTransitionToSize(size);
+            }),
+        base::weakBlock(this, [](const auto& self, ui::TransitionCoordinator&) {
             self->displayView()->completeSizeTransition();
         }));
 }

@@ -158,22 +158,21 @@ void KeypadViewController::viewWillTransitionToSize(
 
     std::weak_ptr<KeypadViewController> weak = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
-        [weak, landscape, changing, incoming, outgoing, outgoingEnd](ui::TransitionCoordinator&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->showingScientificKeypad_ = landscape;
-            // The area's laid-out size: the window has turned by now.
-            gfx::Size laidOut = self->view()->bounds().size;
-            incoming->setFrame({0, 0, laidOut.width, laidOut.height});
-            if (changing) {
-                outgoing->setFrame(outgoingEnd);
-                ui::View::animate(0, [&] {
-                    self->basicKeypad_->setAlpha(landscape ? 0.0 : 1.0);
-                    self->scientificKeypad_->setAlpha(landscape ? 1.0 : 0.0);
-                });
-            }
-        },
+        base::weakBlock(weak,
+                        [landscape, changing, incoming, outgoing, outgoingEnd](
+                            const auto& self, ui::TransitionCoordinator&) {
+                            self->showingScientificKeypad_ = landscape;
+                            // The area's laid-out size: the window has turned by now.
+                            gfx::Size laidOut = self->view()->bounds().size;
+                            incoming->setFrame({0, 0, laidOut.width, laidOut.height});
+                            if (changing) {
+                                outgoing->setFrame(outgoingEnd);
+                                ui::View::animate(0, [&] {
+                                    self->basicKeypad_->setAlpha(landscape ? 0.0 : 1.0);
+                                    self->scientificKeypad_->setAlpha(landscape ? 1.0 : 0.0);
+                                });
+                            }
+                        }),
         [weak, changing, outgoing](ui::TransitionCoordinator&) {
             auto self = weak.lock();
             if (!self || !changing)

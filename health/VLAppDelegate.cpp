@@ -175,15 +175,11 @@ void VLAppDelegate::dismissSplashScreen() {
 void VLAppDelegate::showContactConsolidationAlertIfNecessary() {
     if (!contactConsolidationController_)
         return;
-    std::weak_ptr<VLAppDelegate> weakSelf = weak_from_this();
     contactConsolidationController_->presentContactConsolidationAlertWithCompletionHandler(
-        [weakSelf] {
-            auto self = weakSelf.lock();
-            if (!self)
-                return;
+        base::weakBlock(this, [](const auto& self) {
             self->showDataCollectionPrompt();
             self->contactConsolidationController_.reset();
-        });
+        }));
 }
 
 void VLAppDelegate::showDataCollectionPrompt() {
@@ -373,48 +369,37 @@ void VLAppDelegate::runTestBody(int64_t orientation, double delay, std::function
 }
 
 bool VLAppDelegate::categoryViewScrollTest(int64_t displayCategory) {
-    std::weak_ptr<VLAppDelegate> weakSelf = weak_from_this();
-    runTestBody(1, 3, [weakSelf, displayCategory] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto application = ui::Application::shared();
-        self->tabBarController_->setSelectedIndex(VLIndexForTab(0));
-        if (auto navigation = self->healthDataViewController_->navigationController())
-            navigation->popToRootViewControllerAnimated(false);
-        application->startedTest(self->testName_);
-        if (self->healthDataViewController_->pushCategory(displayCategory, false))
-            application->finishedTest(self->testName_);
-        else
-            application->failedTest(self->testName_, std::string("no such display category"));
-    });
+    runTestBody(1, 3, base::weakBlock(this, [displayCategory](const auto& self) {
+                    auto application = ui::Application::shared();
+                    self->tabBarController_->setSelectedIndex(VLIndexForTab(0));
+                    if (auto navigation = self->healthDataViewController_->navigationController())
+                        navigation->popToRootViewControllerAnimated(false);
+                    application->startedTest(self->testName_);
+                    if (self->healthDataViewController_->pushCategory(displayCategory, false))
+                        application->finishedTest(self->testName_);
+                    else
+                        application->failedTest(self->testName_,
+                                                std::string("no such display category"));
+                }));
     return true;
 }
 
 bool VLAppDelegate::todayViewScrollTest() {
-    std::weak_ptr<VLAppDelegate> weakSelf = weak_from_this();
-    runTestBody(1, 6, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto application = ui::Application::shared();
-        self->tabBarController_->setSelectedIndex(VLIndexForTab(2));
-        application->startedTest(self->testName_);
-        application->finishedTest(self->testName_);
-    });
+    runTestBody(1, 6, base::weakBlock(this, [](const auto& self) {
+                    auto application = ui::Application::shared();
+                    self->tabBarController_->setSelectedIndex(VLIndexForTab(2));
+                    application->startedTest(self->testName_);
+                    application->finishedTest(self->testName_);
+                }));
     return true;
 }
 
 bool VLAppDelegate::landscapeChartAnimationTest() {
-    std::weak_ptr<VLAppDelegate> weakSelf = weak_from_this();
-    runTestBody(4, 3, [weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        auto application = ui::Application::shared();
-        application->startedTest(self->testName_);
-        // The interactive chart comes with the interactive charts.
-        application->failedTest(self->testName_, std::string("no interactive chart"));
-    });
+    runTestBody(4, 3, base::weakBlock(this, [](const auto& self) {
+                    auto application = ui::Application::shared();
+                    application->startedTest(self->testName_);
+                    // The interactive chart comes with the interactive charts.
+                    application->failedTest(self->testName_, std::string("no interactive chart"));
+                }));
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "VLUserDefaults.h"
 #include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/UserDefaults.h"
 #include "health/PVLogging.h"
@@ -26,15 +27,13 @@ void VLFavoriteDisplayTypesController::fetchUserDefaultsIfNecessary() {
     userDefaults_->valueForKey(
         VLFavoriteDataUnitsKey,
         [weakSelf](std::optional<base::Value> value, std::optional<base::Error> error) {
-            base::DispatchQueue::main()->async([weakSelf, value, error] {
-                auto self = weakSelf.lock();
-                if (!self)
-                    return;
-                if (error)
-                    self->handleFetchError(*error);
-                else
-                    self->handleFetchSuccess(value);
-            });
+            base::DispatchQueue::main()->async(
+                base::weakBlock(weakSelf, [value, error](const auto& self) {
+                    if (error)
+                        self->handleFetchError(*error);
+                    else
+                        self->handleFetchSuccess(value);
+                }));
         });
 }
 
@@ -160,13 +159,10 @@ void VLFavoriteDisplayTypesController::persistFavoritedDisplayTypes() {
                                  error ? error->localizedDescription() : std::string()));
                 return;
             }
-            base::DispatchQueue::main()->async([weakSelf] {
-                auto self = weakSelf.lock();
-                if (!self)
-                    return;
+            base::DispatchQueue::main()->async(base::weakBlock(weakSelf, [](const auto& self) {
                 for (const auto& observer : self->observers_.allObjects())
                     observer->favoriteDisplayTypesControllerDidSuccessfullyPersist(*self);
-            });
+            }));
         });
     reportFavoritedDisplayTypes();
 }

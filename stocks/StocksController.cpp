@@ -70,20 +70,17 @@ void StocksController::didCreate() {
 void StocksController::run() {
     auto& net = NetPreferences::sharedPreferences();
     net.setNetworkReachable(true);
-    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
     if (observesHostReachability) {
         if (auto url = net.serviceBaseURL())
             reachability_ = base::Reachability::forURL(*url);
         if (reachability_) {
-            reachabilityToken_ = reachability_->addObserver(nullptr, [weakSelf](bool reachable) {
-                auto self = weakSelf.lock();
-                if (!self)
-                    return;
-                base::Notification notification;
-                notification.name = base::Reachability::kReachabilityChangedNotification;
-                notification.userInfo[base::Reachability::kReachableKey] = reachable;
-                self->reachabilityChanged(notification);
-            });
+            reachabilityToken_ = reachability_->addObserver(
+                nullptr, base::weakBlock(this, [](const auto& self, bool reachable) {
+                    base::Notification notification;
+                    notification.name = base::Reachability::kReachabilityChangedNotification;
+                    notification.userInfo[base::Reachability::kReachableKey] = reachable;
+                    self->reachabilityChanged(notification);
+                }));
         }
     }
     loadViewIfNeeded();
@@ -93,29 +90,25 @@ void StocksController::run() {
     auto& center = base::NotificationCenter::defaultCenter();
     observers_.push_back(center.addObserver(
         StocksWillSyncNotification, nullptr, nullptr,
-        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
-            self->stocksWillSync();
-        })));
+        base::weakBlock(
+            this, [](const auto& self, const base::Notification&) { self->stocksWillSync(); })));
     observers_.push_back(center.addObserver(
         StockListDidChangeNotification, nullptr, nullptr,
-        [weakSelf](const base::Notification& notification) {
-            auto self = weakSelf.lock();
-            if (!self)
-                return;
+        base::weakBlock(this, [](const auto& self, const base::Notification& notification) {
             const bool* transientOnly =
                 notification.userInfoValue<bool>(StockManager::kTransientOnlyKey);
             self->stocksListChanged(transientOnly && *transientOnly);
-        }));
-    observers_.push_back(center.addObserver(
-        StocksUpdateLoadingStatusNotification, nullptr, nullptr,
-        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
-            self->updateLoadingStatus();
         })));
-    observers_.push_back(center.addObserver(
-        kContentSizeCategoryDidChangeNotification, nullptr, nullptr,
-        base::weakBlock(weakSelf, [](const auto& self, const base::Notification&) {
-            self->handleContentSizeCategoryChange();
-        })));
+    observers_.push_back(
+        center.addObserver(StocksUpdateLoadingStatusNotification, nullptr, nullptr,
+                           base::weakBlock(this, [](const auto& self, const base::Notification&) {
+                               self->updateLoadingStatus();
+                           })));
+    observers_.push_back(
+        center.addObserver(kContentSizeCategoryDidChangeNotification, nullptr, nullptr,
+                           base::weakBlock(this, [](const auto& self, const base::Notification&) {
+                               self->handleContentSizeCategoryChange();
+                           })));
     StockUpdateManager::sharedManager().addUpdateObserver(base::sharedFrom(this));
     restoreSelectedStock();
 }
@@ -471,10 +464,7 @@ void StocksController::reachabilityChanged(const base::Notification& notificatio
         "Rechability change notification received (reachable == %s). Starting deferred update.",
         reachable ? "YES" : "NO"));
     deferredReachabilityChangeTimer_ = base::Timer::scheduledTimerWithTimeInterval(
-        kReachabilityDeferral, false, [weakSelf](base::Timer&) {
-            auto self = weakSelf.lock();
-            if (!self)
-                return;
+        kReachabilityDeferral, false, base::weakBlock(weakSelf, [](const auto& self, base::Timer&) {
             StocksLogForCategory(0).info(
                 "Deferred reachability update timer fired. Processing reachability change.");
             auto handler = std::move(self->deferredReachabilityChangeHandler_);
@@ -482,7 +472,7 @@ void StocksController::reachabilityChanged(const base::Notification& notificatio
             self->deferredReachabilityChangeTimer_ = nullptr;
             if (handler)
                 handler();
-        });
+        }));
 }
 
 void StocksController::applyReachability(bool reachable) {

@@ -134,15 +134,11 @@ void StocksController::sessionActivationDidCompleteWithState(
         error ? error->localizedDescription() : std::string("(null)")));
     if (state != watch::ActivationState::Activated)
         return;
-    std::weak_ptr<StocksController> weakSelf = base::sharedFrom(this);
-    base::DispatchQueue::main()->async([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
+    base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
         StocksWatchPreferences::sharedPreferences().reactivateWatchJMTAccessor();
         if (self->queuedStockListChangeUpdate_)
             self->sendStockListChangedNotificationToWatch();
-    });
+    }));
 }
 
 void StocksController::sessionDidBecomeInactive(watch::Session&) {

@@ -69,14 +69,10 @@ XECardCollectionViewController::viewForSupplementaryElementOfKind(
         collectionView.dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath));
     if (!footer)
         return nullptr;
-    std::weak_ptr<XECardCollectionViewController> weak = base::sharedFrom(this);
-    footer->setAddAction([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    footer->setAddAction(base::weakBlock(this, [](const auto& self) {
         if (auto d = self->delegate_.lock())
             d->cardCollectionViewControllerShowCityPickerAnimated(*self, true);
-    });
+    }));
     footer_ = footer;
     updateAddButtonState();
     return footer;

@@ -281,23 +281,18 @@ void XEContainerViewController::addAndUpdateViewsForCity(const std::shared_ptr<C
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     int64_t item = static_cast<int64_t>(list.size()) - 1;
     _updateCollectionViewsForChange(
-        [weak, list, item](ui::CollectionView& view) {
-            auto container = weak.lock();
-            if (!container)
-                return;
-            container->setCities(list);
-            view.insertItemsAtIndexPaths({ui::IndexPath::forItem(item, 0)});
-        },
-        [weak, city](bool) {
-            auto container = weak.lock();
-            if (!container)
-                return;
+        base::weakBlock(weak,
+                        [list, item](const auto& container, ui::CollectionView& view) {
+                            container->setCities(list);
+                            view.insertItemsAtIndexPaths({ui::IndexPath::forItem(item, 0)});
+                        }),
+        base::weakBlock(weak, [city](const auto& container, bool) {
             container->setActiveCity(city);
             if (!city->isTransient()) {
                 container->saveStateToDisk();
                 container->_notifyOfCityListPrefChange();
             }
-        });
+        }));
 }
 
 void XEContainerViewController::deleteCity(const std::shared_ptr<City>& city) {
@@ -336,16 +331,13 @@ void XEContainerViewController::_deleteCityAtIndex(int64_t index,
             newActive = index < static_cast<int64_t>(list.size()) ? list[index] : list[index - 1];
     }
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    auto finish = [weak, newActive, completion] {
-        auto container = weak.lock();
-        if (!container)
-            return;
+    auto finish = base::weakBlock(weak, [newActive, completion](const auto& container) {
         container->setActiveCity(newActive);
         container->saveStateToDisk();
         container->_notifyOfCityListPrefChange();
         if (completion)
             completion();
-    };
+    });
     if (animate && removed) {
         _updateCollectionViewsForChange(
             base::weakBlock(weak,
@@ -430,21 +422,19 @@ void XEContainerViewController::_updateCollectionViewsForChange(
     }
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     auto allDone = [weak, pending, completion] {
-        base::DispatchQueue::main()->async([weak, pending, completion] {
-            auto container = weak.lock();
-            if (!container)
-                return;
-            if (pending->reloadCard && container->cardController_) {
-                container->cardController_->setCities(container->cities_);
-                container->cardController_->reloadData();
-            }
-            if (pending->reloadPage && container->pageController_) {
-                container->pageController_->setCities(container->cities_);
-                container->pageController_->reloadData();
-            }
-            if (completion)
-                completion(pending->finished);
-        });
+        base::DispatchQueue::main()->async(
+            base::weakBlock(weak, [pending, completion](const auto& container) {
+                if (pending->reloadCard && container->cardController_) {
+                    container->cardController_->setCities(container->cities_);
+                    container->cardController_->reloadData();
+                }
+                if (pending->reloadPage && container->pageController_) {
+                    container->pageController_->setCities(container->cities_);
+                    container->pageController_->reloadData();
+                }
+                if (completion)
+                    completion(pending->finished);
+            }));
     };
     pending->remaining = static_cast<int>(views.size());
     if (views.empty()) {
@@ -546,33 +536,31 @@ void XEContainerViewController::addLocalWeatherCityIfNeeded(std::function<void()
     cities_ = list;
     auto weak = std::weak_ptr<XEContainerViewController>(self());
     _updateCollectionViewsForChange(
-        [weak, list, dropped](ui::CollectionView& view) {
-            auto container = weak.lock();
-            if (!container)
-                return;
-            auto controller = std::dynamic_pointer_cast<XEAbstractCollectionViewController>(
-                container->controllerForCollectionView(view));
-            if (controller)
-                controller->setCities(list);
-            view.insertItemsAtIndexPaths({ui::IndexPath::forItem(0, 0)});
-            if (dropped)
-                view.deleteItemsAtIndexPaths(
-                    {ui::IndexPath::forItem(static_cast<int64_t>(list.size()) - 1, 0)});
-        },
-        [weak, previous, completion](bool) {
-            auto container = weak.lock();
-            if (!container)
-                return;
-            // Controllers that were not changed in place take the list now.
-            container->setCities(container->cities_);
-            if (previous && std::find(container->cities_.begin(), container->cities_.end(),
-                                      previous) != container->cities_.end())
-                container->setActiveCity(previous);
-            else if (!container->activeCity())
-                container->setActiveCityIndex(0);
-            if (completion)
-                completion();
-        });
+        base::weakBlock(weak,
+                        [list, dropped](const auto& container, ui::CollectionView& view) {
+                            auto controller =
+                                std::dynamic_pointer_cast<XEAbstractCollectionViewController>(
+                                    container->controllerForCollectionView(view));
+                            if (controller)
+                                controller->setCities(list);
+                            view.insertItemsAtIndexPaths({ui::IndexPath::forItem(0, 0)});
+                            if (dropped)
+                                view.deleteItemsAtIndexPaths({ui::IndexPath::forItem(
+                                    static_cast<int64_t>(list.size()) - 1, 0)});
+                        }),
+        base::weakBlock(
+            weak, [previous, completion](
+                      const auto& container,
+                      bool) {  // Controllers that were not changed in place take the list now.
+                container->setCities(container->cities_);
+                if (previous && std::find(container->cities_.begin(), container->cities_.end(),
+                                          previous) != container->cities_.end())
+                    container->setActiveCity(previous);
+                else if (!container->activeCity())
+                    container->setActiveCityIndex(0);
+                if (completion)
+                    completion();
+            }));
 }
 
 void XEContainerViewController::_updateLocalWeather() {

@@ -227,14 +227,11 @@ void XEContainerViewController::traitCollectionDidChange(
         return;
     // Not from inside the trait walk: the rebuild replaces this controller.
     auto weak = std::weak_ptr<XEContainerViewController>(self());
-    base::DispatchQueue::main()->async([weak] {
-        auto container = weak.lock();
-        if (!container)
-            return;
+    base::DispatchQueue::main()->async(base::weakBlock(weak, [](const auto& container) {
         if (auto d = container->delegate())
             d->containerViewControllerRebuildViewControllerHierarchyForTraitCollection(
                 *container, container->traitCollection());
-    });
+    }));
 }
 
 // --- Switching between the card list and the pages --------------------------------------------

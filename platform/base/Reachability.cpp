@@ -253,14 +253,10 @@ void Reachability::report(bool reachable) {
         });
     }
     // Held weakly: the worker must never end up owning the object it serves.
-    std::weak_ptr<Reachability> weakSelf = weak_from_this();
-    DispatchQueue::main()->async([weakSelf, reachable] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
+    DispatchQueue::main()->async(base::weakBlock(this, [reachable](const auto& self) {
         NotificationCenter::defaultCenter().post(kReachabilityChangedNotification, self,
                                                  {{kReachableKey, std::any(reachable)}});
-    });
+    }));
 }
 
 bool Reachability::probe(const std::string& host,

@@ -6,6 +6,7 @@
 
 #include "base/Calendar.h"
 #include "base/CrossProcessNotification.h"
+#include "base/SelfReference.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/HealthDatabase.h"
 #include "health/HealthStoreFailures.h"
@@ -772,24 +773,22 @@ void PVHealthStore::waitForCloudSync(
     sync.waiters.push_back({id, std::move(progressHandler), std::move(completion)});
     // Answer "keep waiting" after a while so that the caller may ask again.
     std::weak_ptr<PVHealthStore> weakSelf = shared_from_this();
-    queue_->asyncAfter(cloudSyncWaitSeconds, [weakSelf, id] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        std::function<void(int64_t, std::optional<base::Error>)> completion;
-        {
-            auto& sync = self->cloudSync();
-            std::lock_guard lock(sync.mutex);
-            auto it = std::find_if(sync.waiters.begin(), sync.waiters.end(),
+    queue_->asyncAfter(cloudSyncWaitSeconds, base::weakBlock(weakSelf, [id](const auto& self) {
+                           std::function<void(int64_t, std::optional<base::Error>)> completion;
+                           {
+                               auto& sync = self->cloudSync();
+                               std::lock_guard lock(sync.mutex);
+                               auto it = std::find_if(
+                                   sync.waiters.begin(), sync.waiters.end(),
                                    [id](const CloudSync::Waiter& w) { return w.id == id; });
-            if (it == sync.waiters.end())
-                return;
-            completion = std::move(it->completion);
-            sync.waiters.erase(it);
-        }
-        if (completion)
-            completion(-1, std::nullopt);
-    });
+                               if (it == sync.waiters.end())
+                                   return;
+                               completion = std::move(it->completion);
+                               sync.waiters.erase(it);
+                           }
+                           if (completion)
+                               completion(-1, std::nullopt);
+                       }));
 }
 
 void PVHealthStore::_setCloudSyncStatus(int64_t status, PVCloudSyncProgress progress) {

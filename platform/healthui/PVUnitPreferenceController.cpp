@@ -68,15 +68,11 @@ base::Value PVUnitPreferenceController::storedValue() const {
 }
 
 void PVUnitPreferenceController::postChange(std::vector<health::PVObjectTypePtr> types) {
-    std::weak_ptr<PVUnitPreferenceController> weak = weak_from_this();
-    auto post = [weak, types = std::move(types)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    auto post = base::weakBlock(this, [types = std::move(types)](const auto& self) {
         base::NotificationCenter::defaultCenter().post(
             PVUnitPreferenceControllerUnitPreferencesDidChangeNotification, self,
             {{PVUnitPreferenceControllerUnitPreferenceChangedKey, types}});
-    };
+    });
     if (base::DispatchQueue::isMainThread())
         post();
     else

@@ -16,6 +16,7 @@
 #include "base/Json.h"
 #include "base/Logger.h"
 #include "base/Make.h"
+#include "base/SelfReference.h"
 
 namespace watch {
 
@@ -106,22 +107,14 @@ std::filesystem::path Session::socketPath() const {
 }
 
 void Session::deliver(std::function<void(Session&, SessionDelegate&)> call) {
-    std::weak_ptr<Session> weakSelf = weak_from_this();
-    queue_->async([weakSelf, call] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
+    queue_->async(base::weakBlock(this, [call](const auto& self) {
         if (auto delegate = self->delegate())
             call(*self, *delegate);
-    });
+    }));
 }
 
 void Session::activate() {
-    std::weak_ptr<Session> weakSelf = weak_from_this();
-    queue_->async([weakSelf] {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
+    queue_->async(base::weakBlock(this, [](const auto& self) {
         std::optional<base::Error> error;
         bool listening = self->startListening(error);
         // The state turns with the delegate's call, so both are seen together.
@@ -130,7 +123,7 @@ void Session::activate() {
         self->state_ = state;
         if (auto delegate = self->delegate())
             delegate->sessionActivationDidCompleteWithState(*self, state, error);
-    });
+    }));
 }
 
 void Session::deactivate() {

@@ -6,6 +6,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
+#include "base/SelfReference.h"
 #include "weather/WeatherConstants.h"
 
 namespace weather {
@@ -68,14 +69,10 @@ void WeatherLocationManager::setDelegate(std::weak_ptr<WeatherLocationManagerDel
 }
 
 void WeatherLocationManager::tellAuthorization() {
-    std::weak_ptr<WeatherLocationManager> weak = weak_from_this();
-    base::DispatchQueue::main()->async([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
         if (auto delegate = self->delegate_.lock())
             delegate->locationManagerDidChangeAuthorizationStatus(self->status_);
-    });
+    }));
 }
 
 bool WeatherLocationManager::localWeatherAuthorized() const {

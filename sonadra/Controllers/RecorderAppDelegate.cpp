@@ -311,16 +311,14 @@ void RecorderAppDelegate::startNewRecordingQuickAction() {
     }
     startCapturingRequestInFlight_ = true;
     std::weak_ptr<RecorderAppDelegate> weak = self();
-    root_->presentEditMemoControllerWithCompositionController(nullptr, true, [weak](bool success) {
-        auto d = weak.lock();
-        if (!d)
-            return;
-        if (success) {
-            if (auto shown = d->root_->presentedEditMemoViewController())
-                shown->beginOrResumeCapturing();
-        }
-        d->startCapturingRequestInFlight_ = false;
-    });
+    root_->presentEditMemoControllerWithCompositionController(
+        nullptr, true, base::weakBlock(weak, [](const auto& d, bool success) {
+            if (success) {
+                if (auto shown = d->root_->presentedEditMemoViewController())
+                    shown->beginOrResumeCapturing();
+            }
+            d->startCapturingRequestInFlight_ = false;
+        }));
 }
 
 void RecorderAppDelegate::startPlaybackQuickActionForRecordingURI(
@@ -581,10 +579,8 @@ void RecorderAppDelegate::failedToCreateDatabase() {
     std::weak_ptr<RecorderAppDelegate> weak = self();
     fatalAlert_ = mq_OKAlertControllerWithTitle(
         MQFrameworkString("CREATE_RECORDING_FAILED_ALERT_TITLE"),
-        MQFrameworkString("CREATE_DATABASE_FAILED_ALERT_MESSAGE"), [weak] {
-            auto d = weak.lock();
-            if (!d)
-                return;
+        MQFrameworkString("CREATE_DATABASE_FAILED_ALERT_MESSAGE"),
+        base::weakBlock(weak, [](const auto& d) {
             d->fatalAlert_.reset();
             // Leave the foreground, as the user asked.
             base::DispatchQueue::main()->async([] {
@@ -592,7 +588,7 @@ void RecorderAppDelegate::failedToCreateDatabase() {
                 if (app->applicationState() != ui::ApplicationState::Background)
                     app->enterBackground();
             });
-        });
+        }));
     mq_showInMainWindow(fatalAlert_);
 }
 

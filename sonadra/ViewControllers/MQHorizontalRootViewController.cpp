@@ -132,10 +132,7 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
     MQRootViewController::viewWillTransitionToSize(size, coordinator);
     presentedEditMemoViewControllerDidChangeDismissOptions(presentedEditMemoViewController());
     std::weak_ptr<MQHorizontalRootViewController> weak = self();
-    auto alongside = [weak, size](ui::TransitionCoordinator&) {
-        auto root = weak.lock();
-        if (!root)
-            return;
+    auto alongside = base::weakBlock(weak, [size](const auto& root, ui::TransitionCoordinator&) {
         bool wide = size.width > size.height && root->traitCollection().horizontalSizeClass() ==
                                                     ui::UserInterfaceSizeClass::Regular;
         auto selection =
@@ -145,7 +142,7 @@ void MQHorizontalRootViewController::viewWillTransitionToSize(
             root->selectRecordingWithCompositionController(selection, true, nullptr);
             root->setMasterTableViewControllerVisible(wide);
         });
-    };
+    });
     auto completion = base::weakBlock(weak, [](const auto& root, ui::TransitionCoordinator&) {
         root->updateNavigationBars(false);
     });

@@ -27,18 +27,15 @@ void MQVerticalRootViewController::viewDidLoad() {
     panel_->setTableViewControllerVisible(MQRootViewController::isTableViewControllerVisible());
     panel_->setCanDismissNewRecordingPresentedMemoViewControllers(
         MQRootViewController::isTableViewControllerVisible());
-    std::weak_ptr<MQVerticalRootViewController> weak = base::sharedFrom(this);
-    panel_->setNavigationItemChangeHandler([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        // The bar shows this root's item: it takes the panel's, as the ancestors shape it.
-        auto shaped = self->presentingNavigationItem();
-        auto own = self->navigationItem();
-        own->setTitle(shaped->title());
-        own->setLeftBarButtonItems(shaped->leftBarButtonItems());
-        own->setRightBarButtonItems(shaped->rightBarButtonItems());
-    });
+    panel_->setNavigationItemChangeHandler(
+        base::weakBlock(this, [](const auto& self) {  // The bar shows this root's item: it takes
+                                                      // the panel's, as the ancestors shape it.
+            auto shaped = self->presentingNavigationItem();
+            auto own = self->navigationItem();
+            own->setTitle(shaped->title());
+            own->setLeftBarButtonItems(shaped->leftBarButtonItems());
+            own->setRightBarButtonItems(shaped->rightBarButtonItems());
+        }));
     mq_addChildViewWithViewController(*this, panel_);
 }
 

@@ -6,6 +6,7 @@
 #include "base/Json.h"
 #include "base/Logger.h"
 #include "base/MainThread.h"
+#include "base/SelfReference.h"
 
 namespace ui {
 
@@ -55,15 +56,11 @@ void UserActivity::setNeedsSave(bool needsSave) {
     if (!needsSave || !isCurrent() || saveScheduled_)
         return;
     saveScheduled_ = true;
-    std::weak_ptr<UserActivity> weak = weak_from_this();
-    base::DispatchQueue::main()->async([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
         self->saveScheduled_ = false;
         if (self->needsSave_ && self->isCurrent())
             self->save();
-    });
+    }));
 }
 
 void UserActivity::becomeCurrent() {

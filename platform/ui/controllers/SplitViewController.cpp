@@ -555,14 +555,10 @@ void SplitViewController::changeDisplayMode(DisplayMode mode, bool animated) {
     std::weak_ptr<SplitViewController> weak = me;
     View::animate(
         DisplayModeAnimationDuration, 0, ViewAnimationOptionCurveEaseInOut,
-        [&] { layoutColumns(); },
-        [weak](bool) {
-            auto svc = weak.lock();
-            if (!svc)
-                return;
+        [&] { layoutColumns(); }, base::weakBlock(weak, [](const auto& svc, bool) {
             --svc->displayModeAnimations_;
             View::performWithoutAnimation([&] { svc->layoutColumns(); });
-        });
+        }));
 }
 
 SplitViewControllerDisplayMode SplitViewController::targetDisplayModeForAction() {

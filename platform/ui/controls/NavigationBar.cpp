@@ -365,7 +365,6 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
         outgoing_->removeFromSuperview();
     content_ = fresh;
     outgoing_ = old;
-    std::weak_ptr<NavigationBar> weakSelf = base::sharedFrom(this);
     coordinator->animateAlongsideTransition(
         [fresh, old, shift](TransitionCoordinator&) {
             fresh->setAlpha(1);
@@ -382,32 +381,30 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
                         gfx::AffineTransform::translation(-shift / kTransitionShift, 0));
             }
         },
-        [weakSelf, fresh, old, oldItems](TransitionCoordinator& context) {
-            auto self = weakSelf.lock();
-            if (!self)
-                return;
-            self->transitioning_ = false;
-            View::performWithoutAnimation([&] {
-                if (context.isCancelled()) {
-                    fresh->removeFromSuperview();
-                    if (old) {
-                        old->setAlpha(1);
-                        if (auto t = old->titleViewOrLabel())
-                            t->setTransform({});
-                        if (old->largeTitle)
-                            old->largeTitle->setTransform({});
-                    }
-                    self->content_ = old;
-                    self->items_ = oldItems;
-                    self->observeItems();
-                } else if (old) {
-                    old->removeFromSuperview();
-                }
-            });
-            if (self->outgoing_ == old)
-                self->outgoing_ = nullptr;
-            self->setNeedsLayout();
-        });
+        base::weakBlock(this,
+                        [fresh, old, oldItems](const auto& self, TransitionCoordinator& context) {
+                            self->transitioning_ = false;
+                            View::performWithoutAnimation([&] {
+                                if (context.isCancelled()) {
+                                    fresh->removeFromSuperview();
+                                    if (old) {
+                                        old->setAlpha(1);
+                                        if (auto t = old->titleViewOrLabel())
+                                            t->setTransform({});
+                                        if (old->largeTitle)
+                                            old->largeTitle->setTransform({});
+                                    }
+                                    self->content_ = old;
+                                    self->items_ = oldItems;
+                                    self->observeItems();
+                                } else if (old) {
+                                    old->removeFromSuperview();
+                                }
+                            });
+                            if (self->outgoing_ == old)
+                                self->outgoing_ = nullptr;
+                            self->setNeedsLayout();
+                        }));
 }
 
 std::shared_ptr<NavigationBar::Content> NavigationBar::makeContent() const {
