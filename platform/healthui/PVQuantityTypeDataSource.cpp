@@ -1,0 +1,115 @@
+#include "healthui/PVQuantityTypeDataSource.h"
+
+#include "base/Make.h"
+#include "health/PVStatisticsCollectionQuery.h"
+
+namespace healthui {
+
+PVQuantityTypeDataSource::PVQuantityTypeDataSource(
+    std::shared_ptr<health::PVHealthStore> healthStore,
+    health::PVQuantityTypePtr quantityType,
+    uint32_t options,
+    health::PVUnit unit,
+    PVDisplayTypePtr displayType)
+    : store_(std::move(healthStore)),
+      quantityType_(std::move(quantityType)),
+      options_(options),
+      unit_(std::move(unit)),
+      displayType_(std::move(displayType)) {}
+
+base::CalendarUnit PVQuantityTypeDataSource::bucketUnitForZoom(int64_t zoom) {
+    switch (zoom) {
+        case 0:
+            return base::CalendarUnit::Month;
+        case 1:
+        case 2:
+            return base::CalendarUnit::Day;
+        default:
+            return base::CalendarUnit::Hour;
+    }
+}
+
+namespace {
+
+base::DateComponents oneOf(base::CalendarUnit unit) {
+    base::DateComponents components;
+    components.setValue(1, unit);
+    return components;
+}
+
+}  // namespace
+
+PVHealthQueryFetchOperationPtr PVQuantityTypeDataSource::fetchOperationForBlocks(
+    const PVGraphSeriesDataBlockPath& first,
+    const PVGraphSeriesDataBlockPath& last,
+    BlocksCompletion completion) {
+    base::Calendar calendar = base::Calendar::current();
+    base::CalendarUnit unit = bucketUnitForZoom(first.zoom);
+    std::vector<std::vector<base::DateInterval>> bucketsPerBlock;
+    std::optional<base::Date> start, end;
+    for (int64_t i = first.index; i <= last.index; ++i) {
+        auto buckets = PVGraphSeriesDataBlockBuckets({i, first.zoom}, calendar, unit);
+        if (!buckets.empty()) {
+            if (!start)
+                start = buckets.front().start;
+            end = buckets.back().end();
+        }
+        bucketsPerBlock.push_back(std::move(buckets));
+    }
+
+    if (!start) {
+        start = PVGraphSeriesDataBlockPathMinimumX(first);
+        end = PVGraphSeriesDataBlockPathMaximumX(last);
+    }
+    auto operation = makeBlocksFetchOperation(store_, std::move(completion));
+
+    auto predicate =
+        health::PVQuery::predicateForSamplesWithStartDate(*start, *end, health::PVQueryOptionNone);
+    auto query = base::make<health::PVStatisticsCollectionQuery>(quantityType_, predicate, options_,
+                                                                 *start, oneOf(unit));
+    std::weak_ptr<PVHealthQueryFetchOperation> weakOperation = operation;
+    query->setInitialResultsHandler(
+        [weakOperation, bucketsPerBlock = std::move(bucketsPerBlock), type = quantityType_,
+         options = options_, displayUnit = unit_, displayType = displayType_,
+         userInfoBlock = userInfoBlock_, interval = oneOf(unit)](
+            const auto&, std::optional<health::PVStatisticsCollection> collection,
+            std::optional<base::Error> error) {
+            auto operation = weakOperation.lock();
+            if (!operation)
+                return;
+            if (error || !collection) {
+                operation->completedWithResults({}, error);
+                return;
+            }
+            std::vector<PVGraphSeriesDataBlock> blocks;
+            for (const auto& buckets : bucketsPerBlock) {
+                std::vector<PVChartPointPtr> points;
+                for (const auto& bucket : buckets) {
+                    auto statistics = collection->statisticsForDate(bucket.start);
+                    if (!statistics || statistics->dataCount() == 0)
+                        continue;
+                    PVQuantityTypeDataSourceValue value;
+                    value.quantityType = type;
+                    value.startDate = bucket.start;
+                    value.endDate = bucket.end();
+                    value.minQuantity = statistics->minimumQuantity();
+                    value.maxQuantity = statistics->maximumQuantity();
+                    value.averageQuantity = statistics->averageQuantity();
+                    value.sumQuantity = statistics->sumQuantity();
+                    value.recordCount = statistics->dataCount();
+                    value.statisticsInterval = interval;
+                    auto point = std::make_shared<PVHealthChartPoint>(value, options, displayUnit,
+                                                                      displayType);
+                    if (userInfoBlock)
+                        point->setUserInfo(userInfoBlock(value));
+                    points.push_back(std::move(point));
+                }
+                blocks.emplace_back(std::move(points));
+            }
+            operation->completedWithResults(std::move(blocks), std::nullopt);
+        });
+    operation->setQueries({query});
+    return operation;
+}
+
+}  // namespace healthui

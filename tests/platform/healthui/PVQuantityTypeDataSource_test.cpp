@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "base/Make.h"
+#include "base/RunLoop.h"
+#include "base/TimeZone.h"
+#include "health/PVHealthStore.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQueryExecutor.h"
+#include "health/PVStatisticsCollectionQuery.h"
+#include "health/PVTypeIdentifiers.h"
+#include "healthui/PVCacheBackedChartSeriesDataSource.h"
+#include "healthui/PVQuantityTypeDataSource.h"
+#include "support/TempDir.h"
+
+namespace healthui {
+namespace {
+
+using health::PVQuantity;
+using health::PVUnit;
+
+base::Date at(const char* iso) {
+    return *base::Date::fromISO8601(iso);
+}
+
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* name) {
+        base::TimeZone::setDefault(*base::TimeZone::named(name));
+    }
+    ~ScopedTimeZone() { base::TimeZone::resetDefault(); }
+};
+
+// Per bucket start (ISO): the sum of steps.
+using Sums = std::map<std::string, double>;
+
+class QuantityDataSource : public ::testing::Test {
+  protected:
+    void saveSteps(base::Date from, base::Date to, double every) {
+        std::vector<health::PVObjectPtr> objects;
+        int k = 0;
+        for (base::Date t = from; t < to; t = t.addingTimeInterval(every), ++k)
+            objects.push_back(health::PVQuantitySample::quantitySampleWithType(
+                stepType, PVQuantity(count, 1 + k % 7), t, t.addingTimeInterval(every / 2)));
+        std::promise<bool> done;
+        store->saveObjects(std::move(objects),
+                           [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
+        ASSERT_TRUE(done.get_future().get());
+    }
+
+    // What one collection query over the whole range answers.
+    Sums wholeRange(base::Date from, base::Date to, base::CalendarUnit unit) {
+        base::DateComponents interval;
+        interval.setValue(1, unit);
+        std::promise<std::optional<health::PVStatisticsCollection>> answer;
+        auto query = base::make<health::PVStatisticsCollectionQuery>(
+            stepType, health::PVQuery::predicateForSamplesWithStartDate(from, to, 0u),
+            health::PVStatisticsOptionCumulativeSum, from, interval);
+        query->setInitialResultsHandler(
+            [&](const auto&, auto collection, auto) { answer.set_value(collection); });
+        health::executeQuery(store, query);
+        auto collection = answer.get_future().get();
+        Sums sums;
+        if (!collection)
+            return sums;
+        for (const auto& s : collection->statistics())
+            if (s.dataCount() > 0 && s.startDate() >= from && s.startDate() < to)
+                sums[s.startDate().iso8601()] = s.sumQuantity()->doubleValueForUnit(count);
+        return sums;
+    }
+
+    // The points of the cache's blocks whose start lies in [from, to).
+    Sums throughCache(base::Date from, base::Date to, int64_t zoom) {
+        auto cache = base::make<PVChartCache>();
+        cache->setOperationManager(std::make_shared<PVOutstandingFetchOperationManager>(4));
+        cache->setDataSource(std::make_shared<PVQuantityTypeDataSource>(
+            store, stepType, health::PVStatisticsOptionCumulativeSum, count, nullptr));
+        auto firstPath = PVGraphSeriesDataBlockPathContainingDate(from, zoom);
+        auto lastPath = PVGraphSeriesDataBlockPathContainingDate(to, zoom);
+        Sums sums;
+        for (int64_t i = firstPath.index; i <= lastPath.index; ++i) {
+            PVGraphSeriesDataBlockPath path{i, zoom};
+            cache->cachedBlockForPath(path);
+            EXPECT_TRUE(base::RunLoop::main().runUntil(
+                [&] { return cache->hasCachedBlockForPath(path); }, 20));
+            auto block = cache->cachedBlockForPath(path);
+            if (!block)
+                continue;
+            for (const auto& point : block->chartPoints()) {
+                base::Date start(point->minXValueAsGenericType());
+                if (start < from || start >= to)
+                    continue;
+                EXPECT_FALSE(sums.count(start.iso8601())) << "twice: " << start.iso8601();
+                sums[start.iso8601()] = *point->yValueForKey("");
+            }
+        }
+        return sums;
+    }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<health::PVHealthStore> store = base::make<health::PVHealthStore>(dir.path());
+    health::PVQuantityTypePtr stepType = health::PVQuantityType::quantityTypeForIdentifier(
+        health::PVQuantityTypeIdentifierStepCount);
+    PVUnit count = PVUnit::unitFromString("count");
+};
+
+// Blocks cut the time line at fixed spans; the buckets of all blocks together
+// must give exactly what one query of the whole range gives.
+TEST_F(QuantityDataSource, BlocksAgreeWithOneWholeRangeQuery) {
+    struct Row {
+        const char* zone;
+        int64_t zoom;
+        base::CalendarUnit unit;
+        const char* from;
+        const char* to;
+    } rows[] = {
+        {"America/New_York", 2, base::CalendarUnit::Day, "2024-03-05T05:00:00Z",
+         "2024-03-16T04:00:00Z"},
+        {"America/New_York", 3, base::CalendarUnit::Hour, "2024-03-08T05:00:00Z",
+         "2024-03-12T04:00:00Z"},
+        {"Asia/Kolkata", 2, base::CalendarUnit::Day, "2024-03-04T18:30:00Z",
+         "2024-03-15T18:30:00Z"},
+        {"Asia/Kolkata", 4, base::CalendarUnit::Hour, "2024-03-10T00:30:00Z",
+         "2024-03-10T12:30:00Z"},
+    };
+    saveSteps(at("2024-03-01T00:00:00Z"), at("2024-03-20T00:00:00Z"), 1200);
+    for (const auto& row : rows) {
+        ScopedTimeZone zone(row.zone);
+        base::Date from = at(row.from), to = at(row.to);
+        Sums expected = wholeRange(from, to, row.unit);
+        ASSERT_GT(expected.size(), 5u) << row.zone << " zoom " << row.zoom;
+        EXPECT_EQ(throughCache(from, to, row.zoom), expected) << row.zone << " zoom " << row.zoom;
+    }
+}
+
+}  // namespace
+}  // namespace healthui
