@@ -5,6 +5,7 @@
 // folder's archive holds nothing from outside that folder. Not a reader.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/Error.h"
 
 struct zip;
+struct zip_source;
 
 namespace health {
 
@@ -47,6 +49,8 @@ class PVArchiveCreator {
 
   private:
     void fail(std::string description);
+    // A source of the file at fd, deflated meanwhile on a thread of its own.
+    struct zip_source* packAhead(int fd, time_t mtime);
 
     std::filesystem::path path_;
     struct zip* archive_ = nullptr;

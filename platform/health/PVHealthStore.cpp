@@ -407,6 +407,8 @@ struct PVHealthStore::Impl {
         if (!row.isNull(12))
             device = decodeDevice(decodeOrNull(row.blobAt(12)));
 
+        // Members of a correlation are read inside this scope; each restores its own.
+        const PVObject::RestoringUUID restoring(*uuid);
         PVSamplePtr sample;
         switch (type->kind()) {
             case PVObjectTypeKind::Quantity: {

@@ -48,9 +48,22 @@ class PVObject {
 
     virtual std::string description() const;
 
+    // While one is alive, the next object made on this thread takes the given
+    // identifier instead of drawing a random one: the store reads back many
+    // objects whose identifiers it already holds.
+    class RestoringUUID {
+      public:
+        explicit RestoringUUID(const base::UUID& uuid);
+        ~RestoringUUID();
+        RestoringUUID(const RestoringUUID&) = delete;
+        RestoringUUID& operator=(const RestoringUUID&) = delete;
+
+      private:
+        std::optional<base::UUID> previous_;
+    };
+
   protected:
-    PVObject(PVMetadata metadata, std::optional<PVDevice> device)
-        : metadata_(std::move(metadata)), device_(std::move(device)) {}
+    PVObject(PVMetadata metadata, std::optional<PVDevice> device);
 
   private:
     base::UUID uuid_;

@@ -1,12 +1,16 @@
 // The archive writer: a folder's regular files under a base path, nothing
-// from outside the folder, and refusals that leave no archive behind.
+// from outside the folder, large files packed ahead, and refusals that leave
+// no archive behind.
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "health/PVArchiveCreator.h"
 #include "support/TempDir.h"
@@ -63,6 +67,44 @@ TEST(PVArchiveCreatorTest, AFolderIsPackedWithoutHiddenFilesOrLinks) {
         {"quenvar_health_export/export.xml", "<HealthData/>"},
     };
     EXPECT_EQ(readArchive(archivePath), expected);
+}
+
+TEST(PVArchiveCreatorTest, LargeFilesPackedAheadReadBackWholeAndLeaveNothingBeside) {
+    testing_support::TempDir dir;
+    const auto folder = dir.path() / "export";
+    // Sizes around the packing chunk and threshold, with text that packs well
+    // and bytes that do not.
+    std::string records, noise, exact(1 << 20, 'x');
+    for (int i = 0; records.size() < 3'000'000; ++i)
+        records += "<Record type=\"HeartRate\" value=\"" + std::to_string(i % 97) + "\"/>\n";
+    uint32_t state = 12345;
+    for (int i = 0; i < 1'300'000; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    write(folder / "export.xml", records);
+    write(folder / "documents" / "noise.bin", noise);
+    write(folder / "documents" / "exact.xml", exact);
+    write(folder / "small.xml", "<small/>");
+
+    const auto archivePath = dir.path() / "export.zip";
+    PVArchiveCreator creator(archivePath, PVArchiveCreator::kArchiveTypeZIP);
+    EXPECT_TRUE(creator.addDirectoryToArchive(folder, "e"));
+    EXPECT_TRUE(creator.closeArchive());
+
+    const std::map<std::string, std::string> expected = {
+        {"e/documents/exact.xml", exact},
+        {"e/documents/noise.bin", noise},
+        {"e/export.xml", records},
+        {"e/small.xml", "<small/>"},
+    };
+    EXPECT_EQ(readArchive(archivePath), expected);
+    EXPECT_LT(std::filesystem::file_size(archivePath), records.size() / 4 + noise.size() + 100000);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"export", "export.zip"}));
 }
 
 TEST(PVArchiveCreatorTest, UnsafePathsAndLinksAreRefusedAndLeaveNoArchive) {

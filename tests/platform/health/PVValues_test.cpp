@@ -1,5 +1,6 @@
 // The small value types: sources, devices, metadata, activity summaries,
-// latest-data summaries, sort descriptors and sample-type hand-off.
+// latest-data summaries, sort descriptors, sample-type hand-off and the
+// identifiers of objects read back.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,14 @@
 #include "health/PVDataTypeCodes.h"
 #include "health/PVDevice.h"
 #include "health/PVMetadata.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQuantityType.h"
 #include "health/PVSampleTypeActivity.h"
 #include "health/PVSortDescriptor.h"
 #include "health/PVSource.h"
 #include "health/PVSummary.h"
 #include "health/PVTypeIdentifiers.h"
+#include "health/PVUnit.h"
 
 namespace {
 
@@ -202,6 +206,37 @@ TEST(PVSampleTypeActivity, ActivitiesCarryTheTypeCode) {
     EXPECT_EQ(value["userInfo"][PVSampleTypeActivityKey].asInt64(), 63);
     EXPECT_TRUE(value["eligibleForHandoff"].asBool());
     EXPECT_TRUE(value.isPropertyList());
+}
+
+TEST(PVObject, ARestoredIdentifierGoesToTheNextObjectOnlyAndNestsInsideAnother) {
+    auto type = PVQuantityType::quantityTypeForIdentifier(PVQuantityTypeIdentifierHeartRate);
+    ASSERT_TRUE(type);
+    const auto make = [&] {
+        return PVQuantitySample::quantitySampleWithType(
+            type, PVQuantity(PVUnit::parse("count/min").value(), 60), base::Date(0), base::Date(0),
+            PVMetadata());
+    };
+    const base::UUID outer, inner;
+    std::shared_ptr<PVQuantitySample> first, member, owner, after;
+    {
+        const PVObject::RestoringUUID restoring(outer);
+        {
+            const PVObject::RestoringUUID nested(inner);
+            member = make();
+        }
+        owner = make();
+        first = make();
+    }
+    {
+        // One that nothing takes is gone when its scope ends.
+        const PVObject::RestoringUUID unused(outer);
+    }
+    after = make();
+    EXPECT_EQ(member->UUID(), inner);
+    EXPECT_EQ(owner->UUID(), outer);
+    EXPECT_NE(first->UUID(), outer);
+    EXPECT_NE(first->UUID(), inner);
+    EXPECT_NE(after->UUID(), outer);
 }
 
 }  // namespace
