@@ -75,39 +75,39 @@ Error errorForCurl(CURLcode code, const char* detail, const URL& url) {
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
             urlCode = kUrlErrorTimedOut;
-            description = "The request timed out.";
+            description = "The server took too long to answer.";
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
             urlCode = kUrlErrorCannotFindHost;
-            description = "A server with the specified hostname could not be found.";
+            description = "No server of that name was found.";
             break;
         case CURLE_COULDNT_CONNECT:
             urlCode = kUrlErrorCannotConnectToHost;
-            description = "Could not connect to the server.";
+            description = "The server refused the connection or cannot be reached.";
             break;
         case CURLE_UNSUPPORTED_PROTOCOL:
             urlCode = kUrlErrorUnsupportedUrl;
-            description = "unsupported URL";
+            description = "the address is not an http or https address";
             break;
         case CURLE_URL_MALFORMAT:
             urlCode = kUrlErrorBadUrl;
-            description = "bad URL";
+            description = "the address is not valid";
             break;
         case CURLE_TOO_MANY_REDIRECTS:
             urlCode = kUrlErrorTooManyRedirects;
-            description = "too many HTTP redirects";
+            description = "the server redirected the request too many times";
             break;
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_PARTIAL_FILE:
             urlCode = kUrlErrorConnectionLost;
-            description = "The network connection was lost.";
+            description = "The connection broke before the answer was complete.";
             break;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_BAD_CONTENT_ENCODING:
             urlCode = kUrlErrorBadServerResponse;
-            description = "The server returned a response that could not be read.";
+            description = "The server\u2019s answer cannot be read.";
             break;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
@@ -411,14 +411,16 @@ struct HttpClient::Core {
         const auto& scheme = url.scheme();
         if (!scheme ||
             (!equalsIgnoringCase(*scheme, "http") && !equalsIgnoringCase(*scheme, "https")))
-            return fail(*transfer, kUrlErrorUnsupportedUrl, "unsupported URL");
+            return fail(*transfer, kUrlErrorUnsupportedUrl,
+                        "the address is not an http or https address");
         if (!url.host() || url.host()->empty())
-            return fail(*transfer, kUrlErrorBadUrl, "bad URL");
+            return fail(*transfer, kUrlErrorBadUrl, "the address is not valid");
         if (!isToken(request.method))
-            return fail(*transfer, kUrlErrorBadUrl, "bad URL: invalid method");
+            return fail(*transfer, kUrlErrorBadUrl, "the request has an invalid method");
         for (const auto& [name, value] : request.headers) {
             if (!isToken(name) || !isHeaderValue(value))
-                return fail(*transfer, kUrlErrorBadUrl, "bad URL: invalid header " + name);
+                return fail(*transfer, kUrlErrorBadUrl,
+                            "the request has an invalid header " + name);
         }
 
         const bool cacheable = transfer->cache && usesCache(request);
@@ -490,7 +492,7 @@ struct HttpClient::Core {
 
     void complete(Transfer& transfer, CURLcode code) {
         if (transfer.tooLarge)
-            return fail(transfer, kUrlErrorResponseTooLarge, "resource exceeds maximum size");
+            return fail(transfer, kUrlErrorResponseTooLarge, "the answer is larger than allowed");
         if (code != CURLE_OK) {
             transfer.task->finish(errorForCurl(code, transfer.errorBuffer, transfer.request.url));
             return;

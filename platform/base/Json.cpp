@@ -127,8 +127,7 @@ Result<Value> parseJSON(std::string_view text) {
     if (!ok) {
         return Error(kBaseErrorDomain, kBaseErrorCorruptData,
                      {{Error::kDescriptionKey,
-                       "The data couldn\u2019t be read because it isn\u2019t "
-                       "in the correct format."},
+                       "The data cannot be read: it is damaged or in an unknown format."},
                       {Error::kFailureReasonKey, builder.problem.value_or("invalid JSON")}});
     }
     return std::move(builder.root);

@@ -293,8 +293,7 @@ class Reader {
 Error corrupt(int64_t code, const std::string& why) {
     return Error(kBaseErrorDomain, code,
                  {{Error::kDescriptionKey,
-                   "The data couldn\u2019t be read because it isn\u2019t in "
-                   "the correct format."},
+                   "The data cannot be read: it is damaged or in an unknown format."},
                   {Error::kFailureReasonKey, why}});
 }
 
@@ -306,7 +305,7 @@ Result<Value::Data> encodeBinaryValue(const Value& value) {
     writer.out.push_back(kBinaryValueVersion);
     if (!writer.value(value, 0)) {
         return Error(kBaseErrorDomain, kBaseErrorInvalidValue,
-                     {{Error::kDescriptionKey, "The value couldn\u2019t be encoded."},
+                     {{Error::kDescriptionKey, "The value cannot be stored in this format."},
                       {Error::kFailureReasonKey, writer.problem.value_or("invalid value")}});
     }
     return std::move(writer.out);
