@@ -26,15 +26,15 @@ Error& Error::setUnderlyingError(const Error& error) {
 std::string Error::localizedDescription() const {
     if (auto d = userInfoValue(kDescriptionKey))
         return *d;
-    std::string text = "The operation couldn\u2019t be completed. (" + domain_ + " error " +
-                       std::to_string(code_) + ".)";
+    std::string text =
+        "Something went wrong (" + domain_ + " error " + std::to_string(code_) + ").";
     if (auto reason = userInfoValue(kFailureReasonKey))
         text += " " + *reason;
     return text;
 }
 
 Error posixError(int code, const std::string& what) {
-    return Error(kPOSIXErrorDomain, code,
+    return Error(kPosixErrorDomain, code,
                  {{Error::kDescriptionKey, what + ": " + std::strerror(code)}});
 }
 

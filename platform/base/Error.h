@@ -14,10 +14,10 @@ namespace base {
 class [[nodiscard]] Error {
   public:
     // User-info keys.
-    static constexpr const char* kDescriptionKey = "NSLocalizedDescription";
-    static constexpr const char* kFailureReasonKey = "NSLocalizedFailureReason";
-    static constexpr const char* kFilePathKey = "NSFilePath";
-    static constexpr const char* kURLKey = "NSErrorFailingURLKey";
+    static constexpr const char* kDescriptionKey = "description";
+    static constexpr const char* kFailureReasonKey = "failureReason";
+    static constexpr const char* kFilePathKey = "filePath";
+    static constexpr const char* kURLKey = "url";
 
     Error() = default;
     Error(std::string domain, int64_t code, std::map<std::string, std::string> userInfo = {});
@@ -68,10 +68,20 @@ class [[nodiscard]] Result {
     std::variant<T, Error> storage_;
 };
 
-// Well-known domains.
-inline constexpr const char* kPOSIXErrorDomain = "NSPOSIXErrorDomain";
-inline constexpr const char* kCocoaErrorDomain = "NSCocoaErrorDomain";
-inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
+// The platform's own domains: errno values, the base library's readers and
+// writers (JSON, binary values, archives), and HTTP transfers.
+inline constexpr const char* kPosixErrorDomain = "posix";
+inline constexpr const char* kBaseErrorDomain = "base";
+inline constexpr const char* kUrlErrorDomain = "url";
+
+// Codes of kBaseErrorDomain.
+enum BaseErrorCode : int64_t {
+    kBaseErrorCorruptData = 1,     // text or bytes that do not parse
+    kBaseErrorUnknownVersion = 2,  // a header of a version this build cannot read
+    kBaseErrorInvalidValue = 3,    // a value that cannot be written
+    kBaseErrorCorruptArchive = 4,  // an archive whose structure is wrong
+    kBaseErrorValueNotFound = 5,   // an archive without a required key
+};
 
 // An error from errno, with the path or operation that failed.
 Error posixError(int code, const std::string& what);

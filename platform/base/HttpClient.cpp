@@ -67,55 +67,55 @@ Error urlError(int64_t code, const std::string& description, const std::optional
     std::map<std::string, std::string> info = {{Error::kDescriptionKey, description}};
     if (url)
         info[Error::kURLKey] = url->absoluteString();
-    return Error(kURLErrorDomain, code, std::move(info));
+    return Error(kUrlErrorDomain, code, std::move(info));
 }
 
 Error errorForCurl(CURLcode code, const char* detail, const URL& url) {
-    int64_t urlCode = kURLErrorUnknown;
+    int64_t urlCode = kUrlErrorUnknown;
     std::string description;
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT:
-            urlCode = kURLErrorTimedOut;
-            description = "The request timed out.";
+            urlCode = kUrlErrorTimedOut;
+            description = "The server took too long to answer.";
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
-            urlCode = kURLErrorCannotFindHost;
-            description = "A server with the specified hostname could not be found.";
+            urlCode = kUrlErrorCannotFindHost;
+            description = "No server of that name was found.";
             break;
         case CURLE_COULDNT_CONNECT:
-            urlCode = kURLErrorCannotConnectToHost;
-            description = "Could not connect to the server.";
+            urlCode = kUrlErrorCannotConnectToHost;
+            description = "The server refused the connection or cannot be reached.";
             break;
         case CURLE_UNSUPPORTED_PROTOCOL:
-            urlCode = kURLErrorUnsupportedURL;
-            description = "unsupported URL";
+            urlCode = kUrlErrorUnsupportedUrl;
+            description = "the address is not an http or https address";
             break;
         case CURLE_URL_MALFORMAT:
-            urlCode = kURLErrorBadURL;
-            description = "bad URL";
+            urlCode = kUrlErrorBadUrl;
+            description = "the address is not valid";
             break;
         case CURLE_TOO_MANY_REDIRECTS:
-            urlCode = kURLErrorHTTPTooManyRedirects;
-            description = "too many HTTP redirects";
+            urlCode = kUrlErrorTooManyRedirects;
+            description = "the server redirected the request too many times";
             break;
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_PARTIAL_FILE:
-            urlCode = kURLErrorNetworkConnectionLost;
-            description = "The network connection was lost.";
+            urlCode = kUrlErrorConnectionLost;
+            description = "The connection broke before the answer was complete.";
             break;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_BAD_CONTENT_ENCODING:
-            urlCode = kURLErrorBadServerResponse;
-            description = "The server returned a response that could not be read.";
+            urlCode = kUrlErrorBadServerResponse;
+            description = "The server\u2019s answer cannot be read.";
             break;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
-            urlCode = kURLErrorSecureConnectionFailed;
+            urlCode = kUrlErrorSecureConnectionFailed;
             description = "A secure connection to the server cannot be made.";
             break;
         default:
@@ -248,7 +248,7 @@ void HttpTask::cancel() {
     }
     if (completion) {
         queue->async([completion = std::move(completion)] {
-            completion(urlError(kURLErrorCancelled, "cancelled", std::nullopt));
+            completion(urlError(kUrlErrorCancelled, "cancelled", std::nullopt));
         });
     }
     if (onCancel)
@@ -412,14 +412,16 @@ struct HttpClient::Core {
         const auto& scheme = url.scheme();
         if (!scheme ||
             (!equalsIgnoringCase(*scheme, "http") && !equalsIgnoringCase(*scheme, "https")))
-            return fail(*transfer, kURLErrorUnsupportedURL, "unsupported URL");
+            return fail(*transfer, kUrlErrorUnsupportedUrl,
+                        "the address is not an http or https address");
         if (!url.host() || url.host()->empty())
-            return fail(*transfer, kURLErrorBadURL, "bad URL");
+            return fail(*transfer, kUrlErrorBadUrl, "the address is not valid");
         if (!isToken(request.method))
-            return fail(*transfer, kURLErrorBadURL, "bad URL: invalid method");
+            return fail(*transfer, kUrlErrorBadUrl, "the request has an invalid method");
         for (const auto& [name, value] : request.headers) {
             if (!isToken(name) || !isHeaderValue(value))
-                return fail(*transfer, kURLErrorBadURL, "bad URL: invalid header " + name);
+                return fail(*transfer, kUrlErrorBadUrl,
+                            "the request has an invalid header " + name);
         }
 
         const bool cacheable = transfer->cache && usesCache(request);
@@ -438,7 +440,7 @@ struct HttpClient::Core {
 
         CURL* easy = curl_easy_init();
         if (!easy)
-            return fail(*transfer, kURLErrorUnknown, "cannot start the transfer");
+            return fail(*transfer, kUrlErrorUnknown, "cannot start the transfer");
         transfer->easy = easy;
         // The fragment is the client's business, not the server's.
         URLComponents components(url);
@@ -485,14 +487,13 @@ struct HttpClient::Core {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
 
         if (curl_multi_add_handle(multi, easy) != CURLM_OK)
-            return fail(*transfer, kURLErrorUnknown, "cannot start the transfer");
+            return fail(*transfer, kUrlErrorUnknown, "cannot start the transfer");
         active.emplace(easy, std::move(transfer));
     }
 
     void complete(Transfer& transfer, CURLcode code) {
         if (transfer.tooLarge)
-            return fail(transfer, kURLErrorDataLengthExceedsMaximum,
-                        "resource exceeds maximum size");
+            return fail(transfer, kUrlErrorResponseTooLarge, "the answer is larger than allowed");
         if (code != CURLE_OK) {
             transfer.task->finish(errorForCurl(code, transfer.errorBuffer, transfer.request.url));
             return;

@@ -26,20 +26,20 @@ namespace base {
 class DispatchQueue;
 class URLCache;
 
-// Codes of kURLErrorDomain.
-enum URLErrorCode : int64_t {
-    kURLErrorUnknown = -1,
-    kURLErrorCancelled = -999,
-    kURLErrorBadURL = -1000,
-    kURLErrorTimedOut = -1001,
-    kURLErrorUnsupportedURL = -1002,
-    kURLErrorCannotFindHost = -1003,
-    kURLErrorCannotConnectToHost = -1004,
-    kURLErrorNetworkConnectionLost = -1005,
-    kURLErrorHTTPTooManyRedirects = -1007,
-    kURLErrorBadServerResponse = -1011,
-    kURLErrorDataLengthExceedsMaximum = -1103,
-    kURLErrorSecureConnectionFailed = -1200,
+// Codes of kUrlErrorDomain.
+enum UrlErrorCode : int64_t {
+    kUrlErrorUnknown = 1,
+    kUrlErrorCancelled = 2,
+    kUrlErrorBadUrl = 3,
+    kUrlErrorTimedOut = 4,
+    kUrlErrorUnsupportedUrl = 5,
+    kUrlErrorCannotFindHost = 6,
+    kUrlErrorCannotConnectToHost = 7,
+    kUrlErrorConnectionLost = 8,
+    kUrlErrorTooManyRedirects = 9,
+    kUrlErrorBadServerResponse = 10,
+    kUrlErrorResponseTooLarge = 11,
+    kUrlErrorSecureConnectionFailed = 12,
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -75,7 +75,7 @@ struct HttpResponse {
 };
 
 // One request in flight. Its completion runs exactly once: with the outcome,
-// or with kURLErrorCancelled when cancel() came first.
+// or with kUrlErrorCancelled when cancel() came first.
 class HttpTask {
   public:
     enum class State { Running, Completed, Cancelled };
@@ -111,7 +111,7 @@ class HttpClient {
   public:
     using Completion = HttpTask::Completion;
 
-    // Bodies larger than this end in kURLErrorDataLengthExceedsMaximum.
+    // Bodies larger than this end in kUrlErrorResponseTooLarge.
     static constexpr size_t kMaxResponseSize = 64 * 1024 * 1024;
 
     // The process's client.

@@ -10,8 +10,6 @@ namespace base {
 
 namespace {
 
-constexpr int64_t kJSONReadCorruptError = 3840;
-
 // Builds a Value straight from parser events, so deep input is refused before
 // anything deep is built.
 class ValueBuilder {
@@ -127,10 +125,9 @@ Result<Value> parseJSON(std::string_view text) {
     ValueBuilder builder;
     bool ok = nlohmann::json::sax_parse(text, &builder);
     if (!ok) {
-        return Error(kCocoaErrorDomain, kJSONReadCorruptError,
+        return Error(kBaseErrorDomain, kBaseErrorCorruptData,
                      {{Error::kDescriptionKey,
-                       "The data couldn\u2019t be read because it isn\u2019t "
-                       "in the correct format."},
+                       "The data cannot be read: it is damaged or in an unknown format."},
                       {Error::kFailureReasonKey, builder.problem.value_or("invalid JSON")}});
     }
     return std::move(builder.root);

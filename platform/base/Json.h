@@ -20,7 +20,7 @@
 
 namespace base {
 
-// Parsing fails (kCocoaErrorDomain, 3840) on malformed text, invalid UTF-8,
+// Parsing fails (kBaseErrorDomain, kBaseErrorCorruptData) on malformed text, invalid UTF-8,
 // trailing garbage or nesting deeper than Value::kMaxNestingDepth.
 Result<Value> parseJSON(std::string_view text);
 

@@ -20,9 +20,9 @@ Registry& registry() {
 }
 
 Error corrupt(const std::string& reason) {
-    return Error(kCocoaErrorDomain, kCoderReadCorruptError,
+    return Error(kBaseErrorDomain, kBaseErrorCorruptArchive,
                  {{Error::kDescriptionKey,
-                   "The data couldn\u2019t be read because it isn\u2019t in the correct format."},
+                   "The data cannot be read: it is damaged or in an unknown format."},
                   {Error::kFailureReasonKey, reason}});
 }
 

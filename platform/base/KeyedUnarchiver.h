@@ -29,9 +29,8 @@
 
 namespace base {
 
-// Error codes (in kCocoaErrorDomain).
-inline constexpr int64_t kCoderReadCorruptError = 4864;
-inline constexpr int64_t kCoderValueNotFoundError = 4865;
+// Errors are of kBaseErrorDomain: kBaseErrorCorruptArchive and
+// kBaseErrorValueNotFound.
 
 class KeyedUnarchiver {
   public:
@@ -88,7 +87,7 @@ class KeyedUnarchiver {
         if (!object) {
             if (unarchiver->error())
                 return *unarchiver->error();
-            return Error(kCocoaErrorDomain, kCoderValueNotFoundError,
+            return Error(kBaseErrorDomain, kBaseErrorValueNotFound,
                          {{Error::kDescriptionKey, "The archive holds no root object."}});
         }
         return object;

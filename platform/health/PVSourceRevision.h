@@ -22,7 +22,7 @@ class PVSourceRevision {
 
     const PVSource& source() const { return source_; }
     const std::optional<std::string>& version() const { return version_; }
-    // The hardware that ran the source ("Watch3,4"), when known.
+    // The hardware that ran the source ("Watch-Q3"), when known.
     const std::optional<std::string>& productType() const { return productType_; }
     const std::optional<std::string>& operatingSystemVersion() const {
         return operatingSystemVersion_;

@@ -23,7 +23,7 @@ struct FileCloser {
     }
 };
 
-// Linear interpolation is enough for voice memos taken from a test file.
+// Linear interpolation is enough for speech recorded from a test file.
 std::vector<float> resample(const std::vector<float>& input, int fromRate) {
     if (fromRate == MQSampleRate || input.empty())
         return input;

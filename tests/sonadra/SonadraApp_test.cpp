@@ -65,7 +65,7 @@ TEST_F(SonadraApp, LaunchesIntoTheListAndRecordsFromTheInputFile) {
     setenv("MQTestCaptureInputFile", host.path("input.wav").c_str(), 1);
     DumpNode before = run("");
     ASSERT_TRUE(before);
-    EXPECT_TRUE(contains(textsOf(before), "Voice Memos"));
+    EXPECT_TRUE(contains(textsOf(before), "Sonadra"));
     DumpNode record = before.byText("Record", "Button");
     ASSERT_TRUE(record);
 

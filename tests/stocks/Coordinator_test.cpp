@@ -42,8 +42,8 @@ TEST_F(CoordinatorTest, RefreshIntervalFollowsMarketsAndStreamingExchanges) {
     };
     const auto& list = StockManager::sharedManager().stocksList();
     for (const auto& c : cases) {
-        list[0]->setExchange({"NMX", c.open, c.firstStream});
-        list[1]->setExchange({"PSX", false, c.secondStream});
+        list[0]->setExchange({"Nordvik", c.open, c.firstStream});
+        list[1]->setExchange({"Halvern", false, c.secondStream});
         LogCapture log;
         EXPECT_EQ(controller()->minimumStockStreamInterval(), c.interval) << c.name;
         EXPECT_EQ(log.count("#Exchange Minimum update interval: " +
@@ -56,7 +56,7 @@ TEST_F(CoordinatorTest, RefreshIntervalFollowsMarketsAndStreamingExchanges) {
 TEST_F(CoordinatorTest, QuoteTimerRestartsWhenTheIntervalChangesAndRearmsAfterItsRefresh) {
     launch({"ALPH"});
     auto stock = StockManager::sharedManager().stocksList()[0];
-    stock->setExchange({"NMX", true, 0});
+    stock->setExchange({"Nordvik", true, 0});
     auto& updates = StockUpdateManager::sharedManager();
     // Without a running timer an update starts none.
     controller()->stockUpdateManager(updates, {stock}, StockUpdateFlagBasic);
@@ -65,7 +65,7 @@ TEST_F(CoordinatorTest, QuoteTimerRestartsWhenTheIntervalChangesAndRearmsAfterIt
     controller()->startStockUpdateTimer();
     ASSERT_TRUE(controller()->stockUpdateTimer());
     EXPECT_EQ(controller()->stockUpdateTimer()->timeInterval(), 60);
-    stock->setExchange({"NMX", true, 15});
+    stock->setExchange({"Nordvik", true, 15});
     controller()->stockUpdateManager(updates, {stock}, StockUpdateFlagBasic);
     ASSERT_TRUE(controller()->stockUpdateTimer());
     EXPECT_EQ(controller()->stockUpdateTimer()->timeInterval(), 15);

@@ -64,22 +64,22 @@ class ApplicationShell : public WeatherAppFixture {
 };
 
 TEST_F(ApplicationShell, QuickActionsFollowTheListAndLocalWeather) {
-    auto local = localCity("Cupertino");
+    auto local = localCity("Lisbon");
     preferences()->setLocalWeatherCity(local);
     preferences()->setLocalWeatherEnabled(true);
     saveCities({local, place("Berlin"), place("Paris"), place("Tokyo")}, 0);
     launchContainer();
     makeApp()->_updateShortcutItems();
-    EXPECT_EQ(shortcutTypes(), (std::vector<std::string>{
-                                   std::string(XEShortcutItemTypeCurrentLocation) + ":Cupertino",
-                                   std::string(XEShortcutItemTypeShowCity) + ":Berlin",
-                                   std::string(XEShortcutItemTypeShowCity) + ":Paris",
-                                   std::string(XEShortcutItemTypeAddCity) + ":Add City"}));
+    EXPECT_EQ(shortcutTypes(),
+              (std::vector<std::string>{std::string(XEShortcutItemTypeCurrentLocation) + ":Lisbon",
+                                        std::string(XEShortcutItemTypeShowCity) + ":Berlin",
+                                        std::string(XEShortcutItemTypeShowCity) + ":Paris",
+                                        std::string(XEShortcutItemTypeAddCity) + ":Add City"}));
     EXPECT_EQ(app->shortcutItems()[1].userInfo()[XEShortcutItemUserInfoURLKey].asString(),
               "weather://city?id=2950159");
 
     // A saved city named like the local city is skipped.
-    container->cities()[1]->setName("Cupertino");
+    container->cities()[1]->setName("Lisbon");
     app->_updateShortcutItems();
     EXPECT_EQ(app->shortcutItems()[1].localizedTitle(), "Paris");
     EXPECT_EQ(app->shortcutItems()[2].localizedTitle(), "Tokyo");

@@ -262,11 +262,11 @@ class DayWriter {
     }
 
     static PVDevice watchDevice() {
-        return PVDevice("Watch", "Quenvar", "Watch", "Watch3,4", std::nullopt, "5.0", std::nullopt,
+        return PVDevice("Watch", "Quenvar", "Watch", "Watch-Q3", std::nullopt, "5.0", std::nullopt,
                         std::nullopt);
     }
     static PVDevice phoneDevice() {
-        return PVDevice("Phone", "Quenvar", "Phone", "Phone10,3", std::nullopt, "12.0",
+        return PVDevice("Phone", "Quenvar", "Phone", "Phone-Q10", std::nullopt, "12.0",
                         std::nullopt, std::nullopt);
     }
 
@@ -673,13 +673,13 @@ DemoDataGenerator::DemoDataGenerator(uint64_t seed,
 PVSourceRevision DemoDataGenerator::phoneSourceRevision() {
     return PVSourceRevision(
         PVSource("Phone", "com.quenvar.health.phone", PVSource::Kind::LocalDevice), "12.0",
-        "Phone10,3", "12.0");
+        "Phone-Q10", "12.0");
 }
 
 PVSourceRevision DemoDataGenerator::watchSourceRevision() {
     return PVSourceRevision(
         PVSource("Watch", "com.quenvar.health.watch", PVSource::Kind::PairedWatch), "5.0",
-        "Watch3,4", "5.0");
+        "Watch-Q3", "5.0");
 }
 
 bool DemoDataGenerator::generate(size_t batchSize, const BatchSink& sink) {

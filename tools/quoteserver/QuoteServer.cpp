@@ -58,11 +58,11 @@ json quote(const char* symbol,
 
 json QuoteServer::defaultFixtures() {
     json quotes = json::array({
-        quote("ALPH", "Alphane Industries", "NMX", true, 0, 184.25, 2.15, 2.9e12),
-        quote("BRVO", "Bravolt Energy", "NMX", true, 0, 61.40, -0.85, 4.1e10),
-        quote("CRLN", "Carlinth Foods", "PSX", true, 0, 23.10, 0.12, 7.5e9),
-        quote("DLTA", "Deltamere Bank", "PSX", true, 0, 47.95, -1.30, 1.6e11),
-        quote("ECHO", "Echovale Systems", "NMX", true, 0, 312.80, 5.60, 8.2e11),
+        quote("ALPH", "Alphane Industries", "Nordvik", true, 0, 184.25, 2.15, 2.9e12),
+        quote("BRVO", "Bravolt Energy", "Nordvik", true, 0, 61.40, -0.85, 4.1e10),
+        quote("CRLN", "Carlinth Foods", "Halvern", true, 0, 23.10, 0.12, 7.5e9),
+        quote("DLTA", "Deltamere Bank", "Halvern", true, 0, 47.95, -1.30, 1.6e11),
+        quote("ECHO", "Echovale Systems", "Nordvik", true, 0, 312.80, 5.60, 8.2e11),
     });
     json news = json::object();
     json charts = json::object();

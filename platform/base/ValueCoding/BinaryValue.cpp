@@ -291,10 +291,9 @@ class Reader {
 };
 
 Error corrupt(int64_t code, const std::string& why) {
-    return Error(kCocoaErrorDomain, code,
+    return Error(kBaseErrorDomain, code,
                  {{Error::kDescriptionKey,
-                   "The data couldn\u2019t be read because it isn\u2019t in "
-                   "the correct format."},
+                   "The data cannot be read: it is damaged or in an unknown format."},
                   {Error::kFailureReasonKey, why}});
 }
 
@@ -305,8 +304,8 @@ Result<Value::Data> encodeBinaryValue(const Value& value) {
     writer.out.assign(std::begin(kMagic), std::end(kMagic));
     writer.out.push_back(kBinaryValueVersion);
     if (!writer.value(value, 0)) {
-        return Error(kCocoaErrorDomain, kPropertyListWriteInvalidError,
-                     {{Error::kDescriptionKey, "The value couldn\u2019t be encoded."},
+        return Error(kBaseErrorDomain, kBaseErrorInvalidValue,
+                     {{Error::kDescriptionKey, "The value cannot be stored in this format."},
                       {Error::kFailureReasonKey, writer.problem.value_or("invalid value")}});
     }
     return std::move(writer.out);
@@ -318,18 +317,17 @@ bool hasBinaryValueHeader(std::span<const uint8_t> bytes) {
 
 Result<Value> decodeBinaryValue(std::span<const uint8_t> bytes) {
     if (!hasBinaryValueHeader(bytes)) {
-        return corrupt(kPropertyListReadCorruptError, "missing header");
+        return corrupt(kBaseErrorCorruptData, "missing header");
     }
     if (bytes[4] != kBinaryValueVersion) {
-        return corrupt(kPropertyListReadUnknownVersionError,
-                       "unknown version " + std::to_string(bytes[4]));
+        return corrupt(kBaseErrorUnknownVersion, "unknown version " + std::to_string(bytes[4]));
     }
     Reader reader(bytes.subspan(5));
     Value value;
     if (!reader.value(value, 0))
-        return corrupt(kPropertyListReadCorruptError, *reader.problem);
+        return corrupt(kBaseErrorCorruptData, *reader.problem);
     if (reader.remaining() != 0) {
-        return corrupt(kPropertyListReadCorruptError,
+        return corrupt(kBaseErrorCorruptData,
                        "trailing bytes after the value at byte " + std::to_string(reader.offset()));
     }
     return value;

@@ -30,12 +30,10 @@ namespace base {
 
 inline constexpr uint8_t kBinaryValueVersion = 1;
 
-// Error codes (in kCocoaErrorDomain).
-inline constexpr int64_t kPropertyListReadCorruptError = 3840;
-inline constexpr int64_t kPropertyListReadUnknownVersionError = 3841;
-inline constexpr int64_t kPropertyListWriteInvalidError = 3852;
+// Errors are of kBaseErrorDomain: kBaseErrorCorruptData,
+// kBaseErrorUnknownVersion and kBaseErrorInvalidValue.
 
-// Fails (kPropertyListWriteInvalidError) for a string or key that is not
+// Fails (kBaseErrorInvalidValue) for a string or key that is not
 // UTF-8 or nesting deeper than the limit; null is encoded.
 Result<Value::Data> encodeBinaryValue(const Value& value);
 

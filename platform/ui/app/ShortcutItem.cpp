@@ -121,7 +121,7 @@ base::Result<std::vector<ShortcutItem>> ShortcutItem::itemsFromJSON(std::string_
     if (!parsed.ok())
         return parsed.error();
     if (!parsed->isArray()) {
-        return base::Error::withDescription(base::kCocoaErrorDomain, 3840,
+        return base::Error::withDescription(base::kBaseErrorDomain, base::kBaseErrorCorruptData,
                                             "The quick-action list is not a JSON array.");
     }
     std::vector<ShortcutItem> items;

@@ -27,7 +27,7 @@ std::filesystem::path currentActivityFile() {
 }
 
 base::Error badActivity(const std::string& why) {
-    return base::Error::withDescription(base::kCocoaErrorDomain, 3840,
+    return base::Error::withDescription(base::kBaseErrorDomain, base::kBaseErrorCorruptData,
                                         "The user activity is not valid: " + why);
 }
 

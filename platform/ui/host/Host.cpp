@@ -1,5 +1,6 @@
 #include "ui/host/Host.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -167,7 +168,10 @@ void Session::installSettings() {
                        error->localizedDescription());
     }
     if (options_.isHeadless()) {
-        base::Date start = options_.now.value_or(*base::Date::fromISO8601(DefaultNow));
+        // Without --now the run starts at the present, to the whole second;
+        // from there only the script and the frames move the clock.
+        base::Date start = options_.now.value_or(
+            base::Date(std::floor(base::SystemClock().now().timeIntervalSinceReferenceDate())));
         clock_ = std::make_shared<base::ManualClock>(start);
         base::Clock::setCurrent(clock_);
     } else if (options_.now) {

@@ -37,8 +37,6 @@ using ApplicationFactory = std::function<std::shared_ptr<Application>()>;
 inline constexpr int SettleFrames = 4;
 // Frames a tap's finger stays down.
 inline constexpr int TapFrames = 3;
-// The clock's start in headless runs without --now.
-inline constexpr const char* DefaultNow = "2024-01-15T10:00:00Z";
 // How long --run-test waits for the test to end (clock seconds).
 inline constexpr double TestTimeout = 600;
 

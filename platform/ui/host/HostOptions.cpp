@@ -281,7 +281,7 @@ std::string hostUsage(const std::string& programName) {
            "  --size WxH [--scale S]       any screen size in points, scale 1 to 4 (2)\n"
            "  --locale ID                  such as de_DE or ar_EG\n"
            "  --time-zone ZONE             such as Europe/Berlin\n"
-           "  --now ISO-8601               the time the clock starts at (headless)\n"
+           "  --now ISO-8601               the time the clock starts at (headless; default: now)\n"
            "  --content-size CATEGORY      such as extraLarge or AX2\n"
            "  --dark                       the dark appearance\n"
            "  --data-dir DIR               the app's container\n"

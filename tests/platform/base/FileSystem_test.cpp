@@ -28,7 +28,7 @@ TEST(FileSystem, CreatesFoldersWithParents) {
     put(dir / "file", "x");
     auto error = base::createDirectories(dir / "file" / "sub");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->domain(), base::kPOSIXErrorDomain);
+    EXPECT_EQ(error->domain(), base::kPosixErrorDomain);
     EXPECT_TRUE(base::createDirectories(dir / "file")) << "a file is not a folder";
 }
 

@@ -167,8 +167,8 @@ TEST_F(HttpClientTest, TimesOut) {
     request.timeoutInterval = 0.2;
     auto result = perform(request);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().domain(), base::kURLErrorDomain);
-    EXPECT_EQ(result.error().code(), base::kURLErrorTimedOut);
+    EXPECT_EQ(result.error().domain(), base::kUrlErrorDomain);
+    EXPECT_EQ(result.error().code(), base::kUrlErrorTimedOut);
     EXPECT_EQ(result.error().userInfoValue(base::Error::kURLKey), request.url.absoluteString());
 }
 
@@ -190,7 +190,7 @@ TEST_F(HttpClientTest, CancellingEndsTheTaskOnceWithCancelled) {
     EXPECT_EQ(task->state(), base::HttpTask::State::Cancelled);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return calls > 0; }, kTimeout));
     ASSERT_FALSE(outcome->ok());
-    EXPECT_EQ(outcome->error().code(), base::kURLErrorCancelled);
+    EXPECT_EQ(outcome->error().code(), base::kUrlErrorCancelled);
 
     // The server answering afterwards changes nothing.
     server_.release();
@@ -221,14 +221,14 @@ TEST_F(HttpClientTest, RefusesBadAndUnsupportedURLsAndUnsafeHeaders) {
     int hits = 0;
     server_.server().Get("/", [&](const httplib::Request&, httplib::Response&) { ++hits; });
     Case cases[] = {
-        {"ftp", HttpRequest(*URL::parse("ftp://127.0.0.1/file")), base::kURLErrorUnsupportedURL},
+        {"ftp", HttpRequest(*URL::parse("ftp://127.0.0.1/file")), base::kUrlErrorUnsupportedUrl},
         {"file", HttpRequest(URL::fileURLWithPath("/etc/hosts", false)),
-         base::kURLErrorUnsupportedURL},
-        {"relative", HttpRequest(*URL::parse("/just/a/path")), base::kURLErrorUnsupportedURL},
-        {"no host", HttpRequest(*URL::parse("http:///path")), base::kURLErrorBadURL},
-        {"header injection", withHeader("X-A", "v\r\nX-Injected: 1"), base::kURLErrorBadURL},
-        {"bad header name", withHeader("Bad Name", "v"), base::kURLErrorBadURL},
-        {"bad method", HttpRequest(server_.url("/"), "GET /x HTTP/1.1\r\n"), base::kURLErrorBadURL},
+         base::kUrlErrorUnsupportedUrl},
+        {"relative", HttpRequest(*URL::parse("/just/a/path")), base::kUrlErrorUnsupportedUrl},
+        {"no host", HttpRequest(*URL::parse("http:///path")), base::kUrlErrorBadUrl},
+        {"header injection", withHeader("X-A", "v\r\nX-Injected: 1"), base::kUrlErrorBadUrl},
+        {"bad header name", withHeader("Bad Name", "v"), base::kUrlErrorBadUrl},
+        {"bad method", HttpRequest(server_.url("/"), "GET /x HTTP/1.1\r\n"), base::kUrlErrorBadUrl},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -244,7 +244,7 @@ TEST_F(HttpClientTest, CannotConnectWhenNothingListens) {
     server_.stop();
     auto result = perform(HttpRequest(url));
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().code(), base::kURLErrorCannotConnectToHost);
+    EXPECT_EQ(result.error().code(), base::kUrlErrorCannotConnectToHost);
 }
 
 TEST_F(HttpClientTest, FollowsRedirectsWithinHttp) {
@@ -267,7 +267,7 @@ TEST_F(HttpClientTest, FollowsRedirectsWithinHttp) {
 
     auto away = perform(HttpRequest(server_.url("/away")));
     ASSERT_FALSE(away.ok());
-    EXPECT_EQ(away.error().code(), base::kURLErrorUnsupportedURL);
+    EXPECT_EQ(away.error().code(), base::kUrlErrorUnsupportedUrl);
 }
 
 TEST_F(HttpClientTest, CachesGetResponsesForTheirMaxAge) {

@@ -58,8 +58,8 @@ TEST(Json, MalformedTextIsAnError) {
     for (const char* text : rows) {
         auto parsed = base::parseJSON(text);
         ASSERT_FALSE(parsed.ok()) << text;
-        EXPECT_EQ(parsed.error().domain(), base::kCocoaErrorDomain);
-        EXPECT_EQ(parsed.error().code(), 3840);
+        EXPECT_EQ(parsed.error().domain(), base::kBaseErrorDomain);
+        EXPECT_EQ(parsed.error().code(), base::kBaseErrorCorruptData);
         EXPECT_TRUE(parsed.error().userInfoValue(base::Error::kFailureReasonKey)) << text;
     }
 }

@@ -161,7 +161,7 @@ TEST_F(KeyedArchiverTest, UnknownOrUnexpectedClassesDecodeAsNothing) {
     auto unknown =
         KeyedUnarchiver::unarchivedObjectOfClass<Shape>(KeyedArchiver::archivedData(stranger));
     ASSERT_FALSE(unknown.ok());
-    EXPECT_EQ(unknown.error().code(), base::kCoderReadCorruptError);
+    EXPECT_EQ(unknown.error().code(), base::kBaseErrorCorruptArchive);
 
     Point point(1, 1);
     auto wrongClass =
@@ -207,7 +207,7 @@ TEST_F(KeyedArchiverTest, MalformedArchivesAreRefused) {
     for (const Row& row : rows) {
         auto result = KeyedUnarchiver::fromValue(row.archive);
         ASSERT_FALSE(result.ok()) << row.name;
-        EXPECT_EQ(result.error().code(), base::kCoderReadCorruptError) << row.name;
+        EXPECT_EQ(result.error().code(), base::kBaseErrorCorruptArchive) << row.name;
     }
 
     // Hostile object entries inside a well-formed archive decode as nothing.

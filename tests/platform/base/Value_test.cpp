@@ -245,7 +245,7 @@ TEST(BinaryValue, EveryTruncatedPrefixIsRejected) {
         auto decoded = base::decodeBinaryValue(std::span<const uint8_t>(bytes.data(), n));
         EXPECT_FALSE(decoded.ok()) << "prefix of " << n << " bytes";
         if (!decoded.ok()) {
-            EXPECT_EQ(decoded.error().domain(), base::kCocoaErrorDomain);
+            EXPECT_EQ(decoded.error().domain(), base::kBaseErrorDomain);
         }
     }
 }
@@ -276,12 +276,12 @@ TEST(BinaryValue, MalformedInputIsRejected) {
     struct Row {
         const char* name;
         Bytes bytes;
-        int64_t code = base::kPropertyListReadCorruptError;
+        int64_t code = base::kBaseErrorCorruptData;
     };
     const Row rows[] = {
         {"empty", {}},
         {"wrong magic", {'X', 'V', 'A', 'L', 1, 0}},
-        {"unknown version", {'B', 'V', 'A', 'L', 9, 0}, base::kPropertyListReadUnknownVersionError},
+        {"unknown version", {'B', 'V', 'A', 'L', 9, 0}, base::kBaseErrorUnknownVersion},
         {"no value", with({})},
         {"unknown tag", with({0x0a})},
         {"trailing bytes", with({0x00, 0x00})},
@@ -330,7 +330,7 @@ TEST(BinaryValue, NestingBeyondTheLimitIsRejectedBothWays) {
         deep = Value::array({deep});
     auto encoded = base::encodeBinaryValue(deep);
     ASSERT_FALSE(encoded.ok());
-    EXPECT_EQ(encoded.error().code(), base::kPropertyListWriteInvalidError);
+    EXPECT_EQ(encoded.error().code(), base::kBaseErrorInvalidValue);
 }
 
 TEST(BinaryValue, InvalidStringsAreNotEncoded) {

@@ -210,7 +210,7 @@ TEST(PVError, TheDatabaseAccessibilityErrorIsRecognised) {
     EXPECT_FALSE(
         pv_isDatabaseAccessibilityError(base::Error(PVErrorDomain, PVErrorInvalidArgument)));
     EXPECT_FALSE(pv_isDatabaseAccessibilityError(
-        base::Error(base::kCocoaErrorDomain, PVErrorDatabaseInaccessible)));
+        base::Error(base::kBaseErrorDomain, PVErrorDatabaseInaccessible)));
 }
 
 TEST(PVSamples, FactoriesCheckTheirArguments) {

@@ -38,7 +38,7 @@ class PredicateTreeTest : public ::testing::Test {
         const PVDevice strap("Strap", "Maker", "S1", {}, {}, {}, {}, {});
         // name: value, start, end, source, product, device, metadata
         add("a", 0, 0, 100, "com.example.a", {}, {}, base::Value());
-        add("b", 1, 100, 200, "com.example.b", "Watch5,1", {}, base::Value());
+        add("b", 1, 100, 200, "com.example.b", "Watch-Q5", {}, base::Value());
         add("c", 2, 200, 200, "com.example.a", {}, strap,
             base::Value::dictionary({{PVMetadataKeyMenstrualCycleStart, base::Value(true)}}));
         add("d", 2, 300, 400, "com.example.c", {}, {},

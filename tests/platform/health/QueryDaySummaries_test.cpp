@@ -114,7 +114,7 @@ TEST_F(QueryDaySummariesTest, HeartRateRangesPerContext) {
                       beat(70, 5000), workout,
                       // A breathing session from a phone does not count; one from a watch does.
                       category(PVCategoryTypeIdentifierMindfulSession, 0, 2900, 3100),
-                      category(PVCategoryTypeIdentifierMindfulSession, 0, 4900, 5100, "Watch6,2"),
+                      category(PVCategoryTypeIdentifierMindfulSession, 0, 4900, 5100, "Watch-Q6"),
                       quantity(PVQuantityTypeIdentifierRestingHeartRate, "count/min", 55, 200)}));
     Inbox<std::optional<std::vector<PVHeartRateDisplayTypeContextResult>>> answers;
     auto utility = std::make_shared<PVHeartRateQueryUtility>(

@@ -18,7 +18,7 @@ TEST(ServiceRequest, QuotesParseWithExchangeStatisticsAndLinks) {
     auto quotes = ServiceRequest::parseQuotes(R"J({"quotes": [
         {"symbol": "alph", "name": "Alphane", "price": 10.5, "change": -0.5, "changePercent": -4.5,
          "marketCap": 1e9, "time": "2024-01-15T09:59:00Z", "infoURL": "https://quotes.example/ALPH",
-         "exchange": {"name": "NMX", "open": true, "streamInterval": 15},
+         "exchange": {"name": "Nordvik", "open": true, "streamInterval": 15},
          "statistics": {"open": 11, "high": 12, "yearLow": 3}},
         {"symbol": "BRVO", "price": 3, "infoURL": "javascript:alert"}]})J");
     ASSERT_TRUE(quotes.ok()) << quotes.error().localizedDescription();
@@ -27,7 +27,7 @@ TEST(ServiceRequest, QuotesParseWithExchangeStatisticsAndLinks) {
     EXPECT_EQ(a.symbol, "ALPH");
     EXPECT_EQ(a.companyName, "Alphane");
     EXPECT_DOUBLE_EQ(a.price, 10.5);
-    EXPECT_EQ(a.exchange.name, "NMX");
+    EXPECT_EQ(a.exchange.name, "Nordvik");
     EXPECT_TRUE(a.exchange.marketOpen);
     EXPECT_DOUBLE_EQ(a.exchange.streamInterval(), 15);
     ASSERT_TRUE(a.statistics);
@@ -55,7 +55,7 @@ TEST(ServiceRequest, BadAnswersAreRefusedWhole) {
         {"bad symbol", R"J({"quotes": [{"symbol": "AL PH", "price": 1}]})J"},
         {"symbol a number", R"J({"quotes": [{"symbol": 7, "price": 1}]})J"},
         {"exchange a string",
-         R"J({"quotes": [{"symbol": "ALPH", "price": 1, "exchange": "NMX"}]})J"},
+         R"J({"quotes": [{"symbol": "ALPH", "price": 1, "exchange": "Nordvik"}]})J"},
         {"open as text",
          R"J({"quotes": [{"symbol": "A", "price": 1, "exchange": {"open": "yes"}}]})J"},
         {"bad date", R"J({"quotes": [{"symbol": "ALPH", "price": 1, "time": "yesterday"}]})J"},
@@ -147,7 +147,7 @@ TEST(Stock, ArchiveDictionaryRoundTripsAndStaleness) {
     quote.symbol = "ALPH";
     quote.companyName = "Alphane";
     quote.price = 12;
-    quote.exchange = {"NMX", true, 15};
+    quote.exchange = {"Nordvik", true, 15};
     quote.infoURL = base::URL::parse("https://quotes.example/ALPH");
     stock->applyQuote(quote);
     EXPECT_FALSE(stock->isQuoteStale());

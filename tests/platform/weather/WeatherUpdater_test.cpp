@@ -142,7 +142,7 @@ TEST_F(WeatherUpdaterTest, SlowAndMissingServicesAreNetworkErrors) {
     ASSERT_EQ(recorder->failed.size(), 1u);
     EXPECT_EQ(recorder->failed[0].second.code(), weather::kWeatherErrorNetwork);
     ASSERT_TRUE(recorder->failed[0].second.underlyingError());
-    EXPECT_EQ(recorder->failed[0].second.underlyingError()->code(), base::kURLErrorTimedOut);
+    EXPECT_EQ(recorder->failed[0].second.underlyingError()->code(), base::kUrlErrorTimedOut);
     EXPECT_FALSE(paris->hasWeather());
 
     server.stop();

@@ -134,8 +134,8 @@ std::shared_ptr<weather::City> WeatherAppFixture::localCity(const std::string& n
     auto city = std::make_shared<weather::City>();
     city->setName(name);
     city->setIsLocalWeatherCity(true);
-    city->setLatitude(37.3230);
-    city->setLongitude(-122.0322);
+    city->setLatitude(38.7167);
+    city->setLongitude(-9.1333);
     return city;
 }
 

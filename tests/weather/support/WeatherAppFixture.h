@@ -37,7 +37,7 @@ class WeatherAppFixture : public ::testing::Test {
     static std::shared_ptr<weather::City> place(const std::string& name);
     // n distinct made-up cities.
     static std::vector<std::shared_ptr<weather::City>> manyCities(int n);
-    static std::shared_ptr<weather::City> localCity(const std::string& name = "Cupertino");
+    static std::shared_ptr<weather::City> localCity(const std::string& name = "Lisbon");
 
     std::shared_ptr<weather::WeatherPreferences> preferences();
     void saveCities(const std::vector<std::shared_ptr<weather::City>>& cities, int64_t active);

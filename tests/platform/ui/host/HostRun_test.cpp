@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "base/Clock.h"
@@ -138,6 +140,30 @@ TEST(HostRun, WaitDrivesTheManualClock) {
                      0.5);
     // The clock of the run is put back afterwards.
     EXPECT_FALSE(base::Clock::current().isManual());
+}
+
+TEST(HostRun, ClockStartsAtThePresentUnlessNowIsGiven) {
+    auto launchTime = [](std::vector<std::string> arguments) {
+        HostRun r;
+        std::optional<base::Date> launchedAt;
+        r.delegate->onLaunch = [&](ui::Application&) { launchedAt = base::Date::now(); };
+        EXPECT_EQ(r.run("", std::move(arguments)), 0);
+        return launchedAt;
+    };
+
+    const base::Date before = base::SystemClock().now();
+    auto present = launchTime({});
+    const base::Date after = base::SystemClock().now();
+    ASSERT_TRUE(present);
+    // Whole seconds of the system time: at most a second before the run began.
+    EXPECT_EQ(std::fmod(present->timeIntervalSinceReferenceDate(), 1.0), 0.0);
+    EXPECT_GT(present->timeIntervalSince(before), -1.0);
+    EXPECT_LE(present->timeIntervalSince(after), 0.0);
+    EXPECT_LT(after.timeIntervalSince(before), 5.0);
+
+    auto fixed = launchTime({"--now", "2031-07-04T23:59:30.250Z"});
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(*fixed, *base::Date::fromISO8601("2031-07-04T23:59:30.250Z"));
 }
 
 TEST(HostRun, BackgroundPreservesStatePublishesQuickActionsAndExpiresTasks) {
