@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include <libxml/parser.h>
+
 #include "Export/VLClinicalDocumentWriter.h"
 #include "Export/VLExportFormatting.h"
 #include "Export/VLExportManagerRun.h"
@@ -171,6 +173,9 @@ std::optional<health::PVUnit> VLExportManager::_preferredUnitForObjectType(
 }
 
 void VLExportManager::createExportFileWithCompletion(Completion completion) {
+    // libxml2 sets up its globals lazily and without a lock; the two document
+    // writers start on different threads, so set them up here first.
+    xmlInitParser();
     auto run = std::make_shared<Run>();
     {
         std::lock_guard lock(runMutex_);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "base/Json.h"
 #include "watch/LinkChannel.h"
 
