@@ -20,6 +20,7 @@
 #include "health/PVStatisticsCollectionQuery.h"
 #include "health/PVStatisticsQuery.h"
 #include "health/PVTypeIdentifiers.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
 using namespace health;
@@ -62,13 +63,7 @@ class Inbox {
     std::deque<T> items_;
 };
 
-class ScopedTimeZone {
-  public:
-    explicit ScopedTimeZone(const char* name) {
-        base::TimeZone::setDefault(*base::TimeZone::named(name));
-    }
-    ~ScopedTimeZone() { base::TimeZone::resetDefault(); }
-};
+using testing_support::ScopedTimeZone;
 
 // Per interval: its start in ISO form and its sum of steps.
 using Sums = std::vector<std::pair<std::string, double>>;

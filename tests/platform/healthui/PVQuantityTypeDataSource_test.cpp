@@ -12,6 +12,7 @@
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
 #include "healthui/PVQuantityTypeDataSource.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
 namespace healthui {
@@ -24,13 +25,7 @@ base::Date at(const char* iso) {
     return *base::Date::fromISO8601(iso);
 }
 
-class ScopedTimeZone {
-  public:
-    explicit ScopedTimeZone(const char* name) {
-        base::TimeZone::setDefault(*base::TimeZone::named(name));
-    }
-    ~ScopedTimeZone() { base::TimeZone::resetDefault(); }
-};
+using testing_support::ScopedTimeZone;
 
 // Per bucket start (ISO): the sum of steps.
 using Sums = std::map<std::string, double>;
