@@ -3,6 +3,7 @@
 // can feed every series (and every scope) of a display type.
 
 #include <memory>
+#include <optional>
 
 #include "healthui/PVChartCache.h"
 #include "healthui/PVGraphSeriesDataSource.h"

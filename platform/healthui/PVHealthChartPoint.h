@@ -4,6 +4,9 @@
 // the span from minimum to maximum (4 | 8).
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "health/PVStatistics.h"
 #include "health/PVUnit.h"
