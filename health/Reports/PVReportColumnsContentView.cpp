@@ -119,14 +119,6 @@ void PVReportColumnsContentView::addView(const std::shared_ptr<ui::View>& view,
         view->leadingAnchor()->constraintEqualToAnchor(first->leadingAnchor()),
         view->trailingAnchor()->constraintEqualToAnchor(columnViews_[end]->trailingAnchor()),
     };
-    // Stacked in its first column, it must also clear what the other columns
-    // it covers already hold, or it would be drawn over their last views.
-    for (size_t c = start + 1; c <= end; ++c) {
-        const auto& stacked = columnSubviews_[columnViews_[c].get()];
-        if (!stacked.empty())
-            constraints.push_back(view->topAnchor()->constraintGreaterThanOrEqualToAnchor(
-                stacked.back()->bottomAnchor()));
-    }
     stackView(view, *first);
     ui::LayoutConstraint::activateConstraints(constraints);
     for (size_t c = start + 1; c <= end; ++c)
