@@ -19,17 +19,20 @@ std::shared_ptr<PVReportLabel> PVReportTextHelper::labelWithSize(gfx::Size size)
     auto fragment = gfx::TextLayout::layoutInNextContainer(textStorage_, usedLength_, size);
     usedLength_ = fragment.range.end();
     gfx::Rect bounding = fragment.layout->boundingRect();
+    double height = std::ceil(bounding.height());
     auto label = base::make<PVReportLabel>();
-    label->setFrame(bounding);
+    // The frame takes the whole points of the height constraint too, so that
+    // a label drawn on its own does not fight its constraint.
+    label->setFrame({bounding.origin, {bounding.width(), height}});
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     label->setNumberOfLines(0);
     label->setFont(font_);
     label->setTextColor(gfx::Color::black());
     label->setText(textStorage_.substring(fragment.range).string());
     label->setFlowLayout(fragment.layout, bounding);
-    auto height = label->heightAnchor()->constraintEqualToConstant(std::ceil(bounding.height()));
-    height->setActive(true);
-    label->setHeightConstraint(height);
+    auto fixedHeight = label->heightAnchor()->constraintEqualToConstant(height);
+    fixedHeight->setActive(true);
+    label->setHeightConstraint(fixedHeight);
     return label;
 }
 

@@ -13,6 +13,7 @@
 #include "Reports/PVReportView.h"
 #include "base/Locale.h"
 #include "base/Make.h"
+#include "support/TempDir.h"
 #include "ui/layout/LayoutAnchor.h"
 #include "ui/layout/LayoutConstraint.h"
 
@@ -188,10 +189,12 @@ TEST(PVReportTextHelperTest, ALongTextPouredThroughLabelsLosesAndRepeatsNothing)
             poured += label->text();
             EXPECT_GE(helper.usedLength(), used);
             used = helper.usedLength();
-            gfx::Rect frame = label->frame();
-            EXPECT_LE(frame.height(), size.height) << labels;
-            EXPECT_LE(frame.maxX(), size.width + 0.5) << labels;
-            EXPECT_EQ(label->heightConstraint()->constant(), std::ceil(frame.height())) << labels;
+            gfx::Rect bounding = label->flowLayout()->boundingRect();
+            EXPECT_LE(bounding.height(), size.height) << labels;
+            EXPECT_LE(bounding.maxX(), size.width + 0.5) << labels;
+            EXPECT_EQ(label->heightConstraint()->constant(), std::ceil(bounding.height()))
+                << labels;
+            EXPECT_EQ(label->frame().height(), label->heightConstraint()->constant()) << labels;
             EXPECT_TRUE(label->heightConstraint()->isActive());
             // A container too low for a line takes nothing.
             if (size.height < 15) {
@@ -204,6 +207,62 @@ TEST(PVReportTextHelperTest, ALongTextPouredThroughLabelsLosesAndRepeatsNothing)
         EXPECT_EQ(helper.labelWithSize({300, 300})->text(), "");
     }
     base::Locale::setCurrent(base::Locale("en_US"));
+}
+
+TEST(PVReportTextHelperTest, ALabelDrawsTheLinesItWasMeasuredWith) {
+    PVReportTextHelper helper(std::string(kEnglish), gfx::Font::systemFont(13));
+    auto label = helper.labelWithSize({200, 60});
+    EXPECT_FALSE(helper.allTextUsed());
+    auto report = base::make<PVReport>(gfx::Size{300, 200});
+    auto content = PVReportBlockContent::blockContentWithName("label");
+    content->setRenderHandler(
+        [&label](PVReport& r, PVReportBlockContent&, bool) { r.drawView(*label); });
+    report->addContent(content);
+    report_test::LogCatcher log;
+    auto out = report_test::generate(*report);
+    ASSERT_FALSE(out.error.has_value());
+    EXPECT_EQ(log.all(), "");  // no layout conflict from the label's own height
+    testing_support::TempDir dir;
+    report_test::writeFile(dir / "label.pdf", out.data);
+    std::string text = report_test::runTool("pdftotext", {(dir / "label.pdf").string(), "-"});
+    std::string expected = label->text();
+    // pdftotext ends each line with a newline where the label broke it.
+    for (char& ch : text) {
+        if (ch == '\n')
+            ch = ' ';
+    }
+    EXPECT_NE(text.find(expected.substr(0, expected.size() - 1)), std::string::npos) << text;
+    EXPECT_EQ(label->flowLayout()->lineCount(), 3);
+}
+
+TEST(PVReportTextHelperTest, PouredLinesKeepToTheirSideInAWiderLabel) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool inkOnTheRight;
+    } cases[] = {
+        {"left to right", "Steps rose.", false},
+        {"right to left", "ارتفع عدد الخطوات.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PVReportTextHelper helper(c.text, gfx::Font::systemFont(13));
+        auto label = helper.labelWithSize({300, 40});
+        ASSERT_LT(label->frame().width(), 150);
+        // As wide as its container, as in a column.
+        label->setFrame({0, 0, 300, label->frame().height()});
+        auto image = label->snapshotImage(1);
+        int leftInk = 0;
+        int rightInk = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y) {
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                if (image->bitmap().rgba8(x, y).a > 0)
+                    ++(x < 150 ? leftInk : rightInk);
+            }
+        }
+        EXPECT_GT(c.inkOnTheRight ? rightInk : leftInk, 0);
+        EXPECT_EQ(c.inkOnTheRight ? leftInk : rightInk, 0);
+    }
 }
 
 }  // namespace
