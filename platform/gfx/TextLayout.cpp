@@ -494,47 +494,66 @@ Size TextLayout::sizeThatFits(const AttributedText& text,
     return {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)};
 }
 
+TextLayout::ContainerFragment TextLayout::flowInto(const AttributedText& text,
+                                                   size_t start,
+                                                   Size container,
+                                                   const TextLayoutOptions& options,
+                                                   bool last,
+                                                   size_t* endByte) {
+    const size_t total = text.string().size();
+    TextLayoutOptions o = options;
+    o.width = container.width;
+    o.height = 0;
+    o.numberOfLines = 0;
+    o.minimumScaleFactor = 0;
+    // Text flows on rather than being cut, except in the last container.
+    if (!last && isTruncating(o.paragraph.lineBreakMode))
+        o.paragraph.lineBreakMode = LineBreakMode::WordWrap;
+    AttributedText rest = text.substringBytes(start, total);
+    size_t end = total;
+    if (start < total) {
+        auto probe = std::make_shared<const TextLayout>(rest, o);
+        size_t fitting = 0;
+        const std::vector<Line>& lines = probe->lines_;
+        while (fitting < lines.size() && lines[fitting].rect.maxY() <= container.height + 1e-6)
+            ++fitting;
+        if (fitting < lines.size())
+            end = start + lines[fitting].startByte;
+    }
+    if (last) {
+        o.height = container.height;
+        o.numberOfLines = options.numberOfLines;
+    }
+    ContainerFragment fragment;
+    fragment.range = {text.utf16Offset(start), text.utf16Offset(end) - text.utf16Offset(start)};
+    fragment.layout =
+        std::make_shared<const TextLayout>(last ? rest : text.substringBytes(start, end), o);
+    *endByte = end;
+    return fragment;
+}
+
 std::vector<TextLayout::ContainerFragment> TextLayout::layoutInContainers(
     const AttributedText& text,
     const std::vector<Size>& containers,
     const TextLayoutOptions& options) {
     std::vector<ContainerFragment> out;
     size_t start = 0;
-    const size_t total = text.string().size();
     for (size_t c = 0; c < containers.size(); ++c) {
-        TextLayoutOptions o = options;
-        o.width = containers[c].width;
-        o.height = 0;
-        o.numberOfLines = 0;
-        o.minimumScaleFactor = 0;
-        // Text flows on rather than being cut, except in the last container.
-        bool last = c + 1 == containers.size();
-        if (!last && isTruncating(o.paragraph.lineBreakMode))
-            o.paragraph.lineBreakMode = LineBreakMode::WordWrap;
-        AttributedText rest = text.substringBytes(start, total);
-        size_t end = total;
-        if (start < total) {
-            auto probe = std::make_shared<const TextLayout>(rest, o);
-            double height = containers[c].height;
-            size_t fitting = 0;
-            std::vector<Line> lines = probe->lines_;
-            while (fitting < lines.size() && lines[fitting].rect.maxY() <= height + 1e-6)
-                ++fitting;
-            if (fitting < lines.size())
-                end = start + lines[fitting].startByte;
-        }
-        if (last) {
-            o.height = containers[c].height;
-            o.numberOfLines = options.numberOfLines;
-        }
-        ContainerFragment fragment;
-        fragment.range = {text.utf16Offset(start), text.utf16Offset(end) - text.utf16Offset(start)};
-        fragment.layout =
-            std::make_shared<const TextLayout>(last ? rest : text.substringBytes(start, end), o);
-        out.push_back(std::move(fragment));
+        size_t end = start;
+        out.push_back(
+            flowInto(text, start, containers[c], options, c + 1 == containers.size(), &end));
         start = end;
     }
     return out;
+}
+
+TextLayout::ContainerFragment TextLayout::layoutInNextContainer(const AttributedText& text,
+                                                                size_t from,
+                                                                Size container,
+                                                                const TextLayoutOptions& options) {
+    size_t start = text.byteOffset(std::min<size_t>(from, text.utf16Offset(text.string().size())));
+    size_t end = start;
+    return flowInto(text, start, container, options, false, &end);
 }
 
 Size TextLayout::size() const {

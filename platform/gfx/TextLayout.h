@@ -80,6 +80,14 @@ class TextLayout {
     static std::vector<ContainerFragment> layoutInContainers(const AttributedText& text,
                                                              const std::vector<Size>& containers,
                                                              const TextLayoutOptions& options = {});
+    // One more container of a flow that goes on past it: the text from UTF-16
+    // index `from` that fits `container`, ranged in the whole text. Containers
+    // filled one at a time this way break as layoutInContainers breaks all but
+    // its last.
+    static ContainerFragment layoutInNextContainer(const AttributedText& text,
+                                                   size_t from,
+                                                   Size container,
+                                                   const TextLayoutOptions& options = {});
 
     const AttributedText& text() const { return text_; }
     const TextLayoutOptions& options() const { return options_; }
@@ -131,6 +139,14 @@ class TextLayout {
     };
 
     void build();
+    // One container's share of text from byte `start`; the last container
+    // keeps the options' cutting, the others pass what does not fit on.
+    static ContainerFragment flowInto(const AttributedText& text,
+                                      size_t start,
+                                      Size container,
+                                      const TextLayoutOptions& options,
+                                      bool last,
+                                      size_t* endByte);
     PangoLayout* makeLayout(double scale, bool probe, bool dark, bool* cutShort = nullptr) const;
     bool fits(double scale) const;
     PangoLayout* layoutFor(bool dark) const;

@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include "base/Assert.h"
 #include "gfx/Context.h"
 #include "gfx/ImageContext.h"
 #include "gfx/PDFContext.h"
@@ -188,9 +190,28 @@ TEST(PDFContextTest, WritesPages) {
     EXPECT_NE(content.find("/Count 2"), std::string::npos);
     EXPECT_NE(content.find("Inter"), std::string::npos);  // the text's font is embedded
     gfx::PDFContext bad((dir / "missing" / "doc.pdf").string());
+    EXPECT_TRUE(bad.error().has_value());
     bad.beginPage();
     bad.endPage();
     EXPECT_TRUE(bad.close().has_value());
+}
+
+TEST(PDFContextTest, WritesIntoDataWithDocumentInfo) {
+    auto data = std::make_shared<gfx::PDFContext::Data>();
+    gfx::PDFContext pdf(data, {200, 100});
+    pdf.setDocumentInfo({.title = "Morning walks", .author = "Test Author", .keywords = "steps"});
+    pdf.beginPage();
+    pdf.context().fillRect({10, 10, 50, 50});
+    EXPECT_THROW(pdf.setDocumentInfo({.title = "Too late"}), base::AssertionFailure);
+    pdf.endPage();
+    ASSERT_FALSE(pdf.close().has_value());
+    std::string content(data->begin(), data->end());
+    EXPECT_EQ(content.substr(0, 5), "%PDF-");
+    EXPECT_NE(content.find("/Count 1"), std::string::npos);
+    EXPECT_NE(content.find("(Morning walks)"), std::string::npos);
+    EXPECT_NE(content.find("(Test Author)"), std::string::npos);
+    EXPECT_EQ(content.find("Too late"), std::string::npos);
+    EXPECT_NE(content.rfind("%%EOF"), std::string::npos);
 }
 
 }  // namespace

@@ -163,6 +163,29 @@ TEST(TextLayoutTest, TextFlowsAcrossContainers) {
     EXPECT_EQ(fragments[1].layout->text().string(), body.substring(fragments[1].range).string());
 }
 
+TEST(TextLayoutTest, ContainersAddedOneAtATimeBreakLikeAFixedList) {
+    AttributedText body = text(std::string(kLong) + " " + kLong);
+    double lineHeight = Font::systemFont(17).lineHeight();
+    std::vector<Size> containers = {
+        {200, 2 * lineHeight + 1}, {120, 3 * lineHeight + 1}, {260, 2 * lineHeight}, {200, 1000}};
+    // A fixed list of one more container than used: all compared ones flow on.
+    std::vector<Size> fixed = containers;
+    fixed.push_back({200, 100});
+    auto expected = TextLayout::layoutInContainers(body, fixed);
+    size_t from = 0;
+    for (size_t i = 0; i < containers.size(); ++i) {
+        auto next = TextLayout::layoutInNextContainer(body, from, containers[i]);
+        EXPECT_EQ(next.range, expected[i].range) << i;
+        EXPECT_EQ(next.layout->lineCount(), expected[i].layout->lineCount()) << i;
+        from = next.range.end();
+    }
+    EXPECT_EQ(from, body.length());
+    // Past the end: an empty fragment at the end.
+    auto after = TextLayout::layoutInNextContainer(body, from, {200, 100});
+    EXPECT_EQ(after.range, (gfx::TextRange{body.length(), 0}));
+    EXPECT_EQ(after.layout->lineCount(), 0);
+}
+
 TEST(TextLayoutTest, NaturalAlignmentFollowsTheWritingDirection) {
     struct Case {
         const char* name;
