@@ -55,10 +55,10 @@ void VLChart::didCreate() {
 
 void VLChart::reloadData(bool animated) {
     if (chartRenderer_)
-        _updateChartCanvasWithChartImage(
-            chartRenderer_->chartImage(), chartRenderer_->chartFillImage(),
-            chartRenderer_->chartSecondaryFillImage(), chartRenderer_->finishedLoadingData(),
-            false);
+        _updateChartCanvasWithChartImage(chartRenderer_->chartImage(),
+                                         chartRenderer_->chartFillImage(),
+                                         chartRenderer_->chartSecondaryFillImage(),
+                                         chartRenderer_->finishedLoadingData(), false);
     _renderGraph(animated);
 }
 
@@ -91,7 +91,8 @@ void VLChart::setChartSecondaryFillCompositingFilter(std::optional<gfx::BlendMod
 }
 
 gfx::Rect VLChart::chartBounds() const {
-    const gfx::EdgeInsets insets = chartRenderer_ ? chartRenderer_->chartInsets() : gfx::EdgeInsets();
+    const gfx::EdgeInsets insets =
+        chartRenderer_ ? chartRenderer_->chartInsets() : gfx::EdgeInsets();
     const gfx::Rect b = bounds();
     return {b.minX() + insets.left, b.minY() + insets.top, b.width() - insets.left - insets.right,
             b.height() - insets.top - insets.bottom};
@@ -148,15 +149,15 @@ void VLChart::_renderGraph(bool animated) {
         [weak = std::weak_ptr<VLChart>(base::sharedFrom(this)), renderer, animated](
             std::shared_ptr<gfx::Image> chart, std::shared_ptr<gfx::Image> fill,
             std::shared_ptr<gfx::Image> secondaryFill, bool finished) {
-            base::DispatchQueue::main()->async([weak, renderer, animated, chart, fill,
-                                                secondaryFill, finished] {
-                auto self = weak.lock();
-                // A result for a renderer the chart no longer shows is dropped.
-                if (!self || self->chartRenderer_ != renderer)
-                    return;
-                self->_updateChartCanvasWithChartImage(chart, fill, secondaryFill, finished,
-                                                       animated);
-            });
+            base::DispatchQueue::main()->async(
+                [weak, renderer, animated, chart, fill, secondaryFill, finished] {
+                    auto self = weak.lock();
+                    // A result for a renderer the chart no longer shows is dropped.
+                    if (!self || self->chartRenderer_ != renderer)
+                        return;
+                    self->_updateChartCanvasWithChartImage(chart, fill, secondaryFill, finished,
+                                                           animated);
+                });
         });
 }
 

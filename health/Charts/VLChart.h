@@ -92,8 +92,7 @@ class VLChart : public VLChartWithXAxis {
     std::shared_ptr<ui::ImageView> _transitionFromImageView(
         const std::shared_ptr<ui::ImageView>& oldView,
         std::shared_ptr<gfx::Image> image);
-    void _updateDataWithRenderer(const std::shared_ptr<VLChartRenderer>& renderer,
-                                 bool animated);
+    void _updateDataWithRenderer(const std::shared_ptr<VLChartRenderer>& renderer, bool animated);
 
     std::shared_ptr<VLChartRenderer> chartRenderer_;
     int64_t animationStyle_ = AnimationStyleNone;

@@ -196,10 +196,10 @@ void VLChartWithXAxis::_layoutXAxisLabelsIfNeeded() {
         const gfx::Rect& target = context.targetFrames[i];
         auto view = views.back();
         views.pop_back();
-        view->setFont(healthui::PVUIEqualDoubles(context.fontRatio, 1)
-                          ? label.labelFont
-                          : label.labelFont.withSize(context.fontRatio *
-                                                     label.labelFont.pointSize()));
+        view->setFont(
+            healthui::PVUIEqualDoubles(context.fontRatio, 1)
+                ? label.labelFont
+                : label.labelFont.withSize(context.fontRatio * label.labelFont.pointSize()));
         view->setText(label.text);
         if (label.labelColor)
             view->setTextColor(*label.labelColor);

@@ -191,15 +191,15 @@ void VLDottedAverageBackgroundView::layoutSubviews() {
     const double w = bounds().width();
     const double h = bounds().height();
 
-    double relativeY = VLChartRelativePositionForYPlaneValue(
-        isInverted(), orNaN(averageValue()), orNaN(minValue()), orNaN(maxValue()));
+    double relativeY = VLChartRelativePositionForYPlaneValue(isInverted(), orNaN(averageValue()),
+                                                             orNaN(minValue()), orNaN(maxValue()));
     if (averageLineView_->isHidden() || averageLineView_->alpha() == 0 || std::isnan(relativeY))
         relativeY = 0.5;
 
     const gfx::Size top = topLabel_->sizeThatFits({1e6, 1e6});
     const gfx::Size bottom = bottomLabel_->sizeThatFits({1e6, 1e6});
-    const gfx::Rect topFrame = VLFloorRectToViewScale(
-        *this, {w - top.width + p, labelPadding_, top.width, top.height});
+    const gfx::Rect topFrame =
+        VLFloorRectToViewScale(*this, {w - top.width + p, labelPadding_, top.width, top.height});
     const gfx::Rect bottomFrame = VLFloorRectToViewScale(
         *this,
         {w - bottom.width + p, h - bottom.height - labelPadding_, bottom.width, bottom.height});
@@ -221,6 +221,6 @@ void VLDottedAverageBackgroundView::layoutSubviews() {
     averageLineView_->setFrame(line);
 
     const gfx::Size fit = noDataLabel_->sizeThatFits({1e6, 1e6});
-    noDataLabel_->setFrame({std::round((w - fit.width) / 2), std::round((h - fit.height) / 2),
-                            fit.width, fit.height});
+    noDataLabel_->setFrame(
+        {std::round((w - fit.width) / 2), std::round((h - fit.height) / 2), fit.width, fit.height});
 }

@@ -22,9 +22,10 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Writes values plainly; "none" for a missing one.
 class PlainTexts : public VLDottedAverageBackgroundViewDataSource {
   public:
-    std::string backgroundViewFormattedStringWithValue(VLDottedAverageBackgroundView&,
-                                                       std::optional<double> value,
-                                                       const healthui::PVNumberFormatter*) override {
+    std::string backgroundViewFormattedStringWithValue(
+        VLDottedAverageBackgroundView&,
+        std::optional<double> value,
+        const healthui::PVNumberFormatter*) override {
         return value ? base::format("%g", *value) : "none";
     }
 };
@@ -144,8 +145,8 @@ TEST_F(DottedAverageBackground, TheLineStopsShortOfALabelItWouldRunInto) {
 
     view->setLabelPadding(6);
     view->layoutIfNeeded();
-    EXPECT_NEAR(view->averageLineView()->frame().maxX(),
-                view->bottomLabel()->frame().minX() - 6, 1e-9);
+    EXPECT_NEAR(view->averageLineView()->frame().maxX(), view->bottomLabel()->frame().minX() - 6,
+                1e-9);
 
     // A label wider than the view leaves no room at all.
     class Wide : public PlainTexts {
