@@ -11,16 +11,8 @@
 #include "gfx/TextLayout.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/text/Label.h"
-#include "ui/views/Screen.h"
 
 namespace {
-
-double roundToViewScale(const ui::View& view, double v) {
-    double scale = view.traitCollection().displayScale();
-    if (scale <= 0)
-        scale = ui::Screen::main()->scale();
-    return std::round(v * scale) / scale;
-}
 
 gfx::Size oneLineSize(const std::string& text, const gfx::Font& font) {
     gfx::TextAttributes attributes;
@@ -151,7 +143,7 @@ void VLChartWithXAxis::_layoutXAxisLabelsIfNeeded() {
     }
     boundsCacheForAxisLayout_ = area;
     const size_t oldCount = xAxisLabels_.size();
-    const double centerY = roundToViewScale(*this, area.maxY() - _xAxisLabelPadding() * 0.5);
+    const double centerY = VLRoundToViewScale(*this, area.maxY() - _xAxisLabelPadding() * 0.5);
     const double duration = oldCount > 0 ? kLabelAnimationDuration : 0;
 
     std::deque<std::shared_ptr<ui::Label>> views(xAxisLabels_.begin(), xAxisLabels_.end());

@@ -82,16 +82,6 @@ class BarsSource : public VLChartRendererDataSource {
     }
 };
 
-class PlainTexts : public VLDottedAverageBackgroundViewDataSource {
-  public:
-    std::string backgroundViewFormattedStringWithValue(
-        VLDottedAverageBackgroundView&,
-        std::optional<double> value,
-        const healthui::PVNumberFormatter*) override {
-        return value ? base::format("%g", *value) : "";
-    }
-};
-
 class ChartViews : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -150,7 +140,8 @@ class ChartViews : public ::testing::Test {
     std::shared_ptr<BarsSource> source;
     std::shared_ptr<VLChartRenderer> renderer;
     std::shared_ptr<VLChart> chart;
-    std::shared_ptr<PlainTexts> texts = std::make_shared<PlainTexts>();
+    std::shared_ptr<chart_test::PlainBoundTexts> texts =
+        std::make_shared<chart_test::PlainBoundTexts>();
     std::shared_ptr<VLDottedAverageBackgroundView> background;
 };
 

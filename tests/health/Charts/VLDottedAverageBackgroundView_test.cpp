@@ -19,17 +19,6 @@ namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Writes values plainly; "none" for a missing one.
-class PlainTexts : public VLDottedAverageBackgroundViewDataSource {
-  public:
-    std::string backgroundViewFormattedStringWithValue(
-        VLDottedAverageBackgroundView&,
-        std::optional<double> value,
-        const healthui::PVNumberFormatter*) override {
-        return value ? base::format("%g", *value) : "none";
-    }
-};
-
 class DottedAverageBackground : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,7 +37,8 @@ class DottedAverageBackground : public ::testing::Test {
         view->layoutIfNeeded();
     }
 
-    std::shared_ptr<PlainTexts> texts = std::make_shared<PlainTexts>();
+    std::shared_ptr<chart_test::PlainBoundTexts> texts =
+        std::make_shared<chart_test::PlainBoundTexts>();
     std::shared_ptr<VLDottedAverageBackgroundView> view;
 };
 
@@ -149,7 +139,7 @@ TEST_F(DottedAverageBackground, TheLineStopsShortOfALabelItWouldRunInto) {
                 1e-9);
 
     // A label wider than the view leaves no room at all.
-    class Wide : public PlainTexts {
+    class Wide : public chart_test::PlainBoundTexts {
         std::string backgroundViewFormattedStringWithValue(
             VLDottedAverageBackgroundView&,
             std::optional<double>,
