@@ -5,6 +5,7 @@
 // layout: where labels stand is the chart view's work. Main thread only.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Charts/VLAxisDescriptor.h"

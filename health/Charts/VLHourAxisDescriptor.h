@@ -4,7 +4,9 @@
 // moves an hour later. No label is singled out: all take the highlighted
 // style when alwaysHighlight is set, else the unhighlighted one.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Charts/VLCachedAxisDescriptor.h"
 

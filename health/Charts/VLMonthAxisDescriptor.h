@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Charts/VLCachedAxisDescriptor.h"
 #include "base/DateComponents.h"

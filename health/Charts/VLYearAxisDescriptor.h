@@ -4,6 +4,9 @@
 // minimum. A label shows month and year at the oldest and at each change of
 // year, else the month alone; the newest is highlighted.
 
+#include <optional>
+#include <vector>
+
 #include "Charts/VLCachedAxisDescriptor.h"
 
 class VLYearAxisDescriptor : public VLCachedAxisDescriptor {
