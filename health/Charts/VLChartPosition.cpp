@@ -32,27 +32,23 @@ double VLChartAbsoluteYPosition(double relative, gfx::Size size) {
     return std::min(std::max(y, 0.0), size.height);
 }
 
-namespace {
-
-double roundToViewPixels(const ui::View& view, double v) {
+double VLRoundToViewScale(const ui::View& view, double v) {
     double scale = view.traitCollection().displayScale();
     if (scale <= 0)
         scale = ui::Screen::main()->scale();
     return std::round(v * scale) / scale;
 }
 
-}  // namespace
-
 double VLChartAbsolutePositionForXPlaneValue(const ui::View& view,
                                              double relative,
                                              gfx::Rect rect) {
-    return roundToViewPixels(view, relative * rect.width() + rect.minX());
+    return VLRoundToViewScale(view, relative * rect.width() + rect.minX());
 }
 
 double VLChartAbsolutePositionForYPlaneValue(const ui::View& view,
                                              double relative,
                                              gfx::Rect rect) {
-    return roundToViewPixels(view, relative * rect.height() + rect.minY());
+    return VLRoundToViewScale(view, relative * rect.height() + rect.minY());
 }
 
 double VLChartClampPosition(double v, double lo, double hi) {

@@ -21,6 +21,8 @@ double VLChartAbsoluteXPosition(double relative, gfx::Size size);
 // floor(relative × height) held inside 0…height; NaN gives the height.
 double VLChartAbsoluteYPosition(double relative, gfx::Size size);
 
+// v rounded to the view's device pixels (the main screen's without a scale of its own).
+double VLRoundToViewScale(const ui::View& view, double v);
 // relative × extent + the rectangle's minimum, rounded to the view's device pixels.
 double VLChartAbsolutePositionForXPlaneValue(const ui::View& view, double relative, gfx::Rect rect);
 double VLChartAbsolutePositionForYPlaneValue(const ui::View& view, double relative, gfx::Rect rect);

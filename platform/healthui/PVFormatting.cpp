@@ -48,39 +48,38 @@ std::string PVLocalizedNoDataString() {
 }
 
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache) {
-    const std::string time = PVLocalizedStringForDateAndTemplate(date, 1).value_or("");
+    const std::string time = PVLocalizedStringForDateAndTemplate(date, 17).value_or("");
     if (dateCache.isDateInToday(date))
         return base::format(PVCorlithLocalizedString("LAST_UPDATED_TODAY %@"), time);
     if (dateCache.isDateInYesterday(date))
         return base::format(PVCorlithLocalizedString("LAST_UPDATED_YESTERDAY %@"), time);
     return base::format(PVCorlithLocalizedString("LAST_UPDATED_DATE %@"),
-                        PVLocalizedStringForDateAndTemplate(date, 4).value_or(""));
+                        PVLocalizedStringForDateAndTemplate(date, 6).value_or(""));
 }
 
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber) {
     switch (templateNumber) {
         case 0:
-            return "yMMMd";
+            return "MMMM";
         case 1:
-            return "jmm";
+            return "MMM";
         case 3:
-            return "yMMMdjmm";
-        case 4:
-            return "MMMd";
-        case 5:
-            return "EEEE";
-        case 6:
-            return "MMMMy";
         case 7:
             return "y";
+        case 4:
+            return "MMMMy";
+        case 5:
+            return "MMMy";
+        case 6:
+            return "MMMd";
         case 8:
-            return "MMM";
+            return "yMMMd";
         case 9:
             return "EEEMMMd";
         case 14:
             return "j";
         case 17:
-            return "MMMMd";
+            return "jmm";
         case 18:
             return "EEEEMMMMd";
         case 23:

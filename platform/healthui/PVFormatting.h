@@ -33,11 +33,12 @@ std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
 std::string PVLocalizedNoDataString();
 
 // A date in one of the library's numbered templates, in the current locale
-// and time zone:
-//    0 "Mar 15, 2020"   1 "3:04 PM"          3 "Mar 15, 2020, 3:04 PM"
-//    4 "Mar 15"         5 "Sunday"           6 "March 2020"
-//    7 "2020"           8 "Mar"              9 "Sun, Mar 15"
-//   14 "3 PM"          17 "March 15"        18 "Sunday, March 15"
+// and time zone. The month (0), the year (3) and both (4) are laid out so
+// that 0 and 3 are found in 4, for titles that weigh them differently:
+//    0 "March"          1 "Mar"              3 "2020"
+//    4 "March 2020"     5 "Mar 2020"         6 "Mar 15"
+//    7 "2020"           8 "Mar 15, 2020"     9 "Sun, Mar 15"
+//   14 "3 PM"          17 "3:04 PM"         18 "Sunday, March 15"
 //   23 "March 15, 2020"
 // nullopt for any other number.
 std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,

@@ -1,5 +1,9 @@
 #include "healthui/PVUIUtilities.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "base/Locale.h"
 #include "ui/views/Screen.h"
 
@@ -13,6 +17,24 @@ double PVUIOnePixel() {
     const auto screen = ui::Screen::main();
     const double scale = screen ? screen->scale() : 1.0;
     return scale > 0 ? 1.0 / scale : 1.0;
+}
+
+gfx::Rect PVUIRectIntegralToScreenScale(const gfx::Rect& rect) {
+    const auto screen = ui::Screen::main();
+    const double scale = screen && screen->scale() > 0 ? screen->scale() : 1.0;
+    const gfx::Rect r = rect.standardized();
+    const double minX = std::floor(r.minX() * scale) / scale;
+    const double minY = std::floor(r.minY() * scale) / scale;
+    const double maxX = std::ceil(r.maxX() * scale) / scale;
+    const double maxY = std::ceil(r.maxY() * scale) / scale;
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool PVUIEqualDoubles(double a, double b) {
+    if (a == b)
+        return true;
+    const double magnitude = std::max({1.0, std::fabs(a), std::fabs(b)});
+    return std::fabs(a - b) <= std::numeric_limits<float>::epsilon() * magnitude;
 }
 
 bool PVUIIsRightToLeft() {

@@ -1,9 +1,10 @@
 #pragma once
 // Small look helpers of the health UI library: the key (tint) colour of
-// health apps, the width of one device pixel, and right-to-left and large-text
-// tests.
+// health apps, the width of one device pixel, rounding to the screen's pixel
+// grid, tolerant equality of doubles, and right-to-left and large-text tests.
 
 #include "gfx/Color.h"
+#include "gfx/Geometry.h"
 
 namespace healthui {
 
@@ -11,6 +12,12 @@ namespace healthui {
 gfx::Color PVHealthKeyColor();
 // One device pixel in points on the main screen (1 / scale; 1 without a screen).
 double PVUIOnePixel();
+// The smallest rectangle on the main screen's pixel grid that holds rect.
+gfx::Rect PVUIRectIntegralToScreenScale(const gfx::Rect& rect);
+// Equal within a float's precision relative to the larger magnitude (at least
+// 1), so values that went through float arithmetic still compare equal. NaN
+// equals nothing.
+bool PVUIEqualDoubles(double a, double b);
 // Whether the current locale's language reads right to left.
 bool PVUIIsRightToLeft();
 

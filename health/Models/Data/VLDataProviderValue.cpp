@@ -307,7 +307,7 @@ VLMostRecentDateSecondaryValueDataProviderValue::attributedStringWithDisplayType
     const PVDateCache&) const {
     auto d = date();
     auto dateText =
-        d ? PVLocalizedStringForDateAndTemplate(*d, 0).value_or("") : PVLocalizedNoDataString();
+        d ? PVLocalizedStringForDateAndTemplate(*d, 8).value_or("") : PVLocalizedNoDataString();
     auto text = VLAttributedString(base::format(format_, dateText));
     if (!dot_)
         return text;

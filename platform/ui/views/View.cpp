@@ -192,6 +192,13 @@ void View::setBackgroundColor(std::optional<gfx::Color> color) {
     invalidateDisplay();
 }
 
+void View::setBackgroundPatternImage(std::shared_ptr<gfx::Image> image) {
+    if (image == backgroundPatternImage_)
+        return;
+    backgroundPatternImage_ = std::move(image);
+    invalidateDisplay();
+}
+
 gfx::Color View::tintColor() const {
     for (const View* v = this; v; v = v->superview_.lock().get()) {
         if (v->tintColor_)

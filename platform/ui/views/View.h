@@ -153,6 +153,12 @@ class View : public Responder, public TraitEnvironment {
     // Absent: no background is drawn.
     const std::optional<gfx::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color);
+    // A pattern background: the image repeated over the bounds from their
+    // origin at its own scale, drawn over the background colour (nullptr: none).
+    const std::shared_ptr<gfx::Image>& backgroundPatternImage() const {
+        return backgroundPatternImage_;
+    }
+    void setBackgroundPatternImage(std::shared_ptr<gfx::Image> image);
 
     // The tint: the view's own, else the nearest ancestor's, else system blue.
     gfx::Color tintColor() const;
@@ -635,6 +641,7 @@ class View : public Responder, public TraitEnvironment {
     bool hidden_ = false;
     bool opaque_ = true;
     std::optional<gfx::Color> backgroundColor_;
+    std::shared_ptr<gfx::Image> backgroundPatternImage_;
     std::optional<gfx::Color> tintColor_;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;

@@ -192,6 +192,15 @@ void ViewRenderer::renderLayer(gfx::Context& context,
             context.fillRect(layer);
         }
     }
+    if (view.backgroundPatternImage_) {
+        context.save();
+        if (p.cornerRadius > 0)
+            context.clip(layerShape(layer, p.cornerRadius));
+        // A resizable image without caps tiles from its origin at its scale.
+        context.drawImage(
+            *view.backgroundPatternImage_->resizable({}, gfx::ImageResizingMode::Tile), layer);
+        context.restore();
+    }
 
     // The view's own drawing lands in a bounds-sized backing, so it never
     // spills outside the bounds.

@@ -6,12 +6,15 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "Charts/Chart Series/VLChartSeries.h"
 #include "Charts/VLChartDataSet.h"
 #include "Charts/VLChartPointNumeric.h"
+#include "Charts/VLDottedAverageBackgroundView.h"
 #include "base/Make.h"
+#include "base/StringFormat.h"
 #include "gfx/Bitmap.h"
 #include "gfx/ImageContext.h"
 
@@ -69,6 +72,17 @@ inline void prepare(VLChartSeries& series,
     series.prepareForRenderingWithSize(size, base::Date(0), base::Date(lastDay * kDay), minY, maxY,
                                        insets, std::move(set));
 }
+
+// Writes a background's bound values plainly; "none" for a missing one.
+class PlainBoundTexts : public VLDottedAverageBackgroundViewDataSource {
+  public:
+    std::string backgroundViewFormattedStringWithValue(
+        VLDottedAverageBackgroundView&,
+        std::optional<double> value,
+        const healthui::PVNumberFormatter*) override {
+        return value ? base::format("%g", *value) : "none";
+    }
+};
 
 enum Pass : unsigned { Fill = 1, SecondaryFill = 2, Chart = 4, All = 7 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/ImageContext.h"
+#include "healthui/PVGradientFillStyle.h"
 
 namespace {
 
@@ -32,6 +33,28 @@ TEST(PVFillStyle, AStyleIsUsedThroughTheBase) {
     EXPECT_EQ(image->pixelHeight(), 60);
     EXPECT_EQ(image->bitmap().rgba8(0, 59), (gfx::RGBA8{255, 0, 0, 255}));
     EXPECT_FALSE(style->fillImageWithHeight(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PVGradientFillStyle, RunsFromTheFirstColourAtTheTopToTheSecondAtTheBottom) {
+    const healthui::PVGradientFillStyle style(gfx::Color::red(), gfx::Color::blue());
+    auto image = style.fillImageWithHeight(40, 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelHeight(), 120);
+    const auto top = image->bitmap().rgba8(0, 0);
+    const auto middle = image->bitmap().rgba8(0, 60);
+    const auto bottom = image->bitmap().rgba8(0, 119);
+    EXPECT_GT(top.r, 250);
+    EXPECT_LT(top.b, 5);
+    EXPECT_GT(bottom.b, 250);
+    EXPECT_LT(bottom.r, 5);
+    EXPECT_NEAR(middle.r, 127, 6);
+    EXPECT_NEAR(middle.b, 127, 6);
+    EXPECT_FALSE(style.fillImageWithHeight(0, 3));
+    EXPECT_FALSE(style.fillImageWithHeight(-1, 3));
 }
 
 }  // namespace

@@ -92,32 +92,42 @@ TEST(PVFormatting, GermanNumbersUseTheDecimalComma) {
     base::Locale::setCurrent(base::Locale("en_US"));
 }
 
-TEST(PVFormatting, DatesByTemplateNumber) {
+TEST(PVFormatting, DatesByTemplateNumberInTwoLocales) {
     const base::Date date = *base::Date::fromISO8601("2020-03-15T15:04:00Z");  // a Sunday
     struct Row {
         int64_t number;
-        const char* text;
+        const char* en;
+        const char* de;
     };
     // ICU puts a narrow no-break space before the day period.
     const Row rows[] = {
-        {0, "Mar 15, 2020"},
-        {1, "3:04\u202FPM"},
-        {4, "Mar 15"},
-        {5, "Sunday"},
-        {6, "March 2020"},
-        {7, "2020"},
-        {8, "Mar"},
-        {17, "March 15"},
-        {14, "3\u202FPM"},
-        {23, "March 15, 2020"},
-        {18, "Sunday, March 15"},
+        {0, "March", "März"},
+        {1, "Mar", "Mär"},
+        {3, "2020", "2020"},
+        {4, "March 2020", "März 2020"},
+        {5, "Mar 2020", "März 2020"},
+        {6, "Mar 15", "15. März"},
+        {7, "2020", "2020"},
+        {8, "Mar 15, 2020", "15. März 2020"},
+        {9, "Sun, Mar 15", "So., 15. März"},
+        {14, "3\u202FPM", "15 Uhr"},
+        {17, "3:04\u202FPM", "15:04"},
+        {18, "Sunday, March 15", "Sonntag, 15. März"},
+        {23, "March 15, 2020", "15. März 2020"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.number);
-        EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, row.number), row.text);
+    for (const char* locale : {"en_US", "de_DE"}) {
+        base::Locale::setCurrent(base::Locale(locale));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(locale) + " " + std::to_string(row.number));
+            auto text = PVLocalizedStringForDateAndTemplate(date, row.number);
+            EXPECT_EQ(text, std::string(std::string(locale) == "en_US" ? row.en : row.de));
+        }
+        // Titles that set the month and the year apart find both inside template 4.
+        auto both = PVLocalizedStringForDateAndTemplate(date, 4).value_or("");
+        EXPECT_NE(both.find(*PVLocalizedStringForDateAndTemplate(date, 0)), std::string::npos);
+        EXPECT_NE(both.find(*PVLocalizedStringForDateAndTemplate(date, 3)), std::string::npos);
     }
-    for (int64_t number : {3, 9})
-        EXPECT_FALSE(PVLocalizedStringForDateAndTemplate(date, number).value_or("").empty());
+    base::Locale::setCurrent(base::Locale("en_US"));
     for (int64_t number : {2, 10, 24, -1})
         EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, number), std::nullopt) << number;
 }

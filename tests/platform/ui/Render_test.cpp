@@ -244,3 +244,34 @@ TEST(Render, BackdropIsWhatLiesBehindAView) {
     EXPECT_TRUE(isColor(pixelAt(*backdrop, 5, 35), 255, 255, 255));
     EXPECT_TRUE(isColor(pixelAt(*backdrop, 35, 15), 0, 255, 0));
 }
+
+TEST(Render, PatternBackgroundRepeatsItsImageFromTheOrigin) {
+    // 3 x 1 points at scale 3: two red points, then one clear.
+    auto dash = gfx::ImageContext::render({3, 1}, 3, false, [](gfx::Context& ctx) {
+        ctx.setFillColor(gfx::Color::red());
+        ctx.fillRect({0, 0, 2, 1});
+    });
+    auto root = canvas();
+    auto line = base::make<View>(gfx::Rect{10.5, 20, 30, 2});
+    line->setBackgroundPatternImage(dash);
+    root->addSubview(line);
+    EXPECT_EQ(line->backgroundPatternImage(), dash);
+
+    auto image = root->snapshotImage(3);
+    struct Probe {
+        double x;  // in points from the line's left edge
+        bool red;
+    };
+    const Probe probes[] = {{0.2, true}, {1.8, true},  {2.5, false}, {3.2, true},
+                            {4.8, true}, {5.5, false}, {28.5, true}, {29.5, false}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.x);
+        for (double y : {20.2, 21.8}) {
+            auto pixel = pixelAt(*image, 10.5 + p.x, y);
+            EXPECT_TRUE(p.red ? isColor(pixel, 255, 0, 0) : isColor(pixel, 255, 255, 255));
+        }
+    }
+    // Nothing spills past the bounds.
+    EXPECT_TRUE(isColor(pixelAt(*image, 41, 21), 255, 255, 255));
+    EXPECT_TRUE(isColor(pixelAt(*image, 20, 22.5), 255, 255, 255));
+}
