@@ -2,6 +2,7 @@
 
 #include "Models/Data/VLCurrentValueDataProviders.h"
 #include "Models/Data/VLMostRecentValueDataProvider.h"
+#include "Models/Data/VLPortraitActivitySummaryChartDataProvider.h"
 #include "Models/Data/VLPortraitBloodPressureChartDataProvider.h"
 #include "Models/Data/VLPortraitDailySleepChartDataProvider.h"
 #include "Models/Data/VLPortraitSampleQueryChartDataProvider.h"
@@ -172,3 +173,12 @@ void VLChartDataCacheController::updateControllerDidReceiveUpdateForType(
     const health::PVObjectTypePtr&,
     const health::PVSampleArray&,
     const std::vector<health::PVDeletedObjectRecord>&) {}
+
+std::shared_ptr<VLPortraitActivitySummaryChartDataProvider>
+VLChartDataCacheController::activitySummaryDataProviderWithProfile(
+    const std::shared_ptr<VLProfile>& profile) {
+    if (!activitySummaryDataProvider_)
+        activitySummaryDataProvider_ =
+            base::make<VLPortraitActivitySummaryChartDataProvider>(profile);
+    return activitySummaryDataProvider_;
+}

@@ -3,8 +3,8 @@
 // current-value) provider per display type, one chart and one secondary-value
 // provider per display type and time scope, each picked from the display
 // type's presentation options and kept for the profile's life so every
-// screen shares it. The interactive charts' caches and the activity-summary
-// provider are not made here yet (none is answered). Main thread only.
+// screen shares it, and the one activity-summary provider. The interactive
+// charts' caches are not made here yet (none is answered). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -21,6 +21,7 @@ class PVHealthStore;
 namespace healthui {
 class PVUnitPreferenceController;
 }
+class VLPortraitActivitySummaryChartDataProvider;
 class VLPortraitChartDataProvider;
 class VLPortraitDataProvider;
 class VLProfile;
@@ -52,11 +53,9 @@ class VLChartDataCacheController : public VLSampleTypeUpdateControllerObserver {
         const healthui::PVDisplayTypePtr& displayType,
         int64_t timeScope,
         const std::shared_ptr<VLProfile>& profile);
-    // Made with the interactive charts; none for now.
-    std::shared_ptr<VLPortraitDataProvider> activitySummaryDataProviderWithProfile(
-        const std::shared_ptr<VLProfile>&) {
-        return nullptr;
-    }
+    // One provider for every request, made on the first.
+    std::shared_ptr<VLPortraitActivitySummaryChartDataProvider>
+    activitySummaryDataProviderWithProfile(const std::shared_ptr<VLProfile>& profile);
 
     const std::shared_ptr<health::PVHealthStore>& healthStore() const { return healthStore_; }
     void setHealthStore(std::shared_ptr<health::PVHealthStore> store) {
@@ -101,6 +100,7 @@ class VLChartDataCacheController : public VLSampleTypeUpdateControllerObserver {
         alternateCurrentValueDataProviders_;
     std::map<ScopeKey, std::shared_ptr<VLPortraitChartDataProvider>> portraitChartDataProviders_;
     std::map<ScopeKey, std::shared_ptr<VLPortraitDataProvider>> secondaryValueDataProviders_;
+    std::shared_ptr<VLPortraitActivitySummaryChartDataProvider> activitySummaryDataProvider_;
     std::shared_ptr<health::PVHealthStore> healthStore_;
     std::shared_ptr<healthui::PVUnitPreferenceController> unitController_;
     std::shared_ptr<VLSampleTypeUpdateController> updateController_;
