@@ -2,24 +2,20 @@
 // The selection display of a number point: the number and the formatter that
 // shows it.
 
-#include <memory>
 #include <optional>
 
+#include "base/NumberFormatter.h"
 #include "healthui/PVGraphSeriesChartData.h"
-#include "healthui/PVNumberFormatter.h"
 
 class VLInteractiveChartNumberData : public healthui::PVGraphSeriesChartData {
   public:
     const std::optional<double>& value() const { return value_; }
     void setValue(std::optional<double> value) { value_ = value; }
-    const std::shared_ptr<healthui::PVNumberFormatter>& numberFormatter() const {
-        return formatter_;
-    }
-    void setNumberFormatter(std::shared_ptr<healthui::PVNumberFormatter> formatter) {
-        formatter_ = std::move(formatter);
-    }
+    // The formatters handed in are the process's shared ones, which outlive it.
+    const base::NumberFormatter* numberFormatter() const { return formatter_; }
+    void setNumberFormatter(const base::NumberFormatter* formatter) { formatter_ = formatter; }
 
   private:
     std::optional<double> value_;
-    std::shared_ptr<healthui::PVNumberFormatter> formatter_;
+    const base::NumberFormatter* formatter_ = nullptr;
 };

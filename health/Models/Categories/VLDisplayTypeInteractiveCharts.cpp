@@ -2,12 +2,24 @@
 
 #include <cmath>
 
+#include "InteractiveCharts/VLInteractiveChartCategoryValueData.h"
+#include "InteractiveCharts/VLInteractiveChartInsulinData.h"
+#include "InteractiveCharts/VLInteractiveChartNumberData.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
+#include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "base/Assert.h"
 #include "health/PVQuantityType.h"
+#include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
+#include "healthui/PVFormatting.h"
+#include "healthui/PVHorizontalSingleLineDataSource.h"
+#include "healthui/PVHorizontalTimePeriodDataSource.h"
+#include "healthui/PVInsulinDataSource.h"
 #include "healthui/PVQuantityTypeDataSource.h"
+#include "healthui/PVSampleTypeCountDataSource.h"
 #include "healthui/PVSingleDailyValueQuantityTypeDataSource.h"
+#include "healthui/PVTimePeriodSeriesDataSource.h"
 #include "healthui/PVUnitPreferenceController.h"
 
 using healthui::PVDisplayType;
@@ -66,6 +78,75 @@ std::shared_ptr<healthui::PVChartCacheDataSource> quantityDataSource(
                 -> std::shared_ptr<healthui::PVGraphSeriesChartData> {
                 return vl_singleValueUserInfo(value, unit, statistics);
             });
+    return source;
+}
+
+using ChartData = std::shared_ptr<healthui::PVGraphSeriesChartData>;
+
+// A bar from start to end: its record is its length.
+ChartData startToEnd(base::Date start, base::Date end) {
+    auto data = std::make_shared<VLInteractiveChartTimePeriodData>();
+    data->setTimePeriod(end.timeIntervalSince(start));
+    return data;
+}
+
+std::shared_ptr<healthui::PVChartCacheDataSource> stackedRows(
+    const healthui::PVDisplayTypePtr& displayType,
+    const health::PVObjectTypePtr& sampleType,
+    std::vector<int64_t> valueOrder,
+    const std::shared_ptr<health::PVHealthStore>& healthStore) {
+    auto source =
+        std::make_shared<healthui::PVHorizontalTimePeriodDataSource>(displayType, healthStore);
+    source->setSampleType(sampleType);
+    source->setValueOrder(std::move(valueOrder));
+    source->setUserInfoCreationBlock(startToEnd);
+    return source;
+}
+
+std::shared_ptr<healthui::PVChartCacheDataSource> timePeriods(
+    const healthui::PVDisplayTypePtr& displayType,
+    int64_t timeScope,
+    const std::shared_ptr<health::PVHealthStore>& healthStore) {
+    auto source =
+        std::make_shared<healthui::PVTimePeriodSeriesDataSource>(displayType, healthStore);
+    source->setSampleType(displayType->objectType());
+    if (auto charting = displayType->chartingPredicateForTimeScope(timeScope))
+        source->setQueryPredicate(charting->predicate());
+    // Fixed when the source is made: sleep names its asleep state.
+    std::optional<std::string> prefix;
+    if (displayType->displayTypeIdentifier() == 58) {
+        auto labels = displayType->pv_enumeratedValueLabels();
+        if (auto it = labels.find(1); it != labels.end())
+            prefix = it->second;
+    }
+    source->setUserInfoCreationBlock([prefix](double seconds, int64_t records,
+                                              const base::DateComponents& interval) -> ChartData {
+        auto data = std::make_shared<VLInteractiveChartTimePeriodData>();
+        data->setTimePeriod(seconds);
+        data->setTimePeriodPrefix(prefix);
+        data->setRecordCount(records);
+        data->setStatisticsInterval(interval);
+        return data;
+    });
+    return source;
+}
+
+std::shared_ptr<healthui::PVChartCacheDataSource> singleLine(
+    const healthui::PVDisplayTypePtr& displayType,
+    const std::shared_ptr<health::PVHealthStore>& healthStore) {
+    std::shared_ptr<healthui::PVHorizontalSingleLineDataSource> source;
+    if (displayType->displayTypeIdentifier() == 80)
+        source = std::make_shared<healthui::PVHorizontalSingleLineDataSourceMenstruation>(
+            displayType, healthStore);
+    else
+        source =
+            std::make_shared<healthui::PVHorizontalSingleLineDataSource>(displayType, healthStore);
+    source->setSampleType(displayType->objectType());
+    source->setUserInfoCreationBlock([](int64_t value) -> ChartData {
+        auto data = std::make_shared<VLInteractiveChartCategoryValueData>();
+        data->setValue(value);
+        return data;
+    });
     return source;
 }
 
@@ -135,22 +216,65 @@ std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSource
     const std::shared_ptr<healthui::PVUnitPreferenceController>& unitController) {
     if (!displayType)
         return nullptr;
-    if (auto quantityType =
-            std::dynamic_pointer_cast<const health::PVQuantityType>(displayType->objectType());
-        quantityType && !(timeScope == 3 && displayType->displayTypeIdentifier() == 72)) {
-        switch (displayType->displayTypeIdentifier()) {
-            case 6:   // heart-rate histogram
-            case 96:  // insulin
-            case 13:  // blood pressure
-                return nullptr;
-            default:
-                return quantityDataSource(displayType, quantityType, timeScope, healthStore,
-                                          unitController);
+    const int64_t identifier = displayType->displayTypeIdentifier();
+    switch (identifier) {
+        case 6:  // the heart-rate histogram source is not built yet
+            return nullptr;
+        case 96: {
+            auto source = std::make_shared<healthui::PVInsulinDataSource>(displayType, healthStore);
+            source->setUserInfoCreationBlock([](double basal, double total) -> ChartData {
+                auto data = std::make_shared<VLInteractiveChartInsulinData>();
+                data->setBasalValue(basal);
+                data->setTotalValue(total);
+                return data;
+            });
+            return source;
         }
+        case 13: {
+            auto source =
+                std::make_shared<healthui::PVBloodPressureDataSource>(displayType, healthStore);
+            source->setUserInfoCreationBlock(
+                [](const auto& systolic, const auto& diastolic) -> ChartData {
+                    return vl_bloodPressureUserInfo(systolic, diastolic);
+                });
+            return source;
+        }
+        default:
+            break;
     }
-    // The histogram, insulin, blood pressure, workout, count, time-period,
-    // stacked-row, single-line and daily-sleep sources are not built yet.
-    return nullptr;
+    if (timeScope == 3 && identifier == 72)
+        return stackedRows(displayType, health::PVObjectType::workoutType(), {}, healthStore);
+    if (auto quantityType =
+            std::dynamic_pointer_cast<const health::PVQuantityType>(displayType->objectType()))
+        return quantityDataSource(displayType, quantityType, timeScope, healthStore,
+                                  unitController);
+    if (identifier == 79) {
+        auto source =
+            std::make_shared<healthui::PVSampleTypeCountDataSource>(displayType, healthStore);
+        source->setUserInfoCreationBlock([](double count) -> ChartData {
+            auto data = std::make_shared<VLInteractiveChartNumberData>();
+            data->setValue(count);
+            data->setNumberFormatter(&healthui::PVIntegerFormatter());
+            return data;
+        });
+        return source;
+    }
+    int64_t style = displayType->chartingRules()
+                        ? displayType->chartingRules()->chartStyleForTimeScope(timeScope)
+                        : 0;
+    switch (style) {
+        case 4:
+            return timePeriods(displayType, timeScope, healthStore);
+        case 5:
+        case 6:
+            return stackedRows(displayType, displayType->objectType(),
+                               vl_valueOrderForStackedCharts(*displayType), healthStore);
+        case 7:
+            return singleLine(displayType, healthStore);
+        default:
+            // Daily sleep (style 8) has no source yet.
+            return nullptr;
+    }
 }
 
 std::shared_ptr<VLInteractiveChartSinglePointData> vl_minMaxUserInfo(

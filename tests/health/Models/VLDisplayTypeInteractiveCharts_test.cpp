@@ -11,8 +11,12 @@
 #include "health/PVHealthStore.h"
 #include "health/PVQuantityType.h"
 #include "health/PVTypeIdentifiers.h"
+#include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVHorizontalTimePeriodDataSource.h"
+#include "healthui/PVInsulinDataSource.h"
 #include "healthui/PVQuantityTypeDataSource.h"
+#include "healthui/PVSampleTypeCountDataSource.h"
 #include "healthui/PVSingleDailyValueQuantityTypeDataSource.h"
 #include "support/TempDir.h"
 
@@ -117,11 +121,40 @@ TEST(VLDisplayTypeInteractiveCharts, QuantitySourcesReadTheStatisticsTheOptionsN
                       source) != nullptr,
                   row.daily);
     }
-    // Workouts (72) take their own source at the day scope only.
-    auto workouts = catalogueType(72);
-    ASSERT_TRUE(workouts);
-    EXPECT_FALSE(std::dynamic_pointer_cast<healthui::PVQuantityTypeDataSource>(
-        vl_interactiveChartsDataSourceForTimeScope(workouts, 3, store, nullptr)));
+}
+
+TEST(VLDisplayTypeInteractiveCharts, TheSourceOfEachKindOfType) {
+    testing_support::TempDir dir;
+    auto store = std::make_shared<PVHealthStore>(dir.path());
+    auto kind = [&](int64_t id, int64_t scope) -> std::string {
+        auto type = catalogueType(id);
+        if (!type)
+            return "no type";
+        auto source = vl_interactiveChartsDataSourceForTimeScope(type, scope, store, nullptr);
+        if (!source)
+            return "none";
+        const auto& object = *source;
+        if (typeid(object) == typeid(healthui::PVQuantityTypeDataSource))
+            return "quantity";
+        if (typeid(object) == typeid(healthui::PVBloodPressureDataSource))
+            return "blood pressure";
+        if (typeid(object) == typeid(healthui::PVInsulinDataSource))
+            return "insulin";
+        if (typeid(object) == typeid(healthui::PVSampleTypeCountDataSource))
+            return "count";
+        if (typeid(object) == typeid(healthui::PVHorizontalTimePeriodDataSource))
+            return "rows";
+        return typeid(object).name();
+    };
+    for (int64_t scope = 0; scope < 5; ++scope) {
+        EXPECT_EQ(kind(13, scope), "blood pressure") << scope;
+        EXPECT_EQ(kind(96, scope), "insulin") << scope;
+        EXPECT_EQ(kind(79, scope), "count") << scope;
+        EXPECT_EQ(kind(8, scope), "quantity") << scope;
+    }
+    // Workouts (72) take the workout rows at the day scope only.
+    EXPECT_EQ(kind(72, 3), "rows");
+    EXPECT_NE(kind(72, 2), "rows");
 }
 
 TEST(VLDisplayTypeInteractiveCharts, SelectionRecordsOfQuantityAndBloodPressurePoints) {
