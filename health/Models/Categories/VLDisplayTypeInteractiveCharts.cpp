@@ -10,9 +10,11 @@
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "base/Assert.h"
 #include "health/PVQuantityType.h"
+#include "health/PVWorkoutType.h"
 #include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVFormatting.h"
+#include "healthui/PVHeartRateHistogramDataSource.h"
 #include "healthui/PVHorizontalSingleLineDataSource.h"
 #include "healthui/PVHorizontalTimePeriodDataSource.h"
 #include "healthui/PVInsulinDataSource.h"
@@ -218,8 +220,17 @@ std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSource
         return nullptr;
     const int64_t identifier = displayType->displayTypeIdentifier();
     switch (identifier) {
-        case 6:  // the heart-rate histogram source is not built yet
-            return nullptr;
+        case 6:
+            return std::make_shared<healthui::PVHeartRateHistogramDataSource>(
+                healthStore, std::nullopt, displayType, std::nullopt, std::nullopt,
+                [](const healthui::PVChartPoint& point) -> ChartData {
+                    auto data = std::make_shared<VLInteractiveChartSinglePointData>();
+                    data->setMinValue(point.minYValue().value_or(0));
+                    data->setMaxValue(point.maxYValue().value_or(0));
+                    data->setUnit(health::PVUnit::unitFromString("count/min"));
+                    data->setRepresentsRange(true);
+                    return data;
+                });
         case 96: {
             auto source = std::make_shared<healthui::PVInsulinDataSource>(displayType, healthStore);
             source->setUserInfoCreationBlock([](double basal, double total) -> ChartData {

@@ -13,6 +13,7 @@
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVHeartRateHistogramDataSource.h"
 #include "healthui/PVHorizontalTimePeriodDataSource.h"
 #include "healthui/PVInsulinDataSource.h"
 #include "healthui/PVQuantityTypeDataSource.h"
@@ -144,6 +145,8 @@ TEST(VLDisplayTypeInteractiveCharts, TheSourceOfEachKindOfType) {
             return "count";
         if (typeid(object) == typeid(healthui::PVHorizontalTimePeriodDataSource))
             return "rows";
+        if (typeid(object) == typeid(healthui::PVHeartRateHistogramDataSource))
+            return "histogram";
         return typeid(object).name();
     };
     for (int64_t scope = 0; scope < 5; ++scope) {
@@ -151,6 +154,7 @@ TEST(VLDisplayTypeInteractiveCharts, TheSourceOfEachKindOfType) {
         EXPECT_EQ(kind(96, scope), "insulin") << scope;
         EXPECT_EQ(kind(79, scope), "count") << scope;
         EXPECT_EQ(kind(8, scope), "quantity") << scope;
+        EXPECT_EQ(kind(6, scope), "histogram") << scope;
     }
     // Workouts (72) take the workout rows at the day scope only.
     EXPECT_EQ(kind(72, 3), "rows");

@@ -14,9 +14,11 @@
 #include "health/PVMetadata.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVTypeIdentifiers.h"
+#include "health/PVWorkout.h"
 #include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVChartCache.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVHeartRateHistogramDataSource.h"
 #include "healthui/PVHorizontalSingleLineDataSource.h"
 #include "healthui/PVHorizontalTimePeriodDataSource.h"
 #include "healthui/PVInsulinDataSource.h"
@@ -192,6 +194,37 @@ TEST_F(SampleSources, BloodPressureMembersStandAloneAndInsulinKeepsItsBasalPart)
     ASSERT_EQ(day.size(), 1u);
     EXPECT_EQ(day[0]->yValueForKey("basal"), 2);
     EXPECT_EQ(day[0]->yValueForKey("total"), 7);
+}
+
+TEST_F(SampleSources, HeartRateRangesPerHourOfAllReadingsOrOnlyThoseDuringWorkouts) {
+    const PVUnit bpm = PVUnit::unitFromString("count/min");
+    const char* hr = health::PVQuantityTypeIdentifierHeartRate;
+    save({quantity(hr, bpm, 62, "2024-03-20T14:05:00Z"),
+          quantity(hr, bpm, 140, "2024-03-20T14:20:00Z"),
+          quantity(hr, bpm, 151, "2024-03-20T14:30:00Z"),
+          quantity(hr, bpm, 70, "2024-03-20T14:50:00Z"),
+          health::PVWorkout::workoutWithActivityType(health::PVWorkoutActivityTypeRunning,
+                                                     at("2024-03-20T14:15:00Z"),
+                                                     at("2024-03-20T14:35:00Z"))});
+    struct Row {
+        const char* name;
+        std::optional<int64_t> context;
+        std::optional<base::Date> from;
+        double min, max;
+    } rows[] = {
+        {"all readings", std::nullopt, std::nullopt, 62, 151},
+        {"during workouts", 2, std::nullopt, 140, 151},
+        {"from 14:25", std::nullopt, at("2024-03-20T14:25:00Z"), 70, 151},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto source = std::make_shared<PVHeartRateHistogramDataSource>(
+            store, row.context, catalogueType(6), row.from, std::nullopt, nullptr);
+        auto hours = points(source, "2024-03-20T14:00:00Z", "2024-03-20T15:00:00Z", 3);
+        ASSERT_EQ(hours.size(), 1u);
+        EXPECT_EQ(hours[0]->yValueForKey("min"), row.min);
+        EXPECT_EQ(hours[0]->yValueForKey("max"), row.max);
+    }
 }
 
 }  // namespace
