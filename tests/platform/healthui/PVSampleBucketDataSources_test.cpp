@@ -1,7 +1,8 @@
 // The sample-based chart sources against a real store: counts and covered
 // time per bucket (a sample across midnight split between its days), one bar
 // per sample in its row and in one block only, menstruation days joined into
-// runs, blood pressure members on their own, and insulin's basal part.
+// runs, blood pressure members on their own, insulin's basal part, heart-rate
+// ranges per context, and the date-range source asking its delegate per block.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -15,8 +16,10 @@
 #include "health/PVQuantitySample.h"
 #include "health/PVTypeIdentifiers.h"
 #include "health/PVWorkout.h"
+#include "healthui/PVBasicChartPoint.h"
 #include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVChartCache.h"
+#include "healthui/PVDateRangeDataSource.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVHeartRateHistogramDataSource.h"
 #include "healthui/PVHorizontalSingleLineDataSource.h"
@@ -225,6 +228,46 @@ TEST_F(SampleSources, HeartRateRangesPerHourOfAllReadingsOrOnlyThoseDuringWorkou
         EXPECT_EQ(hours[0]->yValueForKey("min"), row.min);
         EXPECT_EQ(hours[0]->yValueForKey("max"), row.max);
     }
+}
+
+}  // namespace
+}  // namespace healthui
+
+namespace healthui {
+namespace {
+
+// Answers each range with one point at its start, and counts the questions.
+class RangeDelegate : public PVDateRangeDataSourceDelegate {
+  public:
+    std::vector<PVChartPointPtr> dataForDateRange(const PVDateRange& range,
+                                                  int64_t timeScope) override {
+        asked.push_back({range, timeScope});
+        double x = range.minValue()->timeIntervalSinceReferenceDate();
+        return {std::make_shared<PVBasicChartPoint>(x, x, 1.0)};
+    }
+    void setUpdateDelegate(std::weak_ptr<PVDateRangeDataUpdateDelegate> delegate) override {
+        update = std::move(delegate);
+    }
+    std::vector<std::pair<PVDateRange, int64_t>> asked;
+    std::weak_ptr<PVDateRangeDataUpdateDelegate> update;
+};
+
+TEST(PVDateRangeDataSource, AsksItsDelegateForEachBlocksDatesAndPassesUpdatesOn) {
+    auto delegate = std::make_shared<RangeDelegate>();
+    auto source = base::make<PVDateRangeDataSource>(delegate);
+    int updates = 0;
+    source->setDataUpdatedHandler([&] { ++updates; });
+    PVGraphSeriesDataBlockPath path{1695, 2};
+    auto block = source->cachedBlockForPath(path, {});
+    ASSERT_TRUE(block);
+    ASSERT_EQ(delegate->asked.size(), 1u);
+    EXPECT_EQ(delegate->asked[0].second, 2);
+    EXPECT_EQ(delegate->asked[0].first.minValue(), PVGraphSeriesDataBlockPathMinimumX(path));
+    EXPECT_LT(*delegate->asked[0].first.maxValue(), PVGraphSeriesDataBlockPathMaximumX(path));
+    EXPECT_EQ(block->chartPoints().size(), 1u);
+    ASSERT_TRUE(delegate->update.lock());
+    delegate->update.lock()->dateRangeDataUpdated();
+    EXPECT_EQ(updates, 1);
 }
 
 }  // namespace
