@@ -12,6 +12,7 @@
 #include "health/PVQuantityType.h"
 #include "health/PVWorkoutType.h"
 #include "healthui/PVBloodPressureDataSource.h"
+#include "healthui/PVDailySleepSeriesDataSource.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVFormatting.h"
 #include "healthui/PVHeartRateHistogramDataSource.h"
@@ -282,8 +283,20 @@ std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSource
                                vl_valueOrderForStackedCharts(*displayType), healthStore);
         case 7:
             return singleLine(displayType, healthStore);
+        case 8: {
+            auto source =
+                std::make_shared<healthui::PVDailySleepSeriesDataSource>(displayType, healthStore);
+            source->setUserInfoCreationBlock([labels = displayType->pv_enumeratedValueLabels()](
+                                                 int64_t value, double seconds) -> ChartData {
+                auto data = std::make_shared<VLInteractiveChartTimePeriodData>();
+                data->setTimePeriod(seconds);
+                if (auto it = labels.find(value); it != labels.end())
+                    data->setTimePeriodPrefix(it->second);
+                return data;
+            });
+            return source;
+        }
         default:
-            // Daily sleep (style 8) has no source yet.
             return nullptr;
     }
 }

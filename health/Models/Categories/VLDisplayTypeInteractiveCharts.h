@@ -34,8 +34,7 @@ std::optional<base::DateComponents> vl_customSeriesPointIntervalComponentsForTim
 // Month, day or hour; scope 5 is a programming error.
 base::CalendarUnit vl_chartCalendarUnitForTimeScope(const healthui::PVDisplayType& displayType,
                                                     int64_t timeScope);
-// None where no source serves the type (its cache then stays empty); daily
-// sleep has no source yet.
+// None where no source serves the type (its cache then stays empty).
 std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSourceForTimeScope(
     const healthui::PVDisplayTypePtr& displayType,
     int64_t timeScope,

@@ -19,6 +19,7 @@
 #include "healthui/PVBasicChartPoint.h"
 #include "healthui/PVBloodPressureDataSource.h"
 #include "healthui/PVChartCache.h"
+#include "healthui/PVDailySleepSeriesDataSource.h"
 #include "healthui/PVDateRangeDataSource.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVHeartRateHistogramDataSource.h"
@@ -197,6 +198,27 @@ TEST_F(SampleSources, BloodPressureMembersStandAloneAndInsulinKeepsItsBasalPart)
     ASSERT_EQ(day.size(), 1u);
     EXPECT_EQ(day[0]->yValueForKey("basal"), 2);
     EXPECT_EQ(day[0]->yValueForKey("total"), 7);
+}
+
+TEST_F(SampleSources, ANightCountsForTheMorningItEndsIn) {
+    // 22:00 on the 19th to 06:00 on the 20th in New York, asleep from 23:00.
+    save({category(health::PVCategoryTypeIdentifierSleepAnalysis, 0, "2024-03-20T02:00:00Z",
+                   "2024-03-20T10:00:00Z"),
+          category(health::PVCategoryTypeIdentifierSleepAnalysis, 1, "2024-03-20T03:00:00Z",
+                   "2024-03-20T10:00:00Z")});
+    auto sleep = catalogueType(58);
+    auto source = std::make_shared<PVDailySleepSeriesDataSource>(sleep, store);
+    std::map<int64_t, double> hoursByValue;
+    source->setUserInfoCreationBlock([&](int64_t value, double seconds) {
+        hoursByValue[value] += seconds / 3600;
+        return nullptr;
+    });
+    auto nights = points(source, "2024-03-19T00:00:00Z", "2024-03-21T00:00:00Z", 2);
+    ASSERT_EQ(nights.size(), 2u);
+    // The sleep day of the 20th starts at 18:00 on the 19th.
+    EXPECT_EQ(base::Date(nights[0]->minXValueAsGenericType()), at("2024-03-19T22:00:00Z"));
+    EXPECT_EQ(hoursByValue[0], 8);
+    EXPECT_EQ(hoursByValue[1], 7);
 }
 
 TEST_F(SampleSources, HeartRateRangesPerHourOfAllReadingsOrOnlyThoseDuringWorkouts) {
