@@ -98,6 +98,26 @@ World& world() {
     return *w;
 }
 
+// One statistics-collection query of the range, waited for; its interval count.
+size_t collectionQueryIntervals(const std::shared_ptr<PVHealthStore>& store,
+                                const PVQuantityTypePtr& type,
+                                base::Date from,
+                                base::Date to,
+                                uint32_t options,
+                                const base::DateComponents& interval) {
+    std::promise<size_t> done;
+    auto query = std::make_shared<PVStatisticsCollectionQuery>(
+        type, StorePredicate(PVQuery::predicateForSamplesWithStartDate(from, to, 0)), options, from,
+        interval);
+    query->setInitialResultsHandler([&](const std::shared_ptr<PVStatisticsCollectionQuery>&,
+                                        std::optional<PVStatisticsCollection> collection,
+                                        std::optional<base::Error>) {
+        done.set_value(collection ? collection->statistics().size() : 0);
+    });
+    executeQuery(store, query);
+    return done.get_future().get();
+}
+
 // Daily points at every scope.
 healthui::PVDisplayTypePtr displayType(const char* identifier, const char* unit, int64_t style) {
     std::array<healthui::PVDisplayTypeChartingRules::Scope, healthui::PVTimeScopeCount> scopes;
@@ -156,21 +176,9 @@ void BM_StoreStatisticsCollectionQuery(benchmark::State& state) {
     base::DateComponents day;
     day.setDay(1);
     size_t intervals = 0;
-    for (auto _ : state) {
-        std::promise<size_t> done;
-        auto query = std::make_shared<PVStatisticsCollectionQuery>(
-            type,
-            StorePredicate(
-                PVQuery::predicateForSamplesWithStartDate(*range.minValue(), *range.maxValue(), 0)),
-            static_cast<uint32_t>(state.range(1)), *range.minValue(), day);
-        query->setInitialResultsHandler([&](const std::shared_ptr<PVStatisticsCollectionQuery>&,
-                                            std::optional<PVStatisticsCollection> collection,
-                                            std::optional<base::Error>) {
-            done.set_value(collection ? collection->statistics().size() : 0);
-        });
-        executeQuery(w.store, query);
-        intervals = done.get_future().get();
-    }
+    for (auto _ : state)
+        intervals = collectionQueryIntervals(w.store, type, *range.minValue(), *range.maxValue(),
+                                             static_cast<uint32_t>(state.range(1)), day);
     state.counters["points"] = static_cast<double>(intervals);
 }
 
@@ -191,6 +199,16 @@ CacheCase cacheCase(int64_t which) {
         default:
             return {0, 365, true, base::CalendarUnit::Day};
     }
+}
+
+PVQuantityTypePtr caseType(const CacheCase& c) {
+    return PVObjectType::quantityTypeForIdentifier(c.steps ? PVQuantityTypeIdentifierStepCount
+                                                           : PVQuantityTypeIdentifierHeartRate);
+}
+
+uint32_t caseOptions(const CacheCase& c) {
+    return c.steps ? PVStatisticsOptionCumulativeSum
+                   : PVStatisticsOptionDiscreteMin | PVStatisticsOptionDiscreteMax;
 }
 
 std::pair<healthui::PVGraphSeriesDataBlockPath, healthui::PVGraphSeriesDataBlockPath> cachePaths(
@@ -224,10 +242,8 @@ class CountingSource : public healthui::PVChartCacheDataSource {
 void BM_ChartCacheAllBlocks(benchmark::State& state) {
     auto& w = world();
     const CacheCase c = cacheCase(state.range(0));
-    auto type = PVObjectType::quantityTypeForIdentifier(
-        c.steps ? PVQuantityTypeIdentifierStepCount : PVQuantityTypeIdentifierHeartRate);
-    uint32_t options = c.steps ? PVStatisticsOptionCumulativeSum
-                               : PVStatisticsOptionDiscreteMin | PVStatisticsOptionDiscreteMax;
+    auto type = caseType(c);
+    uint32_t options = caseOptions(c);
     auto unit = PVUnit::unitFromString(c.steps ? "count" : "count/min");
     auto [first, last] = cachePaths(c);
     auto counting =
@@ -265,29 +281,16 @@ void BM_ChartCacheAllBlocks(benchmark::State& state) {
 void BM_StoreCollectionQueryOfBlocks(benchmark::State& state) {
     auto& w = world();
     const CacheCase c = cacheCase(state.range(0));
-    auto type = PVObjectType::quantityTypeForIdentifier(
-        c.steps ? PVQuantityTypeIdentifierStepCount : PVQuantityTypeIdentifierHeartRate);
-    uint32_t options = c.steps ? PVStatisticsOptionCumulativeSum
-                               : PVStatisticsOptionDiscreteMin | PVStatisticsOptionDiscreteMax;
+    auto type = caseType(c);
+    uint32_t options = caseOptions(c);
     auto [first, last] = cachePaths(c);
     base::Date from = healthui::PVGraphSeriesDataBlockPathMinimumX(first);
     base::Date to = healthui::PVGraphSeriesDataBlockPathMaximumX(last);
     base::DateComponents interval;
     interval.setValue(1, c.interval);
     size_t intervals = 0;
-    for (auto _ : state) {
-        std::promise<size_t> done;
-        auto query = std::make_shared<PVStatisticsCollectionQuery>(
-            type, StorePredicate(PVQuery::predicateForSamplesWithStartDate(from, to, 0)), options,
-            from, interval);
-        query->setInitialResultsHandler([&](const std::shared_ptr<PVStatisticsCollectionQuery>&,
-                                            std::optional<PVStatisticsCollection> collection,
-                                            std::optional<base::Error>) {
-            done.set_value(collection ? collection->statistics().size() : 0);
-        });
-        executeQuery(w.store, query);
-        intervals = done.get_future().get();
-    }
+    for (auto _ : state)
+        intervals = collectionQueryIntervals(w.store, type, from, to, options, interval);
     state.counters["points"] = static_cast<double>(intervals);
 }
 

@@ -45,12 +45,13 @@ std::optional<health::PVStatistics> minMax(const health::PVSampleArray& samples,
 PVBloodPressureDataSource::PVBloodPressureDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(std::move(displayType),
-                               std::move(healthStore),
-                               {health::PVObjectType::quantityTypeForIdentifier(
-                                    health::PVQuantityTypeIdentifierBloodPressureSystolic),
-                                health::PVObjectType::quantityTypeForIdentifier(
-                                    health::PVQuantityTypeIdentifierBloodPressureDiastolic)}) {}
+    : PVSampleBucketDataSourceWithUserInfo(
+          std::move(displayType),
+          std::move(healthStore),
+          {health::PVObjectType::quantityTypeForIdentifier(
+               health::PVQuantityTypeIdentifierBloodPressureSystolic),
+           health::PVObjectType::quantityTypeForIdentifier(
+               health::PVQuantityTypeIdentifierBloodPressureDiastolic)}) {}
 
 std::vector<PVChartPointPtr> PVBloodPressureDataSource::pointsForBlock(const Block& block) const {
     const health::PVUnit mmHg = health::PVUnit::unitFromString("mmHg");
@@ -72,8 +73,7 @@ std::vector<PVChartPointPtr> PVBloodPressureDataSource::pointsForBlock(const Blo
         auto point = std::make_shared<PVBasicChartPoint>(
             bucket.start.timeIntervalSinceReferenceDate(),
             bucket.end().timeIntervalSinceReferenceDate(), std::move(values));
-        if (block_)
-            point->setUserInfo(block_(systolic, diastolic));
+        point->setUserInfo(userInfo(systolic, diastolic));
         points.push_back(std::move(point));
     }
     return points;

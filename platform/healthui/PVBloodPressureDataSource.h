@@ -11,23 +11,18 @@
 
 namespace healthui {
 
-class PVBloodPressureDataSource : public PVSampleBucketDataSource {
+class PVBloodPressureDataSource
+    : public PVSampleBucketDataSourceWithUserInfo<const std::optional<health::PVStatistics>&,
+                                                  const std::optional<health::PVStatistics>&> {
   public:
     // (systolic, diastolic), either missing.
-    using UserInfoCreationBlock = std::function<std::shared_ptr<PVGraphSeriesChartData>(
-        const std::optional<health::PVStatistics>&,
-        const std::optional<health::PVStatistics>&)>;
 
     PVBloodPressureDataSource(PVDisplayTypePtr displayType,
                               std::shared_ptr<health::PVHealthStore> healthStore);
-    void setUserInfoCreationBlock(UserInfoCreationBlock block) { block_ = std::move(block); }
 
   protected:
     // PVSampleBucketDataSource:
     std::vector<PVChartPointPtr> pointsForBlock(const Block& block) const override;
-
-  private:
-    UserInfoCreationBlock block_;
 };
 
 }  // namespace healthui

@@ -12,9 +12,9 @@ namespace healthui {
 PVDailySleepSeriesDataSource::PVDailySleepSeriesDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(displayType,
-                               std::move(healthStore),
-                               {displayType ? displayType->sampleType() : nullptr}) {}
+    : PVSampleBucketDataSourceWithUserInfo(displayType,
+                                           std::move(healthStore),
+                                           {displayType ? displayType->sampleType() : nullptr}) {}
 
 base::CalendarUnit PVDailySleepSeriesDataSource::bucketUnitForZoom(int64_t zoom) const {
     return zoom == 0 ? base::CalendarUnit::Month : base::CalendarUnit::Day;
@@ -41,8 +41,7 @@ std::vector<PVChartPointPtr> PVDailySleepSeriesDataSource::pointsForBlock(
             auto point =
                 std::make_shared<PVBasicChartPoint>(start.timeIntervalSinceReferenceDate(),
                                                     end.timeIntervalSinceReferenceDate(), duration);
-            if (block_)
-                point->setUserInfo(block_(value, duration));
+            point->setUserInfo(userInfo(value, duration));
             points.push_back(std::move(point));
         }
     }

@@ -43,13 +43,14 @@ PVHeartRateHistogramDataSource::PVHeartRateHistogramDataSource(
     std::optional<base::Date> specificStartDate,
     std::optional<base::Date> specificEndDate,
     UserInfoCreationBlock userInfoCreationBlock)
-    : PVSampleBucketDataSource(std::move(baseDisplayType),
-                               std::move(healthStore),
-                               typesOfContext(heartRateContextStyle)),
+    : PVSampleBucketDataSourceWithUserInfo(std::move(baseDisplayType),
+                                           std::move(healthStore),
+                                           typesOfContext(heartRateContextStyle)),
       context_(heartRateContextStyle),
       start_(specificStartDate),
-      end_(specificEndDate),
-      block_(std::move(userInfoCreationBlock)) {}
+      end_(specificEndDate) {
+    setUserInfoCreationBlock(std::move(userInfoCreationBlock));
+}
 
 std::vector<PVChartPointPtr> PVHeartRateHistogramDataSource::pointsForBlock(
     const Block& block) const {
@@ -94,8 +95,7 @@ std::vector<PVChartPointPtr> PVHeartRateHistogramDataSource::pointsForBlock(
             bucket.start.timeIntervalSinceReferenceDate(),
             bucket.end().timeIntervalSinceReferenceDate(),
             std::map<std::string, double>{{"min", *lowest}, {"max", *highest}});
-        if (block_)
-            point->setUserInfo(block_(*point));
+        point->setUserInfo(userInfo(*point));
         points.push_back(std::move(point));
     }
     return points;

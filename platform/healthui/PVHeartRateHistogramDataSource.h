@@ -12,11 +12,10 @@
 
 namespace healthui {
 
-class PVHeartRateHistogramDataSource : public PVSampleBucketDataSource {
+class PVHeartRateHistogramDataSource
+    : public PVSampleBucketDataSourceWithUserInfo<const PVChartPoint&> {
   public:
     // The point, which answers its minimum and maximum.
-    using UserInfoCreationBlock =
-        std::function<std::shared_ptr<PVGraphSeriesChartData>(const PVChartPoint&)>;
 
     PVHeartRateHistogramDataSource(std::shared_ptr<health::PVHealthStore> healthStore,
                                    std::optional<int64_t> heartRateContextStyle,
@@ -33,7 +32,6 @@ class PVHeartRateHistogramDataSource : public PVSampleBucketDataSource {
     std::optional<int64_t> context_;
     std::optional<base::Date> start_;
     std::optional<base::Date> end_;
-    UserInfoCreationBlock block_;
 };
 
 }  // namespace healthui

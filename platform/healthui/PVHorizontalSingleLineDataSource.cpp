@@ -17,9 +17,9 @@ int64_t categoryValue(const health::PVSamplePtr& sample) {
 PVHorizontalSingleLineDataSource::PVHorizontalSingleLineDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(displayType,
-                               std::move(healthStore),
-                               {displayType ? displayType->sampleType() : nullptr}) {}
+    : PVSampleBucketDataSourceWithUserInfo(displayType,
+                                           std::move(healthStore),
+                                           {displayType ? displayType->sampleType() : nullptr}) {}
 
 std::vector<PVHorizontalSingleLineDataSource::Line>
 PVHorizontalSingleLineDataSource::linesOfSamples(const std::vector<health::PVSamplePtr>& samples,
@@ -40,8 +40,7 @@ std::vector<PVChartPointPtr> PVHorizontalSingleLineDataSource::pointsForBlock(
         auto point =
             std::make_shared<PVBasicChartPoint>(line.start.timeIntervalSinceReferenceDate(),
                                                 line.end.timeIntervalSinceReferenceDate(), 0.0);
-        if (block_)
-            point->setUserInfo(block_(line.value));
+        point->setUserInfo(userInfo(line.value));
         points.push_back(std::move(point));
     }
     return points;

@@ -3,19 +3,14 @@
 // the sample's category value. The menstruation kind joins the samples of
 // consecutive days with the same value into one line.
 
-#include <functional>
-
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {
 
-class PVHorizontalSingleLineDataSource : public PVSampleBucketDataSource {
+class PVHorizontalSingleLineDataSource : public PVSampleBucketDataSourceWithUserInfo<int64_t> {
   public:
-    using UserInfoCreationBlock = std::function<std::shared_ptr<PVGraphSeriesChartData>(int64_t)>;
-
     PVHorizontalSingleLineDataSource(PVDisplayTypePtr displayType,
                                      std::shared_ptr<health::PVHealthStore> healthStore);
-    void setUserInfoCreationBlock(UserInfoCreationBlock block) { block_ = std::move(block); }
 
   protected:
     // A run of samples drawn as one line.
@@ -30,9 +25,6 @@ class PVHorizontalSingleLineDataSource : public PVSampleBucketDataSource {
 
     // PVSampleBucketDataSource:
     std::vector<PVChartPointPtr> pointsForBlock(const Block& block) const override;
-
-  private:
-    UserInfoCreationBlock block_;
 };
 
 class PVHorizontalSingleLineDataSourceMenstruation : public PVHorizontalSingleLineDataSource {

@@ -10,9 +10,9 @@ namespace healthui {
 PVHorizontalTimePeriodDataSource::PVHorizontalTimePeriodDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(displayType,
-                               std::move(healthStore),
-                               {displayType ? displayType->sampleType() : nullptr}) {}
+    : PVSampleBucketDataSourceWithUserInfo(displayType,
+                                           std::move(healthStore),
+                                           {displayType ? displayType->sampleType() : nullptr}) {}
 
 std::vector<PVChartPointPtr> PVHorizontalTimePeriodDataSource::pointsForBlock(
     const Block& block) const {
@@ -30,8 +30,7 @@ std::vector<PVChartPointPtr> PVHorizontalTimePeriodDataSource::pointsForBlock(
         auto point = std::make_shared<PVBasicChartPoint>(
             sample->startDate().timeIntervalSinceReferenceDate(),
             sample->endDate().timeIntervalSinceReferenceDate(), row);
-        if (block_)
-            point->setUserInfo(block_(sample->startDate(), sample->endDate()));
+        point->setUserInfo(userInfo(sample->startDate(), sample->endDate()));
         points.push_back(std::move(point));
     }
     return points;

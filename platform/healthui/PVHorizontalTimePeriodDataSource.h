@@ -4,22 +4,18 @@
 // stacked rows of sleep states or workouts. A sample belongs to the block
 // holding its start.
 
-#include <functional>
-
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {
 
-class PVHorizontalTimePeriodDataSource : public PVSampleBucketDataSource {
+class PVHorizontalTimePeriodDataSource
+    : public PVSampleBucketDataSourceWithUserInfo<base::Date, base::Date> {
   public:
     // (start, end) of the sample.
-    using UserInfoCreationBlock =
-        std::function<std::shared_ptr<PVGraphSeriesChartData>(base::Date, base::Date)>;
 
     PVHorizontalTimePeriodDataSource(PVDisplayTypePtr displayType,
                                      std::shared_ptr<health::PVHealthStore> healthStore);
     void setValueOrder(std::vector<int64_t> order) { valueOrder_ = std::move(order); }
-    void setUserInfoCreationBlock(UserInfoCreationBlock block) { block_ = std::move(block); }
 
   protected:
     // PVSampleBucketDataSource:
@@ -27,7 +23,6 @@ class PVHorizontalTimePeriodDataSource : public PVSampleBucketDataSource {
 
   private:
     std::vector<int64_t> valueOrder_;
-    UserInfoCreationBlock block_;
 };
 
 }  // namespace healthui

@@ -10,10 +10,10 @@ namespace healthui {
 
 PVInsulinDataSource::PVInsulinDataSource(PVDisplayTypePtr displayType,
                                          std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(std::move(displayType),
-                               std::move(healthStore),
-                               {health::PVObjectType::quantityTypeForIdentifier(
-                                   health::PVQuantityTypeIdentifierInsulinDelivery)}) {}
+    : PVSampleBucketDataSourceWithUserInfo(std::move(displayType),
+                                           std::move(healthStore),
+                                           {health::PVObjectType::quantityTypeForIdentifier(
+                                               health::PVQuantityTypeIdentifierInsulinDelivery)}) {}
 
 std::vector<PVChartPointPtr> PVInsulinDataSource::pointsForBlock(const Block& block) const {
     const health::PVUnit units = health::PVUnit::internationalUnit();
@@ -40,8 +40,7 @@ std::vector<PVChartPointPtr> PVInsulinDataSource::pointsForBlock(const Block& bl
             bucket.start.timeIntervalSinceReferenceDate(),
             bucket.end().timeIntervalSinceReferenceDate(),
             std::map<std::string, double>{{"basal", basal}, {"total", total}});
-        if (block_)
-            point->setUserInfo(block_(basal, total));
+        point->setUserInfo(userInfo(basal, total));
         points.push_back(std::move(point));
     }
     return points;

@@ -86,28 +86,16 @@ PVHealthQueryFetchOperationPtr PVQuantityTypeDataSource::fetchOperationForBlocks
     const bool dailySums = unit == base::CalendarUnit::Month && quantityType_->isCumulative() &&
                            (options_ & health::PVStatisticsOptionCumulativeSum);
     const base::CalendarUnit readUnit = dailySums ? base::CalendarUnit::Day : unit;
+    auto run = PVGraphSeriesDataBlockRunBuckets(first, last, calendar, unit);
     std::vector<std::vector<base::DateInterval>> bucketsPerBlock;
-    std::optional<base::Date> start, end;
-    for (int64_t i = first.index; i <= last.index; ++i) {
-        auto buckets = PVGraphSeriesDataBlockBuckets({i, first.zoom}, calendar, unit);
-        if (!buckets.empty()) {
-            if (!start)
-                start = buckets.front().start;
-            end = buckets.back().end();
-        }
+    for (auto& [path, buckets] : run.blocks)
         bucketsPerBlock.push_back(std::move(buckets));
-    }
-
-    if (!start) {
-        start = PVGraphSeriesDataBlockPathMinimumX(first);
-        end = PVGraphSeriesDataBlockPathMaximumX(last);
-    }
     auto operation = makeBlocksFetchOperation(store_, std::move(completion));
 
-    auto predicate =
-        health::PVQuery::predicateForSamplesWithStartDate(*start, *end, health::PVQueryOptionNone);
+    auto predicate = health::PVQuery::predicateForSamplesWithStartDate(run.start, run.end,
+                                                                       health::PVQueryOptionNone);
     auto query = base::make<health::PVStatisticsCollectionQuery>(quantityType_, predicate, options_,
-                                                                 *start, oneOf(readUnit));
+                                                                 run.start, oneOf(readUnit));
     std::weak_ptr<PVHealthQueryFetchOperation> weakOperation = operation;
     query->setInitialResultsHandler(
         [weakOperation, bucketsPerBlock = std::move(bucketsPerBlock), type = quantityType_,

@@ -51,18 +51,11 @@ PVHealthQueryFetchOperationPtr PVSampleBucketDataSource::fetchOperationForBlocks
     BlocksCompletion completion) {
     base::Calendar calendar = base::Calendar::current();
     base::CalendarUnit unit = bucketUnitForZoom(first.zoom);
-    std::vector<std::pair<PVGraphSeriesDataBlockPath, std::vector<base::DateInterval>>> blocks;
-    base::Date start = PVGraphSeriesDataBlockPathMinimumX(first);
-    base::Date end = PVGraphSeriesDataBlockPathMaximumX(last);
-    for (int64_t i = first.index; i <= last.index; ++i) {
-        PVGraphSeriesDataBlockPath path{i, first.zoom};
-        auto buckets = PVGraphSeriesDataBlockBuckets(path, calendar, unit);
-        if (!buckets.empty()) {
-            start = std::min(start, buckets.front().start);
-            end = std::max(end, buckets.back().end());
-        }
-        blocks.emplace_back(path, std::move(buckets));
-    }
+    auto run = PVGraphSeriesDataBlockRunBuckets(first, last, calendar, unit);
+    // Also the samples that start in the blocks before their first bucket.
+    base::Date start = std::min(run.start, PVGraphSeriesDataBlockPathMinimumX(first));
+    base::Date end = std::max(run.end, PVGraphSeriesDataBlockPathMaximumX(last));
+    auto blocks = std::move(run.blocks);
     auto operation = makeBlocksFetchOperation(store_, std::move(completion));
     auto answers = std::make_shared<Answers>();
     answers->samples.resize(sampleTypes_.size());

@@ -6,6 +6,7 @@
 // made on the store's thread; subclasses keep no state that changes after
 // they are set up.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "health/PVSample.h"
 #include "healthui/PVChartCache.h"
 #include "healthui/PVDisplayType.h"
+#include "healthui/PVGraphSeriesChartData.h"
 
 namespace healthui {
 
@@ -65,6 +67,26 @@ class PVSampleBucketDataSource : public PVChartCacheDataSource,
     std::shared_ptr<health::PVHealthStore> store_;
     std::vector<health::PVObjectTypePtr> sampleTypes_;
     std::optional<health::PVPredicate> predicate_;
+};
+
+// A sample-based source whose points carry the app's record, made by a block
+// from what the kind of source knows of the point (Args).
+template <class... Args>
+class PVSampleBucketDataSourceWithUserInfo : public PVSampleBucketDataSource {
+  public:
+    using UserInfoCreationBlock = std::function<std::shared_ptr<PVGraphSeriesChartData>(Args...)>;
+    using PVSampleBucketDataSource::PVSampleBucketDataSource;
+
+    void setUserInfoCreationBlock(UserInfoCreationBlock block) { block_ = std::move(block); }
+
+  protected:
+    // None without a block.
+    std::shared_ptr<PVGraphSeriesChartData> userInfo(Args... args) const {
+        return block_ ? block_(args...) : nullptr;
+    }
+
+  private:
+    UserInfoCreationBlock block_;
 };
 
 }  // namespace healthui

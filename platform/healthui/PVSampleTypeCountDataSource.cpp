@@ -7,9 +7,9 @@ namespace healthui {
 PVSampleTypeCountDataSource::PVSampleTypeCountDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(displayType,
-                               std::move(healthStore),
-                               {displayType ? displayType->sampleType() : nullptr}) {}
+    : PVSampleBucketDataSourceWithUserInfo(displayType,
+                                           std::move(healthStore),
+                                           {displayType ? displayType->sampleType() : nullptr}) {}
 
 std::vector<PVChartPointPtr> PVSampleTypeCountDataSource::pointsForBlock(const Block& block) const {
     std::vector<PVChartPointPtr> points;
@@ -21,8 +21,7 @@ std::vector<PVChartPointPtr> PVSampleTypeCountDataSource::pointsForBlock(const B
         auto point = std::make_shared<PVBasicChartPoint>(
             bucket.start.timeIntervalSinceReferenceDate(),
             bucket.end().timeIntervalSinceReferenceDate(), count);
-        if (block_)
-            point->setUserInfo(block_(count));
+        point->setUserInfo(userInfo(count));
         points.push_back(std::move(point));
     }
     return points;

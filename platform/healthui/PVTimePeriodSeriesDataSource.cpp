@@ -9,9 +9,9 @@ namespace healthui {
 PVTimePeriodSeriesDataSource::PVTimePeriodSeriesDataSource(
     PVDisplayTypePtr displayType,
     std::shared_ptr<health::PVHealthStore> healthStore)
-    : PVSampleBucketDataSource(displayType,
-                               std::move(healthStore),
-                               {displayType ? displayType->sampleType() : nullptr}) {}
+    : PVSampleBucketDataSourceWithUserInfo(displayType,
+                                           std::move(healthStore),
+                                           {displayType ? displayType->sampleType() : nullptr}) {}
 
 std::vector<PVChartPointPtr> PVTimePeriodSeriesDataSource::pointsForBlock(
     const Block& block) const {
@@ -34,8 +34,7 @@ std::vector<PVChartPointPtr> PVTimePeriodSeriesDataSource::pointsForBlock(
         auto point = std::make_shared<PVBasicChartPoint>(
             bucket.start.timeIntervalSinceReferenceDate(),
             bucket.end().timeIntervalSinceReferenceDate(), seconds);
-        if (block_)
-            point->setUserInfo(block_(seconds, records, interval));
+        point->setUserInfo(userInfo(seconds, records, interval));
         points.push_back(std::move(point));
     }
     return points;

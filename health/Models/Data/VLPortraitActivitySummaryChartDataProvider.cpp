@@ -5,6 +5,7 @@
 #include <tuple>
 #include <typeinfo>
 
+#include "Models/Data/VLUnitPreferenceObservation.h"
 #include "VLProfile.h"
 #include "ViewControllers/GeneralUIElements/VLUtilities.h"
 #include "base/Assert.h"
@@ -297,18 +298,9 @@ void VLPortraitActivitySummaryChartDataProvider::didCreate() {
     if (profile && profile->dateCache())
         profile->dateCache()->addObserver(shared_from_this());
     _setupActivitySummaryChangeObserver();
-    std::weak_ptr<VLPortraitActivitySummaryChartDataProvider> weak = weak_from_this();
-    base::NotificationCenter::defaultCenter().addObserver(
-        weak_from_this(), healthui::PVUnitPreferenceControllerUnitPreferencesDidChangeNotification,
-        nullptr, [weak](const base::Notification& notification) {
-            std::optional<std::vector<health::PVObjectTypePtr>> types;
-            if (const auto* t = notification.userInfoValue<std::vector<health::PVObjectTypePtr>>(
-                    healthui::PVUnitPreferenceControllerUnitPreferenceChangedKey))
-                types = *t;
-            base::DispatchQueue::main()->async(base::weakBlock(weak, [types](const auto& self) {
-                self->_unitPreferencesDidUpdate(types ? &*types : nullptr);
-            }));
-        });
+    VLObserveUnitPreferenceChanges(
+        shared_from_this(), [](VLPortraitActivitySummaryChartDataProvider& self,
+                               const auto* types) { self._unitPreferencesDidUpdate(types); });
 }
 
 VLPortraitActivitySummaryChartDataProvider::~VLPortraitActivitySummaryChartDataProvider() {
