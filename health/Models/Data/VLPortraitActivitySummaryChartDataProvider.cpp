@@ -797,8 +797,12 @@ void VLPortraitActivitySummaryChartDataProvider::dateCacheDidUpdate(healthui::PV
 
 void VLPortraitActivitySummaryChartDataProvider::_unitPreferencesDidUpdate(
     const std::vector<health::PVObjectTypePtr>* types) {
-    if (!types)
+    // A change that names no types may be any, the energy unit too.
+    if (!types) {
+        _clearCaches();
+        _alertObserversDidUpdateValues();
         return;
+    }
     auto energy = health::PVObjectType::quantityTypeForIdentifier(
         health::PVQuantityTypeIdentifierActiveEnergyBurned);
     for (const auto& type : *types)

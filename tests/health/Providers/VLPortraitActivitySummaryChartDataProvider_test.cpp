@@ -13,8 +13,10 @@
 #include "ProviderTestSupport.h"
 #include "VLChartDataCacheController.h"
 #include "base/Make.h"
+#include "base/NotificationCenter.h"
 #include "health/PVCategoryValues.h"
 #include "health/PVTypeIdentifiers.h"
+#include "healthui/PVUnitPreferenceController.h"
 #include "support/HealthTestSupport.h"
 #include "support/ScopedTimeZone.h"
 
@@ -399,6 +401,30 @@ TEST_F(ActivityProvider, ANewDayDropsYesterdaysAndTodaysPagesAndKeepsOlderOnes) 
     EXPECT_TRUE(provider().activitySummariesForDateRange(old, 3));
     EXPECT_FALSE(provider().activitySummariesForDateRange(today, 3));
     EXPECT_EQ(provider().pageReads.size(), 3u);
+}
+
+TEST_F(ActivityProvider, OnlyAnEnergyUnitChangeDropsTheSummaries) {
+    saveSummaries({summary(2024, 3, 20, 300, 30, 9)});
+    loadAll();
+    auto post = [](std::optional<std::vector<PVObjectTypePtr>> types) {
+        base::UserInfo info;
+        if (types)
+            info[healthui::PVUnitPreferenceControllerUnitPreferenceChangedKey] = *types;
+        base::NotificationCenter::defaultCenter().post(
+            healthui::PVUnitPreferenceControllerUnitPreferencesDidChangeNotification, nullptr,
+            info);
+        base::RunLoop::main().runUntilIdle();
+    };
+    int notices = notices_->count;
+    post(std::vector<PVObjectTypePtr>{
+        PVObjectType::typeForIdentifier(PVQuantityTypeIdentifierStepCount)});
+    EXPECT_EQ(notices_->count, notices);
+    EXPECT_TRUE(provider().activitySummariesForTimeScope(0));
+    post(std::vector<PVObjectTypePtr>{
+        PVObjectType::typeForIdentifier(PVQuantityTypeIdentifierActiveEnergyBurned)});
+    EXPECT_EQ(notices_->count, notices + 1);
+    EXPECT_FALSE(provider().activitySummariesForTimeScope(0));
+    EXPECT_TRUE(provider().activitySummariesAreLoading());
 }
 
 TEST_F(ActivityProvider, TheCacheControllerHandsOutOneProvider) {
