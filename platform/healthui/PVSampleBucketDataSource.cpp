@@ -79,6 +79,11 @@ PVHealthQueryFetchOperationPtr PVSampleBucketDataSource::fetchOperationForBlocks
     auto span = health::PVQuery::predicateForSamplesWithStartDate(start, end, 0);
     std::vector<health::PVQueryPtr> queries;
     for (size_t t = 0; t < sampleTypes_.size(); ++t) {
+        // A type missing from the catalogue has no samples to read.
+        if (!sampleTypes_[t]) {
+            --answers->pending;
+            continue;
+        }
         auto predicate =
             predicate_ ? health::PVPredicate::andPredicateWithSubpredicates({span, *predicate_})
                        : span;
