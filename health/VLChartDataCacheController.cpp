@@ -1,12 +1,17 @@
 #include "VLChartDataCacheController.h"
 
+#include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
 #include "Models/Data/VLCurrentValueDataProviders.h"
 #include "Models/Data/VLMostRecentValueDataProvider.h"
+#include "Models/Data/VLPortraitActivitySummaryChartDataProvider.h"
 #include "Models/Data/VLPortraitBloodPressureChartDataProvider.h"
 #include "Models/Data/VLPortraitDailySleepChartDataProvider.h"
 #include "Models/Data/VLPortraitSampleQueryChartDataProvider.h"
 #include "Models/Data/VLPortraitStatisticsChartDataProvider.h"
 #include "base/Make.h"
+#include "healthui/PVChartCache.h"
+#include "healthui/PVGraphZoomLevelConfiguration.h"
+#include "healthui/PVOutstandingFetchOperationManager.h"
 #include "healthui/PVUnitPreferenceController.h"
 
 using namespace healthui;
@@ -167,8 +172,83 @@ VLChartDataCacheController::secondaryValueDataProviderForDisplayType(
     return provider;
 }
 
+std::shared_ptr<healthui::PVChartCache>
+VLChartDataCacheController::interactiveChartsCacheForDisplayType(
+    const healthui::PVDisplayTypePtr& displayType,
+    int64_t timeScope) {
+    // Every source buckets by its zoom; no table or zoom exists past these.
+    if (!displayType || timeScope < 0 || timeScope >= PVTimeScopeCount)
+        return nullptr;
+    auto& table = vl_interactiveChartsDataSourceDependsOnTimeScope(*displayType)
+                      ? chartCachesByTimeScopeAndDisplayTypeIdentifier_[timeScope]
+                      : chartCachesByDisplayTypeIdentifier_;
+    auto identifier = displayType->displayTypeIdentifier();
+    if (auto it = table.find(identifier); it != table.end())
+        return it->second;
+    auto cache = base::make<healthui::PVChartCache>();
+    cache->setDataSource(vl_interactiveChartsDataSourceForTimeScope(displayType, timeScope,
+                                                                    healthStore_, unitController_));
+    cache->setOperationManager(
+        healthui::PVOutstandingFetchOperationManager::sharedOperationManager());
+    cache->setShouldBufferFetchOperations(true);
+    table[identifier] = cache;
+    if (updateController_ && displayType->sampleType())
+        updateController_->addObserver(shared_from_this(), displayType->sampleType());
+    return cache;
+}
+
+std::vector<std::shared_ptr<healthui::PVChartCache>>
+VLChartDataCacheController::allInteractiveChartsCaches() const {
+    std::vector<std::shared_ptr<healthui::PVChartCache>> caches;
+    for (const auto& table : chartCachesByTimeScopeAndDisplayTypeIdentifier_)
+        for (const auto& [identifier, cache] : table)
+            caches.push_back(cache);
+    for (const auto& [identifier, cache] : chartCachesByDisplayTypeIdentifier_)
+        caches.push_back(cache);
+    return caches;
+}
+
+std::set<healthui::PVGraphSeriesDataBlockPath>
+VLChartDataCacheController::_chartCacheIdentifiersFromStartDate(base::Date start, base::Date end) {
+    std::set<healthui::PVGraphSeriesDataBlockPath> paths;
+    for (int64_t zoom = 0; zoom < PVTimeScopeCount; ++zoom) {
+        auto configuration =
+            healthui::PVGraphZoomLevelConfiguration::configurationForZoomLevel(zoom);
+        double half = configuration ? configuration->approximateSeriesPointInterval() / 2 : 0;
+        auto first = healthui::PVGraphSeriesDataBlockPathContainingDate(
+            start.addingTimeInterval(-half), zoom);
+        auto last =
+            healthui::PVGraphSeriesDataBlockPathContainingDate(end.addingTimeInterval(half), zoom);
+        for (int64_t index = first.index; index <= last.index; ++index)
+            paths.insert({index, zoom});
+    }
+    return paths;
+}
+
 void VLChartDataCacheController::updateControllerDidReceiveUpdateForType(
     VLSampleTypeUpdateController&,
     const health::PVObjectTypePtr&,
-    const health::PVSampleArray&,
-    const std::vector<health::PVDeletedObjectRecord>&) {}
+    const health::PVSampleArray& samplesAdded,
+    const std::vector<health::PVDeletedObjectRecord>& objectsRemoved) {
+    std::set<healthui::PVGraphSeriesDataBlockPath> paths;
+    for (const auto& sample : samplesAdded)
+        if (sample)
+            paths.merge(
+                _chartCacheIdentifiersFromStartDate(sample->startDate(), sample->endDate()));
+    for (const auto& cache : allInteractiveChartsCaches()) {
+        cache->setShouldBufferFetchOperations(false);
+        if (!objectsRemoved.empty())
+            cache->invalidateCache();
+        else if (!paths.empty())
+            cache->invalidateResultsForIdentifiers(paths);
+    }
+}
+
+std::shared_ptr<VLPortraitActivitySummaryChartDataProvider>
+VLChartDataCacheController::activitySummaryDataProviderWithProfile(
+    const std::shared_ptr<VLProfile>& profile) {
+    if (!activitySummaryDataProvider_)
+        activitySummaryDataProvider_ =
+            base::make<VLPortraitActivitySummaryChartDataProvider>(profile);
+    return activitySummaryDataProvider_;
+}

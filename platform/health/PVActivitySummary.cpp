@@ -22,6 +22,18 @@ bool met(const std::optional<PVQuantity>& value, const std::optional<PVQuantity>
     return value->compare(*goal) >= 0;
 }
 
+bool hasGoal(const std::optional<PVQuantity>& goal) {
+    return goal && goal->_value() > 0;
+}
+
+double fraction(const std::optional<PVQuantity>& value,
+                const std::optional<PVQuantity>& goal,
+                const PVUnit& unit) {
+    if (!value || !hasGoal(goal))
+        return 0;
+    return value->doubleValueForUnit(unit) / goal->doubleValueForUnit(unit);
+}
+
 std::string text(const std::optional<PVQuantity>& quantity, const PVUnit& unit) {
     if (!quantity)
         return "-";
@@ -102,6 +114,30 @@ bool PVActivitySummary::isExerciseGoalMet() const {
 
 bool PVActivitySummary::isStandGoalMet() const {
     return met(standHours_, standHoursGoal_);
+}
+
+bool PVActivitySummary::_hasMoveGoal() const {
+    return hasGoal(activeEnergyBurnedGoal_);
+}
+
+bool PVActivitySummary::_hasExerciseGoal() const {
+    return hasGoal(exerciseTimeGoal_);
+}
+
+bool PVActivitySummary::_hasStandHoursGoal() const {
+    return hasGoal(standHoursGoal_);
+}
+
+double PVActivitySummary::_activeEnergyCompletionPercentage() const {
+    return fraction(activeEnergyBurned_, activeEnergyBurnedGoal_, PVUnit::kilocalorieUnit());
+}
+
+double PVActivitySummary::_exerciseTimeCompletionPercentage() const {
+    return fraction(exerciseTime_, exerciseTimeGoal_, PVUnit::minuteUnit());
+}
+
+double PVActivitySummary::_standHoursCompletionPercentage() const {
+    return fraction(standHours_, standHoursGoal_, PVUnit::countUnit());
 }
 
 std::string PVActivitySummary::description() const {

@@ -53,6 +53,16 @@ class PVActivitySummary {
     bool isExerciseGoalMet() const;
     bool isStandGoalMet() const;
 
+    // Whether each ring has a goal to close: one above zero.
+    bool _hasMoveGoal() const;
+    bool _hasExerciseGoal() const;
+    bool _hasStandHoursGoal() const;
+    // How far each ring is closed (1 = goal reached; may pass 1); 0 without
+    // a value or without a goal.
+    double _activeEnergyCompletionPercentage() const;
+    double _exerciseTimeCompletionPercentage() const;
+    double _standHoursCompletionPercentage() const;
+
     // "<PVActivitySummary 2024-03-31: move 410/500 kcal, exercise 32/30 min, stand 9/12>".
     virtual std::string description() const;
 

@@ -49,4 +49,25 @@ std::vector<base::DateInterval> PVGraphSeriesDataBlockBuckets(
     return buckets;
 }
 
+PVGraphSeriesDataBlockRun PVGraphSeriesDataBlockRunBuckets(const PVGraphSeriesDataBlockPath& first,
+                                                           const PVGraphSeriesDataBlockPath& last,
+                                                           const base::Calendar& calendar,
+                                                           base::CalendarUnit bucketUnit) {
+    PVGraphSeriesDataBlockRun run;
+    std::optional<base::Date> start, end;
+    for (int64_t i = first.index; i <= last.index; ++i) {
+        PVGraphSeriesDataBlockPath path{i, first.zoom};
+        auto buckets = PVGraphSeriesDataBlockBuckets(path, calendar, bucketUnit);
+        if (!buckets.empty()) {
+            if (!start)
+                start = buckets.front().start;
+            end = buckets.back().end();
+        }
+        run.blocks.emplace_back(path, std::move(buckets));
+    }
+    run.start = start.value_or(PVGraphSeriesDataBlockPathMinimumX(first));
+    run.end = end.value_or(PVGraphSeriesDataBlockPathMaximumX(last));
+    return run;
+}
+
 }  // namespace healthui

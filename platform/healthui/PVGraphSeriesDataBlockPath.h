@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/Calendar.h"
@@ -37,6 +38,19 @@ std::vector<base::DateInterval> PVGraphSeriesDataBlockBuckets(
     const PVGraphSeriesDataBlockPath& path,
     const base::Calendar& calendar,
     base::CalendarUnit bucketUnit);
+
+// The buckets of each block of a run (first to last, one zoom), and the span
+// from the first bucket's start to the last one's end (the blocks' own span
+// when no block has a bucket).
+struct PVGraphSeriesDataBlockRun {
+    std::vector<std::pair<PVGraphSeriesDataBlockPath, std::vector<base::DateInterval>>> blocks;
+    base::Date start;
+    base::Date end;
+};
+PVGraphSeriesDataBlockRun PVGraphSeriesDataBlockRunBuckets(const PVGraphSeriesDataBlockPath& first,
+                                                           const PVGraphSeriesDataBlockPath& last,
+                                                           const base::Calendar& calendar,
+                                                           base::CalendarUnit bucketUnit);
 
 }  // namespace healthui
 

@@ -2,7 +2,8 @@
 // Reads the blocks of a quantity series from the store: one statistics
 // collection query over the buckets of a run of blocks (months at year scope,
 // days at month and week scope, hours below), one chart point per bucket that
-// has data. The buckets follow the calendar current when the read starts.
+// has data. The buckets follow the calendar current when the read starts. A
+// month of sums of a cumulative type is the average of its daily sums.
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,11 @@ class PVQuantityTypeDataSource : public PVChartCacheDataSource {
     PVHealthQueryFetchOperationPtr fetchOperationForBlocks(const PVGraphSeriesDataBlockPath& first,
                                                            const PVGraphSeriesDataBlockPath& last,
                                                            BlocksCompletion completion) override;
+
+  protected:
+    // The bucket of a block's points at the zoom (bucketUnitForZoom unless a
+    // subclass says otherwise).
+    virtual base::CalendarUnit bucketUnitForBlocksOfZoom(int64_t zoom) const;
 
   private:
     std::shared_ptr<health::PVHealthStore> store_;

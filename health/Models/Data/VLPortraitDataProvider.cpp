@@ -1,5 +1,6 @@
 #include "Models/Data/VLPortraitDataProvider.h"
 
+#include "Models/Data/VLUnitPreferenceObservation.h"
 #include "VLProfile.h"
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
@@ -33,18 +34,10 @@ void VLPortraitDataProvider::didCreate() {
     auto sampleType = displayType_->sampleType();
     if (profile && sampleType && profile->updateController())
         profile->updateController()->addObserver(shared_from_this(), sampleType);
-    std::weak_ptr<VLPortraitDataProvider> weak = weak_from_this();
-    base::NotificationCenter::defaultCenter().addObserver(
-        weak_from_this(), healthui::PVUnitPreferenceControllerUnitPreferencesDidChangeNotification,
-        nullptr, [weak](const base::Notification& notification) {
-            std::optional<std::vector<health::PVObjectTypePtr>> types;
-            if (const auto* t = notification.userInfoValue<std::vector<health::PVObjectTypePtr>>(
-                    healthui::PVUnitPreferenceControllerUnitPreferenceChangedKey))
-                types = *t;
-            base::DispatchQueue::main()->async(base::weakBlock(weak, [types](const auto& self) {
-                self->unitPreferencesChanged(types ? &*types : nullptr);
-            }));
-        });
+    VLObserveUnitPreferenceChanges(shared_from_this(),
+                                   [](VLPortraitDataProvider& self, const auto* types) {
+                                       self.unitPreferencesChanged(types);
+                                   });
     if (profile && profile->dateCache())
         profile->dateCache()->addObserver(shared_from_this());
 }

@@ -13,14 +13,11 @@
 #include "health/PVMetadata.h"
 #include "health/PVQueryUtilities.h"
 #include "health/PVSampleQuery.h"
+#include "healthui/PVDateMidpoint.h"
 
 using namespace health;
 
 namespace {
-
-base::Date midpoint(base::Date a, base::Date b) {
-    return a.addingTimeInterval(b.timeIntervalSince(a) / 2);
-}
 
 VLChartPointList pairOfPoints(std::optional<base::Date> start,
                               std::optional<base::Date> end,
@@ -143,7 +140,7 @@ VLPortraitTimePeriodCumulativeDurationDataProvider::generateChartValueFromSample
     VLChartPointList points;
     for (const auto& total : totals)
         points.push_back(std::make_shared<VLChartPointNumeric>(
-            midpoint(total.interval.start, total.interval.end()), total.value));
+            healthui::PVDateMidpoint(total.interval.start, total.interval.end()), total.value));
     return {{points}, average};
 }
 
@@ -249,7 +246,7 @@ VLSampleChartValue VLPortraitCountChartDataProvider::generateChartValueFromSampl
             rules->intervalComponentsForTimeScope(timeScope()));
         for (const auto& count : counts)
             points.push_back(std::make_shared<VLChartPointNumeric>(
-                midpoint(count.interval.start, count.interval.end()), count.value));
+                healthui::PVDateMidpoint(count.interval.start, count.interval.end()), count.value));
         std::stable_sort(points.begin(), points.end(),
                          [](const auto& a, const auto& b) { return a->xValue() < b->xValue(); });
     }

@@ -7,6 +7,7 @@
 #include "health/PVQuantityType.h"
 #include "health/PVQueryUtilities.h"
 #include "health/PVStatisticsCollectionQuery.h"
+#include "healthui/PVDateMidpoint.h"
 #include "healthui/PVUnitPreferenceController.h"
 
 using namespace health;
@@ -17,10 +18,6 @@ base::DateComponents oneDay() {
     base::DateComponents components;
     components.setDay(1);
     return components;
-}
-
-base::Date midpoint(base::Date a, base::Date b) {
-    return a.addingTimeInterval(b.timeIntervalSince(a) / 2);
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ std::shared_ptr<VLChartPoint> VLPortraitStatisticsChartDataProvider::chartPointF
     const PVStatistics& statistics,
     const PVUnit& unit) const {
     auto type = VLPortraitDataProvider::displayType();
-    auto x = midpoint(statistics.startDate(), statistics.endDate());
+    auto x = healthui::PVDateMidpoint(statistics.startDate(), statistics.endDate());
     auto inUnit = [&](const std::optional<PVQuantity>& q) -> std::optional<double> {
         if (!q || !q->isCompatibleWithUnit(unit))
             return std::nullopt;

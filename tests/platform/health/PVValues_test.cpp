@@ -147,6 +147,48 @@ TEST(PVActivitySummary, TellsWhichGoalsWereMet) {
                  base::AssertionFailure);
 }
 
+TEST(PVActivitySummary, HasAGoalOnlyAboveZeroAndCompletesAFractionOfIt) {
+    struct Case {
+        const char* name;
+        std::optional<double> value, goal;
+        bool hasGoal;
+        double fraction;
+    } cases[] = {
+        {"half", 15, 30, true, 0.5},
+        {"past the goal", 45, 30, true, 1.5},
+        {"no value", std::nullopt, 30, true, 0},
+        {"no goal", 15, std::nullopt, false, 0},
+        {"a goal of 0", 15, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto quantity = [](const PVUnit& unit,
+                           std::optional<double> v) -> std::optional<PVQuantity> {
+            if (!v)
+                return std::nullopt;
+            return PVQuantity(unit, *v);
+        };
+        PVActivitySummary summary;
+        summary.setActiveEnergyBurned(quantity(PVUnit::kilocalorieUnit(), c.value));
+        summary.setActiveEnergyBurnedGoal(quantity(PVUnit::kilocalorieUnit(), c.goal));
+        summary.setQuenvarExerciseTime(quantity(PVUnit::minuteUnit(), c.value));
+        summary.setQuenvarExerciseTimeGoal(quantity(PVUnit::minuteUnit(), c.goal));
+        summary.setQuenvarStandHours(quantity(PVUnit::countUnit(), c.value));
+        summary.setQuenvarStandHoursGoal(quantity(PVUnit::countUnit(), c.goal));
+        EXPECT_EQ(summary._hasMoveGoal(), c.hasGoal);
+        EXPECT_EQ(summary._hasExerciseGoal(), c.hasGoal);
+        EXPECT_EQ(summary._hasStandHoursGoal(), c.hasGoal);
+        EXPECT_DOUBLE_EQ(summary._activeEnergyCompletionPercentage(), c.fraction);
+        EXPECT_DOUBLE_EQ(summary._exerciseTimeCompletionPercentage(), c.fraction);
+        EXPECT_DOUBLE_EQ(summary._standHoursCompletionPercentage(), c.fraction);
+    }
+    // The fraction does not depend on the units the two were given in.
+    PVActivitySummary mixed;
+    mixed.setActiveEnergyBurned(PVQuantity(PVUnit::jouleUnit(PVMetricPrefix::Kilo), 4184));
+    mixed.setActiveEnergyBurnedGoal(PVQuantity(PVUnit::kilocalorieUnit(), 2000));
+    EXPECT_NEAR(mixed._activeEnergyCompletionPercentage(), 0.5, 1e-9);
+}
+
 TEST(PVSummary, PlaceholdersHaveNoDate) {
     PVSummary placeholder(PVDataTypeBloodPressureSystolic);
     EXPECT_EQ(placeholder.typeCode(), 16);

@@ -11,7 +11,9 @@
 #include "health/PVStatisticsCollectionQuery.h"
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
+#include "healthui/PVHealthChartPoint.h"
 #include "healthui/PVQuantityTypeDataSource.h"
+#include "healthui/PVSingleDailyValueQuantityTypeDataSource.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 
@@ -127,6 +129,68 @@ TEST_F(QuantityDataSource, BlocksAgreeWithOneWholeRangeQuery) {
         ASSERT_GT(expected.size(), 5u) << row.zone << " zoom " << row.zoom;
         EXPECT_EQ(throughCache(from, to, row.zoom), expected) << row.zone << " zoom " << row.zoom;
     }
+}
+
+// The values of the points of the block holding the date.
+std::vector<PVQuantityTypeDataSourceValue> valuesOfBlock(
+    const std::shared_ptr<PVChartCacheDataSource>& source,
+    base::Date date,
+    int64_t zoom) {
+    auto cache = base::make<PVChartCache>();
+    cache->setOperationManager(std::make_shared<PVOutstandingFetchOperationManager>(4));
+    cache->setDataSource(source);
+    auto path = PVGraphSeriesDataBlockPathContainingDate(date, zoom);
+    cache->cachedBlockForPath(path);
+    EXPECT_TRUE(
+        base::RunLoop::main().runUntil([&] { return cache->hasCachedBlockForPath(path); }, 20));
+    std::vector<PVQuantityTypeDataSourceValue> values;
+    if (auto block = cache->cachedBlockForPath(path))
+        for (const auto& point : block->chartPoints())
+            if (auto health = std::dynamic_pointer_cast<const PVHealthChartPoint>(point))
+                values.push_back(health->dataSourceValue());
+    return values;
+}
+
+TEST_F(QuantityDataSource, AYearMonthOfSumsIsTheAverageOfItsDaysAndADailyTypeKeepsDays) {
+    ScopedTimeZone zone("America/New_York");
+    // Daily sums of 100, 200 and 600 in January, 50 on one day of February.
+    saveSteps(at("2024-01-03T15:00:00Z"), at("2024-01-03T15:40:00Z"), 1200);
+    std::vector<health::PVObjectPtr> days;
+    for (auto [day, steps] :
+         std::vector<std::pair<const char*, double>>{{"2024-01-03T15:00:00Z", 100},
+                                                     {"2024-01-09T15:00:00Z", 200},
+                                                     {"2024-01-20T15:00:00Z", 600},
+                                                     {"2024-02-02T15:00:00Z", 50}})
+        days.push_back(health::PVQuantitySample::quantitySampleWithType(
+            stepType, PVQuantity(count, steps), at(day), at(day).addingTimeInterval(600)));
+    std::promise<bool> done;
+    store->saveObjects(std::move(days),
+                       [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
+    ASSERT_TRUE(done.get_future().get());
+    // The first three samples (1 + 2) add 3 steps to 3 January.
+    auto source = std::make_shared<PVQuantityTypeDataSource>(
+        store, stepType, health::PVStatisticsOptionCumulativeSum, count, nullptr);
+    auto months = valuesOfBlock(source, at("2024-01-15T12:00:00Z"), 0);
+    auto january = std::find_if(months.begin(), months.end(), [](const auto& v) {
+        return v.startDate == at("2024-01-01T05:00:00Z");
+    });
+    ASSERT_NE(january, months.end());
+    EXPECT_DOUBLE_EQ(january->sumQuantity->doubleValueForUnit(count),
+                     301.0);  // (103 + 200 + 600) / 3
+    EXPECT_DOUBLE_EQ(january->minQuantity->doubleValueForUnit(count), 103);
+    EXPECT_DOUBLE_EQ(january->maxQuantity->doubleValueForUnit(count), 600);
+    EXPECT_EQ(january->recordCount, 3);
+    EXPECT_EQ(january->statisticsInterval->day(), 1);
+
+    auto daily = std::make_shared<PVSingleDailyValueQuantityTypeDataSource>(
+        store, stepType, health::PVStatisticsOptionCumulativeSum, count, nullptr);
+    auto hours = valuesOfBlock(daily, at("2024-01-09T12:00:00Z"), 3);
+    auto ninth = std::find_if(hours.begin(), hours.end(), [](const auto& v) {
+        return v.startDate == at("2024-01-09T05:00:00Z");
+    });
+    ASSERT_NE(ninth, hours.end());
+    EXPECT_EQ(ninth->endDate, at("2024-01-10T05:00:00Z"));
+    EXPECT_DOUBLE_EQ(ninth->sumQuantity->doubleValueForUnit(count), 200);
 }
 
 }  // namespace
