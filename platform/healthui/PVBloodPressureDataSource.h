@@ -4,7 +4,9 @@
 // bucket that has any.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "health/PVStatistics.h"
 #include "healthui/PVSampleBucketDataSource.h"

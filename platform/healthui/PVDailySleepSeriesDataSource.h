@@ -3,6 +3,9 @@
 // in each sleep state, one point per day and state; at the year zoom per
 // month of such days. Reads the display type's sample type.
 
+#include <memory>
+#include <vector>
+
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {

@@ -5,7 +5,9 @@
 // within given dates. One point per bucket that has any.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "healthui/PVChartPoint.h"
 #include "healthui/PVSampleBucketDataSource.h"

@@ -3,6 +3,9 @@
 // the sample's category value. The menstruation kind joins the samples of
 // consecutive days with the same value into one line.
 
+#include <memory>
+#include <vector>
+
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {

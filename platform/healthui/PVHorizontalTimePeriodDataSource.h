@@ -4,6 +4,9 @@
 // stacked rows of sleep states or workouts. A sample belongs to the block
 // holding its start.
 
+#include <memory>
+#include <vector>
+
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {

@@ -2,6 +2,9 @@
 // Insulin delivered per bucket: the basal part and the total, in international
 // units; one point per bucket that has any.
 
+#include <memory>
+#include <vector>
+
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {

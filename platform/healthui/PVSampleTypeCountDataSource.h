@@ -2,6 +2,9 @@
 // How many samples of a type start in each bucket: one point per bucket that
 // has any, its record made from the count.
 
+#include <memory>
+#include <vector>
+
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {

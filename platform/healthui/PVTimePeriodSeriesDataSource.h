@@ -3,6 +3,9 @@
 // for the part inside the bucket), with how many samples made it and the
 // bucket's interval: one point per bucket that has any.
 
+#include <memory>
+#include <vector>
+
 #include "base/DateComponents.h"
 #include "healthui/PVSampleBucketDataSource.h"
 
