@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "NewsViewInterface.h"
-#include "StockChartViewInterface.h"
+#include "stocks/StockChartView.h"
 #include "StocksListViewInterface.h"
 #include "StocksMainController.h"
 #include "base/CrossProcessNotification.h"

@@ -100,8 +100,6 @@ void StockChartView::setStock(const std::shared_ptr<Stock>& stock) {
         if (cached && !cached->isExpired())
             data_ = cached;
     }
-    if (!data_)
-        reloadData();
     loadingChanged();
     setNeedsDisplay();
 }

@@ -40,7 +40,7 @@ class StockChartView : public ui::View {
     std::string className() const override { return "StockChartView"; }
 
     const std::shared_ptr<Stock>& stock() const { return stock_; }
-    // A different stock shows its cached chart or loads one.
+    // A different stock shows its cached chart while fresh; the owner reloads otherwise.
     void setStock(const std::shared_ptr<Stock>& stock);
     void reloadData();
     // Loads again unless a fresh chart of the stock and interval is shown or loading.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StockChartPlaceholderView.h"
+#include "stocks/StockChartView.h"
 #include "base/Timer.h"
 #include "stocks/ChartUpdater.h"
 #include "stocks/StockManager.h"
@@ -29,7 +29,7 @@ class BackgroundFetchTest : public ZuroziAppTest {
     void settle() {
         ASSERT_TRUE(runUntil([&] {
             return !controller()->isLoading() &&
-                   !controller()->chartPlaceholder()->chartUpdater()->isLoading();
+                   !controller()->chartView()->chartUpdater()->isLoading();
         }));
         base::RunLoop::main().runUntilIdle();
     }

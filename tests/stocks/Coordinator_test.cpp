@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StockChartPlaceholderView.h"
+#include "stocks/StockChartView.h"
 #include "StocksListPlaceholderView.h"
 #include "base/Make.h"
 #include "base/Notification.h"
@@ -95,7 +95,7 @@ TEST_F(CoordinatorTest, ARefreshThatFailsStillRearmsTheTimer) {
 TEST_F(CoordinatorTest, ReachabilityBurstsActOnTheLastAndALossMarksEverythingForReload) {
     launch({"ALPH"});
     auto chartLoading = [&] {
-        return controller()->chartPlaceholder()->chartUpdater()->isLoading();
+        return controller()->chartView()->chartUpdater()->isLoading();
     };
     ASSERT_TRUE(runUntil([&] { return !controller()->isLoading() && !chartLoading(); }));
     auto notify = [&](bool reachable) {
