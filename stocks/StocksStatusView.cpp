@@ -175,7 +175,9 @@ void StocksStatusView::quotesUpdated() {
 void StocksStatusView::stockUpdateManager(StockUpdateManager&,
                                           const std::vector<std::shared_ptr<Stock>>& stocks,
                                           unsigned updates) {
-    if ((updates & StockUpdateFlagBasic) && stock_ &&
+    // Comprehensive updates carry the quote too; the label would otherwise
+    // stay empty when the selection's first quote came with its statistics.
+    if ((updates & (StockUpdateFlagBasic | StockUpdateFlagComprehensive)) && stock_ &&
         std::find(stocks.begin(), stocks.end(), stock_) != stocks.end())
         quotesUpdated();
 }

@@ -170,8 +170,8 @@ void StocksViewController::positionFullScreenCharts() {
         const auto& chart = chartViews_[i];
         if (!chart->superview())
             scrollView_->addSubview(chart);
-        double y = chart->frame().minY();
-        // Kept on the chart's own line, ending at the scroll view's bottom.
+        // All three on the layout's chart line, ending at the scroll view's bottom.
+        double y = currentLayout_ ? currentLayout_->chartViewFrame().minY() : chart->frame().minY();
         chart->setFrame(gfx::Rect(i * width, y, width, std::max(0.0, height - y)));
     }
 }

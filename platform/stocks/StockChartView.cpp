@@ -353,6 +353,14 @@ void StockChartView::draw(gfx::Context& context, const gfx::Rect&) {
     context.setLineJoin(gfx::LineJoin::Round);
     context.strokePath(line);
 
+    if (displayMode_ == StockChartDisplayMode::FullScreen) {
+        // Paging through the list, the name says whose chart this is.
+        gfx::TextLayout name(gfx::AttributedText(
+            stock_->listName() + "  " + stock_->formattedPrice(),
+            gfx::TextAttributes::of(StocksStyle::sharedStyle().mediumFontOfSize(13),
+                                    gfx::Color(1, 1, 1, 0.85))));
+        name.draw(context, gfx::Point(plot.minX(), kButtonRowHeight + 2));
+    }
     if (displayMode_ == StockChartDisplayMode::FullScreen)
         drawVolume(context, gfx::Rect(plot.minX(), plot.maxY() + 22, plot.width(), kVolumeStripHeight - 6));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <sstream>
 
@@ -72,7 +73,7 @@ json intervalPoints(double from, double to, int interval) {
     json points = json::array();
     for (int i = 0; i < span.count; ++i) {
         double t = static_cast<double>(i) / (span.count - 1);
-        double close = start + (to - start) * t + to * 0.006 * ((i * 7) % 5 - 2);
+        double close = start + (to - start) * t + to * (0.012 * std::sin(i * 0.7) + 0.005 * std::sin(i * 2.3));
         std::time_t when = static_cast<std::time_t>(kEnd - (span.count - 1 - i) * span.step);
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&when));
