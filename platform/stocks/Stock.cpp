@@ -288,11 +288,12 @@ std::string Stock::localizedMagnitudeAbbreviatedStringWithString(const std::stri
     struct Step {
         double size;
         const char* key;
+        const char* fallback;  // without a string table
     };
-    static constexpr Step steps[] = {{1e12, "MAGNITUDE_TRILLION-%@"},
-                                     {1e9, "MAGNITUDE_BILLION-%@"},
-                                     {1e6, "MAGNITUDE_MILLION-%@"},
-                                     {1e3, "MAGNITUDE_THOUSAND-%@"}};
+    static constexpr Step steps[] = {{1e12, "MAGNITUDE_TRILLION-%@", "%@T"},
+                                     {1e9, "MAGNITUDE_BILLION-%@", "%@B"},
+                                     {1e6, "MAGNITUDE_MILLION-%@", "%@M"},
+                                     {1e3, "MAGNITUDE_THOUSAND-%@", "%@K"}};
     for (const auto& step : steps) {
         if (std::fabs(*number) < step.size)
             continue;
@@ -303,6 +304,8 @@ std::string Stock::localizedMagnitudeAbbreviatedStringWithString(const std::stri
         formatter.setNumberStyle(base::NumberFormatter::Style::Decimal);
         formatter.setMaximumFractionDigits(digits);
         std::string format = StocksBundles::localizedString(step.key);
+        if (format == step.key)
+            format = step.fallback;
         return base::localizedFormat(base::Locale::current(), format,
                                      formatter.stringFromNumber(scaled));
     }
