@@ -173,8 +173,9 @@ void StockInfoView::layoutSubviews() {
         titleLabel_->setText(title);
         titleLabel_->sizeToFit();
     }
-    double ascender = gfx::TextLayout(gfx::AttributedText("A", gfx::TextAttributes::of(titleLabel_->font())))
-                          .ascender();
+    double ascender =
+        gfx::TextLayout(gfx::AttributedText("A", gfx::TextAttributes::of(titleLabel_->font())))
+            .ascender();
     double top = titleBaseline(screen.referenceHeight) - RoundToPixel(ascender, screen.scale);
     titleLabel_->setFrame(gfx::Rect(5, top, W - 10, titleLabel_->frame().height()));
     double gridTop = titleLabel_->frame().maxY();
@@ -182,8 +183,8 @@ void StockInfoView::layoutSubviews() {
 
     loadingLabel_->setText(StocksBundles::localizedString("RETRIEVING_DETAILS"), stale_);
     gfx::Size size = loadingLabel_->frame().size;
-    loadingLabel_->setFrame(gfx::Rect(std::round((W - size.width) / 2), std::round((H - size.height) / 2),
-                                      size.width, size.height));
+    loadingLabel_->setFrame(gfx::Rect(std::round((W - size.width) / 2),
+                                      std::round((H - size.height) / 2), size.width, size.height));
     loadingLabel_->setHidden(!stale_);
     gridView_->setHidden(stale_);
 }

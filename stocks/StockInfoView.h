@@ -45,9 +45,10 @@ class StockInfoView : public ui::View, public StockUpdateObserver {
     void stockUpdateManager(StockUpdateManager& manager,
                             const std::vector<std::shared_ptr<Stock>>& stocks,
                             unsigned updates) override;
-    void stockUpdateManagerDidRequestUpdateForStocks(StockUpdateManager& manager,
-                                                     const std::vector<std::shared_ptr<Stock>>& stocks,
-                                                     unsigned updates) override;
+    void stockUpdateManagerDidRequestUpdateForStocks(
+        StockUpdateManager& manager,
+        const std::vector<std::shared_ptr<Stock>>& stocks,
+        unsigned updates) override;
     void stockUpdateManagerFailedToUpdateStocks(StockUpdateManager& manager,
                                                 const std::vector<std::shared_ptr<Stock>>& stocks,
                                                 unsigned updates,

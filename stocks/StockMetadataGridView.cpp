@@ -16,7 +16,8 @@
 namespace {
 
 constexpr const char* kNames[StockMetadataGridView::kCount] = {
-    "Open:", "High:", "Low:", "Vol:", "P/E:", "Mkt Cap:", "52w High:", "52w Low:", "Avg Vol:", "Yield:"};
+    "Open:",    "High:",     "Low:",     "Vol:",     "P/E:",
+    "Mkt Cap:", "52w High:", "52w Low:", "Avg Vol:", "Yield:"};
 
 struct ScreenConstants {
     double startSize, labelSizeAtStart, smallestSize, digitsThreshold;
@@ -70,11 +71,16 @@ void StockMetadataGridView::updateValueStringsForStock(const std::shared_ptr<Sto
         float value = std::strtof(yield.c_str(), nullptr);
         yieldText = Stock::formattedStringForNumber(value / 100.0f, 2, true);
     }
-    valueArray_ = {price(StockStatistic::Open),         price(StockStatistic::High),
-                   price(StockStatistic::Low),          magnitude(StockStatistic::Volume),
-                   price(StockStatistic::PERatio),      magnitude(StockStatistic::MarketCap),
-                   price(StockStatistic::YearHigh),     price(StockStatistic::YearLow),
-                   magnitude(StockStatistic::AverageVolume), yieldText};
+    valueArray_ = {price(StockStatistic::Open),
+                   price(StockStatistic::High),
+                   price(StockStatistic::Low),
+                   magnitude(StockStatistic::Volume),
+                   price(StockStatistic::PERatio),
+                   magnitude(StockStatistic::MarketCap),
+                   price(StockStatistic::YearHigh),
+                   price(StockStatistic::YearLow),
+                   magnitude(StockStatistic::AverageVolume),
+                   yieldText};
 }
 
 StockMetadataGridView::FontFit StockMetadataGridView::fitFonts(double width) {
@@ -98,7 +104,9 @@ StockMetadataGridView::FontFit StockMetadataGridView::fitFonts(double width) {
             v = std::max(v, vw);
         }
         double spare = width - (label1 + value1 + label2 + value2) - 32;
-        fit = FontFit{size, labelFont.pointSize(), reduced, spare, label1, value1, label2, value2, fit.rounds};
+        fit = FontFit{
+            size,      labelFont.pointSize(), reduced, spare, label1, value1, label2, value2,
+            fit.rounds};
         if (spare >= kMinimumSpareWidth)
             break;
         if (size < c.digitsThreshold && !reduced && stock_) {
@@ -145,7 +153,8 @@ void StockMetadataGridView::draw(gfx::Context& context, const gfx::Rect&) {
     gfx::Font labelFont = gfx::Font::boldSystemFont(fit.labelFontSize);
     gfx::Font valueFont = StocksStyle::sharedStyle().lightFontOfSize(fit.valueFontSize);
     double g = (fit.spareWidth - fit.spareWidth * 1.25 / 3) / 2;
-    bool rtl = effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::RightToLeft;
+    bool rtl =
+        effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::RightToLeft;
     double labelX1, valueX1, valueX2, labelX2;
     if (!rtl) {
         labelX1 = 16;
@@ -159,7 +168,8 @@ void StockMetadataGridView::draw(gfx::Context& context, const gfx::Rect&) {
         labelX2 = 16 + fit.valueWidth2 + g;
     }
     auto lineHeight = [](const gfx::Font& font) {
-        return gfx::TextLayout(gfx::AttributedText("0", gfx::TextAttributes::of(font))).lineHeight();
+        return gfx::TextLayout(gfx::AttributedText("0", gfx::TextAttributes::of(font)))
+            .lineHeight();
     };
     double labelY = t + px + (r - lineHeight(labelFont)) / 2 - 0.5;
     double valueY = t + px + (r - lineHeight(valueFont)) / 2 - 1;
@@ -176,7 +186,8 @@ void StockMetadataGridView::draw(gfx::Context& context, const gfx::Rect&) {
             options.numberOfLines = 1;
             options.paragraph.alignment = alignment;
             options.paragraph.lineBreakMode = gfx::LineBreakMode::Clip;
-            gfx::TextLayout layout(gfx::AttributedText(text, gfx::TextAttributes::of(font, color)), options);
+            gfx::TextLayout layout(gfx::AttributedText(text, gfx::TextAttributes::of(font, color)),
+                                   options);
             gfx::Rect rect(x, RoundToPixel(y, s), width, r);
             context.save();
             context.clipToRect(rect);

@@ -39,7 +39,8 @@ class StockMetadataGridView : public ui::View {
     const std::array<std::string, kCount>& nameArray() const { return nameArray_; }
     const std::vector<std::string>& valueArray() const { return valueArray_; }
     void displayMetadataForStock(const std::shared_ptr<Stock>& stock);
-    void updateValueStringsForStock(const std::shared_ptr<Stock>& stock, bool reducedFractionDigits);
+    void updateValueStringsForStock(const std::shared_ptr<Stock>& stock,
+                                    bool reducedFractionDigits);
 
     bool metadataUpdated() const { return metadataUpdated_; }
     void setMetadataUpdated(bool updated) { metadataUpdated_ = updated; }

@@ -54,7 +54,8 @@ void StocksBackSideViewController::viewDidLayoutSubviews() {
     }
 }
 
-const std::shared_ptr<StockPickerViewController>& StocksBackSideViewController::pickerViewController() {
+const std::shared_ptr<StockPickerViewController>&
+StocksBackSideViewController::pickerViewController() {
     if (!picker_)
         picker_ = base::make<StockPickerViewController>();
     return picker_;

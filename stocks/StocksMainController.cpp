@@ -85,7 +85,8 @@ void StocksMainController::loadView() {
 
     auto front = frontSide_->view();
     front->setFrame(root->bounds());
-    front->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth | ui::ViewAutoresizingFlexibleHeight);
+    front->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
+                               ui::ViewAutoresizingFlexibleHeight);
     front->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(front);
 
@@ -184,7 +185,8 @@ void StocksMainController::stockUpdateManager(StockUpdateManager& manager,
 void StocksMainController::newsUpdaterDidReceiveNewsItems(NewsUpdater& updater,
                                                           const std::vector<StockNewsItem>& items) {
     StocksController::newsUpdaterDidReceiveNewsItems(updater, items);
-    if (ui::Screen::main()->fixedCoordinateSpaceBounds().height() == 736 && frontSide_->isViewLoaded())
+    if (ui::Screen::main()->fixedCoordinateSpaceBounds().height() == 736 &&
+        frontSide_->isViewLoaded())
         frontSide_->view()->setNeedsLayout();
 }
 
@@ -254,12 +256,12 @@ StocksMainController::backsideNavigationController() {
     backSideViewController_ = base::make<StocksBackSideViewController>();
     std::weak_ptr<StocksMainController> weakSelf =
         std::static_pointer_cast<StocksMainController>(shared_from_this());
-    auto done = base::make<ui::BarButtonItem>(
-        StocksBundles::localizedString("Done"), ui::BarButtonItemStyle::Done,
-        [weakSelf](ui::BarButtonItem&) {
-            if (auto self = weakSelf.lock())
-                self->backSideDone();
-        });
+    auto done =
+        base::make<ui::BarButtonItem>(StocksBundles::localizedString("Done"),
+                                      ui::BarButtonItemStyle::Done, [weakSelf](ui::BarButtonItem&) {
+                                          if (auto self = weakSelf.lock())
+                                              self->backSideDone();
+                                      });
     backSideViewController_->navigationItem()->setRightBarButtonItem(done);
     backSideNavigationController_ = base::make<StocksBackSideNavigationController>(
         std::static_pointer_cast<ui::ViewController>(backSideViewController_));
@@ -283,7 +285,8 @@ void StocksMainController::setShowingBackside(bool showing, bool animated) {
     }
 
     // Flip back to the front side.
-    auto picker = backSideViewController_ ? backSideViewController_->pickerViewController() : nullptr;
+    auto picker =
+        backSideViewController_ ? backSideViewController_->pickerViewController() : nullptr;
     if (picker && picker->chosenStock()) {
         setSelectedStock(picker->chosenStock());
         if (auto list = frontSide_->listView())

@@ -44,7 +44,8 @@ class StocksMainController : public StocksController {
     }
     std::shared_ptr<StocksListPlaceholderView> listPlaceholder() const;
     std::shared_ptr<NewsPlaceholderView> newsPlaceholder() const;
-    const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController() const {
+    const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController()
+        const {
         return backSideNavigationController_;
     }
     const std::shared_ptr<StocksBackSideViewController>& backSideViewController() const {
@@ -96,8 +97,9 @@ class StocksMainController : public StocksController {
     void loadView() override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override;
-    void viewWillTransitionToSize(gfx::Size size,
-                                  const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     static bool shouldSupportOrientationsFromPresentedViewController(
         const std::shared_ptr<ui::ViewController>& controller);
 

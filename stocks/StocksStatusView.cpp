@@ -90,8 +90,8 @@ void StocksStatusView::didCreate() {
                                ui::ControlStateNormal);
     viewStockButton_->setImage(logo->withTintColor(gfx::Color(1, 1, 1, 0.2)),
                                ui::ControlStateHighlighted);
-    viewStockButton_->setAccessibilityIdentifier(NetPreferences::sharedPreferences().providerName() +
-                                                 "Button");
+    viewStockButton_->setAccessibilityIdentifier(
+        NetPreferences::sharedPreferences().providerName() + "Button");
     viewStockButton_->addTarget(
         [weakSelf](ui::Control&) {
             if (auto self = weakSelf.lock())
@@ -209,10 +209,10 @@ void StocksStatusView::layoutSubviews() {
 
     if (pageControl_) {
         gfx::Size dots = pageControl_->frame().size;
-        pageControl_->setFrame(RoundRectToPixel(
-            gfx::Rect(w * centeringRatio_ - dots.width / 2, h / 3 - dots.height / 2, dots.width,
-                      dots.height),
-            scale));
+        pageControl_->setFrame(
+            RoundRectToPixel(gfx::Rect(w * centeringRatio_ - dots.width / 2,
+                                       h / 3 - dots.height / 2, dots.width, dots.height),
+                             scale));
         auto delegate = delegate_.lock();
         pageControl_->setHidden(!delegate);
         if (delegate)
@@ -223,8 +223,8 @@ void StocksStatusView::layoutSubviews() {
 
 bool StocksStatusView::pointInside(gfx::Point point, const ui::Event* event) const {
     // Touches that end a little above the bar still step the pages.
-    return ui::View::pointInside(point, event) ||
-           (point.y > -kTouchSlopAbove && point.y < 0 && point.x >= 0 && point.x <= bounds().width());
+    return ui::View::pointInside(point, event) || (point.y > -kTouchSlopAbove && point.y < 0 &&
+                                                   point.x >= 0 && point.x <= bounds().width());
 }
 
 void StocksStatusView::touchesEnded(const ui::TouchSet& touches, const ui::Event&) {

@@ -67,8 +67,7 @@ void StocksViewController::loadView() {
 
     statusView_ = base::make<StocksStatusView>();
     statusView_->setBackgroundColor(kPanelGray);
-    statusView_->setDelegate(
-        std::static_pointer_cast<StocksViewController>(shared_from_this()));
+    statusView_->setDelegate(std::static_pointer_cast<StocksViewController>(shared_from_this()));
     root->addSubview(statusView_);
 
     blackView_ = base::make<ui::View>();
@@ -102,7 +101,8 @@ void StocksViewController::createDetailViews() {
     root->addSubview(info);
     infoView_ = info;
 
-    auto stored = StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
+    auto stored =
+        StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
     int64_t interval = stored && stored->getInt64() ? *stored->getInt64() : kDefaultChartInterval;
     // Read as unsigned: negative values are too large as well.
     if (static_cast<uint64_t>(interval) > 8)
@@ -151,7 +151,7 @@ std::vector<std::shared_ptr<ui::View>> StocksViewController::dividers() const {
 bool StocksViewController::isRightToLeft() const {
     auto root = viewIfLoaded();
     return root && root->effectiveUserInterfaceLayoutDirection() ==
-                                 ui::UserInterfaceLayoutDirection::RightToLeft;
+                       ui::UserInterfaceLayoutDirection::RightToLeft;
 }
 
 // --- Layouts -----------------------------------------------------------------------------
@@ -345,7 +345,8 @@ void StocksViewController::applyLayout(const std::shared_ptr<StocksLayout>& layo
     };
     DividerAnswer answers[] = {
         {statusViewDivider_, L.statusViewDividerFrame(), L.hasStatusViewDivider()},
-        {primaryHorizontalDivider_, L.primaryHorizontalDividerFrame(), L.hasPrimaryHorizontalDivider()},
+        {primaryHorizontalDivider_, L.primaryHorizontalDividerFrame(),
+         L.hasPrimaryHorizontalDivider()},
         {secondaryHorizontalDivider_, L.secondaryHorizontalDividerFrame(),
          L.hasSecondaryHorizontalDivider()},
         {primaryVerticalDivider_, L.primaryVerticalDividerFrame(), L.hasPrimaryVerticalDivider()},
@@ -460,15 +461,17 @@ void StocksViewController::positionScrollViewSubviews() {
     }
 }
 
-void StocksViewController::moveScrollViewOffset(ui::ScrollView& scrollView, bool manuallyTriggered) {
+void StocksViewController::moveScrollViewOffset(ui::ScrollView& scrollView,
+                                                bool manuallyTriggered) {
     if (animatingRotation_ || statusView_->numberOfPages() != 3)
         return;
     double w = scrollView.bounds().width();
     if (w <= 0)
         return;
-    double x = scrollView.isDecelerating() || (scrollView.isScrollAnimating() && scrollView.isDragging())
-                   ? scrollView.decelerationTargetOffset().x
-                   : scrollView.contentOffset().x;
+    double x =
+        scrollView.isDecelerating() || (scrollView.isScrollAnimating() && scrollView.isDragging())
+            ? scrollView.decelerationTargetOffset().x
+            : scrollView.contentOffset().x;
     int64_t page = roundedPage(x, w);
     gfx::Point offset = scrollView.contentOffset();
     // Whole pages keep a running deceleration seamless; the other form snaps.
@@ -498,7 +501,8 @@ void StocksViewController::scrollViewDidScroll(ui::ScrollView&) {
     statusView_->setCurrentPage(currentPageIndex());
 }
 
-void StocksViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) {
+void StocksViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView,
+                                                    bool willDecelerate) {
     if (willDecelerate)
         return;
     moveScrollViewOffset(scrollView, true);

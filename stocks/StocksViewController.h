@@ -98,8 +98,9 @@ class StocksViewController : public ui::ViewController,
     // ui::ViewController:
     void loadView() override;
     void viewDidLayoutSubviews() override;
-    void viewWillTransitionToSize(gfx::Size size,
-                                  const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool shouldAutorotate() const override;
 

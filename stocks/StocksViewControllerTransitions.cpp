@@ -207,12 +207,13 @@ bool StocksViewController::stockChartViewIsCurrentChartView(StockChartView& char
 }
 
 void StocksViewController::stockChartViewChartIntervalDidChange(StockChartView& chartView,
-                                                               int interval) {
+                                                                int interval) {
     auto& preferences = StocksPreferences::sharedPreferences();
     auto stored = preferences.objectForKey(SelectedChartIntervalDefaultsKey);
     if (stored && stored->getInt64() && *stored->getInt64() == interval)
         return;
-    preferences.setObject(base::Value(static_cast<int64_t>(interval)), SelectedChartIntervalDefaultsKey);
+    preferences.setObject(base::Value(static_cast<int64_t>(interval)),
+                          SelectedChartIntervalDefaultsKey);
     preferences.synchronize();
     StocksWatchPreferences::sharedPreferences().syncChartInterval();
     for (const auto& chart : chartViews_) {

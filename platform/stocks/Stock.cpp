@@ -271,8 +271,7 @@ std::string Stock::formattedStringForString(const std::string& value,
     if (!number)
         return BlankValueString();
     std::string text = formattedStringForNumber(*number, fractionDigits, percentStyle);
-    while (lengthLimit >= 0 && fractionDigits > 0 &&
-           base::utf16Length(text) > lengthLimit) {
+    while (lengthLimit >= 0 && fractionDigits > 0 && base::utf16Length(text) > lengthLimit) {
         --fractionDigits;
         text = formattedStringForNumber(*number, fractionDigits, percentStyle);
     }

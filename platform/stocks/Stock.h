@@ -119,7 +119,9 @@ class Stock : public std::enable_shared_from_this<Stock> {
                                                 int fractionDigits,
                                                 bool percentStyle,
                                                 int lengthLimit = -1);
-    static std::string formattedStringForNumber(double value, int fractionDigits, bool percentStyle);
+    static std::string formattedStringForNumber(double value,
+                                                int fractionDigits,
+                                                bool percentStyle);
     // 1250000 as "1.25M" with the locale's digits and separator (K, M, B, T).
     static std::string localizedMagnitudeAbbreviatedStringWithString(const std::string& value);
 

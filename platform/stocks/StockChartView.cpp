@@ -160,9 +160,8 @@ bool StockChartView::isLoading() const {
 
 void StockChartView::resetLocale() {
     for (int i = 0; i < kIntervalCount; ++i)
-        buttons_[i]->setTitle(
-            StocksBundles::localizedString("CHART_INTERVAL_" + std::to_string(i)),
-            ui::ControlStateNormal);
+        buttons_[i]->setTitle(StocksBundles::localizedString("CHART_INTERVAL_" + std::to_string(i)),
+                              ui::ControlStateNormal);
     setNeedsLayout();
     setNeedsDisplay();
 }
@@ -245,7 +244,8 @@ void StockChartView::didTransitionToDisplayMode(StockChartDisplayMode mode) {
 gfx::Rect StockChartView::plotRect() const {
     double w = bounds().width(), h = bounds().height();
     double top = kButtonRowHeight + 10;
-    double bottom = 22 + (displayMode_ == StockChartDisplayMode::FullScreen ? kVolumeStripHeight : 0);
+    double bottom =
+        22 + (displayMode_ == StockChartDisplayMode::FullScreen ? kVolumeStripHeight : 0);
     double left = 12;
     double right = rightMarginForMode(displayMode_);
     return gfx::Rect(left, top, std::max(0.0, w - left - right), std::max(0.0, h - top - bottom));
@@ -259,14 +259,17 @@ void StockChartView::layoutForMode(StockChartDisplayMode mode) {
     double w = bounds().width(), h = bounds().height();
     double side = mode == StockChartDisplayMode::Compact ? 8 : 16;
     double buttonWidth = (w - 2 * side) / kIntervalCount;
-    bool rtl = effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::RightToLeft;
+    bool rtl =
+        effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::RightToLeft;
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
         int slot = rtl ? kIntervalCount - 1 - i : i;
-        buttons_[i]->setFrame(gfx::Rect(side + slot * buttonWidth, 4, buttonWidth, kButtonRowHeight - 4));
+        buttons_[i]->setFrame(
+            gfx::Rect(side + slot * buttonWidth, 4, buttonWidth, kButtonRowHeight - 4));
     }
     gfx::Size spinner = indicator_->sizeThatFits({});
-    indicator_->setFrame(gfx::Rect((w - spinner.width) / 2, (h - spinner.height) / 2 + kButtonRowHeight / 2,
-                                   spinner.width, spinner.height));
+    indicator_->setFrame(gfx::Rect((w - spinner.width) / 2,
+                                   (h - spinner.height) / 2 + kButtonRowHeight / 2, spinner.width,
+                                   spinner.height));
     gfx::Size message = messageLabel_->sizeThatFits({w - 32, 0});
     messageLabel_->setFrame(
         gfx::Rect(16, (h - message.height) / 2 + kButtonRowHeight / 2, w - 32, message.height));
@@ -314,8 +317,8 @@ void StockChartView::draw(gfx::Context& context, const gfx::Rect&) {
         double y = std::round(yAt(v) * scale) / scale;
         context.setFillColor(kGridColor);
         context.fillRect(gfx::Rect(plot.minX(), y, plot.width(), 1 / scale));
-        gfx::TextLayout text(gfx::AttributedText(values.stringFromNumber(v),
-                                                 gfx::TextAttributes::of(axisFont, kAxisTextColor)));
+        gfx::TextLayout text(gfx::AttributedText(
+            values.stringFromNumber(v), gfx::TextAttributes::of(axisFont, kAxisTextColor)));
         text.draw(context, gfx::Point(plot.maxX() + 6, y - text.size().height / 2));
     }
 
@@ -323,8 +326,9 @@ void StockChartView::draw(gfx::Context& context, const gfx::Rect&) {
     base::DateFormatter times;
     times.setLocalizedDateFormatFromTemplate(timeTemplate(data_->interval()));
     for (size_t i : {size_t(0), points.size() / 2, points.size() - 1}) {
-        gfx::TextLayout text(gfx::AttributedText(times.stringFromDate(points[i].time),
-                                                 gfx::TextAttributes::of(axisFont, kAxisTextColor)));
+        gfx::TextLayout text(
+            gfx::AttributedText(times.stringFromDate(points[i].time),
+                                gfx::TextAttributes::of(axisFont, kAxisTextColor)));
         double x = xAt(i) - text.size().width / 2;
         x = std::clamp(x, plot.minX(), plot.maxX() - text.size().width);
         text.draw(context, gfx::Point(x, plot.maxY() + 4));
@@ -362,7 +366,8 @@ void StockChartView::draw(gfx::Context& context, const gfx::Rect&) {
         name.draw(context, gfx::Point(plot.minX(), kButtonRowHeight + 2));
     }
     if (displayMode_ == StockChartDisplayMode::FullScreen)
-        drawVolume(context, gfx::Rect(plot.minX(), plot.maxY() + 22, plot.width(), kVolumeStripHeight - 6));
+        drawVolume(context,
+                   gfx::Rect(plot.minX(), plot.maxY() + 22, plot.width(), kVolumeStripHeight - 6));
 }
 
 void StockChartView::drawVolume(gfx::Context& context, const gfx::Rect& strip) const {
@@ -376,6 +381,7 @@ void StockChartView::drawVolume(gfx::Context& context, const gfx::Rect& strip) c
     context.setFillColor(gfx::Color(1, 1, 1, 0.35));
     for (size_t i = 0; i < points.size(); ++i) {
         double h = strip.height() * points[i].volume / most;
-        context.fillRect(gfx::Rect(strip.minX() + i * step, strip.maxY() - h, std::max(0.5, step - 1), h));
+        context.fillRect(
+            gfx::Rect(strip.minX() + i * step, strip.maxY() - h, std::max(0.5, step - 1), h));
     }
 }

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "base/Error.h"
 #include <vector>
+#include "base/Error.h"
 
 class Stock;
 class StockUpdateManager;

@@ -74,7 +74,8 @@ std::shared_ptr<StocksLayout> StocksLayout::fullScreenChartLayoutForSize(
 
 void StocksLayout::placeList(const gfx::Rect& frame) {
     listViewFrame_ = frame;
-    listViewRowCount_ = static_cast<size_t>(std::max(0.0, std::floor(frame.height() / kListRowHeight)));
+    listViewRowCount_ =
+        static_cast<size_t>(std::max(0.0, std::floor(frame.height() / kListRowHeight)));
 }
 
 void StocksLayout::portrait(const StocksScreenClass& screen) {

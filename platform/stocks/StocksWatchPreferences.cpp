@@ -41,7 +41,8 @@ int64_t StocksWatchPreferences::complicationDisplayMode() const {
 }
 
 void StocksWatchPreferences::syncChartInterval() {
-    auto value = StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
+    auto value =
+        StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
     if (value && value->getInt64())
         defaults_->setObject(base::Value(*value->getInt64()), kChartIntervalKey);
     else

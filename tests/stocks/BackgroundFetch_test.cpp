@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "stocks/StockChartView.h"
 #include "base/Timer.h"
 #include "stocks/ChartUpdater.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "support/ZuroziAppFixture.h"
 #include "watch/Session.h"

@@ -112,9 +112,9 @@ TEST_F(FlipTest, AChosenStockIsSelectedAfterDoneAndTheListIsSavedAndAnnounced) {
     launch({"ALPH", "BRVO"});
     settleLoads();
     int posts = 0;
-    auto token = base::CrossProcessNotification::addObserver(
-        StocksController::kDefaultChangedNotification, nullptr,
-        [&](const std::string&) { ++posts; });
+    auto token =
+        base::CrossProcessNotification::addObserver(StocksController::kDefaultChangedNotification,
+                                                    nullptr, [&](const std::string&) { ++posts; });
     ASSERT_TRUE(token);
     flip();
     auto brvo = StockManager::sharedManager().stockWithSymbol("BRVO");
@@ -125,7 +125,8 @@ TEST_F(FlipTest, AChosenStockIsSelectedAfterDoneAndTheListIsSavedAndAnnounced) {
     EXPECT_FALSE(picker->chosenStock()) << "cleared";
     EXPECT_GE(controller()->listPlaceholder()->scrollToSelectionCount(), 1);
     int before = posts;
-    EXPECT_EQ(StocksPreferences::sharedPreferences().objectForKey(StocksPreferences::kStocksListKey)
+    EXPECT_EQ(StocksPreferences::sharedPreferences()
+                  .objectForKey(StocksPreferences::kStocksListKey)
                   .has_value(),
               false)
         << "the list is saved only after the dismissal";

@@ -38,7 +38,9 @@ class FrontSideTest : public ZuroziAppTest {
         auto scroll = front()->scrollView();
         double x = scroll->contentOffset().x;
         std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views = {
-            {"info", front()->infoView()}, {"chart", front()->chartView()}, {"news", front()->newsView()}};
+            {"info", front()->infoView()},
+            {"chart", front()->chartView()},
+            {"news", front()->newsView()}};
         for (const auto& [name, view] : views) {
             if (view->superview() == scroll && !view->isHidden() &&
                 std::abs(view->frame().minX() - x) < 0.5 && view->frame().minY() == 0)
@@ -49,7 +51,7 @@ class FrontSideTest : public ZuroziAppTest {
     std::vector<std::string> slots() const {
         std::vector<std::string> out;
         for (const auto& view : front()->scrollViewSubviews()) {
-            out.push_back(view == front()->infoView()    ? "info"
+            out.push_back(view == front()->infoView()   ? "info"
                           : view == front()->newsView() ? "news"
                                                         : "chart");
         }
@@ -57,8 +59,8 @@ class FrontSideTest : public ZuroziAppTest {
     }
     // A horizontal swipe across the detail area (dx > 0: the finger moves right).
     void swipe(double dx) {
-        gfx::Rect area = front()->scrollView()->convertRectToView(front()->scrollView()->bounds(),
-                                                                   nullptr);
+        gfx::Rect area =
+            front()->scrollView()->convertRectToView(front()->scrollView()->bounds(), nullptr);
         gfx::Point start(area.midX() - dx / 2, area.midY());
         testing_support::Finger finger(*app->window(), env.clock.clock(), start);
         finger.moveBy(dx, 0, 10);
@@ -138,7 +140,8 @@ TEST_F(FrontSideTest, SlotOrdersFollowThePageAndMirrorForRightToLeft) {
 
 TEST_F(FrontSideTest, RightToLeftSwipesAreMirroredAndTheDotFollowsFromTheNewsPage) {
     rightToLeft();
-    base::UserDefaults::standardUserDefaults()->setInteger(2, StocksViewController::kSavedDetailViewTypeKey);
+    base::UserDefaults::standardUserDefaults()->setInteger(
+        2, StocksViewController::kSavedDetailViewTypeKey);
     launch({"ALPH"});
     settleLoads();
     ASSERT_EQ(visiblePage(), "news");
@@ -149,7 +152,10 @@ TEST_F(FrontSideTest, RightToLeftSwipesAreMirroredAndTheDotFollowsFromTheNewsPag
         double dx;
         const char* page;
         int dot;
-    } steps[] = {{-200, "chart", 1}, {-200, "info", 0}, {+200, "chart", 1}, {+200, "news", 2},
+    } steps[] = {{-200, "chart", 1},
+                 {-200, "info", 0},
+                 {+200, "chart", 1},
+                 {+200, "news", 2},
                  {+200, "info", 0}};
     for (const auto& step : steps) {
         swipe(step.dx);

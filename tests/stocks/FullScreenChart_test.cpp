@@ -39,8 +39,8 @@ class FullScreenChartTest : public ZuroziAppTest {
     }
     void tapChart() {
         auto chart = front()->chartView();
-        gfx::Point centre = chart->convertPointToView(
-            {chart->bounds().midX(), chart->bounds().midY()}, nullptr);
+        gfx::Point centre =
+            chart->convertPointToView({chart->bounds().midX(), chart->bounds().midY()}, nullptr);
         testing_support::Finger finger(*app->window(), env.clock.clock(), centre);
         finger.lift(0.05);
     }
@@ -175,7 +175,8 @@ TEST_F(FullScreenChartTest, AnIntervalPickedOnTheMiddleChartReachesTheSideCharts
     auto middle = front()->chartView();
     ASSERT_EQ(middle->selectedInterval(), 4) << "the default interval";
     middle->pickInterval(2);
-    auto stored = StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
+    auto stored =
+        StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->asInt64(), 2);
     EXPECT_EQ(StocksWatchPreferences::sharedPreferences().userDefaults()->integerForKey(

@@ -15,8 +15,8 @@
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
 #include "stocks/LoadingLabel.h"
-#include "stocks/StockChartView.h"
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StockUpdateManager.h"
 #include "support/Finger.h"
@@ -101,9 +101,9 @@ TEST_F(InfoAndStatusTest, TheGridDrawsFiveHairlinesWithoutTheBottomLine) {
     for (bool bottom : {false, true}) {
         SCOPED_TRACE(bottom);
         g->setDrawsBottomLine(bottom);
-        auto image = gfx::ImageContext::render({375, 200}, scale, false, [&](gfx::Context& context) {
-            g->draw(context, g->bounds());
-        });
+        auto image = gfx::ImageContext::render(
+            {375, 200}, scale, false,
+            [&](gfx::Context& context) { g->draw(context, g->bounds()); });
         for (int i = 0; i <= 5; ++i) {
             // At the far end of the line, away from any text.
             auto pixel = image->bitmap().rgba8(static_cast<int>((375 - 20) * scale),
@@ -124,9 +124,8 @@ TEST_F(InfoAndStatusTest, BlankValuesShowThePlaceholderAndRightToLeftMirrorsTheC
     // The first label column: near the left edge, or near the right one mirrored.
     g->setFrame(gfx::Rect(0, 0, 375, 200));
     auto inkIn = [&](double fromX, double toX) {
-        auto image = gfx::ImageContext::render({375, 200}, 1, false, [&](gfx::Context& context) {
-            g->draw(context, g->bounds());
-        });
+        auto image = gfx::ImageContext::render(
+            {375, 200}, 1, false, [&](gfx::Context& context) { g->draw(context, g->bounds()); });
         int ink = 0;
         // The first text row, between the first two hairlines.
         for (int x = static_cast<int>(fromX); x < static_cast<int>(toX); ++x) {
@@ -238,10 +237,13 @@ TEST_F(InfoAndStatusTest, TapsBetweenTheButtonsStepThePagesAndMayEndAboveTheBar)
     tap(bar.minX() + bar.width() * 0.65, 0);
     tap(bar.minX() + bar.width() * 0.65, 19);
     tap(bar.minX() + bar.width() * 0.65, 20);
-    EXPECT_EQ(recorder->directions, (std::vector<int64_t>{-1, +1, +1})) << "20 above does not count";
-    gfx::Rect info = status->infoButton()->convertRectToView(status->infoButton()->bounds(), nullptr);
+    EXPECT_EQ(recorder->directions, (std::vector<int64_t>{-1, +1, +1}))
+        << "20 above does not count";
+    gfx::Rect info =
+        status->infoButton()->convertRectToView(status->infoButton()->bounds(), nullptr);
     recorder->directions.clear();
-    status->touchesEnded({std::make_shared<ui::Touch>(gfx::Point(info.midX(), info.midY()))}, ui::Event());
+    status->touchesEnded({std::make_shared<ui::Touch>(gfx::Point(info.midX(), info.midY()))},
+                         ui::Event());
     EXPECT_TRUE(recorder->directions.empty()) << "a touch on a button steps nothing";
 }
 

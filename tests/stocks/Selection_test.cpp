@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "NewsPlaceholderView.h"
-#include "stocks/StockChartView.h"
 #include "StocksListPlaceholderView.h"
 #include "base/CrossProcessNotification.h"
 #include "base/ObserverToken.h"
@@ -15,6 +14,7 @@
 #include "stocks/ChartUpdater.h"
 #include "stocks/NewsUpdater.h"
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksPreferences.h"
 #include "stocks/StocksWatchPreferences.h"

@@ -63,8 +63,8 @@ json intervalPoints(double from, double to, int interval) {
         int count;
         double step;  // seconds between points
     };
-    static constexpr Span spans[] = {{27, 900},       {40, 9 * 3600},       {22, 86400},
-                                     {64, 86400},     {126, 86400},         {52, 7 * 86400},
+    static constexpr Span spans[] = {{27, 900},        {40, 9 * 3600},      {22, 86400},
+                                     {64, 86400},      {126, 86400},        {52, 7 * 86400},
                                      {104, 7 * 86400}, {60, 30.44 * 86400}, {120, 30.44 * 86400}};
     const Span& span = spans[std::clamp(interval, 0, 8)];
     // Longer intervals start further from today's price.
@@ -73,7 +73,8 @@ json intervalPoints(double from, double to, int interval) {
     json points = json::array();
     for (int i = 0; i < span.count; ++i) {
         double t = static_cast<double>(i) / (span.count - 1);
-        double close = start + (to - start) * t + to * (0.012 * std::sin(i * 0.7) + 0.005 * std::sin(i * 2.3));
+        double close =
+            start + (to - start) * t + to * (0.012 * std::sin(i * 0.7) + 0.005 * std::sin(i * 2.3));
         std::time_t when = static_cast<std::time_t>(kEnd - (span.count - 1 - i) * span.step);
         char time[32];
         std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&when));
@@ -331,8 +332,8 @@ QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
         int interval = std::atoi(param("interval").c_str());
         // One series for every interval, or one per interval ("0" to "8").
         json series = fixtures_["charts"].value(symbol, json::array());
-        json points = series.is_object() ? series.value(std::to_string(interval), json::array())
-                                         : series;
+        json points =
+            series.is_object() ? series.value(std::to_string(interval), json::array()) : series;
         body = {{"symbol", symbol}, {"interval", interval}, {"points", points}};
     } else if (endpoint == "news") {
         std::string symbol = upper(param("symbol"));

@@ -45,12 +45,10 @@ TEST(StockStatistics, PriceAndMagnitudeFormsFollowTheLocaleAndTheLengthLimit) {
         int limit;
         const char* expected;
     } cases[] = {
-        {"en_US", "182.1", 2, -1, "182.10"},
-        {"en_US", "1234.5678", 4, -1, "1,234.5678"},
-        {"en_US", "1234.5678", 4, 8, "1,234.57"},   // 10 characters: two digits go
-        {"en_US", "123456.78", 2, 8, "123,457"},    // nothing fits: all digits go
-        {"de_DE", "182.1", 2, -1, "182,10"},
-        {"de_DE", "1234.5678", 4, 8, "1.234,57"},
+        {"en_US", "182.1", 2, -1, "182.10"},      {"en_US", "1234.5678", 4, -1, "1,234.5678"},
+        {"en_US", "1234.5678", 4, 8, "1,234.57"},  // 10 characters: two digits go
+        {"en_US", "123456.78", 2, 8, "123,457"},   // nothing fits: all digits go
+        {"de_DE", "182.1", 2, -1, "182,10"},      {"de_DE", "1234.5678", 4, 8, "1.234,57"},
     };
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
@@ -82,9 +80,10 @@ class RecordingObserver : public StockUpdateObserver {
                             unsigned updates) override {
         events.push_back("updated " + std::to_string(updates) + " " + names(stocks));
     }
-    void stockUpdateManagerDidRequestUpdateForStocks(StockUpdateManager&,
-                                                     const std::vector<std::shared_ptr<Stock>>& stocks,
-                                                     unsigned updates) override {
+    void stockUpdateManagerDidRequestUpdateForStocks(
+        StockUpdateManager&,
+        const std::vector<std::shared_ptr<Stock>>& stocks,
+        unsigned updates) override {
         events.push_back("requested " + std::to_string(updates) + " " + names(stocks));
     }
     void stockUpdateManagerFailedToUpdateStocks(StockUpdateManager&,

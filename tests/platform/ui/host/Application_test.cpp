@@ -91,7 +91,8 @@ TEST_F(ApplicationTest, TurningAnnouncesAStatusBarOfAnotherHeightWithItsDuration
                     n.userInfoValue<double>(ui::Application::StatusBarHeightChangeDurationKey);
                 durations.push_back(duration ? *duration : -1);
             });
-        ASSERT_TRUE(application->rotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
+        ASSERT_TRUE(
+            application->rotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
         EXPECT_EQ(durations, c.posted ? std::vector<double>{ui::Application::RotationDuration}
                                       : std::vector<double>{})
             << "the tablet keeps its bar";
