@@ -174,8 +174,10 @@ void StocksLayout::fullScreenChart(const StocksScreenClass&) {
     // Lower than the top, so the chart is no paged view: the three chart views
     // are placed side by side instead.
     chartViewFrame_ = gfx::Rect(0, kFullScreenChartTop, w, h - kFullScreenChartTop);
-    // As large as the container: the side charts join the scroll view.
+    // As large as the container: the side charts join the scroll view. The
+    // info and news pages wait behind the black view.
     infoViewFrame_ = gfx::Rect(0, 0, w, h);
+    newsViewFrame_ = gfx::Rect(0, 0, w, h);
     chartViewHasTapGesture_ = true;
     chartDisplayMode_ = StockChartDisplayMode::FullScreen;
     hasBlackView_ = true;
