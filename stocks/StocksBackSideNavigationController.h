@@ -10,6 +10,7 @@
 class StocksBackSideNavigationController : public ui::NavigationController {
   public:
     explicit StocksBackSideNavigationController(std::shared_ptr<ui::ViewController> root);
+    void didCreate() override;
     std::string className() const override { return "StocksBackSideNavigationController"; }
     ui::StatusBarStyle preferredStatusBarStyle() const override {
         return ui::StatusBarStyle::LightContent;
