@@ -6,7 +6,18 @@
 #include "ui/text/Label.h"
 
 NewsPlaceholderView::NewsPlaceholderView() {
-    setBackgroundColor(gfx::Color(0.08, 0.08, 0.08));
+    // The front side's panels show through.
+    setBackgroundColor(std::nullopt);
+    setClipsToBounds(true);
+}
+
+void NewsPlaceholderView::setUseLargerFonts(bool larger) {
+    if (larger == largerFonts_)
+        return;
+    largerFonts_ = larger;
+    for (auto& line : lines_)
+        line->setFont(gfx::Font::systemFont(larger ? 16 : 15));
+    setNeedsLayout();
 }
 
 void NewsPlaceholderView::setNewsItems(const std::optional<std::vector<StockNewsItem>>& items) {
@@ -21,7 +32,7 @@ void NewsPlaceholderView::setNewsItems(const std::optional<std::vector<StockNews
             label->setText(item.source.empty() ? item.title
                                                : item.title + " \u2014 " + item.source);
             label->setTextColor(gfx::Color(1, 1, 1));
-            label->setFont(gfx::Font::systemFont(15));
+            label->setFont(gfx::Font::systemFont(largerFonts_ ? 16 : 15));
             addSubview(label);
             lines_.push_back(label);
         }
@@ -36,5 +47,5 @@ void NewsPlaceholderView::relayout() {
 
 void NewsPlaceholderView::layoutSubviews() {
     for (size_t i = 0; i < lines_.size(); ++i)
-        lines_[i]->setFrame(gfx::Rect(16, 10 + 26.0 * i, bounds().width() - 32, 22));
+        lines_[i]->setFrame(gfx::Rect(16, 14 + 28.0 * i, bounds().width() - 32, 22));
 }

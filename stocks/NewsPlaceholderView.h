@@ -22,6 +22,14 @@ class NewsPlaceholderView : public ui::View, public NewsViewInterface {
     std::string className() const override { return "NewsPlaceholderView"; }
     const std::optional<std::vector<StockNewsItem>>& newsItems() const { return items_; }
     int relayoutCount() const { return relayoutCount_; }
+    // What the front side sets from its layout and asks before rotating.
+    void setUseLargerFonts(bool larger);
+    bool usesLargerFonts() const { return largerFonts_; }
+    void setDrawsBottomLine(bool draws) { drawsBottomLine_ = draws; }
+    bool drawsBottomLine() const { return drawsBottomLine_; }
+    bool isShowingSheet() const { return false; }
+    void flashScrollIndicators() { ++flashCount_; }
+    int flashCount() const { return flashCount_; }
 
     // NewsViewInterface:
     void setNewsItems(const std::optional<std::vector<StockNewsItem>>& items) override;
@@ -36,4 +44,7 @@ class NewsPlaceholderView : public ui::View, public NewsViewInterface {
     std::optional<std::vector<StockNewsItem>> items_;
     std::vector<std::shared_ptr<ui::Label>> lines_;
     int relayoutCount_ = 0;
+    int flashCount_ = 0;
+    bool largerFonts_ = false;
+    bool drawsBottomLine_ = false;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "NewsViewInterface.h"
-#include "StockChartViewInterface.h"
 #include "StocksListViewInterface.h"
 #include "StocksMainController.h"
 #include "base/CrossProcessNotification.h"
@@ -23,6 +22,7 @@
 #include "stocks/NewsUpdater.h"
 #include "stocks/ServiceRequest.h"
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StockUpdateManager.h"
 #include "stocks/StocksPreferences.h"

@@ -33,7 +33,7 @@ class Window;
 
 class NewsViewInterface;
 class Stock;
-class StockChartViewInterface;
+class StockChartView;
 class StocksListViewInterface;
 
 class StocksController : public ui::ViewController,
@@ -101,7 +101,7 @@ class StocksController : public ui::ViewController,
     void viewFullQuoteForStock(const std::shared_ptr<Stock>& stock);
 
     virtual std::shared_ptr<StocksListViewInterface> listView() const { return nullptr; }
-    virtual std::shared_ptr<StockChartViewInterface> chartView() const { return nullptr; }
+    virtual std::shared_ptr<StockChartView> chartView() const { return nullptr; }
     virtual std::shared_ptr<NewsViewInterface> newsView() const { return nullptr; }
     const std::shared_ptr<ui::Window>& window() const { return window_; }
     void setWindow(std::shared_ptr<ui::Window> window) { window_ = std::move(window); }

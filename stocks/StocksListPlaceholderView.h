@@ -26,6 +26,14 @@ class StocksListPlaceholderView : public ui::View, public StocksListViewInterfac
     const std::shared_ptr<Stock>& selectedStock() const { return selected_; }
     int flashCount() const { return flashCount_; }
     int scrollToSelectionCount() const { return scrollCount_; }
+    // The front side's layout: insets of the rows and how many should show.
+    void setScrollInsets(const gfx::EdgeInsets& insets) { scrollInsets_ = insets; }
+    const gfx::EdgeInsets& scrollInsets() const { return scrollInsets_; }
+    void setRequiredRowCount(size_t count) { requiredRowCount_ = count; }
+    size_t requiredRowCount() const { return requiredRowCount_; }
+    // The status-bar tap's scroll to the top (off while the edit side shows).
+    void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
+    bool scrollsToTop() const { return scrollsToTop_; }
     // For tests: as though a finger were on the list.
     void setScrolling(bool scrolling) { scrolling_ = scrolling; }
 
@@ -56,4 +64,7 @@ class StocksListPlaceholderView : public ui::View, public StocksListViewInterfac
     bool scrolling_ = false;
     int flashCount_ = 0;
     int scrollCount_ = 0;
+    gfx::EdgeInsets scrollInsets_;
+    size_t requiredRowCount_ = 0;
+    bool scrollsToTop_ = true;
 };

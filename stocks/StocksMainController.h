@@ -1,10 +1,12 @@
 #pragma once
-// The window's root controller and the app's one coordinator. For now a
-// plain stand-in for the screen structure: the front side is a stock list, a
-// chart and a news strip of placeholder views, and the back side (the edit
-// screen and symbol search) is only a flag. It pushes the selection into the
-// front-side views, purges transient stocks when the app resigns active and
-// presents the app's dialogs.
+// The window's root controller and the app's one coordinator. Holds the
+// front side (StocksViewController) as its child and flips to the edit side
+// by presenting it in its navigation controller; holds back quote and chart
+// refreshes while the edit side is up and runs them on the way back; goes to
+// the edit side by itself whenever the list is empty; pushes the selected
+// stock into the front side's views; lays a dark strip under the
+// home-indicator area; answers orientation questions and presents the
+// app's dialogs.
 
 #include <memory>
 #include <string>
@@ -12,29 +14,61 @@
 
 #include "StocksController.h"
 
+namespace base {
+class ObserverToken;
+struct Notification;
+}  // namespace base
+
 class NewsPlaceholderView;
-class StockChartPlaceholderView;
+class StocksBackSideNavigationController;
+class StocksBackSideViewController;
 class StocksListPlaceholderView;
+class StocksViewController;
 
 class StocksMainController : public StocksController {
   public:
+    static constexpr const char* kFlipTestNotification = "DidFlipWidget_RVT";
+    static constexpr double kSwitchToBackDelay = 0.1;
+
     static std::shared_ptr<StocksMainController> sharedStocksController();
     // Tests: the next sharedStocksController() makes a new one.
     static void resetSharedStocksController();
 
-    StocksMainController() = default;
+    StocksMainController();
+    void didCreate() override;
+    ~StocksMainController() override;
     std::string className() const override { return "StocksMainController"; }
 
-    const std::shared_ptr<StocksListPlaceholderView>& listPlaceholder() const { return list_; }
-    const std::shared_ptr<StockChartPlaceholderView>& chartPlaceholder() const { return chart_; }
-    const std::shared_ptr<NewsPlaceholderView>& newsPlaceholder() const { return news_; }
+    const std::shared_ptr<StocksViewController>& frontSideViewController() const {
+        return frontSide_;
+    }
+    std::shared_ptr<StocksListPlaceholderView> listPlaceholder() const;
+    std::shared_ptr<NewsPlaceholderView> newsPlaceholder() const;
+    const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController()
+        const {
+        return backSideNavigationController_;
+    }
+    const std::shared_ptr<StocksBackSideViewController>& backSideViewController() const {
+        return backSideViewController_;
+    }
+    const std::shared_ptr<ui::View>& blurView() const { return blurView_; }
+    const std::shared_ptr<ui::View>& bottomSafeAreaView() const { return bottomSafeAreaView_; }
+    bool updateStocksOnFlipToFront() const { return updateStocksOnFlipToFront_; }
+    bool updateChartOnFlipToFront() const { return updateChartOnFlipToFront_; }
 
+    // --- The flip ----------------------------------------------------------------------
     bool showingBackside() const { return showingBackside_; }
-    void setShowingBackside(bool showing) { showingBackside_ = showing; }
-    // Opens symbol search on the back side.
+    void setShowingBackside(bool showing) { setShowingBackside(showing, true); }
+    void setShowingBackside(bool showing, bool animated);
+    // Shows the back side and opens symbol search on it.
     void showStockPickerAnimated(bool animated);
-    bool isShowingStockPicker() const { return showingStockPicker_; }
+    // The Done button: flips back only once the back side is on screen.
+    void backSideDone();
+    // The host of the back side, made on first use (again after every flip back).
+    std::shared_ptr<StocksBackSideNavigationController> backsideNavigationController();
+    std::shared_ptr<ui::View> backsideView();
     void switchToBackIfNeeded();
+    void switchToBack() { setShowingBackside(true); }
     // The dialog presenter of the app.
     void presentDialog(const std::shared_ptr<ui::ViewController>& dialog);
 
@@ -42,24 +76,48 @@ class StocksMainController : public StocksController {
     void run() override;
     void resume() override;
     void willResignActive() override;
+    void prepareForApplicationScreenshot() override;
     void stocksListChanged(bool transientOnly) override;
     void setSelectedStock(const std::shared_ptr<Stock>& stock, bool writeToDefaults) override;
     using StocksController::setSelectedStock;
+    bool shouldUpdateSelectedStockComprehensive() const override { return true; }
+    void updateStockDataForAllStocks(bool allStocks, std::function<void(bool)> completion) override;
+    void updateChartData() override;
+    bool isLoading() const override;
     std::shared_ptr<StocksListViewInterface> listView() const override;
-    std::shared_ptr<StockChartViewInterface> chartView() const override;
+    std::shared_ptr<StockChartView> chartView() const override;
     std::shared_ptr<NewsViewInterface> newsView() const override;
     void stockUpdateManager(StockUpdateManager& manager,
                             const std::vector<std::shared_ptr<Stock>>& stocks,
                             unsigned updates) override;
+    void newsUpdaterDidReceiveNewsItems(NewsUpdater& updater,
+                                        const std::vector<StockNewsItem>& items) override;
 
     // ui::ViewController:
     void loadView() override;
-    void viewDidLayoutSubviews() override;
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
+    bool shouldAutorotate() const override;
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    static bool shouldSupportOrientationsFromPresentedViewController(
+        const std::shared_ptr<ui::ViewController>& controller);
 
   private:
-    std::shared_ptr<StocksListPlaceholderView> list_;
-    std::shared_ptr<StockChartPlaceholderView> chart_;
-    std::shared_ptr<NewsPlaceholderView> news_;
+    void showBacksideAnimated(bool animated, bool showPicker);
+    void dismissEditViewAnimated(bool animated);
+    void handleStatusBarHeightChange(const base::Notification& notification);
+
     bool showingBackside_ = false;
-    bool showingStockPicker_ = false;
+    bool updateStocksOnFlipToFront_ = false;
+    bool updateChartOnFlipToFront_ = false;
+    std::shared_ptr<StocksViewController> frontSide_;
+    std::shared_ptr<StocksBackSideNavigationController> backSideNavigationController_;
+    std::shared_ptr<StocksBackSideViewController> backSideViewController_;
+    std::shared_ptr<ui::View> blurView_;
+    std::shared_ptr<ui::View> bottomSafeAreaView_;
+    std::shared_ptr<base::ObserverToken> statusBarObserver_;
 };
+
+// Removes every animation of the view, then of its subviews, depth first.
+void recursivelyRemoveAnimations(ui::View& view);

@@ -10,6 +10,10 @@
 
 #include "base/URL.h"
 
+namespace gfx {
+class Image;
+}
+
 class Stock;
 
 class NetPreferences {
@@ -31,6 +35,13 @@ class NetPreferences {
         const std::shared_ptr<Stock>& stock) const;
     // The data provider's page behind the logo: the service's root.
     std::optional<base::URL> backsideLogoURL() const;
+
+    // The provider's name, a deployment setting (accessibility identifiers).
+    std::string providerName() const { return "Quotes"; }
+    // The provider's mark, drawn white on clear, for the status bar's button
+    // (about 60 x 16 points) and the edit side (larger).
+    std::shared_ptr<gfx::Image> logoButtonImage() const;
+    std::shared_ptr<gfx::Image> backsideLogoImage() const;
 
   private:
     bool reachable_ = true;

@@ -1,10 +1,38 @@
 #include "stocks/Stock.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/Locale.h"
+#include "base/NumberFormatter.h"
 #include "base/StringFormat.h"
+#include "base/Utf16.h"
+#include "stocks/StocksBundles.h"
+
+namespace {
+
+std::optional<std::string> decimalText(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<double> readDecimalText(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    double value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
 
 Stock::Stock(std::string symbol) : symbol_(std::move(symbol)) {}
 
@@ -119,7 +147,21 @@ bool Stock::applyQuote(const StockQuote& quote) {
     if (quote.statistics) {
         statistics_ = quote.statistics;
         timeStatisticsLastUpdated_ = now;
+        const auto& st = *quote.statistics;
+        auto set = [&](StockStatistic which, const std::optional<double>& value) {
+            statisticStrings_[static_cast<size_t>(which)] = decimalText(value);
+        };
+        set(StockStatistic::Open, st.open);
+        set(StockStatistic::High, st.high);
+        set(StockStatistic::Low, st.low);
+        set(StockStatistic::Volume, st.volume);
+        set(StockStatistic::PERatio, st.peRatio);
+        set(StockStatistic::YearHigh, st.yearHigh);
+        set(StockStatistic::YearLow, st.yearLow);
+        set(StockStatistic::AverageVolume, st.averageVolume);
+        set(StockStatistic::DividendYield, st.dividendYield);
     }
+    statisticStrings_[static_cast<size_t>(StockStatistic::MarketCap)] = decimalText(marketCap_);
     formattedPrice_.reset();
     return shortNameChanged;
 }
@@ -187,4 +229,84 @@ std::string Stock::formattedMarketCap() const {
 
 void Stock::resetLocale() {
     formattedPrice_.reset();
+}
+
+const std::string& Stock::BlankValueString() {
+    static const std::string blank = "-";
+    return blank;
+}
+
+const std::string& Stock::statisticString(StockStatistic statistic) const {
+    const auto& text = statisticStrings_[static_cast<size_t>(statistic)];
+    return text ? *text : BlankValueString();
+}
+
+int Stock::pricePrecision() const {
+    return hasQuote() && std::fabs(price_) < 1 ? 4 : 2;
+}
+
+std::optional<std::string> Stock::marketStatusDescription() const {
+    if (!hasQuote() || exchange_.name.empty())
+        return std::nullopt;
+    return StocksBundles::localizedString(exchange_.marketOpen ? "MARKET_OPEN" : "MARKET_CLOSED");
+}
+
+std::string Stock::formattedStringForNumber(double value, int fractionDigits, bool percentStyle) {
+    base::NumberFormatter formatter;
+    formatter.setNumberStyle(percentStyle ? base::NumberFormatter::Style::Percent
+                                          : base::NumberFormatter::Style::Decimal);
+    formatter.setUsesGroupingSeparator(true);
+    formatter.setMinimumFractionDigits(std::max(0, fractionDigits));
+    formatter.setMaximumFractionDigits(std::max(0, fractionDigits));
+    return formatter.stringFromNumber(value);
+}
+
+std::string Stock::formattedStringForString(const std::string& value,
+                                            int fractionDigits,
+                                            bool percentStyle,
+                                            int lengthLimit) {
+    if (isBlankValue(value))
+        return value;
+    auto number = readDecimalText(value);
+    if (!number)
+        return BlankValueString();
+    std::string text = formattedStringForNumber(*number, fractionDigits, percentStyle);
+    while (lengthLimit >= 0 && fractionDigits > 0 && base::utf16Length(text) > lengthLimit) {
+        --fractionDigits;
+        text = formattedStringForNumber(*number, fractionDigits, percentStyle);
+    }
+    return text;
+}
+
+std::string Stock::localizedMagnitudeAbbreviatedStringWithString(const std::string& value) {
+    if (isBlankValue(value))
+        return value;
+    auto number = readDecimalText(value);
+    if (!number)
+        return BlankValueString();
+    struct Step {
+        double size;
+        const char* key;
+        const char* fallback;  // without a string table
+    };
+    static constexpr Step steps[] = {{1e12, "MAGNITUDE_TRILLION-%@", "%@T"},
+                                     {1e9, "MAGNITUDE_BILLION-%@", "%@B"},
+                                     {1e6, "MAGNITUDE_MILLION-%@", "%@M"},
+                                     {1e3, "MAGNITUDE_THOUSAND-%@", "%@K"}};
+    for (const auto& step : steps) {
+        if (std::fabs(*number) < step.size)
+            continue;
+        double scaled = *number / step.size;
+        // Three significant digits at most: 1.25M, 12.5M, 125M.
+        int digits = std::fabs(scaled) >= 100 ? 0 : std::fabs(scaled) >= 10 ? 1 : 2;
+        base::NumberFormatter formatter;
+        formatter.setNumberStyle(base::NumberFormatter::Style::Decimal);
+        formatter.setMaximumFractionDigits(digits);
+        std::string format = StocksBundles::localizedString(step.key);
+        if (format == step.key)
+            format = step.fallback;
+        return base::localizedFormat(base::Locale::current(), format,
+                                     formatter.stringFromNumber(scaled));
+    }
+    return formattedStringForNumber(*number, 0, false);
 }

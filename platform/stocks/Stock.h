@@ -5,6 +5,7 @@
 // and how to format its values for the current locale. Not a fetcher: the
 // update manager fills it in on the main thread.
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,21 @@
 #include "base/Value.h"
 #include "stocks/Exchange.h"
 #include "stocks/StockQuote.h"
+
+// The statistics of the info page, in its grid order.
+enum class StockStatistic {
+    Open,
+    High,
+    Low,
+    Volume,
+    PERatio,
+    MarketCap,
+    YearHigh,
+    YearLow,
+    AverageVolume,
+    DividendYield,
+};
+inline constexpr size_t kStockStatisticCount = 10;
 
 class Stock : public std::enable_shared_from_this<Stock> {
   public:
@@ -77,6 +93,38 @@ class Stock : public std::enable_shared_from_this<Stock> {
     // "infoURL" (those that are known).
     base::Value::Dictionary archiveDictionary() const;
 
+    // --- Statistics as texts --------------------------------------------------------
+    // The one text of a value that is not known; tell it apart with isBlankValue
+    // (by identity: a value may read the same).
+    static const std::string& BlankValueString();
+    static bool isBlankValue(const std::string& value) { return &value == &BlankValueString(); }
+    // The value as a plain decimal text ("182.1"; market cap from the quote),
+    // else BlankValueString().
+    const std::string& statisticString(StockStatistic statistic) const;
+
+    // Fraction digits of the price: 4 below 1, else 2.
+    int pricePrecision() const;
+    bool doesQuoteNeedUpdate() const { return isQuoteStale(); }
+    bool doesMetadataNeedUpdate() const { return isStatisticsStale(); }
+    // Statistics were never fetched, or are older than kStatisticsLifetime.
+    bool isMetadataStale() const { return isStatisticsStale(); }
+    // "Market Open" or "Market Closed" (localized); none before a quote with an exchange.
+    std::optional<std::string> marketStatusDescription() const;
+
+    // A decimal text in the current locale with the fraction digits (a
+    // percentage of the value when percentStyle); when the text would be longer
+    // than `lengthLimit` characters (-1: no limit), fraction digits are dropped
+    // until it fits or none are left. A blank or unreadable value stays blank.
+    static std::string formattedStringForString(const std::string& value,
+                                                int fractionDigits,
+                                                bool percentStyle,
+                                                int lengthLimit = -1);
+    static std::string formattedStringForNumber(double value,
+                                                int fractionDigits,
+                                                bool percentStyle);
+    // 1250000 as "1.25M" with the locale's digits and separator (K, M, B, T).
+    static std::string localizedMagnitudeAbbreviatedStringWithString(const std::string& value);
+
     // Values for display in the current locale.
     std::string formattedPrice() const;
     std::string formattedChange() const;
@@ -100,4 +148,5 @@ class Stock : public std::enable_shared_from_this<Stock> {
     double timeStatisticsLastUpdated_ = 0;
     bool transient_ = false;
     mutable std::optional<std::string> formattedPrice_;
+    std::array<std::optional<std::string>, kStockStatisticCount> statisticStrings_;
 };

@@ -72,12 +72,16 @@ void StockUpdateManager::updateStocks(std::vector<std::shared_ptr<Stock>> stocks
     std::vector<std::string> symbols;
     for (const auto& stock : stocks)
         symbols.push_back(stock->symbol());
+    unsigned flags = comprehensive ? StockUpdateFlagComprehensive : StockUpdateFlagBasic;
+    observers_.forEach([&](StockUpdateObserver& observer) {
+        observer.stockUpdateManagerDidRequestUpdateForStocks(*this, stocks, flags);
+    });
     auto request = ServiceRequest::quotesRequest(symbols, comprehensive);
     running_.push_back(request);
     postLoadingStatus();
     std::weak_ptr<StockUpdateManager> weakSelf = weak_from_this();
     std::weak_ptr<ServiceRequest> weakRequest = request;
-    request->start([weakSelf, weakRequest, stocks, comprehensive,
+    request->start([weakSelf, weakRequest, stocks, flags,
                     completion](base::Result<ServiceRequest::Response> result) {
         auto self = weakSelf.lock();
         if (!self) {
@@ -91,6 +95,10 @@ void StockUpdateManager::updateStocks(std::vector<std::shared_ptr<Stock>> stocks
             self->hadError_ = true;
             StocksLogForCategory(1).info("Quote update failed: " +
                                          result.error().localizedDescription());
+            self->observers_.forEach([&](StockUpdateObserver& observer) {
+                observer.stockUpdateManagerFailedToUpdateStocks(*self, stocks, flags,
+                                                                result.error());
+            });
             if (completion)
                 completion(false);
             return;
@@ -109,7 +117,6 @@ void StockUpdateManager::updateStocks(std::vector<std::shared_ptr<Stock>> stocks
                 updated.push_back(stock);
             }
         }
-        unsigned flags = comprehensive ? StockUpdateFlagComprehensive : StockUpdateFlagBasic;
         self->observers_.forEach([&](StockUpdateObserver& observer) {
             observer.stockUpdateManager(*self, updated, flags);
         });

@@ -7,6 +7,7 @@
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksPreferences.h"
+#include "stocks/StocksUtilities.h"
 
 namespace {
 std::mutex sharedMutex;
@@ -37,6 +38,15 @@ std::optional<std::string> StocksWatchPreferences::defaultStockSymbol() const {
 
 int64_t StocksWatchPreferences::complicationDisplayMode() const {
     return defaults_->integerForKey(kComplicationDisplayModeKey);
+}
+
+void StocksWatchPreferences::syncChartInterval() {
+    auto value =
+        StocksPreferences::sharedPreferences().objectForKey(SelectedChartIntervalDefaultsKey);
+    if (value && value->getInt64())
+        defaults_->setObject(base::Value(*value->getInt64()), kChartIntervalKey);
+    else
+        defaults_->removeObjectForKey(kChartIntervalKey);
 }
 
 void StocksWatchPreferences::syncSelectedStock() {

@@ -20,6 +20,7 @@ class StocksWatchPreferences {
     static constexpr const char* kComplicationDisplayModeKey = "complicationDisplayMode";
     static constexpr const char* kStocksListKey = "stocksList";
     static constexpr const char* kSelectedSymbolKey = "selectedSymbol";
+    static constexpr const char* kChartIntervalKey = "chartInterval";
     // The default symbol that means "follow the phone's selection".
     static constexpr const char* kMirrorSelectionValue = "Mirror Vantor";
 
@@ -34,6 +35,8 @@ class StocksWatchPreferences {
 
     // Copies the phone's selected symbol across.
     void syncSelectedStock();
+    // Copies the phone's chart interval (SelectedChartIntervalDefaultsKey) across.
+    void syncChartInterval();
     // Copies the stored list (symbols in order, transient stocks left out) across.
     void syncStocksList();
     // Reads the companion's latest settings after the link came back.

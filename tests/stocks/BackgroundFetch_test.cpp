@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "StockChartPlaceholderView.h"
 #include "base/Timer.h"
 #include "stocks/ChartUpdater.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "support/ZuroziAppFixture.h"
 #include "watch/Session.h"
@@ -29,7 +29,7 @@ class BackgroundFetchTest : public ZuroziAppTest {
     void settle() {
         ASSERT_TRUE(runUntil([&] {
             return !controller()->isLoading() &&
-                   !controller()->chartPlaceholder()->chartUpdater()->isLoading();
+                   !controller()->chartView()->chartUpdater()->isLoading();
         }));
         base::RunLoop::main().runUntilIdle();
     }

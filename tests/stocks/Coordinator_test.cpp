@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "StockChartPlaceholderView.h"
 #include "StocksListPlaceholderView.h"
 #include "base/Make.h"
 #include "base/Notification.h"
@@ -12,6 +11,7 @@
 #include "stocks/ChartUpdater.h"
 #include "stocks/NetPreferences.h"
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StockUpdateManager.h"
 #include "stocks/StocksPreferences.h"
@@ -94,9 +94,7 @@ TEST_F(CoordinatorTest, ARefreshThatFailsStillRearmsTheTimer) {
 
 TEST_F(CoordinatorTest, ReachabilityBurstsActOnTheLastAndALossMarksEverythingForReload) {
     launch({"ALPH"});
-    auto chartLoading = [&] {
-        return controller()->chartPlaceholder()->chartUpdater()->isLoading();
-    };
+    auto chartLoading = [&] { return controller()->chartView()->chartUpdater()->isLoading(); };
     ASSERT_TRUE(runUntil([&] { return !controller()->isLoading() && !chartLoading(); }));
     auto notify = [&](bool reachable) {
         base::Notification notification;

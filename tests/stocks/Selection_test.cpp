@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "NewsPlaceholderView.h"
-#include "StockChartPlaceholderView.h"
 #include "StocksListPlaceholderView.h"
 #include "base/CrossProcessNotification.h"
 #include "base/ObserverToken.h"
@@ -15,6 +14,7 @@
 #include "stocks/ChartUpdater.h"
 #include "stocks/NewsUpdater.h"
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksPreferences.h"
 #include "stocks/StocksWatchPreferences.h"
@@ -36,8 +36,9 @@ TEST_F(SelectionTest, ASavedSymbolIsRestored) {
     launch({"ALPH", "BRVO"});
     EXPECT_EQ(selected(), "BRVO");
     EXPECT_EQ(controller()->listPlaceholder()->flashCount(), 1);
-    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), 1)
+    ASSERT_TRUE(runUntil([&] { return env.server.requestCount("chart") == 1; }))
         << "the chart follows the selection";
+    EXPECT_NE(env.server.lastQuery("chart").find("symbol=BRVO"), std::string::npos);
 }
 
 TEST_F(SelectionTest, AStaleSavedSymbolIsReplacedAndAMissingOneStaysMissing) {
@@ -147,12 +148,14 @@ TEST_F(LifecycleTest, ALocaleChangeReloadsQuotesAndTheChart) {
     launch({"ALPH"});
     ASSERT_TRUE(runUntil([&] {
         return !controller()->isLoading() &&
-               !controller()->chartPlaceholder()->chartUpdater()->isLoading();
+               !controller()->chartView()->chartUpdater()->isLoading();
     }));
-    int charts = controller()->chartPlaceholder()->reloadCount();
+    // Old quotes by the wall clock (no timer moves), so there is something to reload.
+    env.clock->setNow(base::Date::now().addingTimeInterval(Stock::kStatisticsLifetime));
+    int charts = env.server.requestCount("chart");
     int quotes = env.server.requestCount("quotes");
     app->resetLocale();
-    EXPECT_EQ(controller()->chartPlaceholder()->reloadCount(), charts + 1);
+    ASSERT_TRUE(runUntil([&] { return env.server.requestCount("chart") == charts + 1; }));
     ASSERT_TRUE(runUntil([&] { return env.server.requestCount("quotes") > quotes; }));
 }
 

@@ -146,11 +146,12 @@ TEST_F(ShellTest, TheSearchQuickActionOpensTheStockPicker) {
     app->performActionForShortcutItem(*app, ui::ShortcutItem("com.quenvar.stocks.other", "Other"),
                                       [&](bool h) { handled = h; });
     EXPECT_EQ(handled, false);
-    EXPECT_FALSE(controller()->isShowingStockPicker());
+    EXPECT_FALSE(controller()->showingBackside());
     app->performActionForShortcutItem(*app, ui::ShortcutItem("com.quenvar.stocks.search", "Search"),
                                       [&](bool h) { handled = h; });
     EXPECT_EQ(handled, true);
-    EXPECT_TRUE(controller()->isShowingStockPicker());
+    EXPECT_TRUE(controller()->showingBackside());
+    EXPECT_TRUE(controller()->backSideNavigationController());
 }
 
 }  // namespace

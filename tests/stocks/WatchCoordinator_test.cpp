@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "stocks/Stock.h"
+#include "stocks/StockChartView.h"
 #include "stocks/StockManager.h"
 #include "stocks/StocksWatchPreferences.h"
 #include "support/ZuroziAppFixture.h"
@@ -106,6 +107,12 @@ TEST_F(WatchCoordinatorTest, AnOlderWatchIsWokenAndAFixedDefaultSymbolIgnoresSel
     EXPECT_EQ(peer->received("wake")[0]["payload"]["bundleIdentifier"],
               "com.quenvar.stocks.watchapp");
 
+    // The selection's statistics and chart answers come first (they update the complication).
+    ASSERT_TRUE(runUntil([&] {
+        auto chart = controller()->chartView();
+        return !controller()->isLoading() && !(chart && chart->isLoading());
+    }));
+    base::RunLoop::main().runUntilIdle();
     setWatch("2.0");
     StocksWatchPreferences::sharedPreferences().userDefaults()->setObject(
         base::Value("ALPH"), StocksWatchPreferences::kDefaultStockSymbolKey);

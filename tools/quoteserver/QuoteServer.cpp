@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <sstream>
 
 namespace quoteserver {
@@ -54,16 +56,54 @@ json quote(const char* symbol,
                   {"yearLow", price * 0.7}}}};
 }
 
+// Points of one interval ending at 2024-01-15T16:00:00Z: a steady walk from
+// the previous close to the price, with a small repeating wobble.
+json intervalPoints(double from, double to, int interval) {
+    struct Span {
+        int count;
+        double step;  // seconds between points
+    };
+    static constexpr Span spans[] = {{27, 900},        {40, 9 * 3600},      {22, 86400},
+                                     {64, 86400},      {126, 86400},        {52, 7 * 86400},
+                                     {104, 7 * 86400}, {60, 30.44 * 86400}, {120, 30.44 * 86400}};
+    const Span& span = spans[std::clamp(interval, 0, 8)];
+    // Longer intervals start further from today's price.
+    double start = interval == 0 ? from : to * (1 - 0.04 * interval);
+    constexpr double kEnd = 1705334400;  // 2024-01-15T16:00:00Z
+    json points = json::array();
+    for (int i = 0; i < span.count; ++i) {
+        double t = static_cast<double>(i) / (span.count - 1);
+        double close =
+            start + (to - start) * t + to * (0.012 * std::sin(i * 0.7) + 0.005 * std::sin(i * 2.3));
+        std::time_t when = static_cast<std::time_t>(kEnd - (span.count - 1 - i) * span.step);
+        char time[32];
+        std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&when));
+        points.push_back({{"time", time}, {"close", close}, {"volume", 1000 * (1 + (i * 3) % 11)}});
+    }
+    return points;
+}
+
 }  // namespace
 
 json QuoteServer::defaultFixtures() {
     json quotes = json::array({
         quote("ALPH", "Alphane Industries", "Nordvik", true, 0, 184.25, 2.15, 2.9e12),
         quote("BRVO", "Bravolt Energy", "Nordvik", true, 0, 61.40, -0.85, 4.1e10),
-        quote("CRLN", "Carlinth Foods", "Halvern", true, 0, 23.10, 0.12, 7.5e9),
-        quote("DLTA", "Deltamere Bank", "Halvern", true, 0, 47.95, -1.30, 1.6e11),
+        quote("CRLN", "Carlinth Foods", "Halvern", false, 0, 23.10, 0.12, 7.5e9),
+        quote("DLTA", "Deltamere Bank", "Halvern", false, 0, 47.95, -1.30, 1.6e11),
         quote("ECHO", "Echovale Systems", "Nordvik", true, 0, 312.80, 5.60, 8.2e11),
     });
+    // The closed exchange's last quotes are from the evening before.
+    for (auto& q : quotes) {
+        if (!q["exchange"]["open"].get<bool>())
+            q["time"] = "2024-01-12T21:00:00Z";
+    }
+    // An index: no market capitalisation, earnings ratio or yield.
+    json index = quote("^NRDX", "Nordvik Composite", "Nordvik", true, 0, 4821.37, -12.64, 0);
+    index.erase("marketCap");
+    index["statistics"].erase("peRatio");
+    index["statistics"].erase("dividendYield");
+    quotes.push_back(index);
     json news = json::object();
     json charts = json::object();
     for (const auto& q : quotes) {
@@ -77,17 +117,12 @@ json QuoteServer::defaultFixtures() {
                           {"source", "Daily Ledger"},
                           {"date", "2024-01-14T17:05:00Z"},
                           {"url", "https://news.example/" + s + "/analysts"}}});
-        json points = json::array();
-        double base = q["price"].get<double>() - q["change"].get<double>();
-        for (int i = 0; i < 8; ++i) {
-            char time[32];
-            std::snprintf(time, sizeof time, "2024-01-15T%02d:30:00Z", 9 + i / 2);
-            points.push_back({{"time", time},
-                              {"close", base + q["change"].get<double>() * i / 7.0 +
-                                            base * 0.004 * ((i * 5) % 3 - 1)},
-                              {"volume", 1000 * (i + 1)}});
-        }
-        charts[s] = points;
+        double price = q["price"].get<double>();
+        double previous = price - q["change"].get<double>();
+        json byInterval = json::object();
+        for (int interval = 0; interval <= 8; ++interval)
+            byInterval[std::to_string(interval)] = intervalPoints(previous, price, interval);
+        charts[s] = byInterval;
     }
     return json{{"quotes", quotes}, {"news", news}, {"charts", charts}};
 }
@@ -183,6 +218,14 @@ void QuoteServer::setNews(const std::string& symbol, const json& items) {
 void QuoteServer::setChart(const std::string& symbol, const json& points) {
     std::lock_guard lock(mutex_);
     fixtures_["charts"][symbol] = points;
+}
+
+void QuoteServer::setChart(const std::string& symbol, int interval, const json& points) {
+    std::lock_guard lock(mutex_);
+    json& series = fixtures_["charts"][symbol];
+    if (!series.is_object())
+        series = json::object();
+    series[std::to_string(interval)] = points;
 }
 
 void QuoteServer::setFailure(Failure failure, const std::string& endpoint) {
@@ -287,7 +330,10 @@ QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
     } else if (endpoint == "chart") {
         std::string symbol = upper(param("symbol"));
         int interval = std::atoi(param("interval").c_str());
-        json points = fixtures_["charts"].value(symbol, json::array());
+        // One series for every interval, or one per interval ("0" to "8").
+        json series = fixtures_["charts"].value(symbol, json::array());
+        json points =
+            series.is_object() ? series.value(std::to_string(interval), json::array()) : series;
         body = {{"symbol", symbol}, {"interval", interval}, {"points", points}};
     } else if (endpoint == "news") {
         std::string symbol = upper(param("symbol"));

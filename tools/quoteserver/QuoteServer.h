@@ -26,7 +26,11 @@ class QuoteServer {
   public:
     enum class Failure { None, ServerError, Malformed, WrongType, Truncated };
 
-    // The built-in fixtures (five symbols on two exchanges) unless others are given.
+    // The built-in fixtures unless others are given: five stocks on an open and
+    // a closed exchange (whose quotes are from the evening before) and an
+    // index without market cap, P/E or yield, all with statistics, news and
+    // charts of the nine intervals (0 the day to 8 ten years, ending on
+    // 2024-01-15).
     explicit QuoteServer(nlohmann::json fixtures = defaultFixtures());
     ~QuoteServer();
     QuoteServer(const QuoteServer&) = delete;
@@ -46,7 +50,8 @@ class QuoteServer {
     // news items or chart points of a symbol.
     void setQuote(const nlohmann::json& quote);
     void setNews(const std::string& symbol, const nlohmann::json& items);
-    void setChart(const std::string& symbol, const nlohmann::json& points);
+    void setChart(const std::string& symbol, const nlohmann::json& points);  // every interval
+    void setChart(const std::string& symbol, int interval, const nlohmann::json& points);
 
     // Failures for every endpoint ("" ) or one ("quotes", "chart", "news", "search").
     void setFailure(Failure failure, const std::string& endpoint = "");

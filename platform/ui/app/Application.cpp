@@ -626,6 +626,7 @@ bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
         if (window->screen() == screen)
             onScreen.push_back(window);
     }
+    double barHeight = statusBarFrame().height();
     auto turn = [screen, target] { screen->setOrientation(target); };
     if (auto& runner = sizeTransitionRunner()) {
         runner(onScreen, newSize, turn);
@@ -635,6 +636,11 @@ bool Application::rotateToInterfaceOrientation(InterfaceOrientation orientation)
     // A runner that forgot to turn the screen still leaves it turned.
     if (screen->orientation() != target)
         turn();
+    if (statusBarFrame().height() != barHeight) {
+        base::NotificationCenter::defaultCenter().post(
+            StatusBarHeightDidChangeNotification, shared_from_this(),
+            {{StatusBarHeightChangeDurationKey, RotationDuration}});
+    }
     return true;
 }
 

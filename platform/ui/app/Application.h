@@ -99,6 +99,11 @@ class Application : public Responder {
     static constexpr const char* WillEnterForegroundNotification =
         "ApplicationWillEnterForegroundNotification";
     static constexpr const char* WillTerminateNotification = "ApplicationWillTerminateNotification";
+    // Posted when turning the interface changes the status bar's height; the
+    // user info holds the change's duration in seconds (a double).
+    static constexpr const char* StatusBarHeightDidChangeNotification =
+        "ApplicationStatusBarHeightDidChangeNotification";
+    static constexpr const char* StatusBarHeightChangeDurationKey = "duration";
 
     // Seconds a backgrounded app may keep running its background tasks.
     static constexpr double BackgroundTaskAllowance = 30;

@@ -285,6 +285,27 @@ void VisualEffectView::blurBitmap(gfx::Bitmap& bitmap, double sigma) {
     bitmap.markDirty();
 }
 
+std::shared_ptr<gfx::Bitmap> VisualEffectView::blurredBackdrop(const gfx::Bitmap& backdrop,
+                                                               double sigma) {
+    // Blurring costs far more than comparing: what lies behind a bar seldom
+    // changes while the content in front of it moves.
+    for (const auto& memo : memos_) {
+        if (memo.blurred && memo.sigma == sigma && memo.backdrop->width() == backdrop.width() &&
+            memo.backdrop->height() == backdrop.height() &&
+            memo.backdrop->stride() == backdrop.stride() &&
+            std::memcmp(memo.backdrop->data(), backdrop.data(),
+                        static_cast<size_t>(backdrop.stride()) * backdrop.height()) == 0)
+            return memo.blurred;
+    }
+    BlurMemo& memo = memos_[nextMemo_];
+    nextMemo_ = (nextMemo_ + 1) % 2;
+    memo.backdrop = backdrop.copy();
+    memo.blurred = backdrop.copy();
+    memo.sigma = sigma;
+    blurBitmap(*memo.blurred, sigma);
+    return memo.blurred;
+}
+
 void VisualEffectView::draw(gfx::Context& context, const gfx::Rect&) {
     auto blur = std::dynamic_pointer_cast<BlurEffect>(effect_);
     if (!blur)
@@ -300,9 +321,7 @@ void VisualEffectView::draw(gfx::Context& context, const gfx::Rect&) {
     double sigma = blur->blurRadius();
     double outset = std::ceil(3 * sigma);
     auto backdrop = backdropImage(outset, scale);
-    auto pixels = backdrop->bitmap().copy();
-    blurBitmap(*pixels, sigma * scale);
-    gfx::Image blurred(pixels, scale);
+    gfx::Image blurred(blurredBackdrop(backdrop->bitmap(), sigma * scale), scale);
     context.save();
     context.clipToRect(b);
     context.drawImage(blurred, b.insetBy(-outset, -outset));

@@ -77,9 +77,18 @@ class VisualEffectView : public View {
 
   private:
     void applyEffect();
+    // The blur of the backdrop, reused while the backdrop's pixels stay the same.
+    std::shared_ptr<gfx::Bitmap> blurredBackdrop(const gfx::Bitmap& backdrop, double sigma);
 
     std::shared_ptr<VisualEffect> effect_;
     std::shared_ptr<View> contentView_;
+    // Two: a view also draws, at a lower scale, inside another blur's backdrop.
+    struct BlurMemo {
+        std::shared_ptr<gfx::Bitmap> backdrop, blurred;
+        double sigma = -1;
+    };
+    BlurMemo memos_[2];
+    int nextMemo_ = 0;
 };
 
 }  // namespace ui

@@ -31,12 +31,13 @@ TEST(ChartUpdater, LoadsCachesExpiresAndKeepsTheLastChartOnFailure) {
     EXPECT_EQ(env.server.lastQuery("chart"), "interval=8&symbol=BRVO") << "intervals stop at 8";
     auto chart = updater->chartData();
     ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->points().size(), 8u);
+    size_t fixturePoints = QuoteServer::defaultFixtures()["charts"]["BRVO"]["8"].size();
+    EXPECT_EQ(chart->points().size(), fixturePoints);
     EXPECT_EQ(StockManager::sharedManager().cachedChartData("BRVO", 8), chart);
     auto series = updater->dataSeries();
     ASSERT_TRUE(series);
     EXPECT_EQ((*series)["symbol"].asString(), "BRVO");
-    EXPECT_EQ((*series)["points"].size(), 8u);
+    EXPECT_EQ((*series)["points"].size(), fixturePoints);
     EXPECT_TRUE((*series)["points"][0]["time"].isDate());
     EXPECT_FALSE(chart->isExpired());
     env.clock->advance(ChartUpdater::kChartLifetime);

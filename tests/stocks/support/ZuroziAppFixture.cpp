@@ -37,6 +37,30 @@ ZuroziAppTest::~ZuroziAppTest() {
     base::RunLoop::main().runUntilIdle();
     unsetenv("SUITE_WATCH_SETTINGS");
     StocksController::setObservesHostReachability(true);
+    if (previousScreen_)
+        ui::Screen::setMain(previousScreen_);
+}
+
+void ZuroziAppTest::useDevice(const std::string& name) {
+    if (!previousScreen_)
+        previousScreen_ = ui::Screen::main();
+    auto device = ui::Screen::deviceNamed(name);
+    ASSERT_TRUE(device) << name;
+    ui::Screen::setMain(std::make_shared<ui::Screen>(*device));
+}
+
+void ZuroziAppTest::pass(double seconds) {
+    env.clock->advance(seconds);
+    base::RunLoop::main().runUntilIdle();
+    if (app && app->window())
+        app->window()->layoutIfNeeded();
+}
+
+void ZuroziAppTest::settleLoads() {
+    ASSERT_TRUE(runUntil([&] { return !controller()->isLoading(); }));
+    base::RunLoop::main().runUntilIdle();
+    if (app && app->window())
+        app->window()->layoutIfNeeded();
 }
 
 void ZuroziAppTest::setWatch(const std::string& systemVersion) {

@@ -16,6 +16,7 @@
 #include "Application.h"
 #include "StocksMainController.h"
 #include "platform/stocks/support/StocksTestEnvironment.h"
+#include "ui/views/Screen.h"
 #include "watch/Peer.h"
 
 namespace zurozi_testing {
@@ -32,6 +33,13 @@ class ZuroziAppTest : public testing::Test {
     std::shared_ptr<StocksMainController> controller() const {
         return StocksMainController::sharedStocksController();
     }
+    // The main screen becomes the named device ("414x736") until the test ends.
+    void useDevice(const std::string& name);
+    // Lets `seconds` pass on the manual clock (animations, delays), then lays
+    // the window out.
+    void pass(double seconds);
+    // Waits for the launch's quote, chart and news answers.
+    void settleLoads();
     // A peer connected to the app's watch session (after activation).
     std::unique_ptr<watch::Peer> connectPeer();
     bool runUntil(const std::function<bool()>& predicate) {
@@ -40,6 +48,7 @@ class ZuroziAppTest : public testing::Test {
 
     stocks_testing::StocksEnvironment env;
     std::shared_ptr<Application> app;
+    std::shared_ptr<ui::Screen> previousScreen_;
 };
 
 }  // namespace zurozi_testing

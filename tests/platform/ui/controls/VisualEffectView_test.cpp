@@ -133,3 +133,15 @@ TEST(VisualEffectView, BoxBlurKeepsFlatAreasAndSpreadsAnEdge) {
     EXPECT_LT(bitmap.rgba8(16, 2).r, mid);
     EXPECT_GT(bitmap.rgba8(24, 2).r, mid);
 }
+
+TEST(VisualEffectView, AChangedBackdropIsBlurredAgainAndAnUnchangedOneReused) {
+    Scene scene;
+    scene.effect(BlurEffectStyle::Light, {40, 150, 120, 100});
+    auto first = scene.window->snapshot();
+    auto again = scene.window->snapshot();
+    EXPECT_EQ(grey(pixelAt(*first, 100, 200)), grey(pixelAt(*again, 100, 200)));
+    // The black block leaves: the blur must not show it any more.
+    scene.black->setBackgroundColor(gfx::Color::white());
+    auto moved = scene.window->snapshot();
+    EXPECT_GT(grey(pixelAt(*moved, 60, 200)), grey(pixelAt(*first, 60, 200)) + 50);
+}

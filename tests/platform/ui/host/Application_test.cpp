@@ -11,6 +11,7 @@
 #include "base/DispatchQueue.h"
 #include "base/FileSystem.h"
 #include "base/Json.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "host/HostTestApp.h"
 #include "ui/app/FeedbackGenerator.h"
@@ -72,6 +73,31 @@ TEST_F(ApplicationTest, StatusBarHeightFollowsTheDevice) {
     EXPECT_EQ(application->statusBarFrame(), gfx::Rect());
     application->setStatusBarStyle(ui::StatusBarStyle::LightContent);
     EXPECT_EQ(application->statusBarStyle(), ui::StatusBarStyle::LightContent);
+}
+
+TEST_F(ApplicationTest, TurningAnnouncesAStatusBarOfAnotherHeightWithItsDuration) {
+    struct Case {
+        const char* device;
+        bool posted;
+    } cases[] = {{"375x667", true}, {"390x844", true}, {"1024x1366", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        useDevice(c.device, ui::ScreenOrientation::Portrait);
+        std::vector<double> durations;
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            ui::Application::StatusBarHeightDidChangeNotification, nullptr, nullptr,
+            [&](const base::Notification& n) {
+                const double* duration =
+                    n.userInfoValue<double>(ui::Application::StatusBarHeightChangeDurationKey);
+                durations.push_back(duration ? *duration : -1);
+            });
+        ASSERT_TRUE(
+            application->rotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight));
+        EXPECT_EQ(durations, c.posted ? std::vector<double>{ui::Application::RotationDuration}
+                                      : std::vector<double>{})
+            << "the tablet keeps its bar";
+        base::NotificationCenter::defaultCenter().removeObserver(token);
+    }
 }
 
 TEST_F(ApplicationTest, BackgroundTimeRunsOutOnTheClock) {
