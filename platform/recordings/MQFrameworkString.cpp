@@ -24,6 +24,11 @@ const std::map<std::string, std::string, std::less<>>& englishTexts() {
          "Your recordings could not be opened. Quit the app and try again."},
         {"NEW_RECORDING_DEFAULT_TITLE", "New Recording"},
         {"UNTITLED_RECORDING", "Untitled Recording"},
+        {"DONE_BUTTON_TITLE", "Done"},
+        {"RECORD_BUTTON_LABEL", "Record"},
+        {"PAUSE_RECORDING_BUTTON_LABEL", "Pause"},
+        {"PLAY_BUTTON_LABEL", "Play"},
+        {"PAUSE_PLAYBACK_BUTTON_LABEL", "Pause Playback"},
     };
     return texts;
 }
