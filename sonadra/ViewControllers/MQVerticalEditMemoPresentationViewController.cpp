@@ -261,9 +261,10 @@ void MQVerticalEditMemoPresentationViewController::pausePreview() {
     MQSavedRecordingPreviewController::sharedRecordingPreviewController()->pause();
 }
 
-void MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(
+bool MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(
     MQEditMemoViewController&) {
     dismissPresentedEditMemoViewControllerAnimated(true, nullptr);
+    return true;
 }
 
 void MQVerticalEditMemoPresentationViewController::recordingsTableViewControllerDidSelectRecording(

@@ -91,7 +91,7 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void viewDidAppear(bool animated) override;
 
     // MQEditMemoViewControllerDelegate:
-    void editMemoViewControllerDidFinish(MQEditMemoViewController& editMemoViewController) override;
+    bool editMemoViewControllerDidFinish(MQEditMemoViewController& editMemoViewController) override;
     // MQRecordingsTableViewDelegate:
     void recordingsTableViewControllerDidSelectRecording(
         MQRecordingsTableViewController& list,
