@@ -647,17 +647,23 @@ void MQEditMemoViewController::showRenameAlert(std::optional<std::string> title,
     });
     alertContext_->textField = alert->textFields().front();
     alertContext_->alert = alert;
-    alert->addAction(ui::AlertAction::actionWithTitle(cancelTitle, ui::AlertActionStyle::Cancel,
-                                                      [weak](ui::AlertAction&) {
-                                                          auto self = weak.lock();
-                                                          if (self && self->alertContext_)
-                                                              self->alertContext_->cancelAction();
-                                                      }));
+    alert->addAction(ui::AlertAction::actionWithTitle(
+        cancelTitle, ui::AlertActionStyle::Cancel, [weak](ui::AlertAction&) {
+            auto self = weak.lock();
+            if (!self || !self->alertContext_)
+                return;
+            // A copy: the action clears the
+            // context that holds it.
+            auto action = self->alertContext_->cancelAction;
+            action();
+        }));
     alert->addAction(ui::AlertAction::actionWithTitle(
         confirmationTitle, ui::AlertActionStyle::Default, [weak](ui::AlertAction&) {
             auto self = weak.lock();
-            if (self && self->alertContext_)
-                self->alertContext_->confirmationAction();
+            if (!self || !self->alertContext_)
+                return;
+            auto action = self->alertContext_->confirmationAction;
+            action();
         }));
     presentViewController(alert, true);
     std::weak_ptr<ui::TextField> field = alertContext_->textField;

@@ -14,11 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "recordings/MQAVState.h"
 #include "recordings/MQAVWaveformViewController.h"
 #include "recordings/MQCaptureSessionObserver.h"
+#include "recordings/MQComposition.h"
 #include "recordings/MQControlsView.h"
 #include "recordings/MQTimeRange.h"
 #include "ui/controllers/ViewController.h"
@@ -222,6 +224,7 @@ class MQEditMemoViewController : public ui::ViewController,
     // What an undo leaves for its redo, filled in once the undo completes.
     struct RedoHolder {
         std::shared_ptr<MQCompositionRedoItem> redoItem;
+        double takeDuration = 0;
     };
 
     std::shared_ptr<MQSavedRecording> savedRecording() const;
@@ -234,11 +237,12 @@ class MQEditMemoViewController : public ui::ViewController,
     void setActiveCaptureSession(const std::shared_ptr<MQCaptureSession>& session);
     void beginCaptureSession(MQTimeRange range, bool isOverdub);
     void endCaptureSession(std::function<void()> completion);
-    void registerCaptureUndo(MQTimeRange range, double takeDuration);
-    void undoCaptureFragment(MQTimeRange range, double takeDuration);
+    // `before`: the fragments the take started from.
+    void registerCaptureUndo(MQTimeRange range, std::vector<MQCompositionFragment> before);
+    void undoCaptureFragment(MQTimeRange range, std::vector<MQCompositionFragment> before);
     void redoCaptureFragment(MQTimeRange range,
-                             double takeDuration,
-                             std::shared_ptr<RedoHolder> holder);
+                             std::shared_ptr<RedoHolder> holder,
+                             std::vector<MQCompositionFragment> before);
     void reloadWaveform(double initialTime, bool resetPreview = true);
     void setSelectionEditing(bool selecting);
     void confirmTrim(bool keep);
@@ -282,6 +286,7 @@ class MQEditMemoViewController : public ui::ViewController,
     int64_t controlsConfiguration_ = 2;
     int64_t timeDisplayType_ = 1;
     double lastShownTime_ = -1;
+    double lastTakeDuration_ = 0;
     int timeWrites_ = 0;
     MQEditMemoDismissOptions dismissOptions_ = MQEditMemoDismissOptionsAll;
     bool canEnableDone_ = true;

@@ -94,6 +94,10 @@ void MQEditMemoViewController::beginCaptureSession(MQTimeRange range, bool isOve
     bool undoable = composition && composition->composedDuration() > 0;
     pausePreviewing();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
+    if (undoable) {
+        becomeFirstResponder();
+        registerCaptureUndo(range, composition->fragments());
+    }
     controller_->beginRecordingWithInputDevice(
         MQCaptureInputDevice::sharedCaptureDevice(), range, undoable, isOverdub,
         [weak](const std::shared_ptr<MQCaptureSession>& session,
@@ -149,13 +153,12 @@ void MQEditMemoViewController::setActiveCaptureSession(
 void MQEditMemoViewController::captureSessionDidFinish(MQCaptureSession& session, bool success) {
     if (waveform_->activeCaptureSession().get() != &session)
         return;
+    (void)success;
     MQTimeRange range = session.captureInsertionRange();
     double take = session.capturedDuration();
-    bool undoable = session.isUndoable() && success && take > 0 && controller_->canUndo();
+    lastTakeDuration_ = take;
     setActiveCaptureSession(nullptr);
     waveform_->setCurrentTime(range.begin + take);
-    if (undoable)
-        registerCaptureUndo(range, take);
     updateCanPreviewOrCaptureOrTrim();
 }
 
@@ -172,50 +175,65 @@ void MQEditMemoViewController::captureSessionDestinationFragmentDurationDidChang
 
 // --- Undo and redo of takes -------------------------------------------------------------
 
-void MQEditMemoViewController::registerCaptureUndo(MQTimeRange range, double take) {
+void MQEditMemoViewController::registerCaptureUndo(MQTimeRange range,
+                                                   std::vector<MQCompositionFragment> before) {
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     undo_->registerUndoWithTarget(
         this,
         base::weakBlock(
-            weak, [range, take](const auto& self) { self->undoCaptureFragment(range, take); }),
+            weak, [range, before](const auto& self) { self->undoCaptureFragment(range, before); }),
         appText("TITLE_FOR_OVERDUB_UNDO"));
 }
 
-void MQEditMemoViewController::undoCaptureFragment(MQTimeRange range, double take) {
+void MQEditMemoViewController::undoCaptureFragment(MQTimeRange range,
+                                                   std::vector<MQCompositionFragment> before) {
     countUsage("undo-captureFragment");
     auto holder = std::make_shared<RedoHolder>();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     undo_->registerUndoWithTarget(this,
                                   base::weakBlock(weak,
-                                                  [range, take, holder](const auto& self) {
-                                                      self->redoCaptureFragment(range, take,
-                                                                                holder);
+                                                  [range, holder, before](const auto& self) {
+                                                      self->redoCaptureFragment(range, holder,
+                                                                                before);
                                                   }),
                                   appText("TITLE_FOR_OVERDUB_REDO"));
-    controller_->performCompositionUndoWithCompletionBlock(
-        [weak, holder, range](std::shared_ptr<MQCompositionRedoItem> item,
-                              std::optional<base::Error> error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (error) {
-                MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
-                      "undo of a take failed: " + error->localizedDescription());
-                return;
-            }
-            holder->redoItem = std::move(item);
+    // The take ends first; one that captured nothing left nothing to take out.
+    endCaptureSession(base::weakBlock(weak, [holder, range, before](const auto& self) {
+        auto composition = self->controller_->composition();
+        if (!composition || composition->fragments() == before) {
             self->reloadWaveform(range.begin);
-        });
+            return;
+        }
+        holder->takeDuration = self->lastTakeDuration_;
+        std::weak_ptr<MQEditMemoViewController> again = self;
+        self->controller_->performCompositionUndoWithCompletionBlock(
+            [again, holder, range](std::shared_ptr<MQCompositionRedoItem> item,
+                                   std::optional<base::Error> error) {
+                auto screen = again.lock();
+                if (!screen)
+                    return;
+                if (error) {
+                    MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+                          "undo of a take failed: " + error->localizedDescription());
+                    return;
+                }
+                holder->redoItem = std::move(item);
+                screen->reloadWaveform(range.begin);
+            });
+    }));
 }
 
 void MQEditMemoViewController::redoCaptureFragment(MQTimeRange range,
-                                                   double take,
-                                                   std::shared_ptr<RedoHolder> holder) {
+                                                   std::shared_ptr<RedoHolder> holder,
+                                                   std::vector<MQCompositionFragment> before) {
     countUsage("redo-captureFragment");
-    registerCaptureUndo(range, take);
+    registerCaptureUndo(range, before);
+    if (!holder->redoItem)
+        return;
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
+    double end = range.begin + holder->takeDuration;
     controller_->performCompositionRedoWithRedoItem(
-        holder->redoItem, [weak, range, take](std::optional<base::Error> error) {
+        holder->redoItem, [weak, end](std::optional<base::Error> error) {
             auto self = weak.lock();
             if (!self)
                 return;
@@ -224,7 +242,7 @@ void MQEditMemoViewController::redoCaptureFragment(MQTimeRange range,
                       "redo of a take failed: " + error->localizedDescription());
                 return;
             }
-            self->reloadWaveform(range.begin + take);
+            self->reloadWaveform(end);
         });
 }
 
@@ -475,20 +493,22 @@ void MQEditMemoViewController::runTrim(bool keep,
                 screen->updateTrimProgress(fraction);
         });
     });
-    operation->setCompletionBlock([weakOperation, finish] {
-        base::DispatchQueue::main()->async([weakOperation, finish] {
-            auto op = weakOperation.lock();
-            bool success = op && op->success();
-            if (op)
-                op->setProgressUpdateBlock(nullptr);
+    auto succeeded = std::make_shared<bool>(false);
+    // Runs on the operation's thread, while the operation still exists.
+    operation->setCompletionBlock([weakOperation, finish, succeeded] {
+        auto op = weakOperation.lock();
+        bool success = op && op->success();
+        if (op)
+            op->setProgressUpdateBlock(nullptr);
+        base::DispatchQueue::main()->async([finish, succeeded, success] {
+            *succeeded = success;
             finish(success);
         });
     });
     std::string destinationURI = destination->uri();
-    endTrimReloadBlock_ = [weak, weakOperation, asCopy, destinationURI, redoTime] {
+    endTrimReloadBlock_ = [weak, succeeded, asCopy, destinationURI, redoTime] {
         auto self = weak.lock();
-        auto op = weakOperation.lock();
-        if (!self || !op || !op->success())
+        if (!self || !*succeeded)
             return;
         if (asCopy) {
             auto uri = base::URL::parse(destinationURI);
