@@ -140,7 +140,7 @@ void MQVerticalEditMemoPresentationViewController::viewWillLayoutSubviews() {
 void MQVerticalEditMemoPresentationViewController::layoutPanel() {
     auto b = view()->bounds();
     double top = view()->safeAreaInsets().top;
-    controls_->setTopPadding(0);
+    controls_->setTopPadding(metrics_->vDeltaControlsTopToNavigationBottom);
     double ch = controlsHeight();
     if (!transitioning_) {
         double containerY = top;
@@ -150,6 +150,8 @@ void MQVerticalEditMemoPresentationViewController::layoutPanel() {
             double y = top - pushOffset_;
             screenView->setFrame({{0, y}, {b.width(), height}});
             containerY = y + height - ch;
+            if (pushAnchor_ != NoAnchor)
+                pushAnchor_ = top + height;  // where the bottom rests
         }
         container_->setFrame({{0, containerY}, {b.width(), b.height() - containerY}});
     }
@@ -513,8 +515,6 @@ void MQVerticalEditMemoPresentationViewController::controlsViewDidChooseStartRec
             MQAVState state;
             state.captureState = MQAVCaptureStateCapturing;
             self->setAVState(state, true);
-            if (self->editScreen_)
-                self->hideEditScreen(false, nullptr);
             self->showEditScreen(controller, 0, true, nullptr);
             return true;
         },
