@@ -168,9 +168,14 @@ void MQEditMemoViewController::captureSessionRateDidChange(MQCaptureSession&, fl
     updateCanPreviewOrCaptureOrTrim();
 }
 
-void MQEditMemoViewController::captureSessionDestinationFragmentDurationDidChange(MQCaptureSession&,
-                                                                                  double) {
+void MQEditMemoViewController::captureSessionDestinationFragmentDurationDidChange(
+    MQCaptureSession& session,
+    double) {
     updateTimeDisplay();
+    // Done becomes possible once there is audio.
+    if (controls_)
+        controls_->setCanEnableDoneButton(session.captureDestinationComposedDuration() > 0 &&
+                                          (canEnableDone_ || controller_->savedRecordingURI()));
 }
 
 // --- Undo and redo of takes -------------------------------------------------------------

@@ -139,6 +139,11 @@ TEST_F(EditScreen, AnEmptyNewMemoClosesOnDoneAndOneWithAudioAsksToSave) {
     ASSERT_TRUE(memo);
     EXPECT_EQ(memo->dismissOptions(), 0u) << "captured while visible";
     advance(2);
+    EXPECT_TRUE(memo->controlsView()->doneButton()->isEnabled())
+        << "Done while capturing " << memo->controlsView()->canEnableDoneButton() << " config "
+        << memo->controlsView()->controlsConfiguration() << " dur "
+        << memo->waveformViewController()->duration() << " panel "
+        << panel()->canDismissNewRecordingPresentedMemoViewControllers();
     memo->pauseCapturing();
     settle();
     memo->controlsViewDidChooseDone(*memo->controlsView());
