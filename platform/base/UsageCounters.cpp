@@ -52,29 +52,38 @@ std::optional<Error> UsageCounters::set(const std::string& name, int64_t value) 
 Result<int64_t> UsageCounters::value(const std::string& name) const {
     if (!fileExists(directory_ / kFileName))
         return int64_t{0};
-    FileLock lock(directory_ / kLockName);
-    if (!lock.held())
-        return posixError(lock.error(), "lock " + (directory_ / kLockName).string());
-    auto counts = readCounts(directory_ / kFileName);
-    if (!counts)
-        return counts.error();
-    auto found = counts->find(name);
-    return found == counts->end() ? int64_t{0} : found->second.asInt64();
+    int64_t found = 0;
+    if (auto error = withLockedCounts([&](Value::Dictionary& counts) {
+            if (auto it = counts.find(name); it != counts.end())
+                found = it->second.asInt64();
+            return false;
+        }))
+        return *error;
+    return found;
 }
 
 std::optional<Error> UsageCounters::change(const std::string& name, int64_t amount, bool replace) {
     if (auto error = createDirectories(directory_))
         return error;
+    return withLockedCounts([&](Value::Dictionary& counts) {
+        int64_t current = 0;
+        if (auto it = counts.find(name); it != counts.end())
+            current = it->second.asInt64();
+        counts[name] = Value(replace ? amount : current + amount);
+        return true;
+    });
+}
+
+std::optional<Error> UsageCounters::withLockedCounts(
+    const std::function<bool(Value::Dictionary&)>& body) const {
     FileLock lock(directory_ / kLockName);
     if (!lock.held())
         return posixError(lock.error(), "lock " + (directory_ / kLockName).string());
     auto counts = readCounts(directory_ / kFileName);
     if (!counts)
         return counts.error();
-    int64_t current = 0;
-    if (auto found = counts->find(name); found != counts->end())
-        current = found->second.asInt64();
-    (*counts)[name] = Value(replace ? amount : current + amount);
+    if (!body(*counts))
+        return std::nullopt;
     return writeFileAtomically(directory_ / kFileName, toJSON(Value(std::move(*counts)), true),
                                0600);
 }

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "base/Error.h"
+#include "base/Value.h"
 
 namespace base {
 
@@ -30,6 +32,9 @@ class UsageCounters {
 
   private:
     std::optional<Error> change(const std::string& name, int64_t amount, bool replace);
+    // Runs body on the counts under the lock; its true writes them back.
+    std::optional<Error> withLockedCounts(
+        const std::function<bool(Value::Dictionary&)>& body) const;
 
     std::filesystem::path directory_;
 };

@@ -104,11 +104,11 @@ void MQEditMemoViewController::didCreate() {
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     waveform_ = base::make<MQAVWaveformViewController>(controller_->waveformDataSource(), weak);
     waveform_->setClipsTimeMarkersToDuration(false);
-    if (newlyCreated_) {
-        double length = MQTimeRangeDeltaWithUIPrecision(waveform_->visibleTimeRange());
-        waveform_->setVisibleTimeRange({-0.4, length - 0.4});
+    // The start shows a little in from the edge, where a selection handle can be reached.
+    double length = MQTimeRangeDeltaWithUIPrecision(waveform_->visibleTimeRange());
+    waveform_->setVisibleTimeRange({-0.4, length - 0.4});
+    if (newlyCreated_)
         waveform_->setAutocenterCurrentTimeIndicatorAlways(false);
-    }
     ui::ViewController::setTitle(MQFrameworkString("EDIT_MEMO_SCREEN_DEFAULT_NAVIGATION_TITLE"));
     addChildViewController(waveform_);
     waveform_->didMoveToParentViewController(shared_from_this());

@@ -243,6 +243,14 @@ class MQEditMemoViewController : public ui::ViewController,
     void redoCaptureFragment(MQTimeRange range,
                              std::shared_ptr<RedoHolder> holder,
                              std::vector<MQCompositionFragment> before);
+    // The composition controller's undo or redo, logged when it fails; the
+    // undo leaves its redo item in the holder.
+    void undoComposition(std::shared_ptr<RedoHolder> holder,
+                         const std::string& what,
+                         std::function<void(MQEditMemoViewController&)> done);
+    void redoComposition(std::shared_ptr<RedoHolder> holder,
+                         const std::string& what,
+                         double reloadTime);
     void reloadWaveform(double initialTime, bool resetPreview = true);
     void setSelectionEditing(bool selecting);
     void confirmTrim(bool keep);

@@ -210,21 +210,9 @@ void MQEditMemoViewController::undoCaptureFragment(MQTimeRange range,
             return;
         }
         holder->takeDuration = self->lastTakeDuration_;
-        std::weak_ptr<MQEditMemoViewController> again = self;
-        self->controller_->performCompositionUndoWithCompletionBlock(
-            [again, holder, range](std::shared_ptr<MQCompositionRedoItem> item,
-                                   std::optional<base::Error> error) {
-                auto screen = again.lock();
-                if (!screen)
-                    return;
-                if (error) {
-                    MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
-                          "undo of a take failed: " + error->localizedDescription());
-                    return;
-                }
-                holder->redoItem = std::move(item);
-                screen->reloadWaveform(range.begin);
-            });
+        self->undoComposition(holder, "take", [range](MQEditMemoViewController& screen) {
+            screen.reloadWaveform(range.begin);
+        });
     }));
 }
 
@@ -233,21 +221,47 @@ void MQEditMemoViewController::redoCaptureFragment(MQTimeRange range,
                                                    std::vector<MQCompositionFragment> before) {
     countUsage("redo-captureFragment");
     registerCaptureUndo(range, before);
-    if (!holder->redoItem)
-        return;
+    redoComposition(holder, "take", range.begin + holder->takeDuration);
+}
+
+void MQEditMemoViewController::undoComposition(
+    std::shared_ptr<RedoHolder> holder,
+    const std::string& what,
+    std::function<void(MQEditMemoViewController&)> done) {
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    double end = range.begin + holder->takeDuration;
-    controller_->performCompositionRedoWithRedoItem(
-        holder->redoItem, [weak, end](std::optional<base::Error> error) {
+    controller_->performCompositionUndoWithCompletionBlock(
+        [weak, holder, what, done](std::shared_ptr<MQCompositionRedoItem> item,
+                                   std::optional<base::Error> error) {
             auto self = weak.lock();
             if (!self)
                 return;
             if (error) {
                 MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
-                      "redo of a take failed: " + error->localizedDescription());
+                      "undo of a " + what + " failed: " + error->localizedDescription());
                 return;
             }
-            self->reloadWaveform(end);
+            holder->redoItem = std::move(item);
+            done(*self);
+        });
+}
+
+void MQEditMemoViewController::redoComposition(std::shared_ptr<RedoHolder> holder,
+                                               const std::string& what,
+                                               double reloadTime) {
+    if (!holder->redoItem)
+        return;
+    std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
+    controller_->performCompositionRedoWithRedoItem(
+        holder->redoItem, [weak, what, reloadTime](std::optional<base::Error> error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (error) {
+                MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+                      "redo of a " + what + " failed: " + error->localizedDescription());
+                return;
+            }
+            self->reloadWaveform(reloadTime);
         });
 }
 
@@ -546,22 +560,11 @@ void MQEditMemoViewController::undoTrim(int64_t mode, MQTimeRange range, double 
         undoActionName(mode, false));
     if (!selecting_)
         setSelectionEditing(true);
-    controller_->performCompositionUndoWithCompletionBlock(
-        [weak, holder, range](std::shared_ptr<MQCompositionRedoItem> item,
-                              std::optional<base::Error> error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (error) {
-                MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
-                      "undo of a trim failed: " + error->localizedDescription());
-                return;
-            }
-            holder->redoItem = std::move(item);
-            self->reloadWaveform(range.begin);
-            // The selection comes back as it was before the trim.
-            self->waveform_->setSelectedTimeRange(range, 0.3);
-        });
+    undoComposition(holder, "trim", [range](MQEditMemoViewController& screen) {
+        screen.reloadWaveform(range.begin);
+        // The selection comes back as it was before the trim.
+        screen.waveform_->setSelectedTimeRange(range, 0.3);
+    });
 }
 
 void MQEditMemoViewController::redoTrim(int64_t mode,
@@ -576,18 +579,7 @@ void MQEditMemoViewController::redoTrim(int64_t mode,
                                   const auto& self) { self->undoTrim(mode, range, redoTime); }),
         undoActionName(mode, true));
     cancelTrim();
-    controller_->performCompositionRedoWithRedoItem(
-        holder->redoItem, [weak, redoTime](std::optional<base::Error> error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (error) {
-                MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
-                      "redo of a trim failed: " + error->localizedDescription());
-                return;
-            }
-            self->reloadWaveform(redoTime);
-        });
+    redoComposition(holder, "trim", redoTime);
 }
 
 void MQEditMemoViewController::updateTrimProgress(double fraction) {
