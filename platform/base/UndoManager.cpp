@@ -12,18 +12,25 @@ UndoManager::UndoManager() : alive_(std::make_shared<bool>(true)) {}
 UndoManager::~UndoManager() = default;
 
 void UndoManager::registerUndo(Action action, const std::string& actionName) {
+    registerUndoWithTarget(nullptr, std::move(action), actionName);
+}
+
+void UndoManager::registerUndoWithTarget(const void* target,
+                                         Action action,
+                                         const std::string& actionName) {
     BASE_ASSERT(action != nullptr);
+    Entry entry{std::move(action), target};
     if (!isUndoRegistrationEnabled())
         return;
     if (undoing_ || redoing_) {
-        collecting_.actions.push_back(std::move(action));
+        collecting_.actions.push_back(std::move(entry));
         if (!actionName.empty())
             collecting_.name = actionName;
         return;
     }
     if (groupingLevel_ == 0) {
         if (!groupsByEvent_) {
-            push(undoStack_, Group{{std::move(action)}, actionName});
+            push(undoStack_, Group{{std::move(entry)}, actionName});
             redoStack_.clear();
             return;
         }
@@ -35,7 +42,7 @@ void UndoManager::registerUndo(Action action, const std::string& actionName) {
                 closeEventGroup();
         });
     }
-    open_.actions.push_back(std::move(action));
+    open_.actions.push_back(std::move(entry));
     if (!actionName.empty())
         open_.name = actionName;
 }
@@ -102,7 +109,7 @@ void UndoManager::replay(std::vector<Group>& from, bool undoing) {
         ~Reset() { flag = false; }
     } reset{flag};
     for (auto it = group.actions.rbegin(); it != group.actions.rend(); ++it)
-        (*it)();
+        it->action();
     flag = false;
     Group inverse = std::exchange(collecting_, Group{});
     if (!inverse.actions.empty())
@@ -134,6 +141,19 @@ void UndoManager::removeAllActions() {
     redoStack_.clear();
     open_.actions.clear();
     disabledCount_ = 0;
+}
+
+void UndoManager::removeAllActionsWithTarget(const void* target) {
+    auto removeFrom = [target](Group& group) {
+        std::erase_if(group.actions, [target](const Entry& e) { return e.target == target; });
+    };
+    for (auto* stack : {&undoStack_, &redoStack_}) {
+        for (auto& group : *stack)
+            removeFrom(group);
+        std::erase_if(*stack, [](const Group& group) { return group.actions.empty(); });
+    }
+    removeFrom(open_);
+    removeFrom(collecting_);
 }
 
 void UndoManager::disableUndoRegistration() {

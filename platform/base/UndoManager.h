@@ -11,6 +11,10 @@
 // registration outside a group opens one that the main run loop closes once
 // the work in hand is done, so one event's actions undo together.
 //
+// Targets: an action may name the object it acts on, so that object can take
+// its actions out (removeAllActionsWithTarget) when it goes or its history
+// stops making sense; groups left empty are dropped.
+//
 // Main thread only; not a command history with persistence.
 
 #include <cstddef>
@@ -33,6 +37,12 @@ class UndoManager {
     // Registers an action; a non-empty name also becomes the group's action name.
     // Ignored while registration is disabled.
     void registerUndo(Action action, const std::string& actionName = {});
+    // The same, on behalf of `target` (an identity only, never dereferenced).
+    void registerUndoWithTarget(const void* target,
+                                Action action,
+                                const std::string& actionName = {});
+    // Takes every action of `target` out of both stacks and the open group.
+    void removeAllActionsWithTarget(const void* target);
 
     void beginUndoGrouping();
     void endUndoGrouping();  // must match a beginUndoGrouping()
@@ -66,8 +76,12 @@ class UndoManager {
     bool isUndoRegistrationEnabled() const { return disabledCount_ == 0; }
 
   private:
+    struct Entry {
+        Action action;
+        const void* target = nullptr;
+    };
     struct Group {
-        std::vector<Action> actions;
+        std::vector<Entry> actions;
         std::string name;
     };
 

@@ -1,7 +1,6 @@
 #include "base/UserDefaults.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "base/Assert.h"
 #include "base/Clock.h"
 #include "base/Date.h"
+#include "base/FileLock.h"
 #include "base/FileSystem.h"
 #include "base/Logger.h"
 #include "base/Make.h"
@@ -55,33 +55,6 @@ Stamp stampOf(const fs::path& path) {
     return {true, info.st_dev, info.st_ino, info.st_size,
             int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
 }
-
-// An exclusive advisory lock on a file, held for the object's lifetime.
-class FileLock {
-  public:
-    explicit FileLock(const fs::path& path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ < 0)
-            return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-    }
-    ~FileLock() {
-        if (fd_ >= 0)
-            ::close(fd_);  // closing releases the lock
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-  private:
-    int fd_ = -1;
-};
 
 std::mutex& sharedDirectoryMutex() {
     static std::mutex mutex;

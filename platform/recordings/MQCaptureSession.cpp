@@ -1,5 +1,7 @@
 #include "recordings/MQCaptureSession.h"
 
+#include <cmath>
+
 #include "base/SelfReference.h"
 #include "base/Timer.h"
 #include "recordings/MQCaptureInputDevice.h"
@@ -105,6 +107,12 @@ void MQCaptureSession::markFinished(bool success) {
     state_ = MQAVCaptureStateFinished;
     for (auto& observer : observers_.allObjects())
         observer->captureSessionDidFinish(*this, success);
+}
+
+bool MQCaptureSession::canResumeCapturingAtCompositionDestinationTime(double time) const {
+    if (state_ != MQAVCaptureStatePaused)
+        return false;
+    return std::abs(time - (range_.begin + capturedDuration())) < 0.01;
 }
 
 MQAVState MQCaptureSession::AVState() const {

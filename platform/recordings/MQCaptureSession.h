@@ -46,6 +46,8 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
 
     void pauseCapturing();
     void resumeCapturing();
+    // Paused with its end at `time` (in the recording), so resuming continues there.
+    bool canResumeCapturingAtCompositionDestinationTime(double time) const;
     MQAVState AVState() const;
 
     void addCaptureSessionObserver(const std::shared_ptr<MQCaptureSessionObserver>& observer);
@@ -62,6 +64,10 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
     bool isOverdub() const { return overdub_; }
     const MQComposition& baseComposition() const { return base_; }
     const std::filesystem::path& fragmentPath() const { return fragmentPath_; }
+
+    // The length the recording may reach on a store demonstration device; 0: no limit.
+    double storeDemoTimeLimit() const { return storeDemoTimeLimit_; }
+    void setStoreDemoTimeLimit(double seconds) { storeDemoTimeLimit_ = seconds; }
 
     // Seconds of the take so far.
     double capturedDuration() const;
@@ -95,4 +101,5 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
     base::WeakSet<MQCaptureSessionObserver> observers_;
     int64_t state_ = MQAVCaptureStateIdle;
     bool writeFailed_ = false;
+    double storeDemoTimeLimit_ = 0;
 };

@@ -19,6 +19,8 @@ class MQLayoutMetrics {
     double hPresentedRecordMemoHeight = 0;
     // How far the secondary column's bar is inset on the left and the right.
     double hDetailNavigationBarInset = 0;
+    // Space above the panel's record controls, below the navigation bar.
+    double vDeltaControlsTopToNavigationBottom = 0;
     // The height of a recording row.
     double recordingRowHeight = 64;
     // The record button's diameter.

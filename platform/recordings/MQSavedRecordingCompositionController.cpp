@@ -95,8 +95,8 @@ void MQSavedRecordingCompositionController::beginRecordingWithInputDevice(
     if (!composition_)
         return fail(editError("the recording is gone"));
     if (!recording_) {
-        auto created = model_->createRecording(MQFrameworkString("NEW_RECORDING_DEFAULT_TITLE"),
-                                               base::Clock::current().now());
+        auto created = model_->createRecording(
+            model_->nextRecordingDefaultLabelWithCustomTitleBase(), base::Clock::current().now());
         if (!created)
             return fail(created.error());
         recording_ = *created;

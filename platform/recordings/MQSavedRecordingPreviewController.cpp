@@ -25,7 +25,7 @@ void MQSavedRecordingPreviewController::setCompositionController(
     if (controller == controller_)
         return;
     if (state_ != MQAVPreviewStateNotPlaying)
-        stop(false);
+        finishPlaying(false);
     controller_ = std::move(controller);
     pausedTime_ = 0;
 }
@@ -34,7 +34,7 @@ void MQSavedRecordingPreviewController::playWithTimeRange(MQTimeRange range,
                                                           double startTime,
                                                           const std::string& playbackContextName) {
     if (state_ != MQAVPreviewStateNotPlaying)
-        stop(false);
+        finishPlaying(false);
     auto composition = controller_ ? controller_->composition() : nullptr;
     if (!composition)
         return;
@@ -72,7 +72,7 @@ void MQSavedRecordingPreviewController::tick() {
         writtenFrame_ = due;
     }
     if (atEnd)
-        stop(true);
+        finishPlaying(true);
 }
 
 void MQSavedRecordingPreviewController::pause() {
@@ -80,10 +80,16 @@ void MQSavedRecordingPreviewController::pause() {
         return;
     tick();
     if (state_ != MQAVPreviewStateNotPlaying)
-        stop(false);
+        finishPlaying(false);
 }
 
-void MQSavedRecordingPreviewController::stop(bool reachedEnd) {
+void MQSavedRecordingPreviewController::stop() {
+    if (state_ != MQAVPreviewStateNotPlaying)
+        finishPlaying(false);
+    pausedTime_ = 0;
+}
+
+void MQSavedRecordingPreviewController::finishPlaying(bool reachedEnd) {
     pausedTime_ = reachedEnd ? range_.end : currentTime();
     state_ = MQAVPreviewStateNotPlaying;
     if (timer_) {

@@ -44,13 +44,15 @@ class MQSavedRecordingPreviewController
                            double startTime,
                            const std::string& playbackContextName);
     void pause();
+    // Ends playback and goes back to the start (a capture needs the audio).
+    void stop();
     double currentTime() const;
     MQAVState AVState() const;
     const std::string& playbackContextName() const { return contextName_; }
 
   private:
     void tick();
-    void stop(bool reachedEnd);
+    void finishPlaying(bool reachedEnd);
     void post();
 
     std::shared_ptr<MQSavedRecordingCompositionController> controller_;

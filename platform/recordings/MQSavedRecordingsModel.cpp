@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <set>
 
 #include "base/FileSystem.h"
 #include "base/Make.h"
@@ -12,6 +13,7 @@
 #include "base/UUID.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQComposition.h"
+#include "recordings/MQFrameworkString.h"
 #include "recordings/MQLog.h"
 
 namespace {
@@ -206,6 +208,22 @@ std::shared_ptr<MQSavedRecording> MQSavedRecordingsModel::recordingWithURIRepres
         return nullptr;
     auto it = byUUID_.find(*uuid);
     return it == byUUID_.end() ? nullptr : it->second;
+}
+
+std::string MQSavedRecordingsModel::nextRecordingDefaultLabelWithCustomTitleBase(
+    const std::optional<std::string>& base) const {
+    std::string stem =
+        base && !base->empty() ? *base : MQFrameworkString("NEW_RECORDING_DEFAULT_TITLE");
+    std::set<std::string> taken;
+    for (const auto& recording : recordings_)
+        taken.insert(recording->title());
+    if (!taken.count(stem))
+        return stem;
+    for (int n = 2;; ++n) {
+        std::string candidate = stem + " " + std::to_string(n);
+        if (!taken.count(candidate))
+            return candidate;
+    }
 }
 
 base::Result<std::shared_ptr<MQSavedRecording>> MQSavedRecordingsModel::createRecording(

@@ -67,6 +67,11 @@ class MQSavedRecordingsModel : public std::enable_shared_from_this<MQSavedRecord
         return recordingWithURIRepresentation(uri.absoluteString());
     }
 
+    // A title no recording has yet: the base ("New Recording" when none), else
+    // the base with the first free number from 2 ("New Recording 2").
+    std::string nextRecordingDefaultLabelWithCustomTitleBase(
+        const std::optional<std::string>& base = std::nullopt) const;
+
     // A new row and its empty folder.
     base::Result<std::shared_ptr<MQSavedRecording>> createRecording(const std::string& title,
                                                                     std::optional<base::Date> date);

@@ -61,3 +61,18 @@ int64_t MQTestCreateDebugRecordingCount() {
     long long count = std::strtoll(text->c_str(), &end, 10);
     return end && *end == '\0' ? count : 0;
 }
+
+bool MQIsRunningInStoreDemoMode() {
+    return base::UserDefaults::standardUserDefaults()->boolForKey("MQStoreDemoMode");
+}
+
+bool MQTestEditInTrimSheetAllowed() {
+    return base::UserDefaults::standardUserDefaults()->boolForKey("MQTestEditInTrimSheetAllowed");
+}
+
+int64_t MQTestEditInTrimSheetAllowedGetDefaultOption() {
+    auto defaults = base::UserDefaults::standardUserDefaults();
+    if (!defaults->objectForKey("MQTestEditInTrimSheetAllowedGetDefaultOption"))
+        return -1;
+    return defaults->integerForKey("MQTestEditInTrimSheetAllowedGetDefaultOption");
+}

@@ -12,6 +12,11 @@
 //                                           of a microphone (headless runs)
 //   MQTestPlaybackOutputFile                a WAV file that headless playback writes
 //   MQTestCreateDebugRecordingCount         synthesized recordings made at launch
+//   MQStoreDemoMode                         bool: a store demonstration device, whose
+//                                           memos stop at MQDemoRecordingSessionTimeLimit
+//   MQTestEditInTrimSheetAllowed            bool: the panel asks how to open a memo
+//   MQTestEditInTrimSheetAllowedGetDefaultOption  integer; the choice made for it
+//                                           (absent or negative: none)
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +25,8 @@
 
 inline constexpr int64_t MQNotFound = std::numeric_limits<int64_t>::max();
 inline constexpr double MQDefaultResetNavigationStateThresholdSeconds = 480;
+// Seconds a memo may reach on a store demonstration device.
+inline constexpr double MQDemoRecordingSessionTimeLimit = 60;
 
 bool MQTestAlwaysShowLockScreenPlugin();
 // MQNotFound when unset.
@@ -28,3 +35,6 @@ double MQTestResetNavigationStateThresholdSeconds();
 std::optional<std::filesystem::path> MQTestCaptureInputFile();
 std::optional<std::filesystem::path> MQTestPlaybackOutputFile();
 int64_t MQTestCreateDebugRecordingCount();
+bool MQIsRunningInStoreDemoMode();
+bool MQTestEditInTrimSheetAllowed();
+int64_t MQTestEditInTrimSheetAllowedGetDefaultOption();

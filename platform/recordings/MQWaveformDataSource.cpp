@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "recordings/MQAudioFile.h"
+#include "recordings/MQCaptureSession.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 
 MQWaveformDataSource::MQWaveformDataSource(
@@ -11,7 +13,16 @@ MQWaveformDataSource::MQWaveformDataSource(
 
 std::shared_ptr<const MQComposition> MQWaveformDataSource::capturedComposition() const {
     auto controller = controller_.lock();
-    return controller ? controller->composition() : nullptr;
+    if (!controller)
+        return nullptr;
+    // A take being captured shows in place, over the range it replaces.
+    if (auto session = controller->activeCaptureSession()) {
+        const auto& range = session->captureInsertionRange();
+        return std::make_shared<MQComposition>(session->baseComposition().replacingRange(
+            MQFramesForSeconds(range.begin), MQFramesForSeconds(range.end),
+            session->capturedFragment()));
+    }
+    return controller->composition();
 }
 
 double MQWaveformDataSource::duration() const {

@@ -18,9 +18,9 @@ class RecorderApp : public ui::Application {
     void applicationDidResume();
 
     // The platform is about to show its shake-to-undo alert; the alert's identity is `alert`.
-    void showEditAlertViewWithUndoManager(const void* alert);
+    void showEditAlertViewWithUndoManager(const void* alert) override;
     // The alert went away; `cancelled` when its cancel button was chosen.
-    void editAlertViewDidDismiss(const void* alert, bool cancelled);
+    void editAlertViewDidDismiss(const void* alert, bool cancelled) override;
 
   private:
     const void* undoAlertView_ = nullptr;

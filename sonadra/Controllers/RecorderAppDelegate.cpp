@@ -17,6 +17,7 @@
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
+#include "base/UsageCounters.h"
 #include "base/UserDefaults.h"
 #include "recordings/MQApplicationMain.h"
 #include "recordings/MQAudioSessionRoutingAssertion.h"
@@ -42,6 +43,12 @@
 #include "ui/views/WindowSecurity.h"
 
 namespace {
+
+void countUsage(const std::string& name) {
+    if (auto error = base::UsageCounters::standard().add(name))
+        MQLog(MQLogCategory::Default, MQLogLevelError, "RecorderAppDelegate",
+              "cannot count " + name + ": " + error->localizedDescription());
+}
 
 constexpr const char* kLogFile = "RecorderAppDelegate";
 
@@ -236,6 +243,8 @@ void RecorderAppDelegate::didEnterBackground(ui::Application& application) {
     sharedModel()->saveIfNecessary();
     application.setShortcutItems(activeQuickActions());
     auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    if (preview->AVState().isPreviewActive())
+        countUsage("appSuspendedWhilePreviewing");
     preview->pause();
     auto routes = MQAudioSessionRoutingController::sharedRouteController();
     routes->removeRouteAssertion(foregroundRoute_);
@@ -371,6 +380,7 @@ bool RecorderAppDelegate::openURL(ui::Application&,
             url.path(), uri->path()));
         return false;
     }
+    countUsage("shareRecording-receive");
     root_->selectRecordingWithCompositionController(controller, true, nullptr);
     return true;
 }

@@ -33,6 +33,9 @@ class MQRecordingsTableViewController : public ui::TableViewController {
     void setShowsExpandedContentWhenSelected(bool shows) { showsExpanded_ = shows; }
     bool isEditingEnabled() const { return editingEnabled_; }
     void setEditingEnabled(bool enabled) { editingEnabled_ = enabled; }
+    // Whether a selected row shows its playback controls (the panel hides them).
+    bool playbackControlsHidden() const { return playbackControlsHidden_; }
+    void setPlaybackControlsHidden(bool hidden) { playbackControlsHidden_ = hidden; }
     bool isSelectionEnabled() const { return selectionEnabled_; }
     void setSelectionEnabled(bool enabled);
 
@@ -73,6 +76,7 @@ class MQRecordingsTableViewController : public ui::TableViewController {
     bool showsExpanded_ = true;
     bool editingEnabled_ = true;
     bool selectionEnabled_ = true;
+    bool playbackControlsHidden_ = false;
     std::shared_ptr<MQSavedRecording> selectedRecording_;
     std::shared_ptr<MQSavedRecordingCompositionController> selectedController_;
     std::shared_ptr<base::ObserverToken> modelObserver_;

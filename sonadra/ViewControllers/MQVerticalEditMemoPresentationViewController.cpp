@@ -1,10 +1,18 @@
 #include "MQVerticalEditMemoPresentationViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "MQRecordingsTableViewController.h"
+#include "base/Assert.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "base/NotificationCenter.h"
+#include "base/ObserverToken.h"
 #include "base/SelfReference.h"
+#include "recordings/MQCaptureInputDevice.h"
+#include "recordings/MQCaptureSession.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -12,23 +20,31 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
-#include "ui/controls/Button.h"
 #include "ui/controls/NavigationItem.h"
+#include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/lists/TableView.h"
 #include "ui/views/View.h"
 
 namespace {
 
-bool sameRecording(const std::shared_ptr<MQSavedRecordingCompositionController>& a,
-                   const std::shared_ptr<MQSavedRecordingCompositionController>& b) {
-    if (a == b)
-        return true;
-    if (!a || !b)
-        return false;
-    auto ua = a->savedRecordingURI(), ub = b->savedRecordingURI();
-    return ua && ub && *ua == *ub;
+std::shared_ptr<MQSavedRecordingsModel> sharedModel() {
+    return MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
 }
 
-// Lays out the list above the record controls; an edit screen covers it all.
+std::shared_ptr<MQSavedRecording> recordingFor(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    if (!controller || !controller->savedRecordingURI())
+        return nullptr;
+    return sharedModel()->recordingWithURIRepresentation(*controller->savedRecordingURI());
+}
+
+std::optional<std::string> uriOf(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    if (!controller || !controller->savedRecordingURI())
+        return std::nullopt;
+    return controller->savedRecordingURI()->absoluteString();
+}
+
 class PanelView final : public ui::View {
   public:
     std::string className() const override { return "MQVerticalEditMemoPresentationView"; }
@@ -37,6 +53,7 @@ class PanelView final : public ui::View {
         if (onLayout)
             onLayout();
     }
+    void safeAreaInsetsDidChange() override { setNeedsLayout(); }
 };
 
 }  // namespace
@@ -44,84 +61,138 @@ class PanelView final : public ui::View {
 MQVerticalEditMemoPresentationViewController::MQVerticalEditMemoPresentationViewController()
     : metrics_(MQLayoutMetrics::defaultMetrics()) {}
 
+MQVerticalEditMemoPresentationViewController::~MQVerticalEditMemoPresentationViewController() {
+    if (push_) {
+        push_->removeAllTargets();
+        push_->setEnabled(false);
+    }
+}
+
+void MQVerticalEditMemoPresentationViewController::didCreate() {
+    ui::ViewController::didCreate();
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    list_ = base::make<MQRecordingsTableViewController>(ui::TableViewStyle::Plain);
+    list_->setShowsExpandedContentWhenSelected(true);
+    list_->setShowsSelection(false);
+    list_->setDelegate(weak);
+    push_ = base::make<ui::PanGestureRecognizer>();
+    push_->addTarget(base::weakBlock(weak, [](const auto& self, ui::GestureRecognizer& r) {
+        auto& pan = static_cast<ui::PanGestureRecognizer&>(r);
+        if (!self->isViewLoaded())
+            return;
+        double y = pan.locationInView(self->view().get()).y;
+        double vy = pan.velocityInView(self->view().get()).y;
+        self->handlePush(y, vy, pan.state() == ui::GestureRecognizer::State::Ended);
+    }));
+    push_->setDelegate(weak);
+    ui::ViewController::setTitle(
+        base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
+    previewObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        MQSavedRecordingPreviewController::DidChangeNotification, nullptr,
+        base::DispatchQueue::main(),
+        base::weakBlock(weak, [](const auto& self, const base::Notification&) {
+            auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+            MQAVState state = self->state_;
+            state.previewState = preview->AVState().previewState;
+            self->setAVState(state, false);
+        }));
+}
+
+// --- View -------------------------------------------------------------------------------
+
 void MQVerticalEditMemoPresentationViewController::loadView() {
     auto view = base::make<PanelView>();
     view->setBackgroundColor(MQUIConfiguration::defaultConfiguration()->backgroundColor);
-    setView(view);
     std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
     view->onLayout = base::weakBlock(weak, [](const auto& self) { self->layoutPanel(); });
-
-    list_ = base::make<MQRecordingsTableViewController>();
-    list_->setDelegate(weak);
-    addChildViewController(list_);
-    view->addSubview(list_->view());
-    list_->didMoveToParentViewController(shared_from_this());
-    list_->view()->setHidden(!tableVisible_);
+    setView(view);
+    ui::View::performWithoutAnimation([&] {
+        container_ = base::make<ui::View>();
+        container_->setBackgroundColor(gfx::Color::black());
+        controls_ = base::make<MQControlsView>();
+        controls_->setControlsConfiguration(1);
+        controls_->setCanEnablePreviewButton(false);
+        controls_->setDelegate(weak);
+        addChildViewController(list_);
+        container_->addSubview(list_->view());
+        container_->addSubview(controls_);
+        list_->didMoveToParentViewController(shared_from_this());
+        list_->view()->setAlpha(tableVisible_ ? 1 : 0);
+        view->addSubview(container_);
+    });
     updateNavigationItem();
-
-    recordButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    recordButton_->setBackgroundColor(MQUIConfiguration::defaultConfiguration()->recordColor);
-    recordButton_->setTitle(base::localizedString("RECORD", "Localizable", "Record"),
-                            ui::ControlStateNormal);
-    recordButton_->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
-    recordButton_->setAccessibilityLabel(base::localizedString("RECORD", "Localizable", "Record"));
-    recordButton_->addTarget(
-        [weak](ui::Control&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->presentEditMemoControllerWithCompositionController(
-                nullptr, true, true, [weak](bool shown) {
-                    auto panel = weak.lock();
-                    if (shown && panel && panel->editScreen_)
-                        panel->editScreen_->beginOrResumeCapturing();
-                });
-        },
-        ui::ControlEventTouchUpInside);
-    view->addSubview(recordButton_);
 }
 
-void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
-    auto item = navigationItem();
-    if (editScreen_) {
-        item->setTitle(editScreen_->title());
-        item->setLeftBarButtonItem(nullptr);
-    } else {
-        item->setTitle(
-            base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable", std::string()));
-        item->setLeftBarButtonItem(tableVisible_ && list_ ? list_->editButtonItem() : nullptr);
-    }
-    if (navigationItemChanged_)
-        navigationItemChanged_();
+double MQVerticalEditMemoPresentationViewController::presentedHeight() const {
+    double height = metrics_->hPresentedRecordMemoHeight;
+    auto loaded = viewIfLoaded();
+    return height > 0 ? height : (loaded ? loaded->bounds().width() : 0);
+}
+
+double MQVerticalEditMemoPresentationViewController::controlsHeight() const {
+    return controls_ ? controls_->intrinsicContentSize().height : 0;
+}
+
+void MQVerticalEditMemoPresentationViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
 }
 
 void MQVerticalEditMemoPresentationViewController::layoutPanel() {
     auto b = view()->bounds();
-    double controls = metrics_->recordControlsHeight;
-    double diameter = metrics_->recordButtonDiameter;
-    double bottom = b.height() - view()->safeAreaInsets().bottom;
-    if (list_)
-        list_->view()->setFrame({{0, 0}, {b.width(), std::max(0.0, bottom - controls)}});
-    recordButton_->setFrame(
-        {{(b.width() - diameter) / 2, bottom - controls + (controls - diameter) / 2},
-         {diameter, diameter}});
-    recordButton_->setCornerRadius(diameter / 2);
-    if (editScreen_ && editScreen_->isViewLoaded())
-        editScreen_->view()->setFrame(b);
+    double top = view()->safeAreaInsets().top;
+    controls_->setTopPadding(metrics_->vDeltaControlsTopToNavigationBottom);
+    double ch = controlsHeight();
+    if (!transitioning_) {
+        double containerY = top;
+        if (editScreen_ && editScreen_->isViewLoaded()) {
+            auto screenView = editScreen_->view();
+            double height = presentedHeight();
+            double y = top - pushOffset_;
+            screenView->setFrame({{0, y}, {b.width(), height}});
+            containerY = y + height - ch;
+            if (pushAnchor_ != NoAnchor)
+                pushAnchor_ = top + height;  // where the bottom rests
+        }
+        container_->setFrame({{0, containerY}, {b.width(), b.height() - containerY}});
+    }
+    auto c = container_->bounds();
+    controls_->setFrame({{0, 0}, {c.width(), ch}});
+    list_->view()->setFrame({{0, ch}, {c.width(), std::max(0.0, b.height() - top - ch)}});
+}
+
+void MQVerticalEditMemoPresentationViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    controls_->setButtonFontForUISize(traitCollection().effectiveContentSizeCategory());
+    if (shouldInitiallyShowRecordView_) {
+        presentEditMemoControllerWithCompositionController(nullptr, true, false, nullptr);
+        shouldInitiallyShowRecordView_ = false;
+    }
 }
 
 void MQVerticalEditMemoPresentationViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (list_)
-        list_->reloadModelData();
+    list_->reloadModelData();
 }
 
 void MQVerticalEditMemoPresentationViewController::setTableViewControllerVisible(bool visible) {
+    if (visible == tableVisible_)
+        return;
     tableVisible_ = visible;
-    if (list_)
-        list_->view()->setHidden(!visible);
+    if (isViewLoaded())
+        list_->view()->setAlpha(visible ? 1 : 0);
+    if (editScreen_)
+        editScreen_->controlsView()->setShowsBottomSeparatorLine(visible);
     if (isViewLoaded())
         updateNavigationItem();
+}
+
+void MQVerticalEditMemoPresentationViewController::
+    setCanDismissNewRecordingPresentedMemoViewControllers(bool can) {
+    if (can == canDismissNew_)
+        return;
+    canDismissNew_ = can;
+    if (editScreen_)
+        editScreen_->setCanEnableDoneButton(can);
 }
 
 void MQVerticalEditMemoPresentationViewController::setLayoutMetrics(
@@ -139,12 +210,14 @@ std::shared_ptr<MQSavedRecordingCompositionController>
 MQVerticalEditMemoPresentationViewController::recordingBeingInspectedCompositionController() const {
     if (editScreen_)
         return editScreen_->compositionController();
-    return list_ ? list_->selectedRecordingCompositionController() : nullptr;
+    return list_->selectedRecordingCompositionController();
 }
 
 bool MQVerticalEditMemoPresentationViewController::canDismissForIdleEvent() const {
     return !editScreen_ || editScreen_->canDismissForIdleEvent();
 }
+
+// --- Opening and closing edit screens -------------------------------------------------------
 
 void MQVerticalEditMemoPresentationViewController::
     presentEditMemoControllerWithCompositionController(
@@ -152,67 +225,200 @@ void MQVerticalEditMemoPresentationViewController::
         bool force,
         bool animated,
         BoolCompletion completion) {
-    (void)animated;
+    auto recording = recordingFor(controller);
+    if (!force && controller && !recording) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (!controller)
+        controller =
+            MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    openEditScreen(std::move(controller), recording != nullptr, force, animated,
+                   std::move(completion));
+}
+
+void MQVerticalEditMemoPresentationViewController::openEditScreen(
+    std::shared_ptr<MQSavedRecordingCompositionController> controller,
+    bool hasRecording,
+    bool force,
+    bool animated,
+    BoolCompletion completion) {
+    bool effectiveForce = force || (shouldInitiallyShowRecordView_ && !editScreen_);
+    auto uri = uriOf(controller);
+    if (editScreen_ && uri && uriOf(editScreen_->compositionController()) == uri &&
+        !effectiveForce) {
+        if (completion)
+            completion(true);
+        return;
+    }
+    bool goOn = hasRecording ? (effectiveForce || !editScreen_) : effectiveForce;
+    if (!goOn) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (editScreen_) {
+        // Callers take the current screen away first; a forced request does it here.
+        std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+        auto screen = editScreen_;
+        prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(
+            [weak, controller, animated, completion](bool) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                self->hideEditScreen(false, nullptr);
+                self->showEditScreen(controller, MQEditMemoDismissOptionAllowsPush, animated,
+                                     completion);
+            });
+        return;
+    }
+    showEditScreen(controller,
+                   animated ? MQEditMemoDismissOptionAllowsPush : MQEditMemoDismissOptionsAll,
+                   animated, std::move(completion));
+}
+
+void MQVerticalEditMemoPresentationViewController::showEditScreen(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
+    MQEditMemoDismissOptions options,
+    bool animated,
+    BoolCompletion completion) {
+    BASE_ASSERT(!editScreen_, "hide the already presented view controller first");
     loadViewIfNeeded();
-    if (!force && editScreen_ && controller &&
-        sameRecording(editScreen_->compositionController(), controller)) {
-        if (completion)
-            completion(true);
-        return;
-    }
-    if (!controller && !force && !editScreen_) {
-        if (completion)
-            completion(true);
-        return;
-    }
+    shouldInitiallyShowRecordView_ = false;
+    activeController_ = controller;
+    activeSession_ = controller->activeCaptureSession();
+    auto screen = base::make<MQEditMemoViewController>(controller);
+    editScreen_ = screen;
+    screen->setDelegate(base::sharedFrom(this));
+    screen->setLayoutMetrics(metrics_);
+    addChildViewController(screen);
+    screen->loadViewIfNeeded();
+    if (!controller->activeCaptureSession())
+        screen->setDismissOptions(options);
+    screen->setCanEnableDoneButton(canDismissNew_);
+    screen->controlsView()->setShowsBottomSeparatorLine(tableVisible_);
+    auto b = view()->bounds();
+    double top = view()->safeAreaInsets().top;
+    double height = presentedHeight();
+    double ch = controlsHeight();
+    pushOffset_ = 0;
+    // The screen starts behind the controls and slides down with the list below it.
+    screen->view()->setFrame({{0, top - height + ch}, {b.width(), height}});
+    view()->insertSubview(screen->view(), 0);
+    view()->bringSubviewToFront(screen->view());
+    screen->didMoveToParentViewController(shared_from_this());
+    list_->setSelectionEnabled(
+        (screen->dismissOptions() & MQEditMemoDismissOptionAllowsListSelection) != 0);
+    list_->setShowsExpandedContentWhenSelected(false);
+    updateNavigationItem();
     std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
-    prepareToDismissPresentedEditMemoViewControllerWithDismissHandler(
-        [weak, controller, completion](bool canDismiss) {
+    std::weak_ptr<MQEditMemoViewController> weakScreen = screen;
+    transitioning_ = true;
+    runAnimations(
+        animated,
+        [this, screen, top, height, ch, b] {
+            screen->view()->setFrame({{0, top}, {b.width(), height}});
+            container_->setFrame(
+                {{0, top + height - ch}, {b.width(), b.height() - (top + height - ch)}});
+            controls_->setAlpha(0);
+        },
+        [weak, weakScreen, completion](bool) {
             auto self = weak.lock();
-            if (!self || !canDismiss) {
-                if (completion)
-                    completion(false);
-                return;
+            auto shown = weakScreen.lock();
+            if (self) {
+                self->transitioning_ = false;
+                if (shown && shown == self->editScreen_) {
+                    self->pushAnchor_ = shown->view()->frame().maxY();
+                    self->list_->tableView()->addGestureRecognizer(self->push_);
+                    self->view()->setNeedsLayout();
+                }
             }
-            self->removeEditScreen();
-            auto screen = base::make<MQEditMemoViewController>(controller);
-            self->showEditScreen(screen);
             if (completion)
                 completion(true);
         });
 }
 
-void MQVerticalEditMemoPresentationViewController::showEditScreen(
-    const std::shared_ptr<MQEditMemoViewController>& screen) {
-    editScreen_ = screen;
-    screen->setLayoutMetrics(metrics_);
-    screen->setCanEnableDoneButton(canDismissNew_ ||
-                                   screen->compositionController()->savedRecordingURI());
-    screen->setDelegate(base::sharedFrom(this));
-    mq_addChildViewWithViewController(*this, screen);
-    if (list_) {
-        list_->setSelectionEnabled(
-            (screen->dismissOptions() & MQEditMemoDismissOptionAllowsListSelection) != 0);
-        list_->setSelectedRecording(nullptr, nullptr);
-    }
-    screen->loadViewIfNeeded();
-    updateNavigationItem();
-    presentedEditMemoViewControllerDidChangeDismissOptions(screen);
-}
-
-void MQVerticalEditMemoPresentationViewController::removeEditScreen() {
-    if (!editScreen_)
+void MQVerticalEditMemoPresentationViewController::hideEditScreen(
+    bool animated,
+    std::function<void(bool)> completion) {
+    auto screen = editScreen_;
+    if (!screen) {
+        if (completion)
+            completion(true);
         return;
-    auto screen = std::move(editScreen_);
+    }
+    auto b = view()->bounds();
+    double top = view()->safeAreaInsets().top;
+    double ch = controlsHeight();
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    transitioning_ = true;
+    pushAnchor_ = NoAnchor;
+    if (auto attached = push_->view())
+        attached->removeGestureRecognizer(push_);
+    // The screen leaves the panel's children at once, so another may come in its place.
     editScreen_.reset();
     screen->setDelegate({});
     screen->willMoveToParentViewController(nullptr);
-    if (screen->isViewLoaded())
-        screen->view()->removeFromSuperview();
-    screen->removeFromParentViewController();
-    if (list_)
-        list_->setSelectionEnabled(true);
-    updateNavigationItem();
+    list_->setSelectionEnabled(true);
+    list_->setShowsExpandedContentWhenSelected(true);
+    controls_->setControlsConfiguration(1);
+    runAnimations(
+        animated,
+        [this, screen, top, ch, b] {
+            auto frame = screen->view()->frame();
+            screen->view()->setFrame({{0, top - frame.height() + ch}, frame.size});
+            container_->setFrame({{0, top}, {b.width(), b.height() - top}});
+            controls_->setAlpha(1);
+        },
+        [weak, screen, completion](bool finished) {
+            screen->view()->removeFromSuperview();
+            screen->removeFromParentViewController();
+            auto self = weak.lock();
+            if (self) {
+                self->transitioning_ = false;
+                self->pushOffset_ = 0;
+                self->updateNavigationItem();
+                if (!self->list_->selectedRecordingCompositionController())
+                    MQSavedRecordingPreviewController::sharedRecordingPreviewController()
+                        ->setCompositionController(nullptr);
+                self->list_->reloadModelData();
+                self->view()->setNeedsLayout();
+            }
+            if (completion)
+                completion(finished);
+        });
+}
+
+void MQVerticalEditMemoPresentationViewController::runAnimations(
+    bool animated,
+    const std::function<void()>& animations,
+    std::function<void(bool)> completion) {
+    if (!animated || !view()->window()) {
+        ui::View::performWithoutAnimation(animations);
+        if (completion)
+            completion(true);
+        return;
+    }
+    ui::View::animate(TransitionDuration, animations, std::move(completion));
+}
+
+bool MQVerticalEditMemoPresentationViewController::dismissAsking(
+    const std::shared_ptr<MQEditMemoViewController>& screen,
+    bool animated,
+    std::function<void()> completion) {
+    auto d = delegate();
+    if (screen && screen == editScreen_ && d &&
+        d->editMemoPresentationViewControllerWillDismissEditMemoController(*this, screen)) {
+        hideEditScreen(animated, [completion](bool) {
+            if (completion)
+                completion();
+        });
+        return true;
+    }
+    if (completion)
+        completion();
+    return false;
 }
 
 void MQVerticalEditMemoPresentationViewController::
@@ -228,77 +434,214 @@ void MQVerticalEditMemoPresentationViewController::
 void MQVerticalEditMemoPresentationViewController::dismissPresentedEditMemoViewControllerAnimated(
     bool animated,
     std::function<void()> completion) {
-    (void)animated;
-    auto screen = editScreen_;
-    if (screen) {
-        if (auto d = delegate()) {
-            bool showList =
-                d->editMemoPresentationViewControllerWillDismissEditMemoController(*this, screen);
-            (void)showList;
-        }
+    if (!editScreen_) {
+        if (completion)
+            completion();
+        return;
     }
-    removeEditScreen();
-    if (list_)
-        list_->reloadModelData();
-    MQAnnounceDismissOptionsChange(shared_from_this(), nullptr);
-    if (completion)
-        completion();
+    hideEditScreen(animated, [completion](bool) {
+        if (completion)
+            completion();
+    });
+}
+
+bool MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(
+    MQEditMemoViewController& screen) {
+    auto shared = std::static_pointer_cast<MQEditMemoViewController>(screen.shared_from_this());
+    return dismissAsking(shared, true, nullptr);
+}
+
+// --- Pushing the edit screen away --------------------------------------------------------
+
+bool MQVerticalEditMemoPresentationViewController::
+    gestureRecognizerShouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&,
+                                                       ui::GestureRecognizer&) {
+    return true;
+}
+
+void MQVerticalEditMemoPresentationViewController::handlePush(double y,
+                                                              double velocityY,
+                                                              bool ended) {
+    if (!editScreen_ || !(editScreen_->dismissOptions() & MQEditMemoDismissOptionAllowsPush) ||
+        pushAnchor_ <= 0)
+        return;
+    double range = editScreen_->view()->bounds().height() - controlsHeight();
+    double previous = pushOffset_;
+    pushOffset_ = std::min(range, std::max(pushAnchor_ - y, 0.0));
+    if (ended) {
+        if ((pushOffset_ != 0 && velocityY < -1000) || pushOffset_ > 0.667 * range) {
+            dismissAsking(editScreen_, true, nullptr);
+            return;
+        }
+        pushOffset_ = 0;
+    }
+    if (pushOffset_ == previous)
+        return;
+    auto apply = [this] {
+        auto frame = editScreen_->view()->frame();
+        double top = view()->safeAreaInsets().top;
+        editScreen_->view()->setFrame({{0, top - pushOffset_}, frame.size});
+        double containerY = top - pushOffset_ + frame.height() - controlsHeight();
+        container_->setFrame(
+            {{0, containerY}, {view()->bounds().width(), view()->bounds().height() - containerY}});
+    };
+    if (ended)
+        ui::View::animate(TransitionDuration, apply);
+    else
+        ui::View::performWithoutAnimation(apply);
+}
+
+// --- Recording and playback -------------------------------------------------------------
+
+void MQVerticalEditMemoPresentationViewController::controlsViewDidChooseStartRecording(
+    MQControlsView&) {
+    if (list_->isEditing())
+        list_->setEditing(false, true);
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForCreatingSavedRecording();
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    controller->beginRecordingWithInputDevice(
+        MQCaptureInputDevice::sharedCaptureDevice(), MQTimeRangeMake(0, 0), false, true,
+        [weak, controller](const std::shared_ptr<MQCaptureSession>& session,
+                           const std::optional<base::Error>&) {
+            auto self = weak.lock();
+            if (!self)
+                return true;
+            if (!session) {
+                self->controls_->performFailedToStartRecordingActions();
+                return true;
+            }
+            session->addCaptureSessionObserver(self);
+            MQAVState state;
+            state.captureState = MQAVCaptureStateCapturing;
+            self->setAVState(state, true);
+            self->showEditScreen(controller, 0, true, nullptr);
+            return true;
+        },
+        nullptr);
+}
+
+void MQVerticalEditMemoPresentationViewController::captureSessionDidFinish(
+    MQCaptureSession& session,
+    bool) {
+    MQAVState state = state_;
+    state.captureState = MQAVCaptureStateIdle;
+    setAVState(state, false);
+    session.removeCaptureSessionObserver(base::sharedFrom(this));
+    if (activeSession_.lock().get() == &session) {
+        activeSession_.reset();
+        activeController_.reset();
+    }
 }
 
 void MQVerticalEditMemoPresentationViewController::previewSavedRecordingWithCompositionController(
     const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
-    if (!controller || !controller->savedRecordingURI())
+    if (!recordingFor(controller))
         return;
-    auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
-    if (!model->recordingWithURIRepresentation(*controller->savedRecordingURI()))
+    auto play = [](const std::shared_ptr<MQVerticalEditMemoPresentationViewController>& self) {
+        MQAVState state = self->state_;
+        state.previewState = MQAVPreviewStatePlaying;
+        self->setAVState(state, true);
+    };
+    if (editScreen_ && uriOf(editScreen_->compositionController()) == uriOf(controller)) {
+        MQSavedRecordingPreviewController::sharedRecordingPreviewController()
+            ->setCompositionController(editScreen_->compositionController());
+        play(base::sharedFrom(this));
         return;
-    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
-    preview->setCompositionController(controller);
-    preview->playWithTimeRange(MQTimeRange{0, 0}, 0, "other");
+    }
+    navigationItem()->setLeftBarButtonItem(nullptr);
+    if (editScreen_)
+        dismissAsking(editScreen_, false, nullptr);
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    presentEditMemoControllerWithCompositionController(
+        controller, true, true, [weak, play, controller](bool) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            MQSavedRecordingPreviewController::sharedRecordingPreviewController()
+                ->setCompositionController(
+                    self->editScreen_ ? self->editScreen_->compositionController() : controller);
+            play(self);
+        });
 }
 
 void MQVerticalEditMemoPresentationViewController::pausePreview() {
-    MQSavedRecordingPreviewController::sharedRecordingPreviewController()->pause();
+    MQAVState state = state_;
+    state.previewState = MQAVPreviewStateNotPlaying;
+    setAVState(state, true);
 }
 
-void MQVerticalEditMemoPresentationViewController::editMemoViewControllerDidFinish(
-    MQEditMemoViewController&) {
-    dismissPresentedEditMemoViewControllerAnimated(true, nullptr);
+void MQVerticalEditMemoPresentationViewController::setAVState(MQAVState state,
+                                                              bool updateAVSession) {
+    if (state.captureState == state_.captureState && state.previewState == state_.previewState)
+        return;
+    state_ = state;
+    if (controls_)
+        controls_->setAVState(state);
+    if (!updateAVSession)
+        return;
+    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    if (activeController_ && activeController_->activeCaptureSession()) {
+        preview->stop();
+    } else if (state.previewState == MQAVPreviewStatePlaying) {
+        preview->playWithTimeRange(MQTimeRangeEverything, preview->currentTime(), "other");
+    } else {
+        preview->pause();
+    }
 }
+
+// --- List --------------------------------------------------------------------------------
 
 void MQVerticalEditMemoPresentationViewController::recordingsTableViewControllerDidSelectRecording(
     MQRecordingsTableViewController&,
-    const std::shared_ptr<MQSavedRecording>&,
+    const std::shared_ptr<MQSavedRecording>& recording,
     const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) {
-    if (compositionController)
-        presentEditMemoControllerWithCompositionController(compositionController, false, true,
-                                                           nullptr);
+    controls_->setCanEnableCaptureButton(!recording);
+    if (recording && editScreen_) {
+        MQSavedRecordingPreviewController::sharedRecordingPreviewController()
+            ->setCompositionController(compositionController);
+        hideEditScreen(true, nullptr);
+    }
+    updateNavigationItem();
 }
 
 void MQVerticalEditMemoPresentationViewController::
     recordingsTableViewControllerWantsToEditRecording(
         MQRecordingsTableViewController&,
-        const std::shared_ptr<MQSavedRecording>&,
+        const std::shared_ptr<MQSavedRecording>& recording,
         const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController) {
-    presentEditMemoControllerWithCompositionController(compositionController, false, true, nullptr);
+    openEditScreen(compositionController, recording != nullptr, true, true, nullptr);
 }
 
 void MQVerticalEditMemoPresentationViewController::recordingsTableViewControllerWillDeleteRecording(
     MQRecordingsTableViewController&,
-    const std::shared_ptr<MQSavedRecording>& recording,
-    const std::shared_ptr<MQSavedRecordingCompositionController>&) {
-    if (editScreen_ && recording && editScreen_->compositionController()->savedRecordingURI() &&
-        editScreen_->compositionController()->savedRecordingURI()->absoluteString() ==
-            recording->uri())
-        removeEditScreen();
-}
+    const std::shared_ptr<MQSavedRecording>&,
+    const std::shared_ptr<MQSavedRecordingCompositionController>&) {}
 
 void MQVerticalEditMemoPresentationViewController::
     presentedEditMemoViewControllerDidChangeDismissOptions(
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) {
-    if (list_)
-        list_->setSelectionEnabled(!editMemoViewController ||
-                                   (editMemoViewController->dismissOptions() &
+    if (editMemoViewController)
+        list_->setSelectionEnabled((editMemoViewController->dismissOptions() &
                                     MQEditMemoDismissOptionAllowsListSelection) != 0);
     MQAnnounceDismissOptionsChange(shared_from_this(), editMemoViewController);
+}
+
+// --- Navigation item -----------------------------------------------------------------------
+
+void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
+    auto item = navigationItem();
+    item->setTitle(editScreen_ ? editScreen_->title()
+                               : base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable",
+                                                       std::string()));
+    if (tableVisible_) {
+        item->setLeftBarButtonItem(!recordingBeingInspectedCompositionController() && !editScreen_
+                                       ? list_->editButtonItem()
+                                       : nullptr);
+    } else {
+        item->setLeftBarButtonItem(nullptr);
+    }
+    ui::ViewController::setTitle(item->title());
+    if (navigationItemChanged_)
+        navigationItemChanged_();
 }

@@ -1,32 +1,42 @@
 #pragma once
-// The memo panel, in its first, plain form: its own recordings list (when
-// shown) above the record button; an edit screen, while one is open, covers
-// the panel. It opens edit screens for recordings or new recordings,
-// dismisses them (letting a running take finish first), plays a recording
-// and answers the roots' questions. The full sliding panel replaces this
-// one; the interface the vertical root uses stays.
+// The memo panel: its record controls at the top with the recordings list
+// below, and, while a memo is open, the memo's edit screen at the top with
+// the controls and the list pushed down below it. It slides edit screens in
+// and out, lets a drag of the list upwards push the edit screen away, starts
+// a new recording from its record button, turns list selections and edit
+// requests into edit screens, plays the selected recording, and keeps the
+// navigation item in step. It asks its delegate (the vertical root) before
+// it takes an edit screen away.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"
+#include "recordings/MQAVState.h"
+#include "recordings/MQCaptureSessionObserver.h"
+#include "recordings/MQControlsView.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/gestures/GestureRecognizer.h"
 
 class MQLayoutMetrics;
 class MQRecordingsTableViewController;
 class MQSavedRecordingCompositionController;
 class MQVerticalEditMemoPresentationViewController;
 
+namespace base {
+class ObserverToken;
+}
 namespace ui {
-class Button;
+class PanGestureRecognizer;
 }
 
 class MQVerticalEditMemoPresentationViewControllerDelegate {
   public:
     virtual ~MQVerticalEditMemoPresentationViewControllerDelegate() = default;
-    // Whether the panel may show its list again after the edit screen goes.
+    // False keeps the edit screen on show.
     virtual bool editMemoPresentationViewControllerWillDismissEditMemoController(
         MQVerticalEditMemoPresentationViewController& panel,
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) = 0;
@@ -35,11 +45,20 @@ class MQVerticalEditMemoPresentationViewControllerDelegate {
 class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                                                      public MQEditMemoViewControllerDelegate,
                                                      public MQRecordingsTableViewDelegate,
-                                                     public MQEditMemoDismissOptionsObserving {
+                                                     public MQEditMemoDismissOptionsObserving,
+                                                     public MQControlsViewDelegate,
+                                                     public MQCaptureSessionObserver,
+                                                     public ui::GestureRecognizerDelegate {
   public:
     using BoolCompletion = std::function<void(bool)>;
+    // The slide of an edit screen in or out.
+    static constexpr double TransitionDuration = static_cast<double>(0.33f);
+    // No push anchor.
+    static constexpr double NoAnchor = -static_cast<double>(std::numeric_limits<float>::max());
 
     MQVerticalEditMemoPresentationViewController();
+    ~MQVerticalEditMemoPresentationViewController() override;
+    void didCreate() override;
     std::string className() const override {
         return "MQVerticalEditMemoPresentationViewController";
     }
@@ -54,7 +73,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     bool isTableViewControllerVisible() const { return tableVisible_; }
     void setTableViewControllerVisible(bool visible);
     bool canDismissNewRecordingPresentedMemoViewControllers() const { return canDismissNew_; }
-    void setCanDismissNewRecordingPresentedMemoViewControllers(bool can) { canDismissNew_ = can; }
+    void setCanDismissNewRecordingPresentedMemoViewControllers(bool can);
+    const std::shared_ptr<MQLayoutMetrics>& layoutMetrics() const { return metrics_; }
     void setLayoutMetrics(std::shared_ptr<MQLayoutMetrics> metrics);
     // Called after the panel's navigation item changed (an edit screen came or went).
     void setNavigationItemChangeHandler(std::function<void()> handler) {
@@ -71,6 +91,11 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     const std::shared_ptr<MQRecordingsTableViewController>& recordingsTableViewController() const {
         return list_;
     }
+    const std::shared_ptr<MQControlsView>& controlsView() const { return controls_; }
+    const MQAVState& AVState() const { return state_; }
+    // How far the edit screen is pushed up, and where its bottom rests (NoAnchor: nowhere).
+    double pushMemoViewTrackingOffsetY() const { return pushOffset_; }
+    double pushMemoViewTrackingAnchorY() const { return pushAnchor_; }
 
     // nullptr opens a new recording. Not forced: a request for what is already
     // open changes nothing.
@@ -85,13 +110,17 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void previewSavedRecordingWithCompositionController(
         const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
     void pausePreview();
+    // Shows the state; with updateAVSession, plays, pauses or stops the player to match.
+    void setAVState(MQAVState state, bool updateAVSession);
 
     // ui::ViewController:
     void loadView() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     // MQEditMemoViewControllerDelegate:
-    void editMemoViewControllerDidFinish(MQEditMemoViewController& editMemoViewController) override;
+    bool editMemoViewControllerDidFinish(MQEditMemoViewController& editMemoViewController) override;
     // MQRecordingsTableViewDelegate:
     void recordingsTableViewControllerDidSelectRecording(
         MQRecordingsTableViewController& list,
@@ -111,19 +140,53 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     // MQEditMemoDismissOptionsObserving:
     void presentedEditMemoViewControllerDidChangeDismissOptions(
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) override;
+    // MQControlsViewDelegate:
+    void controlsViewDidChooseStartRecording(MQControlsView& controlsView) override;
+    // MQCaptureSessionObserver:
+    void captureSessionDidFinish(MQCaptureSession& session, bool success) override;
+    // ui::GestureRecognizerDelegate:
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer,
+                                                            ui::GestureRecognizer& other) override;
 
   private:
-    void showEditScreen(const std::shared_ptr<MQEditMemoViewController>& screen);
-    void removeEditScreen();
+    void openEditScreen(std::shared_ptr<MQSavedRecordingCompositionController> controller,
+                        bool hasRecording,
+                        bool force,
+                        bool animated,
+                        BoolCompletion completion);
+    void showEditScreen(const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
+                        MQEditMemoDismissOptions options,
+                        bool animated,
+                        BoolCompletion completion);
+    void hideEditScreen(bool animated, std::function<void(bool finished)> completion);
+    bool dismissAsking(const std::shared_ptr<MQEditMemoViewController>& screen,
+                       bool animated,
+                       std::function<void()> completion);
+    void runAnimations(bool animated,
+                       const std::function<void()>& animations,
+                       std::function<void(bool)> completion);
+    void handlePush(double y, double velocityY, bool ended);
+    double presentedHeight() const;
+    double controlsHeight() const;
     void layoutPanel();
     void updateNavigationItem();
 
     std::weak_ptr<MQVerticalEditMemoPresentationViewControllerDelegate> delegate_;
     std::shared_ptr<MQRecordingsTableViewController> list_;
     std::shared_ptr<MQEditMemoViewController> editScreen_;
-    std::shared_ptr<ui::Button> recordButton_;
+    std::shared_ptr<MQSavedRecordingCompositionController> activeController_;
+    std::weak_ptr<MQCaptureSession> activeSession_;
+    std::shared_ptr<ui::View> container_;
+    std::shared_ptr<MQControlsView> controls_;
+    std::shared_ptr<ui::PanGestureRecognizer> push_;
     std::shared_ptr<MQLayoutMetrics> metrics_;
-    bool tableVisible_ = false;
+    std::shared_ptr<base::ObserverToken> previewObserver_;
+    MQAVState state_;
+    double pushAnchor_ = NoAnchor;
+    double pushOffset_ = 0;
+    bool tableVisible_ = true;
     bool canDismissNew_ = false;
+    bool shouldInitiallyShowRecordView_ = true;
+    bool transitioning_ = false;
     std::function<void()> navigationItemChanged_;
 };

@@ -139,7 +139,9 @@ TEST_F(Roots, DeletingTheSelectedRecordingInTheWideLayoutStartsANewRecordingScre
     settle();
     EXPECT_FALSE(selectedURI());
     EXPECT_NE(root()->verticalRootViewController(), vertical);
-    EXPECT_FALSE(root()->presentedEditMemoViewController());
+    auto fresh = root()->presentedEditMemoViewController();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->compositionController()->savedRecordingURI()) << "a new recording";
     EXPECT_EQ(root()->recordingsTableViewController()->selectedRecording(), nullptr);
 }
 

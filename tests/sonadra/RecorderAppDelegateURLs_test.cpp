@@ -7,6 +7,7 @@
 
 #include "ViewControllers/MQEditMemoViewController.h"
 #include "ViewControllers/MQHorizontalRootViewController.h"
+#include "base/UsageCounters.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQSavedRecording.h"
@@ -89,6 +90,20 @@ TEST_F(URLs, NothingOpensWhileARecordingIsCaptured) {
     EXPECT_FALSE(app->openIncomingURL(memo->URIRepresentation()));
     EXPECT_TRUE(logLinesContaining("WARNING").empty());
     EXPECT_EQ(shownURI(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(URLs, AnOpenedRecordingIsCountedAsReceived) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    ASSERT_TRUE(app->openIncomingURL(memo->URIRepresentation()));
+    settle();
+    EXPECT_EQ(base::UsageCounters::standard().value("shareRecording-receive").value(), 1);
+    EXPECT_FALSE(app->openIncomingURL(*base::URL::parse("test:whatever")));
+    EXPECT_EQ(base::UsageCounters::standard().value("shareRecording-receive").value(), 1);
 }
 
 }  // namespace

@@ -6,18 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Controllers/RecorderApp.h"
 #include "Controllers/RecorderAppDelegate.h"
 #include "base/Bundle.h"
+#include "base/DispatchQueue.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/UserDefaults.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
+#include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "support/HostRun.h"
 #include "support/SonadraTestSupport.h"
+#include "ui/host/Driver.h"
+#include "ui/host/Host.h"
 
 namespace {
 
@@ -47,11 +54,12 @@ class SonadraApp : public ::testing::Test {
         base::Bundle::setMainResourcePath({});
     }
     // Answers the dump at the end (absent when the run failed).
-    DumpNode run(const std::string& script) {
+    DumpNode run(const std::string& script, std::vector<std::string> arguments = {}) {
         base::UserDefaults::resetStandardUserDefaults();
         MQSavedRecordingsModel::resetSharedModels();
-        auto result = host.run([] { return base::make<RecorderAppDelegate>(); }, script,
-                               {"--screenshot", host.path("shot.png").string()},
+        arguments.push_back("--screenshot");
+        arguments.push_back(host.path("shot.png").string());
+        auto result = host.run([] { return base::make<RecorderAppDelegate>(); }, script, arguments,
                                [] { return std::make_shared<RecorderApp>(); });
         EXPECT_EQ(result.exitCode, 0);
         return result.exitCode == 0 ? result.dump : DumpNode();
@@ -59,27 +67,65 @@ class SonadraApp : public ::testing::Test {
     testing_support::HostRun host;
 };
 
-TEST_F(SonadraApp, LaunchesIntoTheListAndRecordsFromTheInputFile) {
-    std::vector<float> input(MQSampleRate * 10, 0.2f);
+TEST_F(SonadraApp, RecordsThreeSecondsSavesAndUndoesAnOverdubWithControlZ) {
+    std::vector<float> input(MQSampleRate * 20);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = 0.6f * static_cast<float>(std::sin(static_cast<double>(i) * 0.01));
     ASSERT_FALSE(MQWriteAudioFileAtomically(host.path("input.wav"), input));
     setenv("MQTestCaptureInputFile", host.path("input.wav").c_str(), 1);
-    DumpNode before = run("");
-    ASSERT_TRUE(before);
-    EXPECT_TRUE(contains(textsOf(before), "Sonadra"));
-    DumpNode record = before.byText("Record", "Button");
-    ASSERT_TRUE(record);
+    DumpNode first = run("");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(contains(textsOf(first), "New Recording")) << "a phone opens on a new memo";
+    DumpNode record = first.byAccessibilityLabel("Record");
+    DumpNode done = first.byText("Done", "Button");
+    ASSERT_TRUE(record && done);
 
-    ASSERT_TRUE(
-        run(record.tapLine() + "wait 3000\ndump " + host.path("during.json").string() + "\n"));
-    auto during = textsOf(host.readDump("during.json"));
-    EXPECT_TRUE(contains(during, "0:03")) << ::testing::PrintToString(during);
-    EXPECT_TRUE(contains(during, "Pause"));
-    // The take was finished when the run ended, and the memo is in the list on the next launch.
-    DumpNode afterRun = run("");
-    ASSERT_TRUE(afterRun);
-    auto after = textsOf(afterRun);
-    EXPECT_TRUE(contains(after, "New Recording")) << ::testing::PrintToString(after);
-    EXPECT_TRUE(std::filesystem::exists(host.path("shot.png")));
+    // Record, wait 3 s, Done, and Return saves under the default name.
+    ASSERT_TRUE(run(record.tapLine() + "wait 3000\n" + done.tapLine() +
+                    "wait 600\nkey return\nwait 600\n"));
+    base::setApplicationDataDirectory(host.data());
+    MQSavedRecordingsModel::resetSharedModels();
+    auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+    ASSERT_EQ(model->count(), 1u);
+    auto memo = model->recordingAtIndex(0);
+    EXPECT_EQ(memo->title(), "New Recording");
+    auto samplesOf = [&] {
+        auto composition = MQComposition::load(memo->folder());
+        EXPECT_TRUE(composition);
+        auto samples = composition->readFrames();  // through libsndfile
+        return samples ? *samples : std::vector<float>();
+    };
+    auto saved = samplesOf();
+    // The take runs from the record tap's lift to the Done tap's lift: the
+    // wait, plus the frames the host lets pass after one event and during the other.
+    double hostFrames =
+        (ui::host::SettleFrames + ui::host::TapFrames) * ui::host::Driver::FrameInterval;
+    EXPECT_NEAR(static_cast<double>(saved.size()) / MQSampleRate, 3.0 + hostFrames, 0.05);
+
+    // Opened again: the playhead dragged to about 1 s, a 1 s overdub, then Ctrl+Z.
+    DumpNode opened = run("", {"--open-url", memo->uri()});
+    ASSERT_TRUE(opened);
+    DumpNode waveform = opened.byClass("MQWaveformView");
+    ASSERT_TRUE(waveform);
+    double y = waveform.frame().center().y;
+    std::string dragLine = "drag 300 " + std::to_string(y) + " 225 " + std::to_string(y) + " 400\n";
+    DumpNode overdubbed =
+        run(dragLine + record.tapLine() + "wait 1000\n" + record.tapLine() + "wait 300\ndump " +
+                host.path("overdub.json").string() + "\nkey ctrl+z\nwait 600\n",
+            {"--open-url", memo->uri()});
+    ASSERT_TRUE(overdubbed);
+    MQSavedRecordingsModel::resetSharedModels();
+    model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+    memo = model->recordingAtIndex(0);
+    EXPECT_EQ(samplesOf(), saved) << "the old samples are back";
+    // The same overdub without Ctrl+Z stays (the script did record).
+    ASSERT_TRUE(run(dragLine + record.tapLine() + "wait 1000\n" + record.tapLine() + "wait 300\n",
+                    {"--open-url", memo->uri()}));
+    MQSavedRecordingsModel::resetSharedModels();
+    model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+    memo = model->recordingAtIndex(0);
+    EXPECT_NE(samplesOf(), saved);
+    base::setApplicationDataDirectory({});
 }
 
 class RecorderAppTest : public sonadra_testing::ShellTest {};

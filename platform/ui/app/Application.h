@@ -235,6 +235,17 @@ class Application : public Responder {
     const std::vector<TestResult>& testResults() const { return testResults_; }
     const TestResult* testResult(const std::string& name) const;
 
+    // --- Shake to undo --------------------------------------------------------------
+    // A shake shows the undo alert for the undo manager of the key window's first
+    // responder (the window's when there is none): "Undo <action>" or, with
+    // nothing to undo, "Redo <action>", with Cancel. Nothing shows when there is
+    // neither. The hooks hear the alert (by identity) come and go.
+    virtual void showEditAlertViewWithUndoManager(const void* alert) { (void)alert; }
+    virtual void editAlertViewDidDismiss(const void* alert, bool cancelled) {
+        (void)alert;
+        (void)cancelled;
+    }
+
     // --- Responder -----------------------------------------------------------------
     // The delegate, when it is a responder.
     std::shared_ptr<Responder> nextResponder() const override;
@@ -262,6 +273,8 @@ class Application : public Responder {
     void enterForeground();
     // willTerminate; background tasks are dropped.
     void terminate();
+    // The device was shaken (shake to undo).
+    void motionShake();
 
     // Requests that bring the app forward when it is in the background (brought
     // to Inactive first, Active after). Answer what the delegate answered.

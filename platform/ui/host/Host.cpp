@@ -365,6 +365,9 @@ void Session::play(const ScriptEvent& event) {
         case Kind::Fetch:
             runFetch();
             break;
+        case Kind::Shake:
+            application_->motionShake();
+            break;
         case Kind::URL:
             application_->openIncomingURL(*base::URL::parse(event.text));
             break;

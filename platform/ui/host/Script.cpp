@@ -28,6 +28,7 @@ const std::map<std::string, Kind, std::less<>>& kindsByName() {
         {"background", Kind::Background},
         {"foreground", Kind::Foreground},
         {"fetch", Kind::Fetch},
+        {"shake", Kind::Shake},
         {"url", Kind::URL},
         {"shortcut", Kind::Shortcut},
         {"locale", Kind::Locale},
@@ -208,6 +209,7 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
             case Kind::Background:
             case Kind::Foreground:
             case Kind::Fetch:
+            case Kind::Shake:
                 if (!args.empty())
                     return fail("\"" + name + "\" takes no arguments");
                 break;

@@ -49,6 +49,7 @@ struct ScriptEvent {
         Background,
         Foreground,
         Fetch,
+        Shake,
         URL,
         Shortcut,
         Locale,

@@ -5,6 +5,11 @@
 
 namespace ui {
 
+std::shared_ptr<base::UndoManager> Responder::undoManager() const {
+    auto next = nextResponder();
+    return next ? next->undoManager() : nullptr;
+}
+
 bool Responder::becomeFirstResponder() {
     auto window = responderWindow();
     if (!window || !canBecomeFirstResponder())

@@ -11,6 +11,10 @@
 #include "ui/text/KeyCommand.h"
 #include "ui/views/Press.h"
 
+namespace base {
+class UndoManager;
+}
+
 namespace ui {
 
 class Event;
@@ -72,6 +76,12 @@ class Responder : public std::enable_shared_from_this<Responder> {
 
     // Key combinations this responder handles; looked up before pressesBegan.
     virtual std::vector<KeyCommand> keyCommands() const { return {}; }
+
+    // --- Undo ---------------------------------------------------------------------
+    // The undo manager this responder registers with: by default the next
+    // responder's, so the chain from the first responder ends at its window's.
+    // Ctrl+Z and Shift+Ctrl+Z undo and redo with the first responder's.
+    virtual std::shared_ptr<base::UndoManager> undoManager() const;
 
     // --- Editing actions -----------------------------------------------------------
     // Whether this responder itself performs `action` (EditingAction… or any name

@@ -4,6 +4,7 @@
 
 #include "base/MainThread.h"
 #include "base/SelfReference.h"
+#include "base/UndoManager.h"
 #include "gfx/ImageContext.h"
 #include "ui/animation/Animator.h"
 #include "ui/gestures/GestureEnvironment.h"
@@ -104,6 +105,12 @@ std::shared_ptr<Responder> Window::nextResponder() const {
     return registry().next.lock();
 }
 
+std::shared_ptr<base::UndoManager> Window::undoManager() const {
+    if (!undoManager_)
+        undoManager_ = std::make_shared<base::UndoManager>();
+    return undoManager_;
+}
+
 void Window::setNextResponderForWindows(std::weak_ptr<Responder> responder) {
     registry().next = std::move(responder);
 }
@@ -145,6 +152,32 @@ std::shared_ptr<Window> Window::windowForTouchAt(gfx::Point screenPoint, const S
     return nullptr;
 }
 
+namespace {
+
+// Ctrl+Z undoes and Shift+Ctrl+Z redoes with the responder's undo manager.
+bool performUndoKey(const Responder& responder, const Key& key) {
+    constexpr KeyModifierFlags relevant =
+        KeyModifierShift | KeyModifierControl | KeyModifierAlternate | KeyModifierCommand;
+    KeyModifierFlags flags = key.modifierFlags & relevant;
+    bool redo = flags == (KeyModifierControl | KeyModifierShift);
+    if ((flags != KeyModifierControl && !redo) ||
+        (key.charactersIgnoringModifiers != "z" && key.charactersIgnoringModifiers != "Z"))
+        return false;
+    auto undo = responder.undoManager();
+    if (!undo || undo->isUndoing() || undo->isRedoing() ||
+        undo->groupingLevel() > (undo->groupsByEvent() ? 1 : 0))
+        return false;
+    if (redo ? !undo->canRedo() : !undo->canUndo())
+        return true;  // nothing to do, but the key was meant for undo
+    if (redo)
+        undo->redo();
+    else
+        undo->undo();
+    return true;
+}
+
+}  // namespace
+
 void Window::sendEvent(const Event& event) {
     BASE_ASSERT_MAIN_THREAD();
     std::shared_ptr<View> keep = shared_from_this();
@@ -173,6 +206,8 @@ void Window::sendEvent(const Event& event) {
                 }
             }
         }
+        if (!handled && press.phase == Press::Phase::Began)
+            handled = performUndoKey(*target, press.key);
         if (!handled)
             remaining.push_back(press);
     }

@@ -103,6 +103,8 @@ class Window : public View {
     // --- View ---------------------------------------------------------------------------
     // The responder after every window (the application), set by the app layer.
     std::shared_ptr<Responder> nextResponder() const override;
+    // Responder: the window's own, made on first use.
+    std::shared_ptr<base::UndoManager> undoManager() const override;
     static void setNextResponderForWindows(std::weak_ptr<Responder> responder);
 
     // Re-reads the screen's bounds, traits and safe area (after a rotation or a
@@ -120,6 +122,7 @@ class Window : public View {
     int screenHandler_ = 0;
     WindowLevel windowLevel_ = WindowLevelNormal;
     std::weak_ptr<Responder> firstResponder_;
+    mutable std::shared_ptr<base::UndoManager> undoManager_;
     std::unique_ptr<GestureEnvironment> gestureEnvironment_;
     bool renderDirty_ = true;
     uint64_t creationOrder_ = 0;

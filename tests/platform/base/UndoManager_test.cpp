@@ -169,3 +169,46 @@ TEST(UndoManager, PostedEventCloseIgnoresAManagerThatIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UndoManagerTargetsTest, RemovingATargetsActionsLeavesTheOthers) {
+    base::UndoManager undo;
+    std::vector<std::string> ran;
+    int screen = 0, other = 0;
+    undo.registerUndoWithTarget(
+        &other, [&] { ran.push_back("other-1"); }, "Other");
+    undo.beginUndoGrouping();
+    undo.registerUndoWithTarget(&screen, [&] { ran.push_back("screen-2"); });
+    undo.registerUndoWithTarget(&other, [&] { ran.push_back("other-2"); });
+    undo.endUndoGrouping();
+    undo.registerUndoWithTarget(
+        &screen, [&] { ran.push_back("screen-3"); }, "Trim");
+
+    undo.removeAllActionsWithTarget(&screen);
+    // The group of screen-3 alone is gone; the mixed group keeps other-2.
+    EXPECT_EQ(undo.undoActionName(), "");
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(ran, (std::vector<std::string>{"other-2", "other-1"}));
+    EXPECT_FALSE(undo.canUndo());
+}
+
+TEST(UndoManagerTargetsTest, RedoActionsOfTheTargetGoToo) {
+    base::UndoManager undo;
+    int screen = 0;
+    int value = 0;
+    std::function<void(int)> set = [&](int v) {
+        int old = value;
+        value = v;
+        undo.registerUndoWithTarget(&screen, [&set, old] { set(old); });
+    };
+    set(1);
+    undo.undo();
+    ASSERT_TRUE(undo.canRedo());
+    undo.removeAllActionsWithTarget(&screen);
+    EXPECT_FALSE(undo.canRedo());
+    EXPECT_FALSE(undo.canUndo());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/Timer.h"
+#include "base/UndoManager.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/gestures/GestureEnvironment.h"
@@ -373,4 +374,47 @@ TEST_F(GestureRoutingTest, PressesGoThroughKeyCommandsToTheFirstResponder) {
     EXPECT_EQ(field->typed, "hi") << "a key command consumes its press";
     window->sendEvent(Event::presses({keyPress("f")}));
     EXPECT_EQ(field->typed, "hif");
+}
+
+namespace {
+
+// A responder with an undo manager of its own, as an editing screen has.
+class UndoOwningView : public KeyView {
+  public:
+    std::shared_ptr<base::UndoManager> undoManager() const override { return undo; }
+    std::shared_ptr<base::UndoManager> undo = std::make_shared<base::UndoManager>();
+};
+
+}  // namespace
+
+TEST_F(GestureRoutingTest, ControlZUndoesAndShiftControlZRedoesAlongTheChain) {
+    auto field = base::make<KeyView>();
+    inner->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    // Without an own manager the chain ends at the window's.
+    ASSERT_EQ(field->undoManager(), window->undoManager());
+    int value = 1;
+    auto undo = window->undoManager();
+    std::function<void(int)> set = [&](int v) {
+        int old = value;
+        value = v;
+        undo->registerUndo([&set, old] { set(old); });
+    };
+    set(2);
+    window->sendEvent(Event::presses({keyPress("z", KeyModifierControl)}));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(field->typed.empty()) << "the undo key is consumed";
+    window->sendEvent(Event::presses({keyPress("Z", KeyModifierControl | KeyModifierShift)}));
+    EXPECT_EQ(value, 2);
+    window->sendEvent(Event::presses({keyPress("z")}));
+    EXPECT_EQ(field->typed, "z");
+
+    auto owner = base::make<UndoOwningView>();
+    inner->addSubview(owner);
+    ASSERT_TRUE(owner->becomeFirstResponder());
+    bool ownUndone = false;
+    owner->undo->registerUndo([&] { ownUndone = true; });
+    window->sendEvent(Event::presses({keyPress("z", KeyModifierControl)}));
+    EXPECT_TRUE(ownUndone);
+    EXPECT_TRUE(window->undoManager()->canUndo()) << "the window's stays";
 }

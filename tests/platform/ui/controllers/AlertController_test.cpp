@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Assert.h"
+#include "base/UndoManager.h"
 #include "controllers/ControllerTestSupport.h"
 #include "support/Finger.h"
 #include "ui/controllers/AlertController.h"
@@ -184,4 +185,61 @@ TEST_F(AlertControllerTest, RulesThatAreProgrammingErrors) {
     auto sheet =
         AlertController::alertControllerWithTitle("t", "m", AlertControllerStyle::ActionSheet);
     EXPECT_THROW(sheet->addTextFieldWithConfigurationHandler(), base::AssertionFailure);
+}
+
+namespace {
+
+// Hears the shake alert come and go, as an app that pauses work under it does.
+class ShakeApplication : public Application {
+  public:
+    void showEditAlertViewWithUndoManager(const void* alert) override { shown = alert; }
+    void editAlertViewDidDismiss(const void* alert, bool cancelled) override {
+        dismissed = alert;
+        wasCancelled = cancelled;
+    }
+    const void* shown = nullptr;
+    const void* dismissed = nullptr;
+    bool wasCancelled = false;
+};
+
+}  // namespace
+
+TEST_F(AlertControllerTest, AShakeOffersToUndoTheNewestActionThenToRedoIt) {
+    auto app = std::make_shared<ShakeApplication>();
+    Application::setShared(app);
+    app->motionShake();
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "nothing to undo: no alert";
+
+    auto undo = window->undoManager();
+    int value = 2;
+    std::function<void(int)> set = [&](int v) {
+        int old = value;
+        value = v;
+        undo->registerUndo([&set, old] { set(old); }, "Trim");
+    };
+    set(3);
+    app->motionShake();
+    settle();
+    auto alert = std::dynamic_pointer_cast<AlertController>(root->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Undo Trim");
+    EXPECT_EQ(app->shown, alert.get());
+    ASSERT_EQ(alert->actions().size(), 2u);
+    alert->chooseAction(alert->actions()[1]);
+    settle();
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(app->dismissed, alert.get());
+    EXPECT_FALSE(app->wasCancelled);
+
+    app->motionShake();
+    settle();
+    alert = std::dynamic_pointer_cast<AlertController>(root->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Redo Trim");
+    alert->chooseAction(alert->actions()[0]);  // Cancel
+    settle();
+    EXPECT_TRUE(app->wasCancelled);
+    EXPECT_EQ(value, 2);
+    Application::setShared(nullptr);
 }

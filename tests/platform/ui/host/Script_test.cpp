@@ -63,6 +63,7 @@ TEST(Script, ParsesEveryEvent) {
         {"background", Kind::Background, nullptr},
         {"foreground", Kind::Foreground, nullptr},
         {"fetch", Kind::Fetch, nullptr},
+        {"shake", Kind::Shake, nullptr},
         {"url app://open?item=1", Kind::URL,
          [](auto& e) { EXPECT_EQ(e.text, "app://open?item=1"); }},
         {"shortcut com.example.compose", Kind::Shortcut,

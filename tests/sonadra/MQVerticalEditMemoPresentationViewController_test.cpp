@@ -1,0 +1,198 @@
+// The memo panel on a phone: the new-recording screen of its first
+// appearance, the dismiss options of the ways a screen opens, pushing the
+// edit screen away by dragging the list, its height, row selection, playback
+// and the rule that a second screen needs the first one gone.
+
+#include <gtest/gtest.h>
+
+#include "ViewControllers/MQEditMemoViewController.h"
+#include "ViewControllers/MQHorizontalRootViewController.h"
+#include "ViewControllers/MQRecordingsTableViewController.h"
+#include "ViewControllers/MQVerticalEditMemoPresentationViewController.h"
+#include "ViewControllers/MQVerticalRootViewController.h"
+#include "base/Assert.h"
+#include "recordings/MQAudioInput.h"
+#include "recordings/MQCaptureInputDevice.h"
+#include "recordings/MQCaptureSession.h"
+#include "recordings/MQLayoutMetrics.h"
+#include "recordings/MQSavedRecording.h"
+#include "recordings/MQSavedRecordingCompositionController.h"
+#include "recordings/MQSavedRecordingPreviewController.h"
+#include "recordings/MQSavedRecordingsModel.h"
+#include "support/Finger.h"
+#include "support/SonadraTestSupport.h"
+#include "ui/lists/TableView.h"
+#include "ui/views/Window.h"
+
+namespace {
+
+using sonadra_testing::ShellTest;
+
+class Panel : public ShellTest {
+  protected:
+    Panel() {
+        MQCaptureInputDevice::setInputFactory([] {
+            return MQAudioInput::makeWithSamples(std::vector<float>(MQSampleRate * 20, 0.3f));
+        });
+    }
+    ~Panel() override { MQCaptureInputDevice::setInputFactory(nullptr); }
+
+    std::shared_ptr<MQVerticalEditMemoPresentationViewController> panel() {
+        return delegate->rootViewController()
+            ->verticalRootViewController()
+            ->editingListController();
+    }
+    std::shared_ptr<MQEditMemoViewController> screen() {
+        return panel()->presentedEditMemoViewController();
+    }
+    std::shared_ptr<MQSavedRecordingCompositionController> controllerFor(
+        const std::shared_ptr<MQSavedRecording>& recording) {
+        return MQSavedRecordingCompositionController::
+            compositionControllerForExistingSavedRecordingURI(recording->URIRepresentation());
+    }
+    // Drags a finger on the list from y0 to y1 (window points) over `seconds`.
+    void drag(double y0, double y1, double seconds) {
+        auto window = panel()->view()->window();
+        ASSERT_TRUE(window);
+        testing_support::Finger finger(*window, clock.clock(), {200, y0});
+        int steps = 10;
+        finger.moveBy(0, y1 - y0, steps, seconds / steps);
+        finger.lift(0.01);
+        advance(0.5);
+    }
+};
+
+TEST_F(Panel, TheFirstAppearanceShowsANewRecordingAtOnceWithEverythingAllowed) {
+    launch();
+    auto shown = screen();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->compositionController()->savedRecordingURI());
+    EXPECT_EQ(shown->dismissOptions(), MQEditMemoDismissOptionsAll);
+    EXPECT_TRUE(panel()->recordingsTableViewController()->isSelectionEnabled());
+    EXPECT_GT(panel()->pushMemoViewTrackingAnchorY(), 0) << "a drag can push it";
+}
+
+TEST_F(Panel, TheRecordButtonAndAnAnimatedEditOpenWithTheirOwnOptions) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+    ASSERT_FALSE(screen());
+    panel()->controlsViewDidChooseStartRecording(*panel()->controlsView());
+    advance(0.5);
+    ASSERT_TRUE(screen());
+    EXPECT_EQ(screen()->dismissOptions(), 0u);
+    EXPECT_FALSE(panel()->recordingsTableViewController()->isSelectionEnabled());
+    auto device = MQCaptureInputDevice::sharedCaptureDevice();
+    device->finishRecordingWithSession(device->activeCaptureSession());
+    settle();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                nullptr);
+    advance(0.5);
+    ASSERT_TRUE(screen());
+    EXPECT_EQ(screen()->dismissOptions(), MQEditMemoDismissOptionAllowsPush);
+    EXPECT_FALSE(panel()->recordingsTableViewController()->isSelectionEnabled());
+}
+
+TEST_F(Panel, ADragPastTwoThirdsOrAFastFlickPushesTheScreenAwayElseItSpringsBack) {
+    makeRecording("memo", 10);
+    MQLayoutMetrics::defaultMetrics()->hPresentedRecordMemoHeight = 400;
+    MQLayoutMetrics::defaultMetrics()->vDeltaControlsTopToNavigationBottom =
+        100 - MQControlsView::ButtonAreaHeight;
+    launch();
+    ASSERT_TRUE(screen());
+    panel()->view()->window()->layoutIfNeeded();
+    EXPECT_EQ(screen()->view()->frame().height(), 400);
+    double anchor = panel()->pushMemoViewTrackingAnchorY();
+    ASSERT_GT(anchor, 0);
+    double top = panel()->view()->safeAreaInsets().top;
+    EXPECT_DOUBLE_EQ(anchor, top + 400);
+
+    // 150 points up, slowly: back to rest.
+    drag(anchor + 20, anchor - 150, 1.0);
+    EXPECT_TRUE(screen());
+    EXPECT_EQ(panel()->pushMemoViewTrackingOffsetY(), 0);
+    EXPECT_DOUBLE_EQ(screen()->view()->frame().y(), top);
+    // 150 points up in a flick faster than 1000 points a second: away.
+    drag(anchor + 20, anchor - 150, 0.05);
+    EXPECT_FALSE(screen());
+}
+
+TEST_F(Panel, ADragBeyondTwoThirdsOfTheRangeTakesTheScreenAway) {
+    makeRecording("memo", 10);
+    MQLayoutMetrics::defaultMetrics()->hPresentedRecordMemoHeight = 400;
+    MQLayoutMetrics::defaultMetrics()->vDeltaControlsTopToNavigationBottom =
+        100 - MQControlsView::ButtonAreaHeight;
+    launch();
+    panel()->view()->window()->layoutIfNeeded();
+    double anchor = panel()->pushMemoViewTrackingAnchorY();
+    drag(anchor + 20, anchor - 250, 1.0);
+    EXPECT_FALSE(screen()) << "250 of a 300 point range";
+}
+
+TEST_F(Panel, WithoutAPresentedHeightTheScreenIsAsTallAsThePanelIsWide) {
+    MQLayoutMetrics::defaultMetrics()->hPresentedRecordMemoHeight = -1;
+    launch();
+    ASSERT_TRUE(screen());
+    EXPECT_EQ(screen()->view()->frame().height(), panel()->view()->bounds().width());
+}
+
+TEST_F(Panel, SelectingARowWithSelectionAllowedTakesTheScreenAwayWithoutAsking) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    ASSERT_TRUE(screen());
+    auto list = panel()->recordingsTableViewController();
+    panel()->recordingsTableViewControllerDidSelectRecording(*list, memo, controllerFor(memo));
+    advance(0.5);
+    EXPECT_FALSE(screen());
+}
+
+TEST_F(Panel, PlayingAnotherRecordingReplacesTheScreenThenPlays) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    auto first = screen();
+    panel()->previewSavedRecordingWithCompositionController(controllerFor(memo));
+    advance(0.5);
+    ASSERT_TRUE(screen());
+    EXPECT_NE(screen(), first);
+    EXPECT_EQ(screen()->compositionController()->savedRecordingURI()->absoluteString(),
+              memo->uri());
+    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    EXPECT_EQ(preview->AVState().previewState, MQAVPreviewStatePlaying);
+}
+
+TEST_F(Panel, WhileCapturingPlaybackRequestsStopThePlayer) {
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+    panel()->controlsViewDidChooseStartRecording(*panel()->controlsView());
+    advance(0.5);
+    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    MQAVState playing;
+    playing.previewState = MQAVPreviewStatePlaying;
+    panel()->setAVState(playing, true);
+    EXPECT_EQ(preview->AVState().previewState, MQAVPreviewStateNotPlaying);
+}
+
+TEST_F(Panel, ASecondEditScreenNeedsTheFirstGone) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    ASSERT_TRUE(screen());
+    try {
+        // The record button's screen, while another is up.
+        auto controller = controllerFor(memo);
+        panel()->controlsViewDidChooseStartRecording(*panel()->controlsView());
+        settle();
+    } catch (const base::AssertionFailure& failure) {
+        EXPECT_NE(
+            std::string(failure.what()).find("hide the already presented view controller first"),
+            std::string::npos);
+        return;
+    }
+    FAIL() << "no assertion";
+}
+
+}  // namespace
