@@ -96,6 +96,9 @@ void VLReorderableTableViewController::_beginPressAndHoldGestureWithRecognizer(
     auto snapshot = base::make<ui::ImageView>(content->snapshotImage());
     snapshot->setFrame(table->rectForRowAtIndexPath(*indexPath));
     snapshot->setAlpha(1);
+    // The content view is see-through; the lifted row keeps its cell's backdrop.
+    snapshot->setBackgroundColor(cell->backgroundColor() ? cell->backgroundColor()
+                                                         : table->backgroundColor());
     table->addSubview(snapshot);
     draggingView_ = snapshot;
 
@@ -193,8 +196,9 @@ void VLReorderableTableViewController::_updateCurrentIndexIfNecessary(
         if (from)
             table->deleteRowsAtIndexPaths({*from}, ui::TableViewRowAnimation::Automatic);
         table->insertRowsAtIndexPaths({to}, ui::TableViewRowAnimation::Automatic);
+        // Set before the batch applies, so the data source sees the new place.
+        currentIndexPath_ = to;
     });
-    currentIndexPath_ = to;
 }
 
 void VLReorderableTableViewController::startScrollTimer() {
