@@ -13,6 +13,9 @@
 #include "Charts/VLChartDataSet.h"
 #include "Charts/VLChartPointNumeric.h"
 #include "Charts/VLDottedAverageBackgroundView.h"
+#include "Charts/VLHourAxisDescriptor.h"
+#include "Charts/VLMonthAxisDescriptor.h"
+#include "Charts/VLYearAxisDescriptor.h"
 #include "base/Make.h"
 #include "base/StringFormat.h"
 #include "gfx/Bitmap.h"
@@ -83,6 +86,25 @@ class PlainBoundTexts : public VLDottedAverageBackgroundViewDataSource {
         return value ? base::format("%g", *value) : "none";
     }
 };
+
+// The x axis of a time scope (0 year, 1 month, 2 week, 3 day), in the white
+// label style of the dashboard's charts.
+inline std::shared_ptr<VLCachedAxisDescriptor> pictureAxis(int64_t timeScope) {
+    std::shared_ptr<VLCachedAxisDescriptor> axis;
+    if (timeScope == 3) {
+        axis = base::make<VLHourAxisDescriptor>();
+    } else if (timeScope == 0) {
+        axis = base::make<VLYearAxisDescriptor>();
+    } else {
+        auto month = base::make<VLMonthAxisDescriptor>();
+        month->setDayOffset(timeScope == 2 ? 1 : 7);
+        axis = month;
+    }
+    axis->setHighlightedLabelColor(gfx::Color::white());
+    axis->setUnhighlightedLabelColor(gfx::Color::white().withAlpha(0.6));
+    axis->setHighlightedLabelFont(gfx::Font::boldSystemFont(10));
+    return axis;
+}
 
 enum Pass : unsigned { Fill = 1, SecondaryFill = 2, Chart = 4, All = 7 };
 

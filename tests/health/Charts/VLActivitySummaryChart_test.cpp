@@ -14,9 +14,6 @@
 
 #include "Charts/ChartTestSupport.h"
 #include "Charts/VLActivitySummaryChartRenderer.h"
-#include "Charts/VLHourAxisDescriptor.h"
-#include "Charts/VLMonthAxisDescriptor.h"
-#include "Charts/VLYearAxisDescriptor.h"
 #include "Models/Data/VLPortraitActivitySummaryChartDataProvider.h"
 #include "Providers/ProviderTestSupport.h"
 #include "base/Bundle.h"
@@ -378,19 +375,7 @@ TEST_F(ActivityChart, PicturesOfEveryScope) {
         for (bool dark : {false, true}) {
             for (const auto& scope : scopes) {
                 SCOPED_TRACE(std::string(scope.name) + " " + locale + (dark ? " dark" : ""));
-                std::shared_ptr<VLCachedAxisDescriptor> axis;
-                if (scope.timeScope == 3) {
-                    axis = base::make<VLHourAxisDescriptor>();
-                } else if (scope.timeScope == 0) {
-                    axis = base::make<VLYearAxisDescriptor>();
-                } else {
-                    auto month = base::make<VLMonthAxisDescriptor>();
-                    month->setDayOffset(scope.timeScope == 2 ? 1 : 7);
-                    axis = month;
-                }
-                axis->setHighlightedLabelColor(gfx::Color::white());
-                axis->setUnhighlightedLabelColor(gfx::Color::white().withAlpha(0.6));
-                axis->setHighlightedLabelFont(gfx::Font::boldSystemFont(10));
+                auto axis = chart_test::pictureAxis(scope.timeScope);
 
                 source->timeScope = scope.timeScope;
                 renderer = makeRenderer();
