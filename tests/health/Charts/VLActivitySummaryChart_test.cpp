@@ -383,11 +383,10 @@ TEST_F(ActivityChart, PicturesOfEveryScope) {
                 renderer->setMaxXValue(at(scope.max));
                 renderer->setChartInsets({0, 14, 0, 14});
 
-                auto cell = base::make<ui::View>(gfx::Rect{0, 0, 390, 180});
-                cell->setBackgroundColor(
-                    gfx::Color::dynamic(gfx::Color(0.11, 0.11, 0.12, 1), gfx::Color::black()));
-                cell->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
-                    dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+                auto cell = chart_test::pictureCard(
+                    {390, 180},
+                    gfx::Color::dynamic(gfx::Color(0.11, 0.11, 0.12, 1), gfx::Color::black()),
+                    dark);
                 auto chart = base::make<VLActivitySummaryChart>(gfx::Rect{0, 12, 390, 156});
                 chart->setChartRenderer(renderer);
                 chart->setSegmentTopPadding(4);
@@ -403,11 +402,8 @@ TEST_F(ActivityChart, PicturesOfEveryScope) {
                 chart->layoutIfNeeded();
 
                 EXPECT_FALSE(chart->xAxisLabels().empty());
-                auto image = cell->snapshotImage(3);
-                ASSERT_EQ(image->pixelWidth(), 1170);
-                const auto file = folder / (std::string("activity-") + scope.name + "-" + locale +
-                                            (dark ? "-dark" : "-light") + ".png");
-                EXPECT_FALSE(image->writePNG(file.string()));
+                chart_test::writePicture(*cell, folder, std::string("activity-") + scope.name,
+                                         locale, dark);
             }
         }
     }

@@ -464,10 +464,7 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
                 renderer = base::make<VLChartRenderer>(base::DispatchQueue::main(), source);
                 renderer->setChartInsets({0, 14, 0, 40});
 
-                auto cell = base::make<ui::View>(gfx::Rect{0, 0, 390, 160});
-                cell->setBackgroundColor(backdrop);
-                cell->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
-                    dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+                auto cell = chart_test::pictureCard({390, 160}, backdrop, dark);
                 chart = base::make<VLChart>(gfx::Rect{0, 10, 390, 140});
                 chart->setChartRenderer(renderer);
                 background = base::make<VLDottedAverageBackgroundView>();
@@ -480,11 +477,8 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
                 chart->layoutIfNeeded();
 
                 EXPECT_FALSE(chart->xAxisLabels().empty());
-                auto image = cell->snapshotImage(3);
-                ASSERT_EQ(image->pixelWidth(), 1170);
-                const auto file = folder / (std::string("chart-") + scope.name + "-" + locale +
-                                            (dark ? "-dark" : "-light") + ".png");
-                EXPECT_FALSE(image->writePNG(file.string()));
+                chart_test::writePicture(*cell, folder, std::string("chart-") + scope.name, locale,
+                                         dark);
             }
         }
     }
