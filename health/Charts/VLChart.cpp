@@ -168,40 +168,17 @@ void VLChart::_updateChartCanvasWithChartImage(std::shared_ptr<gfx::Image> chart
                                                bool animated) {
     (void)finishedLoadingData;
     if (animated && animationStyle_ == AnimationStyleCrossFade) {
-        chartSecondaryFillView_ =
-            _transitionFromImageView(chartSecondaryFillView_, std::move(chartSecondaryFillImage));
-        chartFillView_ = _transitionFromImageView(chartFillView_, std::move(chartFillImage));
-        chartCanvas_ = _transitionFromImageView(chartCanvas_, std::move(chartImage));
+        chartSecondaryFillView_ = crossFadeImageView(
+            chartSecondaryFillView_, std::move(chartSecondaryFillImage), animationDuration_);
+        chartFillView_ =
+            crossFadeImageView(chartFillView_, std::move(chartFillImage), animationDuration_);
+        chartCanvas_ = crossFadeImageView(chartCanvas_, std::move(chartImage), animationDuration_);
     } else {
         chartSecondaryFillView_->setImage(std::move(chartSecondaryFillImage));
         chartFillView_->setImage(std::move(chartFillImage));
         chartCanvas_->setImage(std::move(chartImage));
     }
     _updateDataWithRenderer(chartRenderer_, animated);
-}
-
-std::shared_ptr<ui::ImageView> VLChart::_transitionFromImageView(
-    const std::shared_ptr<ui::ImageView>& oldView,
-    std::shared_ptr<gfx::Image> image) {
-    auto view = base::make<ui::ImageView>();
-    view->setFrame(oldView->frame());
-    view->setCompositingFilter(oldView->compositingFilter());
-    view->setImage(std::move(image));
-    view->setContentMode(ui::ViewContentMode::Top);
-    view->setAlpha(0);
-    addSubview(view);
-    std::weak_ptr<ui::ImageView> weakOld = oldView;
-    ui::View::animate(
-        animationDuration_,
-        [&] {
-            oldView->setAlpha(0);
-            view->setAlpha(1);
-        },
-        [weakOld](bool) {
-            if (auto old = weakOld.lock())
-                old->removeFromSuperview();
-        });
-    return view;
 }
 
 void VLChart::_updateDataWithRenderer(const std::shared_ptr<VLChartRenderer>& renderer,

@@ -90,9 +90,6 @@ class VLChart : public VLChartWithXAxis {
   private:
     void _layoutChartCanvas();
     void _renderGraph(bool animated);
-    std::shared_ptr<ui::ImageView> _transitionFromImageView(
-        const std::shared_ptr<ui::ImageView>& oldView,
-        std::shared_ptr<gfx::Image> image);
     void _updateDataWithRenderer(const std::shared_ptr<VLChartRenderer>& renderer, bool animated);
 
     std::shared_ptr<VLChartRenderer> chartRenderer_;

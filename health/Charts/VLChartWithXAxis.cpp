@@ -11,6 +11,7 @@
 #include "gfx/TextLayout.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 
 namespace {
 
@@ -208,4 +209,29 @@ void VLChartWithXAxis::_layoutXAxisLabelsIfNeeded() {
         placed.push_front(view);
     }
     xAxisLabels_.assign(placed.begin(), placed.end());
+}
+
+std::shared_ptr<ui::ImageView> VLChartWithXAxis::crossFadeImageView(
+    const std::shared_ptr<ui::ImageView>& oldView,
+    std::shared_ptr<gfx::Image> image,
+    double duration) {
+    auto view = base::make<ui::ImageView>();
+    view->setFrame(oldView->frame());
+    view->setCompositingFilter(oldView->compositingFilter());
+    view->setImage(std::move(image));
+    view->setContentMode(ui::ViewContentMode::Top);
+    view->setAlpha(0);
+    addSubview(view);
+    std::weak_ptr<ui::ImageView> weakOld = oldView;
+    ui::View::animate(
+        duration,
+        [&] {
+            oldView->setAlpha(0);
+            view->setAlpha(1);
+        },
+        [weakOld](bool) {
+            if (auto old = weakOld.lock())
+                old->removeFromSuperview();
+        });
+    return view;
 }

@@ -15,9 +15,13 @@
 #include "base/Date.h"
 #include "ui/views/View.h"
 
-namespace ui {
-class Label;
+namespace gfx {
+class Image;
 }
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
 
 // The outcome of one label layout pass.
 struct _VLChartAxisLabelLayoutContext {
@@ -61,6 +65,14 @@ class VLChartWithXAxis : public ui::View {
     _VLChartAxisLabelLayoutContext _xAxisLabelLayoutContextWithLabelObjects(
         const std::vector<VLAxisLabel>& labels,
         double centerY) const;
+
+  protected:
+    // Puts a top-aligned image view of the image in front, with the old view's
+    // frame and filter, fades it in and the old one out over duration, then
+    // removes the old one. Answers the new view.
+    std::shared_ptr<ui::ImageView> crossFadeImageView(const std::shared_ptr<ui::ImageView>& oldView,
+                                                      std::shared_ptr<gfx::Image> image,
+                                                      double duration);
 
   private:
     void _layoutXAxisLabelsIfNeeded();

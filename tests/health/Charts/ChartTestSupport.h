@@ -2,7 +2,10 @@
 // Small builders for the chart tests: data sets from plain lists of values,
 // numeric points one day apart, rendering a prepared series, and pixel probes.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,10 +16,15 @@
 #include "Charts/VLChartDataSet.h"
 #include "Charts/VLChartPointNumeric.h"
 #include "Charts/VLDottedAverageBackgroundView.h"
+#include "Charts/VLHourAxisDescriptor.h"
+#include "Charts/VLMonthAxisDescriptor.h"
+#include "Charts/VLYearAxisDescriptor.h"
 #include "base/Make.h"
 #include "base/StringFormat.h"
 #include "gfx/Bitmap.h"
 #include "gfx/ImageContext.h"
+#include "ui/views/TraitCollection.h"
+#include "ui/views/View.h"
 
 namespace chart_test {
 
@@ -83,6 +91,46 @@ class PlainBoundTexts : public VLDottedAverageBackgroundViewDataSource {
         return value ? base::format("%g", *value) : "none";
     }
 };
+
+// The x axis of a time scope (0 year, 1 month, 2 week, 3 day), in the white
+// label style of the dashboard's charts.
+inline std::shared_ptr<VLCachedAxisDescriptor> pictureAxis(int64_t timeScope) {
+    std::shared_ptr<VLCachedAxisDescriptor> axis;
+    if (timeScope == 3) {
+        axis = base::make<VLHourAxisDescriptor>();
+    } else if (timeScope == 0) {
+        axis = base::make<VLYearAxisDescriptor>();
+    } else {
+        auto month = base::make<VLMonthAxisDescriptor>();
+        month->setDayOffset(timeScope == 2 ? 1 : 7);
+        axis = month;
+    }
+    axis->setHighlightedLabelColor(gfx::Color::white());
+    axis->setUnhighlightedLabelColor(gfx::Color::white().withAlpha(0.6));
+    axis->setHighlightedLabelFont(gfx::Font::boldSystemFont(10));
+    return axis;
+}
+
+// A card a picture's chart goes on, in the light or the dark style.
+inline std::shared_ptr<ui::View> pictureCard(gfx::Size size, gfx::Color backdrop, bool dark) {
+    auto card = base::make<ui::View>(gfx::Rect{{0, 0}, size});
+    card->setBackgroundColor(backdrop);
+    card->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
+        dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+    return card;
+}
+
+// Writes the card at scale 3 to <folder>/<stem>-<locale>-<light|dark>.png.
+inline void writePicture(const ui::View& card,
+                         const std::filesystem::path& folder,
+                         const std::string& stem,
+                         const std::string& locale,
+                         bool dark) {
+    auto image = card.snapshotImage(3);
+    ASSERT_EQ(image->pixelWidth(), static_cast<int>(card.bounds().width() * 3));
+    const auto file = folder / (stem + "-" + locale + (dark ? "-dark" : "-light") + ".png");
+    EXPECT_FALSE(image->writePNG(file.string()));
+}
 
 enum Pass : unsigned { Fill = 1, SecondaryFill = 2, Chart = 4, All = 7 };
 

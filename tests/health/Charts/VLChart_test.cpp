@@ -435,16 +435,17 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
     std::filesystem::create_directories(folder);
     struct Scope {
         const char* name;
+        int64_t timeScope;
         const char* min;
         const char* max;
         double spacing;
         size_t count;
     };
     const Scope scopes[] = {
-        {"day", "2024-04-20T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 3600, 24},
-        {"week", "2024-04-14T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 86400, 7},
-        {"month", "2024-03-22T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 86400, 30},
-        {"year", "2023-04-21T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 30.5 * 86400, 12},
+        {"day", 3, "2024-04-20T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 3600, 24},
+        {"week", 2, "2024-04-14T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 86400, 7},
+        {"month", 1, "2024-03-22T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 86400, 30},
+        {"year", 0, "2023-04-21T00:00:00-04:00", "2024-04-21T00:00:00-04:00", 30.5 * 86400, 12},
     };
     const gfx::Color backdrop =
         gfx::Color::dynamic(gfx::Color(0.98, 0.42, 0.18, 1), gfx::Color(0.45, 0.16, 0.05, 1));
@@ -453,19 +454,7 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
         for (bool dark : {false, true}) {
             for (const auto& scope : scopes) {
                 SCOPED_TRACE(std::string(scope.name) + " " + locale + (dark ? " dark" : ""));
-                std::shared_ptr<VLCachedAxisDescriptor> axis;
-                if (std::string(scope.name) == "day") {
-                    axis = base::make<VLHourAxisDescriptor>();
-                } else if (std::string(scope.name) == "year") {
-                    axis = base::make<VLYearAxisDescriptor>();
-                } else {
-                    auto month = base::make<VLMonthAxisDescriptor>();
-                    month->setDayOffset(std::string(scope.name) == "week" ? 1 : 7);
-                    axis = month;
-                }
-                axis->setHighlightedLabelColor(gfx::Color::white());
-                axis->setUnhighlightedLabelColor(gfx::Color::white().withAlpha(0.6));
-                axis->setHighlightedLabelFont(gfx::Font::boldSystemFont(10));
+                auto axis = chart_test::pictureAxis(scope.timeScope);
 
                 source = std::make_shared<BarsSource>();
                 source->color = gfx::Color::white();
@@ -475,10 +464,7 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
                 renderer = base::make<VLChartRenderer>(base::DispatchQueue::main(), source);
                 renderer->setChartInsets({0, 14, 0, 40});
 
-                auto cell = base::make<ui::View>(gfx::Rect{0, 0, 390, 160});
-                cell->setBackgroundColor(backdrop);
-                cell->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
-                    dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+                auto cell = chart_test::pictureCard({390, 160}, backdrop, dark);
                 chart = base::make<VLChart>(gfx::Rect{0, 10, 390, 140});
                 chart->setChartRenderer(renderer);
                 background = base::make<VLDottedAverageBackgroundView>();
@@ -491,11 +477,8 @@ TEST_F(ChartViews, PicturesOfEveryScope) {
                 chart->layoutIfNeeded();
 
                 EXPECT_FALSE(chart->xAxisLabels().empty());
-                auto image = cell->snapshotImage(3);
-                ASSERT_EQ(image->pixelWidth(), 1170);
-                const auto file = folder / (std::string("chart-") + scope.name + "-" + locale +
-                                            (dark ? "-dark" : "-light") + ".png");
-                EXPECT_FALSE(image->writePNG(file.string()));
+                chart_test::writePicture(*cell, folder, std::string("chart-") + scope.name, locale,
+                                         dark);
             }
         }
     }
