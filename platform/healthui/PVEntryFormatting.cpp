@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "base/Locale.h"
+#include "base/StringFormat.h"
+#include "healthui/PVLocalizedStrings.h"
 
 namespace healthui {
 
@@ -11,7 +13,23 @@ std::string PVFormatValueAndUnit(const std::string& value, const std::string& un
         return value;
     if (value.empty())
         return unit;
-    return value + " " + unit;
+    return base::format(PVCorlithLocalizedString("VALUE_UNIT_FORMAT %@ %@"), value, unit);
+}
+
+std::string PVUIStringForInsulinDeliveryReason(int64_t reason) {
+    return PVCorlithLocalizedString("INSULIN_DELIVERY_REASON_" + std::to_string(reason));
+}
+
+base::NumberFormatter PVDecimalFormatter(int64_t roundingMode, int fractionDigits) {
+    base::NumberFormatter formatter;
+    formatter.setLocale(base::Locale::current());
+    formatter.setNumberStyle(base::NumberFormatter::Style::Decimal);
+    formatter.setUsesGroupingSeparator(false);
+    formatter.setMinimumFractionDigits(0);
+    formatter.setMaximumFractionDigits(fractionDigits);
+    formatter.setRoundingMode(roundingMode == 1 ? base::NumberFormatter::RoundingMode::Down
+                                                : base::NumberFormatter::RoundingMode::HalfUp);
+    return formatter;
 }
 
 base::Date pv_dateWithTruncatedSecond(base::Date date) {
