@@ -3,10 +3,13 @@
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLBloodGlucoseAddDataViewController.h"
 #include "DataEntry/VLBloodPressureAddDataViewController.h"
+#include "DataEntry/VLCategoryAddDataViewController.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"
 #include "DataEntry/VLInsulinDeliveryAddDataViewController.h"
+#include "DataEntry/VLMenstruationAddDataViewController.h"
 #include "DataEntry/VLSexualActivityAddDataViewController.h"
 #include "DataEntry/VLUVExposureAddDataViewController.h"
+#include "DataEntry/VLWorkoutAddDataViewController.h"
 #include "base/Make.h"
 
 namespace {
@@ -35,10 +38,20 @@ std::shared_ptr<VLAddDataViewController> vl_addDataViewControllerWithProfile(
     switch (displayType->displayTypeIdentifier()) {
         case 13:
             return args.template operator()<VLBloodPressureAddDataViewController>();
+        case 58:
+        case 77:
+        case 78:
+        case 82:
+        case 90:
+            return args.template operator()<VLCategoryAddDataViewController>();
+        case 72:
+            return args.template operator()<VLWorkoutAddDataViewController>();
         case 73:
             return args.template operator()<VLBloodGlucoseAddDataViewController>();
         case 79:
             return args.template operator()<VLSexualActivityAddDataViewController>();
+        case 80:
+            return args.template operator()<VLMenstruationAddDataViewController>();
         case 81:
             return args.template operator()<VLUVExposureAddDataViewController>();
         case 96:

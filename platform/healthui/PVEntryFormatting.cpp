@@ -4,6 +4,7 @@
 
 #include "base/Locale.h"
 #include "base/StringFormat.h"
+#include "health/PVWorkoutActivityType.h"
 #include "healthui/PVLocalizedStrings.h"
 
 namespace healthui {
@@ -14,6 +15,13 @@ std::string PVFormatValueAndUnit(const std::string& value, const std::string& un
     if (value.empty())
         return unit;
     return base::format(PVCorlithLocalizedString("VALUE_UNIT_FORMAT %@ %@"), value, unit);
+}
+
+std::string PVUILocalizedWorkoutTypeName(int64_t activityType) {
+    std::optional<std::string> name = health::PVWorkoutActivityNameForActivityType(activityType);
+    if (!name)
+        name = health::PVWorkoutActivityNameForActivityType(health::PVWorkoutActivityTypeOther);
+    return name ? PVCorlithLocalizedString(*name) : std::string();
 }
 
 std::string PVUIStringForInsulinDeliveryReason(int64_t reason) {

@@ -16,6 +16,9 @@ namespace healthui {
 // the other is empty.
 std::string PVFormatValueAndUnit(const std::string& value, const std::string& unit);
 
+// The name of a workout activity; "Other" for one the catalogue does not know.
+std::string PVUILocalizedWorkoutTypeName(int64_t activityType);
+
 // The name of an insulin delivery reason (1 basal, 2 bolus).
 std::string PVUIStringForInsulinDeliveryReason(int64_t reason);
 

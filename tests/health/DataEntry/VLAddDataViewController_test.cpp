@@ -13,8 +13,11 @@
 #include "DataEntry/VLAddDataManualEntrySpinner.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "DataEntry/VLBloodGlucoseAddDataViewController.h"
+#include "DataEntry/VLCategoryAddDataViewController.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"
 #include "DataEntry/VLManualDataEntryTableViewCell.h"
+#include "DataEntry/VLMenstruationAddDataViewController.h"
+#include "DataEntry/VLWorkoutAddDataViewController.h"
 #include "VLProfile.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
@@ -30,6 +33,8 @@
 #include "health/PVQueryExecutor.h"
 #include "health/PVSampleQuery.h"
 #include "health/PVTypeIdentifiers.h"
+#include "health/PVWorkout.h"
+#include "health/PVWorkoutActivityType.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
 #include "support/Finger.h"
@@ -144,11 +149,13 @@ class AddDataScreenTest : public ::testing::Test {
         settleUntil([&] { return !isOpen() || screen->presentedViewController() != nullptr; });
     }
 
-    health::PVSampleArray samplesOf(const health::PVObjectTypePtr& type) {
+    health::PVSampleArray samplesOf(const health::PVObjectTypePtr& type,
+                                    std::optional<health::PVPredicate> predicate = std::nullopt) {
         health::PVSampleArray found;
         bool done = false;
         auto query = std::make_shared<health::PVSampleQuery>(
-            type, std::nullopt, 0, std::vector<health::PVSortDescriptor>{},
+            type, predicate ? std::optional<health::StorePredicate>(*predicate) : std::nullopt, 0,
+            std::vector<health::PVSortDescriptor>{},
             [&](const auto&, health::PVSampleArray results, std::optional<base::Error>) {
                 found = std::move(results);
                 done = true;
@@ -182,7 +189,10 @@ TEST_F(AddDataScreenTest, TheFactoryPicksTheScreenOfEachType) {
         {3, "VLDisplayTypeAddDataViewController"},   {13, "VLBloodPressureAddDataViewController"},
         {73, "VLBloodGlucoseAddDataViewController"}, {79, "VLSexualActivityAddDataViewController"},
         {81, "VLUVExposureAddDataViewController"},   {96, "VLInsulinDeliveryAddDataViewController"},
-        {22, "VLDisplayTypeAddDataViewController"},
+        {22, "VLDisplayTypeAddDataViewController"},  {58, "VLCategoryAddDataViewController"},
+        {77, "VLCategoryAddDataViewController"},     {78, "VLCategoryAddDataViewController"},
+        {82, "VLCategoryAddDataViewController"},     {90, "VLCategoryAddDataViewController"},
+        {72, "VLWorkoutAddDataViewController"},      {80, "VLMenstruationAddDataViewController"},
     };
     for (const auto& [identifier, name] : table) {
         SCOPED_TRACE(identifier);
@@ -390,6 +400,157 @@ TEST_F(AddDataScreenTest, TheStandInsSaveABloodPressureAndASexualActivity) {
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]->metadata()[health::PVMetadataKeySexualActivityProtectionUsed],
               base::Value(true));
+}
+
+TEST_F(AddDataScreenTest, CategoryScreensOfferTheirValuesAndDates) {
+    struct Case {
+        int64_t identifier;
+        int64_t valueRows;  // 0: no value section
+        int64_t dateRows;
+    };
+    for (const Case& c :
+         {Case{58, 2, 2}, Case{77, 5, 1}, Case{78, 3, 1}, Case{82, 0, 1}, Case{90, 0, 2}}) {
+        SCOPED_TRACE(c.identifier);
+        auto screen = open(c.identifier);
+        ui::TableView& table = *screen->tableView();
+        const int64_t dateSection = c.valueRows ? 1 : 0;
+        EXPECT_EQ(screen->numberOfSectionsInTableView(table), dateSection + 1);
+        if (c.valueRows) {
+            EXPECT_EQ(screen->numberOfRowsInSection(table, 0), c.valueRows);
+            EXPECT_EQ(screen->cellForRowAtIndexPath(table, {0, 0})->accessoryType(),
+                      ui::TableViewCellAccessoryType::Checkmark);
+        }
+        EXPECT_EQ(screen->numberOfRowsInSection(table, dateSection), c.dateRows);
+        EXPECT_TRUE(screen->savingEnabled());
+        screen->cancelButtonTapped();
+        settle();
+    }
+}
+
+TEST_F(AddDataScreenTest, MindfulnessIsSavedAsValueZeroOverItsRange) {
+    auto screen = open(90);
+    add(screen);
+    ASSERT_FALSE(isOpen());
+    auto saved = samplesOf(health::PVObjectType::categoryTypeForIdentifier(
+        health::PVCategoryTypeIdentifierMindfulSession));
+    ASSERT_EQ(saved.size(), 1u);
+    auto sample = std::dynamic_pointer_cast<health::PVCategorySample>(saved[0]);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->value(), 0);
+    EXPECT_EQ(sample->metadata()[health::PVMetadataKeyWasUserEntered], base::Value(true));
+}
+
+TEST_F(AddDataScreenTest, UntouchedMenstruationSavesFlowOneAndNoCycleStart) {
+    auto screen = open(80);
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->tableView()), 3);
+    EXPECT_EQ(screen->titleForHeaderInSection(*screen->tableView(), 0), "Menstrual Flow");
+    EXPECT_EQ(cellAt(screen, 1, 0)->value(), "No");
+    add(screen);
+    ASSERT_FALSE(isOpen());
+    auto saved = samplesOf(health::PVObjectType::categoryTypeForIdentifier(
+        health::PVCategoryTypeIdentifierMenstrualFlow));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<health::PVCategorySample>(saved[0])->value(), 1);
+    EXPECT_EQ(saved[0]->metadata()[health::PVMetadataKeyMenstrualCycleStart], base::Value(false));
+}
+
+class WorkoutScreenTest : public AddDataScreenTest {
+  protected:
+    std::shared_ptr<VLWorkoutAddDataViewController> openWorkout() {
+        return std::dynamic_pointer_cast<VLWorkoutAddDataViewController>(open(72));
+    }
+    void chooseActivity(const std::shared_ptr<VLWorkoutAddDataViewController>& screen,
+                        int64_t activity) {
+        screen->activityTypeEntryItem()->setValue(
+            static_cast<double>(screen->indexOfActivityType(activity)));
+        settle();
+    }
+    int64_t rowsOfFirstSection(const std::shared_ptr<VLWorkoutAddDataViewController>& screen) {
+        return screen->tableView()->numberOfRowsInSection(0);
+    }
+    health::PVSampleArray workouts() {
+        return samplesOf(health::PVObjectType::typeForIdentifier(health::PVWorkoutTypeIdentifier));
+    }
+};
+
+TEST_F(WorkoutScreenTest, TheDistanceRowFollowsTheActivity) {
+    auto screen = openWorkout();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->selectedActivityType(), health::PVWorkoutActivityTypeRunning);
+    EXPECT_EQ(rowsOfFirstSection(screen), 3);
+    EXPECT_EQ(screen->workoutActivityTypePairs().back().first, health::PVWorkoutActivityTypeOther);
+
+    chooseActivity(screen, health::PVWorkoutActivityTypeYoga);
+    EXPECT_EQ(screen->distanceType(), nullptr);
+    EXPECT_EQ(rowsOfFirstSection(screen), 2);
+    chooseActivity(screen, health::PVWorkoutActivityTypeRunning);
+    EXPECT_EQ(rowsOfFirstSection(screen), 3);
+    EXPECT_EQ(cellAt(screen, 0, 2)->displayName().rfind("Distance", 0), 0u)
+        << cellAt(screen, 0, 2)->displayName();
+}
+
+TEST_F(WorkoutScreenTest, AHiddenDistanceIsNeitherCheckedNorSaved) {
+    auto screen = openWorkout();
+    typeInto(screen, 0, 1, "300");
+    typeInto(screen, 0, 2, "90000");
+    chooseActivity(screen, health::PVWorkoutActivityTypeYoga);
+    EXPECT_TRUE(screen->savingEnabled());
+    add(screen);
+    ASSERT_FALSE(isOpen());
+    auto saved = workouts();
+    ASSERT_EQ(saved.size(), 1u);
+    auto workout = std::dynamic_pointer_cast<health::PVWorkout>(saved[0]);
+    EXPECT_EQ(workout->workoutActivityType(), health::PVWorkoutActivityTypeYoga);
+    EXPECT_FALSE(workout->totalDistance().has_value());
+    ASSERT_TRUE(workout->totalEnergyBurned().has_value());
+
+    // The energy is attached to the workout.
+    auto attached = samplesOf(health::PVObjectType::quantityTypeForIdentifier(
+                                  health::PVQuantityTypeIdentifierActiveEnergyBurned),
+                              health::PVQuery::predicateForObjectsFromWorkout(*workout));
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_NEAR(valueIn(attached[0], "kcal"), 300, 1e-9);
+}
+
+TEST_F(WorkoutScreenTest, UnusualEnergyAndDistanceGiveOneAlertNamingDistanceFirst) {
+    auto screen = openWorkout();
+    // Beyond the usual 10,000 kcal and 500 km, within what is possible.
+    typeInto(screen, 0, 1, "20000");
+    typeInto(screen, 0, 2, "800");
+    ASSERT_TRUE(screen->savingEnabled());
+    add(screen);
+    auto warning = alert(screen);
+    ASSERT_NE(warning, nullptr);
+    const std::string message = warning->message().value_or("");
+    const size_t distance = message.find("800");
+    const size_t energy = message.find("20000");
+    ASSERT_NE(distance, std::string::npos) << message;
+    ASSERT_NE(energy, std::string::npos) << message;
+    EXPECT_LT(distance, energy) << message;
+}
+
+TEST_F(WorkoutScreenTest, ARefusedAttachLeavesNoWorkout) {
+    auto screen = openWorkout();
+    typeInto(screen, 0, 1, "250");
+    // Inserts of energy samples fail, so the workout saves and its attach does not.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store->databasePath().c_str(), &db), SQLITE_OK);
+    const std::string trigger =
+        "CREATE TRIGGER refuse_energy BEFORE INSERT ON objects WHEN NEW.data_type = " +
+        std::to_string(health::PVObjectType::quantityTypeForIdentifier(
+                           health::PVQuantityTypeIdentifierActiveEnergyBurned)
+                           ->code()) +
+        " BEGIN SELECT RAISE(ABORT, 'energy refused'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    add(screen);
+    EXPECT_TRUE(isOpen());
+    auto failure = alert(screen);
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->title(), "Couldn't Save");
+    EXPECT_TRUE(screen->savingEnabled());
+    EXPECT_TRUE(workouts().empty());
 }
 
 }  // namespace
