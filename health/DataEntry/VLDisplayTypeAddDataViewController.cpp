@@ -101,11 +101,13 @@ void VLDisplayTypeAddDataViewController::validateDataWithCompletion(
     const health::PVUnit unit = *unitController()->unitForDisplayType(*displayType());
     const double value =
         displayType()->adjustedValueForDaemonValue(quantity->doubleValueForUnit(unit));
-    std::string text = healthui::PVFormatValueAndUnit(
+    // The value formatter writes the unit with the value.
+    const std::string text =
         vl_valueFormatterForUnit(*displayType(), unit)
             ->stringFromValue(value, *displayType(), *unitController())
-            .value_or(std::to_string(value)),
-        unitController()->localizedDisplayNameForDisplayType(*displayType()));
+            .value_or(healthui::PVFormatValueAndUnit(
+                healthui::PVDecimalFormatter(0, 2).stringFromNumber(value),
+                unitController()->localizedDisplayNameForDisplayType(*displayType())));
     completion(false, base::format(base::localizedString("OUT_OF_RANGE_ALERT_ONE_ITEM_FORMAT_%@",
                                                          "Tivoran-Localizable", ""),
                                    text));

@@ -249,7 +249,8 @@ TEST_F(AddDataScreenTest, AnUnusualBodyMassIsConfirmedAndAnImpossibleOneCannotBe
     auto warning = alert(screen);
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(warning->title(), "Unusual Value");
-    EXPECT_NE(warning->message()->find("700"), std::string::npos) << *warning->message();
+    EXPECT_EQ(*warning->message(),
+              "700 kg is outside the usual range. Do you want to save it anyway?");
     EXPECT_FALSE(screen->savingEnabled());
 
     choose(warning, "Cancel");
