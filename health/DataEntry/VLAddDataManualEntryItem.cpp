@@ -61,19 +61,8 @@ class VLDateBasedAddDataManualEntryItem : public VLAddDataManualEntryItem {
         datePickerDidChange();
     }
 
-    void beginEditing() override {
-        if (cell_)
-            cell_->beginEditing();
-    }
-
-    void setTitle(std::string title) override {
-        VLAddDataManualEntryItem::setTitle(title);
-        if (cell_)
-            cell_->setDisplayName(std::move(title));
-    }
-
     std::vector<std::shared_ptr<ui::TableViewCell>> tableViewCells() override {
-        if (!cell_) {
+        if (!entryCell()) {
             picker_ = base::make<ui::DatePicker>();
             picker_->setDatePickerMode(mode_);
             picker_->setMaximumDate(maximumDate_);
@@ -85,12 +74,12 @@ class VLDateBasedAddDataManualEntryItem : public VLAddDataManualEntryItem {
                         item->datePickerDidChange();
                 },
                 ui::ControlEventValueChanged);
-            cell_ = createManualDataEntryCell(title(), secondaryLabel(),
-                                              VLManualDataEntryTypePicker, highlightWhenEditing_);
-            cell_->setInputView(picker_);
+            setEntryCell(createManualDataEntryCell(
+                title(), secondaryLabel(), VLManualDataEntryTypePicker, highlightWhenEditing_));
+            entryCell()->setInputView(picker_);
             datePickerDidChange();
         }
-        return {cell_};
+        return {entryCell()};
     }
 
   private:
@@ -108,7 +97,7 @@ class VLDateBasedAddDataManualEntryItem : public VLAddDataManualEntryItem {
         if (maximumDate_)
             date = *healthui::PVUIObjectMin(std::optional<base::Date>(date), maximumDate_);
         chosenDate_ = healthui::pv_dateWithTruncatedSecond(date);
-        cell_->setValue(dateFormatter_.stringFromDate(*chosenDate_));
+        entryCell()->setValue(dateFormatter_.stringFromDate(*chosenDate_));
         didUpdateValue();
     }
 
@@ -117,7 +106,6 @@ class VLDateBasedAddDataManualEntryItem : public VLAddDataManualEntryItem {
     ui::DatePickerMode mode_;
     base::DateFormatter dateFormatter_;
     std::shared_ptr<ui::DatePicker> picker_;
-    std::shared_ptr<VLManualDataEntryTableViewCell> cell_;
     std::optional<base::Date> chosenDate_;
 };
 
@@ -293,9 +281,9 @@ class VLNumberBasedAddDataManualEntryItem : public VLAddDataManualEntryItem,
         : manualEntryType_(manualEntryType), numberFormatter_(numberFormatter) {}
 
     VLManualEntryValue generateValue() const override {
-        if (!cell_)
+        if (!entryCell())
             return std::monostate();
-        if (auto number = numberFormatter_.numberFromString(cell_->value()))
+        if (auto number = numberFormatter_.numberFromString(entryCell()->value()))
             return *number;
         return std::monostate();
     }
@@ -303,30 +291,19 @@ class VLNumberBasedAddDataManualEntryItem : public VLAddDataManualEntryItem,
     void setValue(const VLManualEntryValue& value) override {
         if (auto number = VLManualEntryNumber(value)) {
             tableViewCells();
-            cell_->setValue(numberFormatter_.stringFromNumber(*number));
+            entryCell()->setValue(numberFormatter_.stringFromNumber(*number));
         }
         didUpdateValue();
     }
 
-    void beginEditing() override {
-        if (cell_)
-            cell_->beginEditing();
-    }
-
-    void setTitle(std::string title) override {
-        VLAddDataManualEntryItem::setTitle(title);
-        if (cell_)
-            cell_->setDisplayName(std::move(title));
-    }
-
     std::vector<std::shared_ptr<ui::TableViewCell>> tableViewCells() override {
-        if (!cell_) {
-            cell_ = createManualDataEntryCell(title(), secondaryLabel(),
-                                              static_cast<VLManualDataEntryType>(manualEntryType_),
-                                              false);
-            cell_->setDelegate(weakSelf(this));
+        if (!entryCell()) {
+            setEntryCell(createManualDataEntryCell(
+                title(), secondaryLabel(), static_cast<VLManualDataEntryType>(manualEntryType_),
+                false));
+            entryCell()->setDelegate(weakSelf(this));
         }
-        return {cell_};
+        return {entryCell()};
     }
 
     // VLManualDataEntryTableViewCellDelegate:
@@ -338,7 +315,6 @@ class VLNumberBasedAddDataManualEntryItem : public VLAddDataManualEntryItem,
   private:
     uint64_t manualEntryType_;
     base::NumberFormatter numberFormatter_;
-    std::shared_ptr<VLManualDataEntryTableViewCell> cell_;
 };
 
 // --- A choice from a short list ------------------------------------------------------------------
@@ -395,32 +371,21 @@ class VLHeightPickerManualEntryItem : public VLAddDataManualEntryItem,
         : feetUnitString_(std::move(feetUnitString)), inchUnitString_(std::move(inchUnitString)) {}
 
     VLManualEntryValue generateValue() const override {
-        if (!cell_ || cell_->value().empty())
+        if (!entryCell() || entryCell()->value().empty())
             return std::monostate();
         return static_cast<double>(picker_->selectedRowInComponent(0)) +
                static_cast<double>(picker_->selectedRowInComponent(1)) / 12.0;
     }
 
-    void beginEditing() override {
-        if (cell_)
-            cell_->beginEditing();
-    }
-
-    void setTitle(std::string title) override {
-        VLAddDataManualEntryItem::setTitle(title);
-        if (cell_)
-            cell_->setDisplayName(std::move(title));
-    }
-
     std::vector<std::shared_ptr<ui::TableViewCell>> tableViewCells() override {
-        if (!cell_) {
+        if (!entryCell()) {
             setupHeightPicker();
-            cell_ = createManualDataEntryCell(title(), secondaryLabel(),
-                                              VLManualDataEntryTypePicker, false);
-            cell_->setInputView(picker_);
+            setEntryCell(createManualDataEntryCell(title(), secondaryLabel(),
+                                                   VLManualDataEntryTypePicker, false));
+            entryCell()->setInputView(picker_);
             updateTableViewCell();
         }
-        return {cell_};
+        return {entryCell()};
     }
 
     // ui::PickerViewDataSource:
@@ -451,19 +416,19 @@ class VLHeightPickerManualEntryItem : public VLAddDataManualEntryItem,
     }
 
     void updateTableViewCell() {
-        if (!cell_)
+        if (!entryCell())
             return;
         const base::NumberFormatter& integers = healthui::PVIntegerFormatter();
-        cell_->setValue(base::format(healthui::PVCorlithLocalizedString("FEET_INCH_FORMAT %@ %@"),
-                                     integers.stringFromInt64(picker_->selectedRowInComponent(0)),
-                                     integers.stringFromInt64(picker_->selectedRowInComponent(1))));
+        entryCell()->setValue(
+            base::format(healthui::PVCorlithLocalizedString("FEET_INCH_FORMAT %@ %@"),
+                         integers.stringFromInt64(picker_->selectedRowInComponent(0)),
+                         integers.stringFromInt64(picker_->selectedRowInComponent(1))));
         didUpdateValue();
     }
 
     std::string feetUnitString_;
     std::string inchUnitString_;
     std::shared_ptr<ui::PickerView> picker_;
-    std::shared_ptr<VLManualDataEntryTableViewCell> cell_;
 };
 
 }  // namespace
@@ -532,6 +497,17 @@ void VLAddDataManualEntryItem::setValue(const VLManualEntryValue&) {
     health::PVLogLegacy().notice(
         "setValue has been called on an entry item that does not implement this method. This "
         "is probably a mistake.");
+}
+
+void VLAddDataManualEntryItem::setTitle(std::string title) {
+    title_ = std::move(title);
+    if (entryCell_)
+        entryCell_->setDisplayName(title_);
+}
+
+void VLAddDataManualEntryItem::beginEditing() {
+    if (entryCell_)
+        entryCell_->beginEditing();
 }
 
 void VLAddDataManualEntryItem::cellForItemTapped(ui::TableViewCell& cell) {

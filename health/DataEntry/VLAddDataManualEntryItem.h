@@ -86,7 +86,8 @@ class VLAddDataManualEntryItem : public std::enable_shared_from_this<VLAddDataMa
     const std::optional<int64_t>& identifier() const { return identifier_; }
     void setIdentifier(std::optional<int64_t> identifier) { identifier_ = identifier; }
     const std::string& title() const { return title_; }
-    virtual void setTitle(std::string title) { title_ = std::move(title); }
+    // Also the display name of the item's entry cell, when it has one.
+    virtual void setTitle(std::string title);
     const std::string& secondaryLabel() const { return secondaryLabel_; }
     void setSecondaryLabel(std::string label) { secondaryLabel_ = std::move(label); }
     std::shared_ptr<VLAddDataManualEntryItemDelegate> delegate() const { return delegate_.lock(); }
@@ -99,7 +100,8 @@ class VLAddDataManualEntryItem : public std::enable_shared_from_this<VLAddDataMa
     // wrong kind are ignored.
     virtual void setValue(const VLManualEntryValue& value);
     virtual void resetItem() {}
-    virtual void beginEditing() {}
+    // Begins editing in the item's entry cell, when it has one.
+    virtual void beginEditing();
     // Made once, owned by the item.
     virtual std::vector<std::shared_ptr<ui::TableViewCell>> tableViewCells() = 0;
     // A row of this item was tapped.
@@ -107,6 +109,12 @@ class VLAddDataManualEntryItem : public std::enable_shared_from_this<VLAddDataMa
 
   protected:
     VLAddDataManualEntryItem() = default;
+
+    // The one entry cell of kinds that show a single value.
+    const std::shared_ptr<VLManualDataEntryTableViewCell>& entryCell() const { return entryCell_; }
+    void setEntryCell(std::shared_ptr<VLManualDataEntryTableViewCell> cell) {
+        entryCell_ = std::move(cell);
+    }
 
     std::shared_ptr<ui::TableViewCell> createUITableViewCell() const;
     std::shared_ptr<VLManualDataEntryTableViewCell> createManualDataEntryCell(
@@ -127,4 +135,5 @@ class VLAddDataManualEntryItem : public std::enable_shared_from_this<VLAddDataMa
     std::string title_;
     std::string secondaryLabel_;
     std::weak_ptr<VLAddDataManualEntryItemDelegate> delegate_;
+    std::shared_ptr<VLManualDataEntryTableViewCell> entryCell_;
 };

@@ -19,7 +19,7 @@ void VLAddDataManualEntrySpinner::setDeliveryReason(int64_t reason) {
 }
 
 VLManualEntryValue VLAddDataManualEntrySpinner::generateValue() const {
-    if (!cell_ || cell_->value().empty())
+    if (!entryCell() || entryCell()->value().empty())
         return std::monostate();
     return static_cast<double>(picker_->selectedRowInComponent(0));
 }
@@ -36,30 +36,19 @@ void VLAddDataManualEntrySpinner::setValue(const VLManualEntryValue& value) {
     }
 }
 
-void VLAddDataManualEntrySpinner::setTitle(std::string title) {
-    VLAddDataManualEntryItem::setTitle(title);
-    if (cell_)
-        cell_->setDisplayName(std::move(title));
-}
-
-void VLAddDataManualEntrySpinner::beginEditing() {
-    if (cell_)
-        cell_->beginEditing();
-}
-
 std::vector<std::shared_ptr<ui::TableViewCell>> VLAddDataManualEntrySpinner::tableViewCells() {
-    if (!cell_) {
+    if (!entryCell()) {
         auto self = std::static_pointer_cast<VLAddDataManualEntrySpinner>(shared_from_this());
         picker_ = base::make<ui::PickerView>();
         picker_->setDataSource(std::static_pointer_cast<ui::PickerViewDataSource>(self));
         picker_->setDelegate(std::static_pointer_cast<ui::PickerViewDelegate>(self));
         picker_->selectRow(selectedPickerViewIndex_, 0, false);
-        cell_ = createManualDataEntryCell(title(), secondaryLabel(), VLManualDataEntryTypePicker,
-                                          false);
-        cell_->setInputView(picker_);
+        setEntryCell(createManualDataEntryCell(title(), secondaryLabel(),
+                                               VLManualDataEntryTypePicker, false));
+        entryCell()->setInputView(picker_);
         updateTableViewCellValue();
     }
-    return {cell_};
+    return {entryCell()};
 }
 
 int64_t VLAddDataManualEntrySpinner::numberOfComponentsInPickerView(ui::PickerView&) {
@@ -92,7 +81,7 @@ void VLAddDataManualEntrySpinner::didSelectRow(ui::PickerView&, int64_t, int64_t
 }
 
 void VLAddDataManualEntrySpinner::updateTableViewCellValue() {
-    cell_->setValue(titleForRow(picker_->selectedRowInComponent(0)));
+    entryCell()->setValue(titleForRow(picker_->selectedRowInComponent(0)));
     didUpdateValue();
 }
 

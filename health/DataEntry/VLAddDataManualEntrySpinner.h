@@ -44,8 +44,6 @@ class VLAddDataManualEntrySpinner : public VLAddDataManualEntryItem,
     // VLAddDataManualEntryItem:
     VLManualEntryValue generateValue() const override;
     void setValue(const VLManualEntryValue& value) override;
-    void setTitle(std::string title) override;
-    void beginEditing() override;
     std::vector<std::shared_ptr<ui::TableViewCell>> tableViewCells() override;
 
     // ui::PickerViewDataSource:
@@ -65,6 +63,5 @@ class VLAddDataManualEntrySpinner : public VLAddDataManualEntryItem,
 
     int64_t selectedPickerViewIndex_ = 0;
     std::shared_ptr<ui::PickerView> picker_;
-    std::shared_ptr<VLManualDataEntryTableViewCell> cell_;
     std::weak_ptr<VLAddDataManualEntrySpinnerDataSource> dataSource_;
 };

@@ -11,16 +11,6 @@ namespace {
 enum ProtectionRow : int64_t { kUnspecified = 0, kUsed = 1, kNotUsed = 2 };
 }
 
-VLSexualActivityAddDataViewController::VLSexualActivityAddDataViewController(
-    healthui::PVDisplayTypePtr displayType,
-    std::shared_ptr<VLProfile> profile,
-    std::shared_ptr<healthui::PVUnitPreferenceController> unitController,
-    std::optional<base::Date> initialStartDate)
-    : VLAddDataViewController(std::move(displayType),
-                              std::move(profile),
-                              std::move(unitController),
-                              initialStartDate) {}
-
 void VLSexualActivityAddDataViewController::didCreate() {
     VLAddDataViewController::didCreate();
     dateTimeEntryItem_ = VLAddDataManualEntryItem::dateTimeItemWithMaximumDate(

@@ -9,11 +9,7 @@
 
 class VLSexualActivityAddDataViewController : public VLAddDataViewController {
   public:
-    VLSexualActivityAddDataViewController(
-        healthui::PVDisplayTypePtr displayType,
-        std::shared_ptr<VLProfile> profile,
-        std::shared_ptr<healthui::PVUnitPreferenceController> unitController,
-        std::optional<base::Date> initialStartDate);
+    using VLAddDataViewController::VLAddDataViewController;
     void didCreate() override;
 
     std::string className() const override { return "VLSexualActivityAddDataViewController"; }

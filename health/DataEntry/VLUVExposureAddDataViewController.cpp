@@ -8,16 +8,6 @@
 #include "healthui/PVDateCache.h"
 #include "healthui/PVFormatting.h"
 
-VLUVExposureAddDataViewController::VLUVExposureAddDataViewController(
-    healthui::PVDisplayTypePtr displayType,
-    std::shared_ptr<VLProfile> profile,
-    std::shared_ptr<healthui::PVUnitPreferenceController> unitController,
-    std::optional<base::Date> initialStartDate)
-    : VLAddDataViewController(std::move(displayType),
-                              std::move(profile),
-                              std::move(unitController),
-                              initialStartDate) {}
-
 void VLUVExposureAddDataViewController::didCreate() {
     VLAddDataViewController::didCreate();
     valueEntryItem_ = VLAddDataManualEntryItem::numericItemWithManualEntryType(

@@ -8,11 +8,7 @@
 
 class VLUVExposureAddDataViewController : public VLAddDataViewController {
   public:
-    VLUVExposureAddDataViewController(
-        healthui::PVDisplayTypePtr displayType,
-        std::shared_ptr<VLProfile> profile,
-        std::shared_ptr<healthui::PVUnitPreferenceController> unitController,
-        std::optional<base::Date> initialStartDate);
+    using VLAddDataViewController::VLAddDataViewController;
     void didCreate() override;
 
     std::string className() const override { return "VLUVExposureAddDataViewController"; }
