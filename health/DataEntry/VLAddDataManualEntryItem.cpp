@@ -47,9 +47,7 @@ class VLDateBasedAddDataManualEntryItem : public VLAddDataManualEntryItem {
     base::DateFormatter& dateFormatter() { return dateFormatter_; }
 
     VLManualEntryValue generateValue() const override {
-        if (chosenDate_)
-            return *chosenDate_;
-        return std::monostate();
+        return VLManualEntryValueFromDate(chosenDate_);
     }
 
     void setValue(const VLManualEntryValue& value) override {
@@ -119,9 +117,7 @@ class VLTwoPartDateTimeManualEntryItem : public VLAddDataManualEntryItem {
     void didCreate() { setupTableViewCells(); }
 
     VLManualEntryValue generateValue() const override {
-        if (chosenDate_)
-            return *chosenDate_;
-        return std::monostate();
+        return VLManualEntryValueFromDate(chosenDate_);
     }
 
     void setValue(const VLManualEntryValue& value) override {

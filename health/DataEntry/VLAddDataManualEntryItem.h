@@ -40,6 +40,13 @@ inline std::optional<base::Date> VLManualEntryDate(const VLManualEntryValue& val
     return std::nullopt;
 }
 
+// Nothing for an absent date.
+inline VLManualEntryValue VLManualEntryValueFromDate(const std::optional<base::Date>& date) {
+    if (date)
+        return *date;
+    return std::monostate();
+}
+
 class VLAddDataManualEntryItemDelegate {
   public:
     virtual ~VLAddDataManualEntryItemDelegate() = default;
