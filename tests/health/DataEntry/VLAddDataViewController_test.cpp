@@ -43,6 +43,7 @@
 #include "support/TempDir.h"
 #include "ui/controllers/AlertController.h"
 #include "ui/controls/AlertAction.h"
+#include "ui/controls/DatePicker.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Screen.h"
 #include "ui/views/Window.h"
@@ -552,6 +553,30 @@ TEST_F(WorkoutScreenTest, ARefusedAttachLeavesNoWorkout) {
     EXPECT_EQ(failure->title(), "Couldn't Save");
     EXPECT_TRUE(screen->savingEnabled());
     EXPECT_TRUE(workouts().empty());
+}
+
+TEST_F(AddDataScreenTest, TheScreenAsksWhichOfTwoInstantsARepeatedHourMeans) {
+    auto screen = open(22);
+    auto datePicker = std::dynamic_pointer_cast<ui::DatePicker>(cellAt(screen, 0, 0)->inputView());
+    auto timePicker = std::dynamic_pointer_cast<ui::DatePicker>(cellAt(screen, 0, 1)->inputView());
+    ASSERT_TRUE(datePicker && timePicker);
+    // 01:30 on the night the clocks go back happens twice.
+    datePicker->setDate(at("2023-11-05T16:00:00Z"));
+    timePicker->setDate(at("2023-11-04T05:30:00Z"));
+    timePicker->sendActionsForControlEvents(ui::ControlEventValueChanged);
+    settle();
+    auto sheet = alert(screen);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->preferredStyle(), ui::AlertControllerStyle::ActionSheet);
+    ASSERT_EQ(sheet->actions().size(), 2u);
+    sheet->chooseAction(sheet->actions()[1]);
+    settle();
+    typeInto(screen, 0, 2, "70");
+    add(screen);
+    auto saved = quantities(health::PVQuantityTypeIdentifierBodyMass);
+    ASSERT_EQ(saved.size(), 1u);
+    // The second 01:30, in standard time.
+    EXPECT_EQ(saved[0]->startDate(), at("2023-11-05T06:30:00Z"));
 }
 
 }  // namespace
