@@ -360,7 +360,7 @@ int64_t TextField::textIndex(size_t index) const {
 }
 
 std::optional<gfx::Rect> TextField::caretRect() const {
-    if (!editing_)
+    if (!editing_ || !showsCaret())
         return std::nullopt;
     Placement pl = placement();
     if (editor_.content().isEmpty()) {
@@ -465,7 +465,8 @@ void TextField::draw(gfx::Context& context, const gfx::Rect&) {
     }
 
     Placement pl = placement();
-    if (editing_ && editor_.selection().length > 0 && !editor_.content().isEmpty()) {
+    if (editing_ && allowsSelection() && editor_.selection().length > 0 &&
+        !editor_.content().isEmpty()) {
         gfx::Rect from = pl.layout->caretRect(displayIndex(editor_.selection().location));
         gfx::Rect to = pl.layout->caretRect(displayIndex(editor_.selection().end()));
         double x0 = std::min(from.minX(), to.minX()), x1 = std::max(from.minX(), to.minX());
@@ -508,7 +509,13 @@ std::optional<std::string> TextField::accessibilityValue() const {
 
 void TextField::setSelectedRange(base::Range range) {
     editor_.setSelectedRange(range);
+    collapseSelectionIfNotAllowed();
     setNeedsDisplay();
+}
+
+void TextField::collapseSelectionIfNotAllowed() {
+    if (!allowsSelection() && editor_.selection().length > 0)
+        editor_.setCaret(editor_.selection().end());
 }
 
 int64_t TextField::caretIndex() const {
@@ -540,11 +547,13 @@ void TextField::deleteBackward() {
 }
 
 void TextField::moveCaret(bool forward, bool extend) {
-    editor_.moveCaret(forward, extend);
+    editor_.moveCaret(forward, extend && allowsSelection());
     setNeedsDisplay();
 }
 
 void TextField::selectAll() {
+    if (!allowsSelection())
+        return;
     editor_.selectAll();
     setNeedsDisplay();
 }
@@ -652,7 +661,8 @@ bool TextField::canPerformAction(const std::string& action, Responder*) const {
     if (action == EditingActionPaste)
         return Pasteboard::general().hasStrings();
     if (action == EditingActionSelectAll)
-        return hasText() && editor_.selection().length < base::utf16Length(text());
+        return allowsSelection() && hasText() &&
+               editor_.selection().length < base::utf16Length(text());
     return false;
 }
 

@@ -225,6 +225,13 @@ class TextField : public Control {
     // The caret in bounds coordinates (a 2-point bar a line tall), while editing.
     std::optional<gfx::Rect> caretRect() const;
 
+    // --- Editing hooks --------------------------------------------------------------------
+    // Whether the caret is drawn while editing (and reported by caretRect()).
+    virtual bool showsCaret() const { return true; }
+    // Whether the user may select text; without it every selection collapses
+    // to the caret and select-all is not offered.
+    virtual bool allowsSelection() const { return true; }
+
     // --- Geometry hooks -------------------------------------------------------------------
     virtual gfx::Rect borderRectForBounds(const gfx::Rect& bounds) const { return bounds; }
     // Where the text is drawn (while not editing / while editing).
@@ -286,6 +293,7 @@ class TextField : public Control {
     bool handleKey(const Key& key);
     // The moving end of the selection.
     int64_t caretIndex() const;
+    void collapseSelectionIfNotAllowed();
     void moveCaret(bool forward, bool extend);
     void selectAll();
     void copySelection();

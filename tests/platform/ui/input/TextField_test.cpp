@@ -393,3 +393,30 @@ TEST_F(TextFieldTest, TypedTextTakesTheAttributesWhereItLands) {
     EXPECT_EQ(text.attributesAt(0).color, field->textColor());
     EXPECT_FALSE(field->hasAttributedText());
 }
+
+namespace {
+
+// A display-only field, as a picker's value shows.
+class CaretlessField : public TextField {
+  public:
+    bool showsCaret() const override { return false; }
+    bool allowsSelection() const override { return false; }
+};
+
+}  // namespace
+
+TEST_F(TextFieldTest, AFieldCanHideItsCaretAndRefuseSelection) {
+    auto caretless = base::make<CaretlessField>();
+    caretless->setFrame({20, 200, 300, 34});
+    caretless->setText("March 4");
+    window->addSubview(caretless);
+    ASSERT_TRUE(caretless->becomeFirstResponder());
+    EXPECT_TRUE(caretless->isEditing());
+    EXPECT_FALSE(caretless->caretRect().has_value());
+
+    caretless->setSelectedRange({0, 5});
+    EXPECT_EQ(caretless->selectedRange().length, 0);
+    press(*window, commandKey("a"));
+    EXPECT_EQ(caretless->selectedRange().length, 0);
+    EXPECT_FALSE(caretless->canPerformAction(EditingActionSelectAll, nullptr));
+}
