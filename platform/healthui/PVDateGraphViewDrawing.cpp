@@ -1,0 +1,351 @@
+// The date graph's drawing: tiles per stack, the y-axis boxes, legends, the
+// date band and the chevrons toward data out of view.
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/DateFormatter.h"
+#include "gfx/ImageContext.h"
+#include "gfx/TextLayout.h"
+#include "healthui/PVDateGraphView.h"
+#include "healthui/PVGraphZoomLevelConfiguration.h"
+
+namespace healthui {
+
+namespace {
+
+// Room above and below the plot's data inside a tile, for markers and strokes.
+constexpr double kPlotVerticalInset = 8;
+
+gfx::Color axisGray() {
+    return gfx::Color::dynamic(gfx::Color::fromWhite(0.55), gfx::Color::fromWhite(0.6));
+}
+
+void drawText(gfx::Context& context,
+              const std::string& text,
+              const gfx::Font& font,
+              gfx::Color color,
+              gfx::Point origin,
+              int64_t horizontalAlignment,
+              double width) {
+    gfx::TextAttributes attributes;
+    attributes.font = font;
+    attributes.color = color;
+    auto layout = gfx::TextLayout::cached(gfx::AttributedText(text, attributes));
+    const gfx::Size size = layout->size();
+    double x = origin.x;
+    if (horizontalAlignment == 1)
+        x += (width - size.width) / 2;
+    else if (horizontalAlignment == 2)
+        x += width - size.width;
+    layout->draw(context, gfx::Point{x, origin.y});
+}
+
+}  // namespace
+
+void PVDateGraphView::dropAllTiles() {
+    tiles_.clear();
+}
+
+void PVDateGraphView::dropTilesOverlapping(double minX, double maxX) {
+    const double span = tileSpan();
+    const auto first = static_cast<int64_t>(std::floor(minX / span));
+    const auto last = static_cast<int64_t>(std::ceil(maxX / span)) - 1;
+    // The tiles next to the span join its points to their lines.
+    for (auto it = tiles_.begin(); it != tiles_.end();) {
+        if (it->first.index >= first - 1 && it->first.index <= last + 1)
+            it = tiles_.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::shared_ptr<gfx::Image> PVDateGraphView::tileImage(int64_t stackIndex,
+                                                       int64_t index,
+                                                       double scale,
+                                                       bool dark) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const PVNumberRange yRange = presentationYRange(stack);
+    const TileKey key{stackIndex, index};
+    if (auto it = tiles_.find(key); it != tiles_.end()) {
+        const Tile& tile = it->second;
+        if (tile.yRange == yRange && tile.selectionGeneration == selectionGeneration_ &&
+            tile.dark == dark)
+            return tile.image;
+    }
+    const double span = tileSpan();
+    const double pps = pointsPerSecond();
+    const double minX = static_cast<double>(index) * span;
+    const double maxX = minX + span;
+    const gfx::Size size{span * pps, stack.plotRect.size.height};
+    if (!(size.width > 0) || !(size.height > 0))
+        return nullptr;
+
+    PVGraphSeriesTransform transform;
+    transform.xOrigin = minX;
+    transform.pixelsPerX = pps * scale;
+    transform.yMinimum = yRange.minValue().value_or(0);
+    transform.yMaximum = yRange.maxValue().value_or(1);
+    const double inset = std::min(kPlotVerticalInset, size.height / 4);
+    transform.plotTop = inset * scale;
+    transform.plotHeight = std::max(1.0, (size.height - 2 * inset) * scale);
+    transform.scale = scale;
+    transform.dark = dark;
+
+    PVGraphSeries::DrawState state;
+    for (const PVGraphViewPointSelectionContext& context : selection_) {
+        if (context.stackOffset != stackIndex)
+            continue;
+        const double low = context.selectedPointValueRange.startDate()->timeIntervalSinceReferenceDate();
+        const double high = context.selectedPointValueRange.endDate()->timeIntervalSinceReferenceDate();
+        for (const PVGraphSeriesPtr& series : stack.series) {
+            if (series != context.selectedSeries)
+                continue;
+            for (const PVChartPointPtr& p : pointsOfSeries(*series, low, high, false)) {
+                const double x = p->xValueAsGenericType();
+                if (x >= low && x <= high)
+                    state.selectedX.push_back(x);
+            }
+        }
+    }
+    if (activeRange_.startDate() && activeRange_.endDate()) {
+        state.activeMinimumX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
+        state.activeMaximumX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
+    }
+
+    gfx::ImageContext canvas(size, scale, false);
+    cairo_t* cr = canvas.context().native();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        const auto points = pointsOfSeries(*series, minX, maxX, true);
+        if (!points.empty())
+            series->drawPoints(cr, points, transform, state);
+    }
+    cairo_restore(cr);
+    auto image = canvas.makeImage();
+    ++tileRenders_;
+    tiles_[key] = Tile{image, yRange, selectionGeneration_, dark};
+    return image;
+}
+
+void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
+    View::draw(context, dirtyRect);
+    if (topMarginColor_ && !stacks_.empty()) {
+        context.setFillColor(*topMarginColor_);
+        context.fillRect({0, 0, bounds().size.width, stacks_.front().plotRect.minY()});
+    }
+    if (!axisRange_.startDate())
+        return;
+    for (int64_t s = 0; s < stackCount(); ++s) {
+        drawStack(context, s);
+        drawOffScreenIndicators(context, s);
+        drawYAxisBox(context, s);
+        drawLegend(context, s);
+    }
+    if (!disableXAxis_)
+        drawDateBand(context);
+}
+
+void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect plot = stack.plotRect;
+    if (plot.isEmpty())
+        return;
+    const bool dark = context.isDark();
+    const double scale = std::max(1.0, context.baseScale());
+    const PVNumberRange yRange = presentationYRange(stack);
+    const double inset = std::min(kPlotVerticalInset, plot.size.height / 4);
+    const double yMin = yRange.minValue().value_or(0);
+    const double yMax = yRange.maxValue().value_or(1);
+    const auto yForValue = [&](double v) {
+        const double t = yMax > yMin ? (v - yMin) / (yMax - yMin) : 0.5;
+        return plot.minY() + inset + (1 - t) * (plot.size.height - 2 * inset);
+    };
+
+    // Grid lines of the primary series' axis.
+    if (!stack.series.empty() && stack.series.front()->yAxis()) {
+        const PVNumericAxis& axis = *stack.series.front()->yAxis();
+        if (axis.preferredStyle().showGridLines) {
+            const PVStrokeStyle& grid = axis.preferredStyle().gridLineStyle;
+            context.save();
+            context.setStrokeColor(grid.strokeColor());
+            context.setLineWidth(std::max(grid.lineWidth(), 1 / scale));
+            for (const auto& tick : axis.ticksForRange(yMin, yMax)) {
+                const double y = std::round(yForValue(tick.value) * scale) / scale + 0.5 / scale;
+                context.strokeLine({plot.minX(), y}, {bounds().size.width, y});
+            }
+            context.restore();
+        }
+    }
+
+    const double offset = scroll_->contentOffset().x;
+    const double span = tileSpan();
+    const double pps = pointsPerSecond();
+    const double axisStart = effectiveAxisRange().startDate()->timeIntervalSinceReferenceDate();
+    // The data x at the plot's left edge and right edge (the y-axis box included).
+    const double leftX = axisStart + offset / pps;
+    const double rightX = axisStart + (offset + bounds().size.width) / pps;
+    const auto first = static_cast<int64_t>(std::floor(leftX / span));
+    const auto last = static_cast<int64_t>(std::floor(rightX / span));
+    context.save();
+    context.clipToRect({plot.minX(), plot.minY(), bounds().size.width, plot.size.height});
+    for (int64_t index = first; index <= last; ++index) {
+        auto image = tileImage(stackIndex, index, scale, dark);
+        if (!image)
+            continue;
+        // Whole device pixels keep the tiles' seams invisible.
+        const double x = std::round(((static_cast<double>(index) * span - axisStart) * pps - offset) *
+                                    scale) / scale;
+        context.drawImage(*image, gfx::Point{x, plot.minY()});
+    }
+    context.restore();
+}
+
+void PVDateGraphView::drawOffScreenIndicators(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    if (!activeRange_.startDate() || !activeRange_.endDate() || stack.plotRect.isEmpty())
+        return;
+    const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
+    const PVNumberRange yRange = presentationYRange(stack);
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        if (!series->offScreenIndicatorColor())
+            continue;
+        // Data in view but above or below the axis range gets a chevron at that edge.
+        const auto span = series->valueSpanOfPoints(pointsOfSeries(*series, minX, maxX, false));
+        const bool above = span.maximum && yRange.maxValue() && *span.maximum > *yRange.maxValue();
+        const bool below = span.minimum && yRange.minValue() && *span.minimum < *yRange.minValue();
+        if (!above && !below)
+            continue;
+        context.save();
+        context.setStrokeColor(*series->offScreenIndicatorColor());
+        context.setLineWidth(2);
+        context.setLineCap(gfx::LineCap::Round);
+        const double cx = stack.plotRect.midX();
+        if (above) {
+            const double y = stack.plotRect.minY() + 4;
+            context.strokeLine({cx - 5, y + 5}, {cx, y});
+            context.strokeLine({cx, y}, {cx + 5, y + 5});
+        }
+        if (below) {
+            const double y = stack.plotRect.maxY() - 4;
+            context.strokeLine({cx - 5, y - 5}, {cx, y});
+            context.strokeLine({cx, y}, {cx + 5, y - 5});
+        }
+        context.restore();
+    }
+}
+
+void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect box = stack.axisRect;
+    if (box.isEmpty() || stack.series.empty())
+        return;
+    const PVNumericAxis* axis = stack.series.front()->yAxis().get();
+    static const PVNumericAxis kPlainAxis;
+    if (!axis)
+        axis = &kPlainAxis;
+    const PVAxisStyle& style = axis->preferredStyle();
+    const gfx::Color background =
+        gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.07));
+    context.setFillColor(background);
+    context.fillRect(box);
+    context.setStrokeColor(axisGray().multipliedAlpha(0.5));
+    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
+    context.strokeLine({box.minX(), box.minY()}, {box.minX(), box.maxY()});
+
+    const PVNumberRange yRange = presentationYRange(stack);
+    const double yMin = yRange.minValue().value_or(0);
+    const double yMax = yRange.maxValue().value_or(1);
+    const double inset = std::min(kPlotVerticalInset, box.size.height / 4);
+    const gfx::Color color = style.labelStyle.color;
+    for (const auto& tick : axis->ticksForRange(yMin, yMax)) {
+        const double t = yMax > yMin ? (tick.value - yMin) / (yMax - yMin) : 0.5;
+        const double y = box.minY() + inset + (1 - t) * (box.size.height - 2 * inset);
+        drawText(context, tick.label, style.labelStyle.font, color,
+                 {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0, box.size.width - 8);
+    }
+}
+
+void PVDateGraphView::drawLegend(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect rect = stack.legendRect;
+    if (rect.isEmpty())
+        return;
+    const gfx::Font font = gfx::Font::systemFont(12, gfx::FontWeight::Semibold);
+    double x = rect.minX() + 8;
+    const double midY = rect.midY();
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        for (const PVLegendEntry& entry : series->titleLegendEntries()) {
+            if (entry.icon) {
+                const gfx::Size size = entry.icon->size();
+                context.drawImage(*entry.icon, {x, midY - size.height / 2, size.width, size.height});
+                x += size.width + 4;
+            } else if (entry.dotColor) {
+                context.setFillColor(*entry.dotColor);
+                context.fillEllipse({x, midY - 4, 8, 8});
+                x += 12;
+            }
+            gfx::TextAttributes attributes;
+            attributes.font = font;
+            attributes.color = axisGray();
+            auto layout = gfx::TextLayout::cached(gfx::AttributedText(entry.title, attributes));
+            layout->draw(context, gfx::Point{x, midY - layout->size().height / 2});
+            x += layout->size().width + 12;
+        }
+    }
+}
+
+void PVDateGraphView::drawDateBand(gfx::Context& context) {
+    const gfx::Rect band = dateBandRect();
+    if (band.isEmpty() || !axisRange_.startDate())
+        return;
+    const auto configuration = PVGraphZoomLevelConfiguration::configurationForZoomLevel(dateZoom_);
+    const base::CalendarUnit tickUnit = configuration->majorTickCalendarUnit();
+    static const char* const kTemplates[] = {"MMMMM", "d", "EEEEE", "j", "jmm"};
+    base::DateFormatter formatter;
+    formatter.setCalendar(calendar_);
+    formatter.setLocalizedDateFormatFromTemplate(kTemplates[std::clamp<int64_t>(dateZoom_, 0, 4)]);
+    const gfx::Font font = gfx::Font::systemFont(11);
+    const gfx::Color color = axisGray();
+
+    context.setStrokeColor(color.multipliedAlpha(0.5));
+    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
+    context.strokeLine({0, band.minY()}, {bounds().size.width, band.minY()});
+
+    base::Date date = dateForViewX(0);
+    auto start = calendar_.startOfUnit(tickUnit, date);
+    if (!start)
+        return;
+    date = *start;
+    const double right = xAxisSpace();
+    // At most one label per 14 points: month ticks at month scope label every few days.
+    int64_t step = 1;
+    if (auto next = calendar_.dateByAddingUnit(tickUnit, 1, date)) {
+        const double width = next->timeIntervalSince(date) * pointsPerSecond();
+        while (width * static_cast<double>(step) < 14)
+            step *= 2;
+        if (dateZoom_ == 1 && width < 20)
+            step = std::max<int64_t>(step, 7);
+    }
+    for (int guard = 0; guard < 400; ++guard) {
+        const double x = viewXForDate(date);
+        if (x > right)
+            break;
+        auto next = calendar_.dateByAddingUnit(tickUnit, step, date);
+        if (!next)
+            break;
+        const double nextX = viewXForDate(*next);
+        if (nextX > 0) {
+            context.strokeLine({x, band.minY()}, {x, band.minY() + 4});
+            drawText(context, formatter.stringFromDate(date), font, color, {x + 3, band.minY() + 6},
+                     0, nextX - x);
+        }
+        date = *next;
+    }
+}
+
+}  // namespace healthui
