@@ -38,6 +38,7 @@ PVDateGraphView::PVDateGraphView(int64_t dateZoom,
     BASE_ASSERT(PVGraphZoomLevelConfiguration::isValidZoom(dateZoom), "zoom %lld",
                 static_cast<long long>(dateZoom));
     setClipsToBounds(true);
+    setBackgroundColor(gfx::Color::systemBackground());
 }
 
 PVDateGraphView::~PVDateGraphView() {
@@ -496,12 +497,16 @@ std::vector<PVChartPointPtr> PVDateGraphView::pointsOfSeries(const PVGraphSeries
         if (!block)
             continue;
         const auto& points = block->chartPoints();
+        // Spans are half-open: a bucket ending where the range starts is not in it.
         auto lo = std::lower_bound(points.begin(), points.end(), minX,
                                    [](const PVChartPointPtr& p, double x) {
-                                       return p->maxXValueAsGenericType() < x;
+                                       const double end = p->maxXValueAsGenericType();
+                                       return end < x ||
+                                              (end == x && p->minXValueAsGenericType() < end);
                                    });
         auto hi = std::upper_bound(lo, points.end(), maxX, [](double x, const PVChartPointPtr& p) {
-            return x < p->minXValueAsGenericType();
+            const double start = p->minXValueAsGenericType();
+            return x < start || (x == start && p->maxXValueAsGenericType() > start);
         });
         if (lo != points.begin())
             before = *(lo - 1);
@@ -578,9 +583,11 @@ void PVDateGraphView::autoScaleStacks(bool animated) {
         const PVNumberRange target{range.minimum, range.maximum};
         if (stack.yRange == target)
             continue;
-        if (animated && stack.yRange)
+        // The first fit to real data jumps; later ones glide.
+        if (animated && stack.yRange && stack.fittedData)
             stack.yAnimation = YAnimation{presentationYRange(stack), base::Clock::current().uptime()};
         stack.yRange = target;
+        stack.fittedData = low.has_value() || high.has_value();
         changed = true;
     }
     if (changed) {

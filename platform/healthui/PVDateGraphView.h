@@ -143,6 +143,7 @@ class PVDateGraphView : public ui::View,
         std::vector<PVGraphSeriesPtr> simultaneousAxes;
         std::optional<PVNumberRange> yRange;  // the target
         std::optional<YAnimation> yAnimation;
+        bool fittedData = false;  // the range came from points, not the defaults
         gfx::Rect legendRect;
         gfx::Rect plotRect;
         gfx::Rect axisRect;
