@@ -155,6 +155,8 @@ class PVDateGraphView : public ui::View,
     };
     struct Tile {
         std::shared_ptr<gfx::Image> image;
+        // The look outside the active range, for stacks with series that dim it.
+        std::shared_ptr<gfx::Image> inactiveImage;
         PVNumberRange yRange;
         uint64_t selectionGeneration = 0;
         bool dark = false;
@@ -200,7 +202,8 @@ class PVDateGraphView : public ui::View,
     PVNumberRange presentationYRange(const Stack& stack) const;
 
     // Drawing.
-    std::shared_ptr<gfx::Image> tileImage(int64_t stack, int64_t index, double scale, bool dark);
+    const Tile* tile(int64_t stack, int64_t index, double scale, bool dark);
+    void drawActiveRangeAnnotations(gfx::Context& context, int64_t stack);
     void dropTilesOverlapping(double minX, double maxX);
     void dropAllTiles();
     void drawStack(gfx::Context& context, int64_t stack);

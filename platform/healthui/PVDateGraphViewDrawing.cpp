@@ -62,10 +62,10 @@ void PVDateGraphView::dropTilesOverlapping(double minX, double maxX) {
     }
 }
 
-std::shared_ptr<gfx::Image> PVDateGraphView::tileImage(int64_t stackIndex,
-                                                       int64_t index,
-                                                       double scale,
-                                                       bool dark) {
+const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
+                                                   int64_t index,
+                                                   double scale,
+                                                   bool dark) {
     const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
     const PVNumberRange yRange = presentationYRange(stack);
     const TileKey key{stackIndex, index};
@@ -73,7 +73,7 @@ std::shared_ptr<gfx::Image> PVDateGraphView::tileImage(int64_t stackIndex,
         const Tile& tile = it->second;
         if (tile.yRange == yRange && tile.selectionGeneration == selectionGeneration_ &&
             tile.dark == dark)
-            return tile.image;
+            return &tile;
     }
     const double span = tileSpan();
     const double pps = pointsPerSecond();
@@ -110,25 +110,30 @@ std::shared_ptr<gfx::Image> PVDateGraphView::tileImage(int64_t stackIndex,
             }
         }
     }
-    if (activeRange_.startDate() && activeRange_.endDate()) {
-        state.activeMinimumX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
-        state.activeMaximumX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
-    }
 
-    gfx::ImageContext canvas(size, scale, false);
-    cairo_t* cr = canvas.context().native();
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
+    std::vector<std::vector<PVChartPointPtr>> points;
+    bool dims = false;
     for (const PVGraphSeriesPtr& series : stack.series) {
-        const auto points = pointsOfSeries(*series, minX, maxX, true);
-        if (!points.empty())
-            series->drawPoints(cr, points, transform, state);
+        points.push_back(pointsOfSeries(*series, minX, maxX, true));
+        dims = dims || series->dimsOutsideActiveRange();
     }
-    cairo_restore(cr);
-    auto image = canvas.makeImage();
+    const auto render = [&](bool inactive) {
+        gfx::ImageContext canvas(size, scale, false);
+        cairo_t* cr = canvas.context().native();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        PVGraphSeries::DrawState look = state;
+        look.inactive = inactive;
+        for (size_t i = 0; i < stack.series.size(); ++i) {
+            if (!points[i].empty())
+                stack.series[i]->drawPoints(cr, points[i], transform, look);
+        }
+        cairo_restore(cr);
+        return canvas.makeImage();
+    };
+    Tile made{render(false), dims ? render(true) : nullptr, yRange, selectionGeneration_, dark};
     ++tileRenders_;
-    tiles_[key] = Tile{image, yRange, selectionGeneration_, dark};
-    return image;
+    return &(tiles_[key] = std::move(made));
 }
 
 void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
@@ -192,16 +197,58 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     const auto last = static_cast<int64_t>(std::floor(rightX / span));
     context.save();
     context.clipToRect({plot.minX(), plot.minY(), bounds().size.width, plot.size.height});
+    // The active range in view points, for tiles with an inactive look.
+    const double activeLeft = activeRange_.startDate() ? viewXForDate(*activeRange_.startDate()) : 0;
+    const double activeRight =
+        activeRange_.endDate() ? viewXForDate(*activeRange_.endDate()) : bounds().size.width;
     for (int64_t index = first; index <= last; ++index) {
-        auto image = tileImage(stackIndex, index, scale, dark);
-        if (!image)
+        const Tile* made = tile(stackIndex, index, scale, dark);
+        if (!made)
             continue;
         // Whole device pixels keep the tiles' seams invisible.
         const double x = std::round(((static_cast<double>(index) * span - axisStart) * pps - offset) *
                                     scale) / scale;
-        context.drawImage(*image, gfx::Point{x, plot.minY()});
+        if (!made->inactiveImage) {
+            context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+            continue;
+        }
+        context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
+        context.save();
+        context.clipToRect({activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
+        context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+        context.restore();
     }
+    drawActiveRangeAnnotations(context, stackIndex);
     context.restore();
+}
+
+void PVDateGraphView::drawActiveRangeAnnotations(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    if (!activeRange_.startDate() || !activeRange_.endDate())
+        return;
+    const gfx::Rect plot = stack.plotRect;
+    const PVNumberRange yRange = presentationYRange(stack);
+    const double inset = std::min(kPlotVerticalInset, plot.size.height / 4);
+    PVGraphSeriesTransform transform;
+    transform.xOrigin = dateForViewX(0).timeIntervalSinceReferenceDate();
+    transform.pixelsPerX = pointsPerSecond();
+    transform.yMinimum = yRange.minValue().value_or(0);
+    transform.yMaximum = yRange.maxValue().value_or(1);
+    transform.plotTop = plot.minY() + inset;
+    transform.plotHeight = std::max(1.0, plot.size.height - 2 * inset);
+    transform.dark = context.isDark();
+    const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        if (!series->dimsOutsideActiveRange())
+            continue;
+        auto points = pointsOfSeries(*series, minX, maxX, false);
+        std::erase_if(points, [&](const PVChartPointPtr& p) {
+            const double x = p->xValueAsGenericType();
+            return x < minX || x >= maxX;
+        });
+        series->drawActiveRangeAnnotations(context, points, transform);
+    }
 }
 
 void PVDateGraphView::drawOffScreenIndicators(gfx::Context& context, int64_t stackIndex) {

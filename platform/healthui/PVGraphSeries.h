@@ -12,6 +12,7 @@
 
 #include "base/UUID.h"
 #include "gfx/Color.h"
+#include "gfx/Context.h"
 #include "healthui/PVAxisScalingRule.h"
 #include "healthui/PVChartPoint.h"
 #include "healthui/PVChartSeriesPointMarker.h"
@@ -34,9 +35,8 @@ class PVGraphSeries {
     struct DrawState {
         // The selected points' x values (real points, not reduced ones).
         std::vector<double> selectedX;
-        // The active range, for series that grey out what lies outside it.
-        std::optional<double> activeMinimumX;
-        std::optional<double> activeMaximumX;
+        // The look of points outside the active range.
+        bool inactive = false;
     };
 
     PVGraphSeries() = default;
@@ -77,6 +77,20 @@ class PVGraphSeries {
     virtual bool supportsRangeSelection() const { return false; }
     // Horizontal series take rows of the plot and share no y axis.
     virtual bool isHorizontal() const { return false; }
+
+    // Series that grey out what lies outside the active range: their tiles are
+    // drawn twice (DrawState::inactive true and false) and the active one is
+    // shown over the active range only, so scrolling redraws nothing.
+    virtual bool dimsOutsideActiveRange() const { return false; }
+    // Marks drawn over the tiles each frame, from the active range's points;
+    // `transform` maps to the view's points (scale 1).
+    virtual void drawActiveRangeAnnotations(gfx::Context& context,
+                                            const std::vector<PVChartPointPtr>& activePoints,
+                                            const PVGraphSeriesTransform& transform) const {
+        (void)context;
+        (void)activePoints;
+        (void)transform;
+    }
 
     // The y values its points need to show (for autoscale).
     virtual ValueSpan valueSpanOfPoints(const std::vector<PVChartPointPtr>& points) const;

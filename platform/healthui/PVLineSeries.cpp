@@ -50,9 +50,17 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         if (style.strokeStyle && line.size() > 1) {
             cairo_save(cr);
             style.strokeStyle->applyToCairo(cr, transform.scale, transform.dark);
+            // Opaque lines stroke in short runs: cairo's cost for one long
+            // self-overlapping path grows far faster than its length.
+            const bool opaque = style.strokeStyle->strokeColor().resolved(transform.dark).alpha() >= 1;
             cairo_move_to(cr, line.front().x, line.front().y);
-            for (size_t i = 1; i < line.size(); ++i)
+            for (size_t i = 1; i < line.size(); ++i) {
                 cairo_line_to(cr, line[i].x, line[i].y);
+                if (opaque && i % 64 == 0) {
+                    cairo_stroke(cr);
+                    cairo_move_to(cr, line[i].x, line[i].y);
+                }
+            }
             cairo_stroke(cr);
             cairo_restore(cr);
         }

@@ -13,7 +13,15 @@ PVStrokeStyle PVStrokeStyle::strokeStyleWithColor(gfx::Color color, double lineW
 
 void PVStrokeStyle::applyToCairo(cairo_t* cr, double scale, bool dark) const {
     const gfx::Color c = color_.resolved(dark);
-    cairo_set_source_rgba(cr, c.redComponent(), c.greenComponent(), c.blueComponent(), c.alpha());
+    if (blendMode_ == kBlendModeDestinationIn) {
+        // Destination-in kept to the stroke: what lies under it keeps the
+        // stroke's alpha, the rest is untouched. Cairo's own DEST_IN also clears
+        // everything outside the shape, so this is DEST_OUT by the complement.
+        cairo_set_source_rgba(cr, 0, 0, 0, 1 - c.alpha());
+    } else {
+        cairo_set_source_rgba(cr, c.redComponent(), c.greenComponent(), c.blueComponent(),
+                              c.alpha());
+    }
     cairo_set_line_width(cr, lineWidth_ * scale);
     switch (lineCap_) {
         case 1:
@@ -37,7 +45,7 @@ void PVStrokeStyle::applyToCairo(cairo_t* cr, double scale, bool dark) const {
     } else {
         cairo_set_dash(cr, nullptr, 0, 0);
     }
-    cairo_set_operator(cr, blendMode_ == kBlendModeDestinationIn ? CAIRO_OPERATOR_DEST_IN
+    cairo_set_operator(cr, blendMode_ == kBlendModeDestinationIn ? CAIRO_OPERATOR_DEST_OUT
                                                                  : CAIRO_OPERATOR_OVER);
 }
 
