@@ -1,5 +1,7 @@
 #include "healthui/PVDisplayCategory.h"
 
+#include "healthui/PVSolidFillStyle.h"
+
 #include "base/StringFormat.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVLocalizedStrings.h"
@@ -15,7 +17,8 @@ PVDisplayCategory::PVDisplayCategory(int64_t categoryID,
       categoryName_(std::move(categoryName)),
       displayNameKey_(std::move(displayNameKey)),
       color_(color),
-      iconName_(std::move(iconName)) {}
+      iconName_(std::move(iconName)),
+      fillStyle_(std::make_shared<PVSolidFillStyle>(color)) {}
 
 std::string PVDisplayCategory::displayName() const {
     return PVCorlithLocalizedString(displayNameKey_);
