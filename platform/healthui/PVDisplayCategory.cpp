@@ -1,10 +1,9 @@
 #include "healthui/PVDisplayCategory.h"
 
-#include "healthui/PVSolidFillStyle.h"
-
 #include "base/StringFormat.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVSolidFillStyle.h"
 
 namespace healthui {
 
