@@ -151,7 +151,8 @@ double PVDateGraphView::tileSpan() const {
     double span = PVGraphSeriesDataBlockSpan(dateZoom_);
     const double pps = pointsPerSecond();
     const double plot = std::max(64.0, xAxisSpace());
-    while (span * pps > plot * 1.5 && span > 1)
+    // Under a plot width each, so crossing into a new tile costs a fraction of a frame.
+    while (span * pps > plot * 0.75 && span > 1)
         span /= 2;
     while (span * pps < 64)
         span *= 2;

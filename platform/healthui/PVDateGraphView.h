@@ -24,6 +24,8 @@
 #include "ui/lists/ScrollView.h"
 #include "ui/views/View.h"
 
+typedef struct _cairo cairo_t;
+
 namespace ui {
 class DisplayLink;
 class GestureRecognizer;
@@ -204,6 +206,10 @@ class PVDateGraphView : public ui::View,
     // Drawing.
     const Tile* tile(int64_t stack, int64_t index, double scale, bool dark);
     void drawActiveRangeAnnotations(gfx::Context& context, int64_t stack);
+    void drawGridIntoTile(cairo_t* cr,
+                          const Stack& stack,
+                          const PVGraphSeriesTransform& transform,
+                          double width) const;
     void dropTilesOverlapping(double minX, double maxX);
     void dropAllTiles();
     void drawStack(gfx::Context& context, int64_t stack);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/DateFormatter.h"
 #include "gfx/ImageContext.h"
@@ -117,23 +118,58 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
         points.push_back(pointsOfSeries(*series, minX, maxX, true));
         dims = dims || series->dimsOutsideActiveRange();
     }
+    // On an opaque background the tiles are opaque too, with the grid drawn in:
+    // compositing them is then a plain copy.
+    const std::optional<gfx::Color> background =
+        backgroundColor() && backgroundColor()->resolved(dark).alpha() >= 1
+            ? std::optional<gfx::Color>(backgroundColor()->resolved(dark))
+            : std::nullopt;
     const auto render = [&](bool inactive) {
-        gfx::ImageContext canvas(size, scale, false);
-        cairo_t* cr = canvas.context().native();
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        PVGraphSeries::DrawState look = state;
-        look.inactive = inactive;
-        for (size_t i = 0; i < stack.series.size(); ++i) {
-            if (!points[i].empty())
-                stack.series[i]->drawPoints(cr, points[i], transform, look);
-        }
-        cairo_restore(cr);
-        return canvas.makeImage();
+        return gfx::ImageContext::render(size, scale, background.has_value(), [&](gfx::Context& ctx) {
+            cairo_t* cr = ctx.native();
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            if (background) {
+                cairo_set_source_rgb(cr, background->redComponent(), background->greenComponent(),
+                                     background->blueComponent());
+                cairo_paint(cr);
+                drawGridIntoTile(cr, stack, transform, size.width * scale);
+            }
+            PVGraphSeries::DrawState look = state;
+            look.inactive = inactive;
+            for (size_t i = 0; i < stack.series.size(); ++i) {
+                if (!points[i].empty())
+                    stack.series[i]->drawPoints(cr, points[i], transform, look);
+            }
+            cairo_restore(cr);
+        });
     };
     Tile made{render(false), dims ? render(true) : nullptr, yRange, selectionGeneration_, dark};
     ++tileRenders_;
     return &(tiles_[key] = std::move(made));
+}
+
+void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
+                                       const Stack& stack,
+                                       const PVGraphSeriesTransform& transform,
+                                       double width) const {
+    if (stack.series.empty() || !stack.series.front()->yAxis())
+        return;
+    const PVNumericAxis& axis = *stack.series.front()->yAxis();
+    if (!axis.preferredStyle().showGridLines)
+        return;
+    const PVStrokeStyle& grid = axis.preferredStyle().gridLineStyle;
+    const gfx::Color c = grid.strokeColor().resolved(transform.dark);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, c.redComponent(), c.greenComponent(), c.blueComponent(), c.alpha());
+    cairo_set_line_width(cr, std::max(1.0, grid.lineWidth() * transform.scale));
+    for (const auto& tick : axis.ticksForRange(transform.yMinimum, transform.yMaximum)) {
+        const double y = std::round(transform.y(tick.value)) + 0.5;
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, width, y);
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
@@ -170,8 +206,9 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
         return plot.minY() + inset + (1 - t) * (plot.size.height - 2 * inset);
     };
 
-    // Grid lines of the primary series' axis.
-    if (!stack.series.empty() && stack.series.front()->yAxis()) {
+    // Grid lines of the primary series' axis (opaque tiles carry their own).
+    const bool opaqueTiles = backgroundColor() && backgroundColor()->resolved(dark).alpha() >= 1;
+    if (!opaqueTiles && !stack.series.empty() && stack.series.front()->yAxis()) {
         const PVNumericAxis& axis = *stack.series.front()->yAxis();
         if (axis.preferredStyle().showGridLines) {
             const PVStrokeStyle& grid = axis.preferredStyle().gridLineStyle;
@@ -195,6 +232,14 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     const double rightX = axisStart + (offset + bounds().size.width) / pps;
     const auto first = static_cast<int64_t>(std::floor(leftX / span));
     const auto last = static_cast<int64_t>(std::floor(rightX / span));
+    // Tiles well out of view go: each holds a plot's worth of device pixels.
+    for (auto it = tiles_.lower_bound({stackIndex, std::numeric_limits<int64_t>::min()});
+         it != tiles_.end() && it->first.stack == stackIndex;) {
+        if (it->first.index < first - 2 || it->first.index > last + 2)
+            it = tiles_.erase(it);
+        else
+            ++it;
+    }
     context.save();
     context.clipToRect({plot.minX(), plot.minY(), bounds().size.width, plot.size.height});
     // The active range in view points, for tiles with an inactive look.

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "healthui/PVGraphPixelGrid.h"
 
 namespace healthui {
@@ -15,6 +18,29 @@ std::vector<gfx::Point> PVLineSeries::devicePoints(const std::vector<PVChartPoin
             out.push_back({transform.x(point->xValueAsGenericType()), transform.y(*y)});
     }
     return out;
+}
+
+void PVLineSeries::fillDenseLine(cairo_t* cr, const std::vector<gfx::Point>& line, double width) {
+    // Per column the span of its points and of the segments into and out of it.
+    const double half = width / 2;
+    size_t i = 0;
+    double previousLast = line.front().y;
+    while (i < line.size()) {
+        const double column = std::floor(line[i].x);
+        double top = std::min(previousLast, line[i].y);
+        double bottom = std::max(previousLast, line[i].y);
+        size_t end = i;
+        while (end < line.size() && std::floor(line[end].x) == column) {
+            top = std::min(top, line[end].y);
+            bottom = std::max(bottom, line[end].y);
+            ++end;
+        }
+        previousLast = line[end - 1].y;
+        cairo_rectangle(cr, column - half + 0.5, top - half, width, bottom - top + width);
+        i = end;
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
 }
 
 void PVLineSeries::drawPoints(cairo_t* cr,
@@ -50,18 +76,27 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         if (style.strokeStyle && line.size() > 1) {
             cairo_save(cr);
             style.strokeStyle->applyToCairo(cr, transform.scale, transform.dark);
-            // Opaque lines stroke in short runs: cairo's cost for one long
-            // self-overlapping path grows far faster than its length.
-            const bool opaque = style.strokeStyle->strokeColor().resolved(transform.dark).alpha() >= 1;
-            cairo_move_to(cr, line.front().x, line.front().y);
-            for (size_t i = 1; i < line.size(); ++i) {
-                cairo_line_to(cr, line[i].x, line[i].y);
-                if (opaque && i % 64 == 0) {
-                    cairo_stroke(cr);
-                    cairo_move_to(cr, line[i].x, line[i].y);
+            const double columns = std::max(1.0, std::ceil(full.back().x) - std::floor(full.front().x));
+            if (static_cast<double>(full.size()) >= 2 * columns) {
+                // Two or more points a pixel column: the line is a band from
+                // each column's lowest to highest point (with the joins to its
+                // neighbours), one rectangle per column.
+                fillDenseLine(cr, line, style.strokeStyle->lineWidth() * transform.scale);
+            } else {
+                // Opaque lines stroke in short runs: cairo's cost for one long
+                // self-overlapping path grows far faster than its length.
+                const bool opaque =
+                    style.strokeStyle->strokeColor().resolved(transform.dark).alpha() >= 1;
+                cairo_move_to(cr, line.front().x, line.front().y);
+                for (size_t i = 1; i < line.size(); ++i) {
+                    cairo_line_to(cr, line[i].x, line[i].y);
+                    if (opaque && i % 64 == 0) {
+                        cairo_stroke(cr);
+                        cairo_move_to(cr, line[i].x, line[i].y);
+                    }
                 }
+                cairo_stroke(cr);
             }
-            cairo_stroke(cr);
             cairo_restore(cr);
         }
         if (style.pointMarker) {

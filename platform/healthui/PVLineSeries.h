@@ -48,6 +48,8 @@ class PVLineSeries : public PVGraphSeries {
                                                 const PVGraphSeriesTransform& transform);
 
   private:
+    static void fillDenseLine(cairo_t* cr, const std::vector<gfx::Point>& line, double width);
+
     Styles unhighlighted_;
     Styles highlighted_;
     Styles selected_;

@@ -202,7 +202,7 @@ TEST_F(DateGraph, ASavedSampleRedrawsOnlyTheTilesOfItsBlock) {
     render();
     const int64_t redrawn = graph->tileRenderCount() - settled;
     EXPECT_GE(redrawn, 1);
-    EXPECT_LE(redrawn, 2);
+    EXPECT_LE(redrawn, 3);  // the tiles in view, all of that block
 }
 
 TEST_F(DateGraph, HoldingSelectsABarAndDraggingUpdatesOnlyOnChange) {
