@@ -203,22 +203,24 @@ void dragScenario(const char* name,
         canvas.context().restore();
         return nowMs() - t0;
     };
-    const auto pass = [&](std::vector<double>& frames) {
+    const auto pass = [&](std::vector<double>& frames, const char* label) {
         graph->setEffectiveVisibleRangeActive(last, false);
+        clock.advance(0.5);  // a refit still gliding from the pass before ends
         frame();
         for (double x = graph->scrollView().contentOffset().x; x > 0; x -= 30) {
             graph->scrollView().setContentOffset({std::max(0.0, x - 30), 0});
             clock.advance(1.0 / 60);
             frames.push_back(frame());
             if (std::getenv("BENCH_TRACE") && frames.back() > kFrameBudget)
-                std::printf("    slow frame %zu at %.0f: %.2f ms\n", frames.size(), x, frames.back());
+                std::printf("    %s: slow frame %zu at %.0f: %.2f ms\n", label, frames.size(), x,
+                            frames.back());
         }
     };
     std::vector<double> cold;
     std::vector<double> warm;
     std::vector<double> still;
-    pass(cold);
-    pass(warm);
+    pass(cold, "cold");
+    pass(warm, "warm");
     graph->setEffectiveVisibleRangeActive(last, false);
     frame();
     for (int i = 0; i < 200; ++i) {

@@ -162,6 +162,7 @@ class PVDateGraphView : public ui::View,
         PVNumberRange yRange;
         uint64_t selectionGeneration = 0;
         bool dark = false;
+        bool dims = false;  // a series of the stack greys what is out of the active range
     };
     struct Settle {
         double from = 0;
@@ -204,7 +205,13 @@ class PVDateGraphView : public ui::View,
     PVNumberRange presentationYRange(const Stack& stack) const;
 
     // Drawing.
-    const Tile* tile(int64_t stack, int64_t index, double scale, bool dark);
+    // The tile with the looks asked for drawn (others drawn when first needed).
+    const Tile* tile(int64_t stack,
+                     int64_t index,
+                     double scale,
+                     bool dark,
+                     bool needsActive,
+                     bool needsInactive);
     void drawActiveRangeAnnotations(gfx::Context& context, int64_t stack);
     void drawGridIntoTile(cairo_t* cr,
                           const Stack& stack,

@@ -66,15 +66,28 @@ void PVDateGraphView::dropTilesOverlapping(double minX, double maxX) {
 const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                                                    int64_t index,
                                                    double scale,
-                                                   bool dark) {
+                                                   bool dark,
+                                                   bool needsActive,
+                                                   bool needsInactive) {
     const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
     const PVNumberRange yRange = presentationYRange(stack);
+    const bool dims = std::any_of(stack.series.begin(), stack.series.end(),
+                                  [](const auto& s) { return s->dimsOutsideActiveRange(); });
+    if (!dims) {
+        needsActive = true;
+        needsInactive = false;
+    }
     const TileKey key{stackIndex, index};
+    Tile* cached = nullptr;
     if (auto it = tiles_.find(key); it != tiles_.end()) {
-        const Tile& tile = it->second;
+        Tile& tile = it->second;
         if (tile.yRange == yRange && tile.selectionGeneration == selectionGeneration_ &&
-            tile.dark == dark)
-            return &tile;
+            tile.dark == dark) {
+            cached = &tile;
+            // A look is drawn only once a frame shows it.
+            if ((!needsActive || tile.image) && (!needsInactive || !tile.dims || tile.inactiveImage))
+                return &tile;
+        }
     }
     const double span = tileSpan();
     const double pps = pointsPerSecond();
@@ -113,11 +126,8 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     }
 
     std::vector<std::vector<PVChartPointPtr>> points;
-    bool dims = false;
-    for (const PVGraphSeriesPtr& series : stack.series) {
+    for (const PVGraphSeriesPtr& series : stack.series)
         points.push_back(pointsOfSeries(*series, minX, maxX, true));
-        dims = dims || series->dimsOutsideActiveRange();
-    }
     // On an opaque background the tiles are opaque too, with the grid drawn in:
     // compositing them is then a plain copy.
     const std::optional<gfx::Color> background =
@@ -144,9 +154,13 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
             cairo_restore(cr);
         });
     };
-    Tile made{render(false), dims ? render(true) : nullptr, yRange, selectionGeneration_, dark};
+    Tile& made = cached ? *cached : (tiles_[key] = Tile{nullptr, nullptr, yRange, selectionGeneration_, dark, dims});
+    if (needsActive && !made.image)
+        made.image = render(false);
+    if (dims && needsInactive && !made.inactiveImage)
+        made.inactiveImage = render(true);
     ++tileRenders_;
-    return &(tiles_[key] = std::move(made));
+    return &made;
 }
 
 void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
@@ -247,21 +261,28 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     const double activeRight =
         activeRange_.endDate() ? viewXForDate(*activeRange_.endDate()) : bounds().size.width;
     for (int64_t index = first; index <= last; ++index) {
-        const Tile* made = tile(stackIndex, index, scale, dark);
-        if (!made)
-            continue;
         // Whole device pixels keep the tiles' seams invisible.
         const double x = std::round(((static_cast<double>(index) * span - axisStart) * pps - offset) *
                                     scale) / scale;
-        if (!made->inactiveImage) {
-            context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+        const double right = x + span * pps;
+        const bool active = right > activeLeft && x < activeRight;
+        const bool inactive = x < activeLeft || right > activeRight;
+        const Tile* made = tile(stackIndex, index, scale, dark, active, inactive);
+        if (!made)
+            continue;
+        if (!made->dims) {
+            if (made->image)
+                context.drawImage(*made->image, gfx::Point{x, plot.minY()});
             continue;
         }
-        context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
-        context.save();
-        context.clipToRect({activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
-        context.drawImage(*made->image, gfx::Point{x, plot.minY()});
-        context.restore();
+        if (inactive && made->inactiveImage)
+            context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
+        if (active && made->image) {
+            context.save();
+            context.clipToRect({activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
+            context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+            context.restore();
+        }
     }
     drawActiveRangeAnnotations(context, stackIndex);
     context.restore();

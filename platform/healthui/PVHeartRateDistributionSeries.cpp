@@ -33,10 +33,20 @@ void PVHeartRateDistributionSeries::drawPoints(cairo_t* cr,
             std::find(state.selectedX.begin(), state.selectedX.end(), x) != state.selectedX.end())
             chosen.push_back(span);
     }
+    // Capsules never grow wider than their buckets' spacing: overlapping they
+    // would only smear into one band (and cost cairo dearly).
+    double spacing = 0;
+    if (points.size() > 1)
+        spacing = (transform.x(points.back()->xValueAsGenericType()) -
+                   transform.x(points.front()->xValueAsGenericType())) /
+                  static_cast<double>(points.size() - 1);
     const auto stroke = [&](const std::vector<PVGraphPixelGrid::ColumnSpan>& list,
                             const PVStrokeStyle& style) {
         cairo_save(cr);
         style.applyToCairo(cr, transform.scale, transform.dark);
+        if (spacing > 0)
+            cairo_set_line_width(cr, std::min(style.lineWidth() * transform.scale,
+                                              std::max(1.0, spacing * 0.8)));
         for (const auto& span : PVGraphPixelGrid::reduceSpans(list)) {
             cairo_move_to(cr, span.x, span.top);
             // A single reading still shows as a dot.
