@@ -147,9 +147,17 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
             }
             PVGraphSeries::DrawState look = state;
             look.inactive = inactive;
+            // Series draw on a clear layer of their own: a clearing stroke then
+            // shows the background, not a hole in an opaque tile.
+            if (background)
+                cairo_push_group(cr);
             for (size_t i = 0; i < stack.series.size(); ++i) {
                 if (!points[i].empty())
                     stack.series[i]->drawPoints(cr, points[i], transform, look);
+            }
+            if (background) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint(cr);
             }
             cairo_restore(cr);
         });
@@ -167,7 +175,7 @@ void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
                                        const Stack& stack,
                                        const PVGraphSeriesTransform& transform,
                                        double width) const {
-    if (stack.series.empty() || !stack.series.front()->yAxis())
+    if (stack.series.empty() || !stack.series.front()->yAxis() || stack.series.front()->isHorizontal())
         return;
     const PVNumericAxis& axis = *stack.series.front()->yAxis();
     if (!axis.preferredStyle().showGridLines)
@@ -222,7 +230,8 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
 
     // Grid lines of the primary series' axis (opaque tiles carry their own).
     const bool opaqueTiles = backgroundColor() && backgroundColor()->resolved(dark).alpha() >= 1;
-    if (!opaqueTiles && !stack.series.empty() && stack.series.front()->yAxis()) {
+    if (!opaqueTiles && !stack.series.empty() && stack.series.front()->yAxis() &&
+        !stack.series.front()->isHorizontal()) {
         const PVNumericAxis& axis = *stack.series.front()->yAxis();
         if (axis.preferredStyle().showGridLines) {
             const PVStrokeStyle& grid = axis.preferredStyle().gridLineStyle;
@@ -370,6 +379,10 @@ void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
     context.setLineWidth(1 / std::max(1.0, context.baseScale()));
     context.strokeLine({box.minX(), box.minY()}, {box.minX(), box.maxY()});
 
+    // Rows of periods have no scale to label.
+    if (std::all_of(stack.series.begin(), stack.series.end(),
+                    [](const auto& s) { return s->isHorizontal(); }))
+        return;
     const PVNumberRange yRange = presentationYRange(stack);
     const double yMin = yRange.minValue().value_or(0);
     const double yMax = yRange.maxValue().value_or(1);
@@ -435,14 +448,25 @@ void PVDateGraphView::drawDateBand(gfx::Context& context) {
         return;
     date = *start;
     const double right = xAxisSpace();
-    // At most one label per 14 points: month ticks at month scope label every few days.
+    // Ticks far enough apart for their labels: the day's hours every few hours,
+    // the month's days every week.
     int64_t step = 1;
     if (auto next = calendar_.dateByAddingUnit(tickUnit, 1, date)) {
         const double width = next->timeIntervalSince(date) * pointsPerSecond();
-        while (width * static_cast<double>(step) < 14)
-            step *= 2;
-        if (dateZoom_ == 1 && width < 20)
-            step = std::max<int64_t>(step, 7);
+        gfx::TextAttributes attributes;
+        attributes.font = font;
+        const double label =
+            gfx::TextLayout::cached(gfx::AttributedText(formatter.stringFromDate(date), attributes))
+                ->size()
+                .width +
+            8;
+        static const int64_t kSteps[] = {1, 2, 3, 6, 7, 12, 14, 24};
+        for (int64_t candidate : kSteps) {
+            step = candidate;
+            if (width * static_cast<double>(candidate) >= label &&
+                (dateZoom_ != 1 || candidate == 1 || candidate % 7 == 0))
+                break;
+        }
     }
     for (int guard = 0; guard < 400; ++guard) {
         const double x = viewXForDate(date);
