@@ -94,8 +94,10 @@ class ListSource : public PVChartCacheDataSource {
             std::vector<PVGraphSeriesDataBlock> blocks;
             for (int64_t i = first.index; i <= last.index; ++i) {
                 const PVGraphSeriesDataBlockPath path{i, first.zoom};
-                const double lo = PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate();
-                const double hi = PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate();
+                const double lo =
+                    PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate();
+                const double hi =
+                    PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate();
                 auto begin = std::lower_bound(points_.begin(), points_.end(), lo,
                                               [](const PVChartPointPtr& p, double x) {
                                                   return p->xValueAsGenericType() < x;
@@ -138,14 +140,17 @@ std::vector<PVChartPointPtr> dailySteps(double start, double end) {
     std::vector<PVChartPointPtr> out;
     int i = 0;
     for (double t = start; t < end; t += kDay, ++i)
-        out.push_back(std::make_shared<SpanPoint>(t, t + kDay, 0, 4000 + 3000 * std::sin(i * 0.7) + (i % 9) * 600));
+        out.push_back(std::make_shared<SpanPoint>(t, t + kDay, 0,
+                                                  4000 + 3000 * std::sin(i * 0.7) + (i % 9) * 600));
     return out;
 }
 
 struct Delegate : PVGraphViewDelegate {
     std::vector<PVGraphSeriesPtr> series;
     int64_t stackCountForGraphView(PVDateGraphView&) override { return 1; }
-    std::vector<PVGraphSeriesPtr> graphViewGraphSeriesForZoom(PVDateGraphView&, int64_t, int64_t) override {
+    std::vector<PVGraphSeriesPtr> graphViewGraphSeriesForZoom(PVDateGraphView&,
+                                                              int64_t,
+                                                              int64_t) override {
         return series;
     }
 };
@@ -189,7 +194,8 @@ void dragScenario(const char* name,
     const base::Date start = end.addingTimeInterval(-364 * kDay);
     const PVDateRange axis{start, end};
     const PVDateRange last = PVGraphZoomLevelConfiguration::chartVisibleRangeForTimeScope(
-        zoom, end.addingTimeInterval(-1), 3, axis, graph->calendar(), graph->calendar().firstWeekday(), 1);
+        zoom, end.addingTimeInterval(-1), 3, axis, graph->calendar(),
+        graph->calendar().firstWeekday(), 1);
     graph->setEffectiveAxisRange(axis, last, last);
     window->layoutIfNeeded();
     graph->reloadSeries();
@@ -234,11 +240,13 @@ void dragScenario(const char* name,
     int repeated = 0;
     for (const auto& [block, count] : source->queriesPerBlock)
         repeated += count > 1 ? 1 : 0;
-    std::printf("%s: %zu frames; cold median %.2f ms, %ld over 16.7 ms, %zu blocks queried, %d more than once;\n"
-                "  warm median %.2f ms, max %.2f ms; standing still median %.2f ms\n",
-                name, warm.size(), median(cold), static_cast<long>(over(cold)),
-                source->queriesPerBlock.size(), repeated, median(warm),
-                *std::max_element(warm.begin(), warm.end()), median(still));
+    std::printf(
+        "%s: %zu frames; cold median %.2f ms, %ld over 16.7 ms, %zu blocks queried, %d more than "
+        "once;\n"
+        "  warm median %.2f ms, max %.2f ms; standing still median %.2f ms\n",
+        name, warm.size(), median(cold), static_cast<long>(over(cold)),
+        source->queriesPerBlock.size(), repeated, median(warm),
+        *std::max_element(warm.begin(), warm.end()), median(still));
     verdicts.check(median(warm) <= kFrameGoal, std::string(name) + ": warm median within 8.3 ms");
     verdicts.check(median(warm) <= 2 * std::max(median(still), 0.05),
                    std::string(name) + ": warm median within twice standing still");
@@ -264,7 +272,8 @@ int main() {
                      ("graph_scroll_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Verdicts verdicts;
-    const double end = base::Date::fromISO8601("2026-03-16T00:00:00Z")->timeIntervalSinceReferenceDate();
+    const double end =
+        base::Date::fromISO8601("2026-03-16T00:00:00Z")->timeIntervalSinceReferenceDate();
     const double start = end - 364 * kDay;
 
     const auto heart = [] {
@@ -275,8 +284,8 @@ int main() {
         key.setLineCap(1);
         s->setInactiveStrokeStyle(grey);
         s->setUnselectedStrokeStyle(key);
-        s->setMinMaxValueStyle(PVAxisLabelStyle::labelStyleWithColor(gfx::Color(1, 0.2, 0.3),
-                                                                     gfx::Font::systemFont(18), 1, 2));
+        s->setMinMaxValueStyle(PVAxisLabelStyle::labelStyleWithColor(
+            gfx::Color(1, 0.2, 0.3), gfx::Font::systemFont(18), 1, 2));
         return s;
     };
     dragScenario("heart rate, day scope (hourly buckets)", 3, heartRateBuckets(start, end, 3600),
@@ -289,7 +298,8 @@ int main() {
     separator.setBlendMode(PVStrokeStyle::kBlendModeDestinationIn);
     bars->setUnselectedStrokeStyle(separator);
     bars->setCornerRadii({1.5, 1.5});
-    dragScenario("steps, month scope", 1, dailySteps(start, end), bars, dir, clock.clock(), verdicts);
+    dragScenario("steps, month scope", 1, dailySteps(start, end), bars, dir, clock.clock(),
+                 verdicts);
 
     // Every reading of the year as one line in one plot width.
     {
@@ -338,7 +348,8 @@ int main() {
         PVLineSeries line;
         PVLineSeriesPresentationStyle style;
         style.strokeStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color(1, 0.2, 0.3), 2);
-        style.pointMarker = PVChartSeriesPointMarker::chartPointWithColor(gfx::Color(1, 0.2, 0.3), 4, 1);
+        style.pointMarker =
+            PVChartSeriesPointMarker::chartPointWithColor(gfx::Color(1, 0.2, 0.3), 4, 1);
         line.setUnhighlightedPresentationStyles({style});
         const double series = timeIt(15, [&] {
             gfx::ImageContext tile({343, 150}, 3, false);
@@ -356,7 +367,8 @@ int main() {
                 cairo_line_to(cr, p.x, p.y);
             cairo_stroke(cr);
         });
-        std::printf("10,000 points with markers: %.2f ms; plain cairo stroke: %.2f ms\n", series, plain);
+        std::printf("10,000 points with markers: %.2f ms; plain cairo stroke: %.2f ms\n", series,
+                    plain);
         verdicts.check(series <= 3 * plain, "markers within 3x a plain stroke");
     }
 

@@ -2,6 +2,8 @@
 // An axis dimension for counts: whole-number steps of 1, 2 or 5 times a power
 // of ten, never below 1, and labels without decimals.
 
+#include <string>
+
 #include "healthui/PVAxisLabelDimension.h"
 
 namespace healthui {

@@ -46,8 +46,8 @@ std::vector<PVBarSeries::BarCoordinate> PVBarSeries::enumerateCoordinatesWithTra
         const double maxX = transform.x(point->maxXValueAsGenericType());
         const double centre = (minX + maxX) / 2;
         const double width = std::max(1.0, (maxX - minX) * kBarShare);
-        BarCoordinate bar{centre - width / 2, centre + width / 2, transform.y(*high),
-                          transform.y(low), point, 0};
+        BarCoordinate bar{
+            centre - width / 2, centre + width / 2, transform.y(*high), transform.y(low), point, 0};
         if (bar.top > bar.bottom)
             std::swap(bar.top, bar.bottom);
         // Bars under two pixels wide merge into one per column.

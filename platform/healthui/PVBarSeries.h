@@ -3,6 +3,7 @@
 // rounded tops, a fill style and a separating stroke. Narrow bars merge per
 // pixel column. Subclasses change how one block's bars are drawn.
 
+#include <memory>
 #include <optional>
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Image.h"

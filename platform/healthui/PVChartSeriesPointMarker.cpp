@@ -30,8 +30,8 @@ std::mutex& stampMutex() {
 std::shared_ptr<const gfx::Image> PVChartSeriesPointMarker::imageAtScale(double scale,
                                                                          bool dark) const {
     const gfx::Color c = color_.resolved(dark);
-    const Key key{c.redComponent(), c.greenComponent(), c.blueComponent(), c.alpha(),
-                  radius_,          style_,             scale};
+    const Key key{
+        c.redComponent(), c.greenComponent(), c.blueComponent(), c.alpha(), radius_, style_, scale};
     std::lock_guard lock(stampMutex());
     auto& cache = stampCache();
     if (auto it = cache.find(key); it != cache.end())

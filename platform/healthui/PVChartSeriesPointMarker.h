@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/Color.h"
 #include "gfx/Image.h"

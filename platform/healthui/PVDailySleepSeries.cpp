@@ -30,7 +30,8 @@ void PVDailySleepSeries::drawPoints(cairo_t* cr,
         lastColumn = std::floor(x);
         const bool selected = std::find(state.selectedX.begin(), state.selectedX.end(),
                                         point->xValueAsGenericType()) != state.selectedX.end();
-        const PVStrokeStyle& style = selected && selectedStroke_ ? *selectedStroke_ : *unselectedStroke_;
+        const PVStrokeStyle& style =
+            selected && selectedStroke_ ? *selectedStroke_ : *unselectedStroke_;
         cairo_save(cr);
         style.applyToCairo(cr, transform.scale, transform.dark);
         for (size_t i = 0; i + 1 < values.size(); i += 2) {

@@ -5,6 +5,7 @@
 // stroke style gives width and caps (and the colour when there is no legend).
 
 #include <optional>
+#include <vector>
 
 #include "healthui/PVGraphSeries.h"
 #include "healthui/PVStrokeStyle.h"

@@ -143,7 +143,8 @@ double PVDateGraphView::pointsPerSecond() const {
         if (span > 0)
             return plot / span;
     }
-    return plot / PVGraphZoomLevelConfiguration::configurationForZoomLevel(dateZoom_)->canonicalSize();
+    return plot /
+           PVGraphZoomLevelConfiguration::configurationForZoomLevel(dateZoom_)->canonicalSize();
 }
 
 double PVDateGraphView::tileSpan() const {
@@ -268,8 +269,8 @@ PVDateRange PVDateGraphView::cadenceRangeAround(base::Date anchor) const {
         axis = {axis.startDate()->addingTimeInterval(kNightDayShift),
                 axis.endDate()->addingTimeInterval(kNightDayShift)};
     PVDateRange range = PVGraphZoomLevelConfiguration::chartVisibleRangeForTimeScope(
-        dateZoom_, shifted, PVGraphZoomLevelConfiguration::kAlignmentCalendarPeriod, axis, calendar_,
-        calendar_.firstWeekday(), 0);
+        dateZoom_, shifted, PVGraphZoomLevelConfiguration::kAlignmentCalendarPeriod, axis,
+        calendar_, calendar_.firstWeekday(), 0);
     if (night && range.startDate() && range.endDate())
         range = {range.startDate()->addingTimeInterval(-kNightDayShift),
                  range.endDate()->addingTimeInterval(-kNightDayShift)};
@@ -296,7 +297,8 @@ void PVDateGraphView::setEffectiveAxisRange(const PVDateRange& axisRange,
     requestVisibleBlocks();
     autoScaleStacks(false);
     if (auto d = delegate())
-        d->graphViewDidUpdateVisibleValueRange(*this, activeRange_, PVGraphVisibleRangeChangeLayout);
+        d->graphViewDidUpdateVisibleValueRange(*this, activeRange_,
+                                               PVGraphVisibleRangeChangeLayout);
     setNeedsDisplay();
 }
 
@@ -314,15 +316,15 @@ void PVDateGraphView::setEffectiveVisibleRangeActive(const PVDateRange& range, b
     settle_.reset();
     const double target = scroll_->clampedContentOffset({contentXForDate(*range.startDate()), 0}).x;
     if (animated) {
-        settle_ = Settle{scroll_->contentOffset().x, target, base::Clock::current().uptime(), false};
+        settle_ =
+            Settle{scroll_->contentOffset().x, target, base::Clock::current().uptime(), false};
         startAnimationTicks();
         return;
     }
     programmaticScroll_ = true;
     scroll_->setContentOffset({target, 0});
     programmaticScroll_ = false;
-    cadenceRange_ = cadenceRangeAround(
-        dateForContentX(target + xAxisSpace() / 2));
+    cadenceRange_ = cadenceRangeAround(dateForContentX(target + xAxisSpace() / 2));
     activeRange_ = range;
     if (auto d = delegate())
         d->graphViewDidUpdateVisibleValueRange(*this, activeRange_,
@@ -383,7 +385,8 @@ void PVDateGraphView::settleOntoCadence(bool userScroll) {
     const PVDateRange cadence = cadenceRangeAround(dateForContentX(offset + xAxisSpace() / 2));
     if (!cadence.startDate())
         return;
-    const double target = scroll_->clampedContentOffset({contentXForDate(*cadence.startDate()), 0}).x;
+    const double target =
+        scroll_->clampedContentOffset({contentXForDate(*cadence.startDate()), 0}).x;
     settle_ = Settle{offset, target, base::Clock::current().uptime(), userScroll};
     startAnimationTicks();
 }
@@ -453,7 +456,8 @@ bool PVDateGraphView::isAnimatingYAxis() const {
 void PVDateGraphView::requestVisibleBlocks() {
     if (!activeRange_.startDate() || !activeRange_.endDate() || stacks_.empty())
         return;
-    const auto first = PVGraphSeriesDataBlockPathContainingDate(*activeRange_.startDate(), dateZoom_);
+    const auto first =
+        PVGraphSeriesDataBlockPathContainingDate(*activeRange_.startDate(), dateZoom_);
     const auto last = PVGraphSeriesDataBlockPathContainingDate(
         activeRange_.endDate()->addingTimeInterval(-1e-3), dateZoom_);
     const std::pair<int64_t, int64_t> wanted{first.index - 1, last.index + 1};
@@ -482,9 +486,11 @@ std::vector<PVChartPointPtr> PVDateGraphView::pointsOfSeries(const PVGraphSeries
     if (!source)
         return out;
     const int64_t first =
-        PVGraphSeriesDataBlockPathContainingDate(base::Date(minX), dateZoom_).index - (neighbours ? 1 : 0);
+        PVGraphSeriesDataBlockPathContainingDate(base::Date(minX), dateZoom_).index -
+        (neighbours ? 1 : 0);
     const int64_t last =
-        PVGraphSeriesDataBlockPathContainingDate(base::Date(maxX), dateZoom_).index + (neighbours ? 1 : 0);
+        PVGraphSeriesDataBlockPathContainingDate(base::Date(maxX), dateZoom_).index +
+        (neighbours ? 1 : 0);
     std::optional<PVChartPointPtr> before;
     std::optional<PVChartPointPtr> after;
     for (int64_t i = first; i <= last; ++i) {
@@ -499,12 +505,11 @@ std::vector<PVChartPointPtr> PVDateGraphView::pointsOfSeries(const PVGraphSeries
             continue;
         const auto& points = block->chartPoints();
         // Spans are half-open: a bucket ending where the range starts is not in it.
-        auto lo = std::lower_bound(points.begin(), points.end(), minX,
-                                   [](const PVChartPointPtr& p, double x) {
-                                       const double end = p->maxXValueAsGenericType();
-                                       return end < x ||
-                                              (end == x && p->minXValueAsGenericType() < end);
-                                   });
+        auto lo = std::lower_bound(
+            points.begin(), points.end(), minX, [](const PVChartPointPtr& p, double x) {
+                const double end = p->maxXValueAsGenericType();
+                return end < x || (end == x && p->minXValueAsGenericType() < end);
+            });
         auto hi = std::upper_bound(lo, points.end(), maxX, [](double x, const PVChartPointPtr& p) {
             const double start = p->minXValueAsGenericType();
             return x < start || (x == start && p->maxXValueAsGenericType() > start);
@@ -518,9 +523,11 @@ std::vector<PVChartPointPtr> PVDateGraphView::pointsOfSeries(const PVGraphSeries
         out.insert(out.end(), lo, hi);
     }
     if (neighbours) {
-        if (before && (out.empty() || (*before)->xValueAsGenericType() < out.front()->xValueAsGenericType()))
+        if (before &&
+            (out.empty() || (*before)->xValueAsGenericType() < out.front()->xValueAsGenericType()))
             out.insert(out.begin(), *before);
-        if (after && (out.empty() || (*after)->xValueAsGenericType() > out.back()->xValueAsGenericType()))
+        if (after &&
+            (out.empty() || (*after)->xValueAsGenericType() > out.back()->xValueAsGenericType()))
             out.push_back(*after);
     }
     return out;
@@ -558,8 +565,9 @@ void PVDateGraphView::autoScaleStacks(bool animated) {
         // The axes shown together fit all their series; otherwise the primary one's.
         std::vector<PVGraphSeriesPtr> fitted = stack.simultaneousAxes;
         if (fitted.empty()) {
-            auto primary = std::find_if(stack.series.begin(), stack.series.end(),
-                                        [](const auto& s) { return s->isPrimarySeriesForAutoscale(); });
+            auto primary =
+                std::find_if(stack.series.begin(), stack.series.end(),
+                             [](const auto& s) { return s->isPrimarySeriesForAutoscale(); });
             fitted = {primary != stack.series.end() ? *primary : stack.series.front()};
         }
         std::optional<double> low;
@@ -586,7 +594,8 @@ void PVDateGraphView::autoScaleStacks(bool animated) {
             continue;
         // The first fit to real data jumps; later ones glide.
         if (animated && stack.yRange && stack.fittedData)
-            stack.yAnimation = YAnimation{presentationYRange(stack), base::Clock::current().uptime()};
+            stack.yAnimation =
+                YAnimation{presentationYRange(stack), base::Clock::current().uptime()};
         stack.yRange = target;
         stack.fittedData = low.has_value() || high.has_value();
         changed = true;
@@ -621,8 +630,9 @@ void PVDateGraphView::chartCacheDidUpdateBlocks(
         if (path.zoom != dateZoom_)
             continue;
         ours = true;
-        dropTilesOverlapping(PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate(),
-                             PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate());
+        dropTilesOverlapping(
+            PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate(),
+            PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate());
     }
     if (!ours)
         return;

@@ -17,7 +17,8 @@ const std::shared_ptr<PVDateGraphView>& PVDateGraphViewController::graphView() {
     return graphView_;
 }
 
-void PVDateGraphViewController::setGraphViewDelegateProxy(std::weak_ptr<PVGraphViewDelegate> proxy) {
+void PVDateGraphViewController::setGraphViewDelegateProxy(
+    std::weak_ptr<PVGraphViewDelegate> proxy) {
     graphView()->setDelegate(std::move(proxy));
     if (graphView_->bounds().size.width > 0)
         graphView_->reloadSeries();

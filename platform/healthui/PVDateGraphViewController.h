@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "healthui/PVDateGraphView.h"
 #include "ui/controllers/ViewController.h"
@@ -23,7 +24,9 @@ class PVDateGraphViewController : public ui::ViewController {
     // The graph (made on first use, before the view loads if asked first).
     const std::shared_ptr<PVDateGraphView>& graphView();
     void setGraphViewDelegateProxy(std::weak_ptr<PVGraphViewDelegate> proxy);
-    void setDetailView(std::shared_ptr<ui::View> view) { graphView()->setDetailView(std::move(view)); }
+    void setDetailView(std::shared_ptr<ui::View> view) {
+        graphView()->setDetailView(std::move(view));
+    }
     void setDisableXAxis(bool disable) { graphView()->setDisableXAxis(disable); }
     void setDayScopeType(int64_t type) { graphView()->setDayScopeType(type); }
 

@@ -85,7 +85,8 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
             tile.dark == dark) {
             cached = &tile;
             // A look is drawn only once a frame shows it.
-            if ((!needsActive || tile.image) && (!needsInactive || !tile.dims || tile.inactiveImage))
+            if ((!needsActive || tile.image) &&
+                (!needsInactive || !tile.dims || tile.inactiveImage))
                 return &tile;
         }
     }
@@ -112,8 +113,10 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     for (const PVGraphViewPointSelectionContext& context : selection_) {
         if (context.stackOffset != stackIndex)
             continue;
-        const double low = context.selectedPointValueRange.startDate()->timeIntervalSinceReferenceDate();
-        const double high = context.selectedPointValueRange.endDate()->timeIntervalSinceReferenceDate();
+        const double low =
+            context.selectedPointValueRange.startDate()->timeIntervalSinceReferenceDate();
+        const double high =
+            context.selectedPointValueRange.endDate()->timeIntervalSinceReferenceDate();
         for (const PVGraphSeriesPtr& series : stack.series) {
             if (series != context.selectedSeries)
                 continue;
@@ -135,34 +138,37 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
             ? std::optional<gfx::Color>(backgroundColor()->resolved(dark))
             : std::nullopt;
     const auto render = [&](bool inactive) {
-        return gfx::ImageContext::render(size, scale, background.has_value(), [&](gfx::Context& ctx) {
-            cairo_t* cr = ctx.native();
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            if (background) {
-                cairo_set_source_rgb(cr, background->redComponent(), background->greenComponent(),
-                                     background->blueComponent());
-                cairo_paint(cr);
-                drawGridIntoTile(cr, stack, transform, size.width * scale);
-            }
-            PVGraphSeries::DrawState look = state;
-            look.inactive = inactive;
-            // Series draw on a clear layer of their own: a clearing stroke then
-            // shows the background, not a hole in an opaque tile.
-            if (background)
-                cairo_push_group(cr);
-            for (size_t i = 0; i < stack.series.size(); ++i) {
-                if (!points[i].empty())
-                    stack.series[i]->drawPoints(cr, points[i], transform, look);
-            }
-            if (background) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint(cr);
-            }
-            cairo_restore(cr);
-        });
+        return gfx::ImageContext::render(
+            size, scale, background.has_value(), [&](gfx::Context& ctx) {
+                cairo_t* cr = ctx.native();
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                if (background) {
+                    cairo_set_source_rgb(cr, background->redComponent(),
+                                         background->greenComponent(), background->blueComponent());
+                    cairo_paint(cr);
+                    drawGridIntoTile(cr, stack, transform, size.width * scale);
+                }
+                PVGraphSeries::DrawState look = state;
+                look.inactive = inactive;
+                // Series draw on a clear layer of their own: a clearing stroke then
+                // shows the background, not a hole in an opaque tile.
+                if (background)
+                    cairo_push_group(cr);
+                for (size_t i = 0; i < stack.series.size(); ++i) {
+                    if (!points[i].empty())
+                        stack.series[i]->drawPoints(cr, points[i], transform, look);
+                }
+                if (background) {
+                    cairo_pop_group_to_source(cr);
+                    cairo_paint(cr);
+                }
+                cairo_restore(cr);
+            });
     };
-    Tile& made = cached ? *cached : (tiles_[key] = Tile{nullptr, nullptr, yRange, selectionGeneration_, dark, dims});
+    Tile& made =
+        cached ? *cached
+               : (tiles_[key] = Tile{nullptr, nullptr, yRange, selectionGeneration_, dark, dims});
     if (needsActive && !made.image)
         made.image = render(false);
     if (dims && needsInactive && !made.inactiveImage)
@@ -175,7 +181,8 @@ void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
                                        const Stack& stack,
                                        const PVGraphSeriesTransform& transform,
                                        double width) const {
-    if (stack.series.empty() || !stack.series.front()->yAxis() || stack.series.front()->isHorizontal())
+    if (stack.series.empty() || !stack.series.front()->yAxis() ||
+        stack.series.front()->isHorizontal())
         return;
     const PVNumericAxis& axis = *stack.series.front()->yAxis();
     if (!axis.preferredStyle().showGridLines)
@@ -266,13 +273,15 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     context.save();
     context.clipToRect({plot.minX(), plot.minY(), bounds().size.width, plot.size.height});
     // The active range in view points, for tiles with an inactive look.
-    const double activeLeft = activeRange_.startDate() ? viewXForDate(*activeRange_.startDate()) : 0;
+    const double activeLeft =
+        activeRange_.startDate() ? viewXForDate(*activeRange_.startDate()) : 0;
     const double activeRight =
         activeRange_.endDate() ? viewXForDate(*activeRange_.endDate()) : bounds().size.width;
     for (int64_t index = first; index <= last; ++index) {
         // Whole device pixels keep the tiles' seams invisible.
-        const double x = std::round(((static_cast<double>(index) * span - axisStart) * pps - offset) *
-                                    scale) / scale;
+        const double x =
+            std::round(((static_cast<double>(index) * span - axisStart) * pps - offset) * scale) /
+            scale;
         const double right = x + span * pps;
         const bool active = right > activeLeft && x < activeRight;
         const bool inactive = x < activeLeft || right > activeRight;
@@ -288,7 +297,8 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
             context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
         if (active && made->image) {
             context.save();
-            context.clipToRect({activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
+            context.clipToRect(
+                {activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
             context.drawImage(*made->image, gfx::Point{x, plot.minY()});
             context.restore();
         }
@@ -392,7 +402,8 @@ void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
         const double t = yMax > yMin ? (tick.value - yMin) / (yMax - yMin) : 0.5;
         const double y = box.minY() + inset + (1 - t) * (box.size.height - 2 * inset);
         drawText(context, tick.label, style.labelStyle.font, color,
-                 {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0, box.size.width - 8);
+                 {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0,
+                 box.size.width - 8);
     }
 }
 
@@ -408,7 +419,8 @@ void PVDateGraphView::drawLegend(gfx::Context& context, int64_t stackIndex) {
         for (const PVLegendEntry& entry : series->titleLegendEntries()) {
             if (entry.icon) {
                 const gfx::Size size = entry.icon->size();
-                context.drawImage(*entry.icon, {x, midY - size.height / 2, size.width, size.height});
+                context.drawImage(*entry.icon,
+                                  {x, midY - size.height / 2, size.width, size.height});
                 x += size.width + 4;
             } else if (entry.dotColor) {
                 context.setFillColor(*entry.dotColor);

@@ -34,10 +34,11 @@ void PVDateGraphView::installGestures() {
     press_->setMinimumPressDuration(kSelectionPressDuration);
     addGestureRecognizer(press_);
 
-    multiTouch_ = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& r) {
-        if (auto self = weak.lock())
-            self->handleMultiTouch(r);
-    });
+    multiTouch_ =
+        std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& r) {
+            if (auto self = weak.lock())
+                self->handleMultiTouch(r);
+        });
     multiTouch_->setNumberOfTouchesRequired(2);
     multiTouch_->setMinimumPressDuration(0.05);
     addGestureRecognizer(multiTouch_);
@@ -62,8 +63,9 @@ void PVDateGraphView::setDisableSelection(bool disable) {
         finishSelection();
 }
 
-std::optional<PVGraphViewPointSelectionContext> PVDateGraphView::contextForRange(gfx::Point a,
-                                                                                 gfx::Point b) const {
+std::optional<PVGraphViewPointSelectionContext> PVDateGraphView::contextForRange(
+    gfx::Point a,
+    gfx::Point b) const {
     if (!activeRange_.startDate() || !activeRange_.endDate())
         return std::nullopt;
     if (a.x > b.x)
@@ -250,7 +252,8 @@ void PVDateGraphView::refreshSelectionContent() {
         return;
     // New blocks under a selection: its records may have changed.
     auto& current = selection_.front();
-    const double low = current.selectedPointValueRange.startDate()->timeIntervalSinceReferenceDate();
+    const double low =
+        current.selectedPointValueRange.startDate()->timeIntervalSinceReferenceDate();
     const double high = current.selectedPointValueRange.endDate()->timeIntervalSinceReferenceDate();
     current.userInfo.clear();
     for (const PVChartPointPtr& p : pointsOfSeries(*current.selectedSeries, low, high, false)) {

@@ -150,8 +150,8 @@ std::shared_ptr<const PVDisplayTypeChartingRules> chartingRules(const json& rule
     const auto annotate = flags("valueAxisAnnotation");
     std::array<PVDisplayTypeChartingRules::Scope, PVTimeScopeCount> scopes{};
     for (size_t i = 0; i < PVTimeScopeCount; ++i)
-        scopes[i] = {styles[i], units[i], values[i], radii[i], widths[i],
-                     flat[i],   extend[i], annotate[i]};
+        scopes[i] = {styles[i], units[i], values[i], radii[i],
+                     widths[i], flat[i],  extend[i], annotate[i]};
 
     const json& precision = member(rules, "decimalPrecision", where + " rules");
     int defaultPrecision = static_cast<int>(integer(member(precision, "default", where), where));
@@ -166,9 +166,9 @@ std::shared_ptr<const PVDisplayTypeChartingRules> chartingRules(const json& rule
     const int64_t preferred = integer(field("preferredTimeScope"), where);
     const bool hidesAverage = rules.value("hideAverageLine", false);
     const bool connects = rules.value("connectSamples", true);
-    return std::make_shared<const PVDisplayTypeChartingRules>(scopes, defaultPrecision,
-                                                              std::move(byUnit), preferred,
-                                                              lowerBoundAtZero, hidesAverage, connects);
+    return std::make_shared<const PVDisplayTypeChartingRules>(
+        scopes, defaultPrecision, std::move(byUnit), preferred, lowerBoundAtZero, hidesAverage,
+        connects);
 }
 
 std::string lowercase(std::string s) {

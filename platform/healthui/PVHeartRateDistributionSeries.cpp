@@ -45,8 +45,8 @@ void PVHeartRateDistributionSeries::drawPoints(cairo_t* cr,
         cairo_save(cr);
         style.applyToCairo(cr, transform.scale, transform.dark);
         if (spacing > 0)
-            cairo_set_line_width(cr, std::min(style.lineWidth() * transform.scale,
-                                              std::max(1.0, spacing * 0.8)));
+            cairo_set_line_width(
+                cr, std::min(style.lineWidth() * transform.scale, std::max(1.0, spacing * 0.8)));
         for (const auto& span : PVGraphPixelGrid::reduceSpans(list)) {
             cairo_move_to(cr, span.x, span.top);
             // A single reading still shows as a dot.
@@ -85,7 +85,8 @@ void PVHeartRateDistributionSeries::drawActiveRangeAnnotations(
             return;
         std::string text;
         if (valueStyle_->numberFormatter)
-            text = valueStyle_->numberFormatter->stringFromNumber(value, nullptr, nullptr).value_or("");
+            text = valueStyle_->numberFormatter->stringFromNumber(value, nullptr, nullptr)
+                       .value_or("");
         if (text.empty()) {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "%.0f", value);

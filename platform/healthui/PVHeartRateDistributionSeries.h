@@ -4,6 +4,7 @@
 // minimum and maximum are marked with a dot and labelled with their values.
 
 #include <optional>
+#include <vector>
 
 #include "healthui/PVAxisLabelStyle.h"
 #include "healthui/PVGraphSeries.h"

@@ -3,6 +3,8 @@
 // height): each point's x span as a capsule in the base colour, optionally
 // joined to the next by a thin line.
 
+#include <vector>
+
 #include "healthui/PVGraphSeries.h"
 
 namespace healthui {

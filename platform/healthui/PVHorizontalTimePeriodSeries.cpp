@@ -17,7 +17,8 @@ int64_t PVHorizontalTimePeriodSeries::rowForValue(int64_t value) const {
                                     : static_cast<int64_t>(std::distance(valueLabels_.begin(), it));
 }
 
-double PVHorizontalTimePeriodSeries::rowY(int64_t row, const PVGraphSeriesTransform& transform) const {
+double PVHorizontalTimePeriodSeries::rowY(int64_t row,
+                                          const PVGraphSeriesTransform& transform) const {
     const double fraction = topInset_ + static_cast<double>(row) * lineSpacing_;
     return transform.plotTop + fraction * transform.plotHeight;
 }
@@ -67,9 +68,11 @@ void PVHorizontalTimePeriodSeries::drawPoints(cairo_t* cr,
         std::vector<gfx::Point> centres;
         for (const PVChartPointPtr& point : points) {
             const double x = point->xValueAsGenericType();
-            if (std::find(state.selectedX.begin(), state.selectedX.end(), x) == state.selectedX.end())
+            if (std::find(state.selectedX.begin(), state.selectedX.end(), x) ==
+                state.selectedX.end())
                 continue;
-            const int64_t row = rowForValue(static_cast<int64_t>(std::llround(point->maxYValue().value_or(0))));
+            const int64_t row =
+                rowForValue(static_cast<int64_t>(std::llround(point->maxYValue().value_or(0))));
             if (row >= 0)
                 centres.push_back({transform.x(x), rowY(row, transform)});
         }

@@ -76,7 +76,8 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         if (style.strokeStyle && line.size() > 1) {
             cairo_save(cr);
             style.strokeStyle->applyToCairo(cr, transform.scale, transform.dark);
-            const double columns = std::max(1.0, std::ceil(full.back().x) - std::floor(full.front().x));
+            const double columns =
+                std::max(1.0, std::ceil(full.back().x) - std::floor(full.front().x));
             if (static_cast<double>(full.size()) >= 2 * columns) {
                 // Two or more points a pixel column: the line is a band from
                 // each column's lowest to highest point (with the joins to its
@@ -101,8 +102,8 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         }
         if (style.pointMarker) {
             const double cell = style.pointMarker->radius() * transform.scale;
-            style.pointMarker->stampAtDevicePoints(
-                cr, PVGraphPixelGrid::reduceMarkers(full, cell), transform.scale, transform.dark);
+            style.pointMarker->stampAtDevicePoints(cr, PVGraphPixelGrid::reduceMarkers(full, cell),
+                                                   transform.scale, transform.dark);
         }
     }
     drawSelectionMarkers(cr, points, transform, state);

@@ -4,6 +4,7 @@
 // the line and value annotation. Flat-last-value holds the last point's value
 // to the block's end; extend-last-value carries the line on to the newest data.
 
+#include <memory>
 #include <optional>
 #include <vector>
 

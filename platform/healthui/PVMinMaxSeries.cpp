@@ -26,11 +26,18 @@ void PVMinMaxSeries::drawPoints(cairo_t* cr,
         if (std::find(state.selectedX.begin(), state.selectedX.end(), x) != state.selectedX.end())
             selected.push_back(span);
     }
+    // Capsules stay narrower than their spacing, so neighbours never merge.
+    const double spacing = spans.size() > 1 ? (spans.back().x - spans.front().x) /
+                                                  static_cast<double>(spans.size() - 1)
+                                            : 0;
     spans = PVGraphPixelGrid::reduceSpans(spans);
     auto strokeSpans = [&](const std::vector<PVGraphPixelGrid::ColumnSpan>& list,
                            const PVStrokeStyle& style) {
         cairo_save(cr);
         style.applyToCairo(cr, transform.scale, transform.dark);
+        if (spacing > 0)
+            cairo_set_line_width(
+                cr, std::min(style.lineWidth() * transform.scale, std::max(1.0, spacing * 0.8)));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (const auto& span : list) {
             cairo_move_to(cr, span.x, span.top);
@@ -52,7 +59,8 @@ void PVMinMaxSeries::drawPoints(cairo_t* cr,
                 ends.push_back({span.x, span.bottom});
         }
         unselectedMarker_->stampAtDevicePoints(
-            cr, PVGraphPixelGrid::reduceMarkers(ends, unselectedMarker_->radius() * transform.scale),
+            cr,
+            PVGraphPixelGrid::reduceMarkers(ends, unselectedMarker_->radius() * transform.scale),
             transform.scale, transform.dark);
     }
     drawSelectionMarkers(cr, points, transform, state);

@@ -3,6 +3,7 @@
 // its maximum with a marker at each end. Capsules merge per pixel column.
 
 #include <optional>
+#include <vector>
 
 #include "healthui/PVGraphSeries.h"
 #include "healthui/PVStrokeStyle.h"

@@ -46,7 +46,8 @@ std::string PVNumericAxis::labelForValue(double value) const {
     if (labelDimension_)
         return labelDimension_->stringForLocation(value);
     if (style_.labelStyle.numberFormatter) {
-        if (auto text = style_.labelStyle.numberFormatter->stringFromNumber(value, nullptr, nullptr))
+        if (auto text =
+                style_.labelStyle.numberFormatter->stringFromNumber(value, nullptr, nullptr))
             return *text;
     }
     char buffer[32];

@@ -1,6 +1,8 @@
 #pragma once
 // A fill of one colour over the whole area.
 
+#include <memory>
+
 #include "gfx/Color.h"
 #include "healthui/PVFillStyle.h"
 

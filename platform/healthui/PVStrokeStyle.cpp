@@ -45,8 +45,8 @@ void PVStrokeStyle::applyToCairo(cairo_t* cr, double scale, bool dark) const {
     } else {
         cairo_set_dash(cr, nullptr, 0, 0);
     }
-    cairo_set_operator(cr, blendMode_ == kBlendModeDestinationIn ? CAIRO_OPERATOR_DEST_OUT
-                                                                 : CAIRO_OPERATOR_OVER);
+    cairo_set_operator(
+        cr, blendMode_ == kBlendModeDestinationIn ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
 }
 
 }  // namespace healthui

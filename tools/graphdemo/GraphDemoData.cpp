@@ -36,8 +36,10 @@ class DemoPoint : public healthui::PVChartPoint {
 std::optional<healthui::PVGraphSeriesDataBlock> ListDataSource::cachedBlockForPath(
     const healthui::PVGraphSeriesDataBlockPath& path,
     const std::any&) {
-    const double lo = healthui::PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate();
-    const double hi = healthui::PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate();
+    const double lo =
+        healthui::PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate();
+    const double hi =
+        healthui::PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate();
     const auto before = [](const healthui::PVChartPointPtr& p, double x) {
         return p->xValueAsGenericType() < x;
     };

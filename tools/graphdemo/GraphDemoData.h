@@ -3,6 +3,7 @@
 // a sorted list, and the lists (two years up to the host's now).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "healthui/PVChartPoint.h"

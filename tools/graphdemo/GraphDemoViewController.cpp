@@ -54,7 +54,8 @@ std::shared_ptr<Series> withData(std::shared_ptr<Series> series, DemoData data, 
     style.labelStyle = PVAxisLabelStyle::labelStyleWithColor(PVDefaultChartYAxisColor(),
                                                              pv_chartAxisLabelFont(), 2, 2);
     style.showGridLines = true;
-    style.gridLineStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
+    style.gridLineStyle =
+        PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
     axis->setPreferredStyle(style);
     series->setYAxis(axis);
     return series;
@@ -107,7 +108,8 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
     const gfx::Color key = PVHealthKeyColor();
     switch (pages_->selectedSegmentIndex()) {
         case 1: {
-            auto bars = withData(std::make_shared<PVBarSeries>(), DemoData::Counts, zoom == 3 ? kHour : kDay);
+            auto bars = withData(std::make_shared<PVBarSeries>(), DemoData::Counts,
+                                 zoom == 3 ? kHour : kDay);
             bars->setUnselectedFillStyle(std::make_shared<PVSolidFillStyle>(kOrange));
             bars->setUnselectedStrokeStyle(clearSeparator());
             bars->setCornerRadii({1.5, 1.5});
@@ -118,18 +120,21 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
             doses->setUnselectedStrokeStyle(clearSeparator());
             doses->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Basal", kRed),
                                           PVLegendEntry::legendEntryWithTitle("Bolus", key)});
-            auto pressure = withData(std::make_shared<PVBloodPressureSeries>(), DemoData::Pressure, bucket);
+            auto pressure =
+                withData(std::make_shared<PVBloodPressureSeries>(), DemoData::Pressure, bucket);
             const double px = PVUIOnePixel();
-            PVBloodPressureSeriesPresentationStyle style{kRed, kRed.withAlpha(0.3), {7 + px, 4 + px}, 2};
+            PVBloodPressureSeriesPresentationStyle style{
+                kRed, kRed.withAlpha(0.3), {7 + px, 4 + px}, 2};
             pressure->setUnselectedStyle(style);
-            pressure->setTitleLegendEntries(
-                {PVLegendEntry::legendEntryWithTitle("Systolic", PVBloodPressureDownArrowImage(style)),
-                 PVLegendEntry::legendEntryWithTitle("Diastolic", PVBloodPressureUpArrowImage(style))});
+            pressure->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle(
+                                                 "Systolic", PVBloodPressureDownArrowImage(style)),
+                                             PVLegendEntry::legendEntryWithTitle(
+                                                 "Diastolic", PVBloodPressureUpArrowImage(style))});
             return {{bars}, {doses}, {pressure}};
         }
         case 2: {
-            auto heart = withData(std::make_shared<PVHeartRateDistributionSeries>(), DemoData::Ranges,
-                                  zoom == 0 ? kDay : kHour);
+            auto heart = withData(std::make_shared<PVHeartRateDistributionSeries>(),
+                                  DemoData::Ranges, zoom == 0 ? kDay : kHour);
             heart->setInactiveStrokeStyle(roundStroke(pv_chartLightGrayGraphColor(), 6.5));
             heart->setUnselectedStrokeStyle(roundStroke(kPink, 6.5));
             heart->setMinMaxValueStyle(PVAxisLabelStyle::labelStyleWithColor(
@@ -141,14 +146,14 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
             sleep->setTitleLegendEntries(
                 {PVLegendEntry::legendEntryWithTitle("In Bed", gfx::Color(1.0, 0.721, 0.877)),
                  PVLegendEntry::legendEntryWithTitle("Asleep", gfx::Color(0.569, 0.249, 1.0))});
-            auto rows = withData(std::make_shared<PVHorizontalTimePeriodSeries>(), DemoData::Categories,
-                                 zoom == 3 ? 2 * kHour : kDay);
+            auto rows = withData(std::make_shared<PVHorizontalTimePeriodSeries>(),
+                                 DemoData::Categories, zoom == 3 ? 2 * kHour : kDay);
             rows->setFillColor(kTeal);
             rows->setEnumerationValueOrdering({0, 1, 2});
             rows->setTopInsetPercentage(0.2);
             rows->setLineSpacingPercentage(0.2);
-            auto single = withData(std::make_shared<PVHorizontalSingleLineSeries>(), DemoData::Periods,
-                                   zoom == 3 ? 2 * kHour : kDay);
+            auto single = withData(std::make_shared<PVHorizontalSingleLineSeries>(),
+                                   DemoData::Periods, zoom == 3 ? 2 * kHour : kDay);
             single->setBaseColor(kOrange);
             single->setShouldConnectPoints(true);
             single->setTopInsetPercentage(0.8);
@@ -164,10 +169,13 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
             PVLineSeriesPresentationStyle dots;
             dots.pointMarker = PVChartSeriesPointMarker::chartPointWithColor(kOrange, 4, 1);
             scatter->setUnhighlightedPresentationStyles({dots});
-            scatter->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Points", kOrange)});
+            scatter->setTitleLegendEntries(
+                {PVLegendEntry::legendEntryWithTitle("Points", kOrange)});
             auto range = withData(std::make_shared<PVMinMaxSeries>(), DemoData::Ranges, bucket);
-            range->setUnselectedStrokeStyle(PVStrokeStyle::strokeStyleWithColor(kRed.withAlpha(0.3), 8));
-            range->setUnselectedPointMarker(PVChartSeriesPointMarker::chartPointWithColor(kRed, 4, 1));
+            range->setUnselectedStrokeStyle(
+                PVStrokeStyle::strokeStyleWithColor(kRed.withAlpha(0.3), 8));
+            range->setUnselectedPointMarker(
+                PVChartSeriesPointMarker::chartPointWithColor(kRed, 4, 1));
             range->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Range", kRed)});
             return {{line}, {scatter}, {range}};
         }
@@ -180,7 +188,8 @@ void GraphDemoViewController::rebuild() {
         graph_->removeFromSuperview();
     const std::optional<double> previousSpace =
         graph_ ? std::optional<double>(graph_->xAxisSpace()) : std::nullopt;
-    graph_ = base::make<PVDateGraphView>(zoom, graph_ ? graph_->xAxisDateZoom() : zoom, previousSpace);
+    graph_ =
+        base::make<PVDateGraphView>(zoom, graph_ ? graph_->xAxisDateZoom() : zoom, previousSpace);
     view()->addSubview(graph_);
     stacks_ = makeStacks(zoom);
     graph_->setDelegate(base::sharedFrom<PVGraphViewDelegate>(this));

@@ -3,6 +3,8 @@
 // periods) and a date graph of three stacks showing the page's series kinds.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "healthui/PVDateGraphView.h"
 #include "ui/controllers/ViewController.h"

@@ -37,20 +37,22 @@ void VLGraphSeriesZoomLevelConfigurationManager::reset() {
     inOrderAdded_.clear();
 }
 
-VLGraphSeriesConfigurationPtr VLGraphSeriesZoomLevelConfigurationManager::configurationForDisplayType(
+VLGraphSeriesConfigurationPtr
+VLGraphSeriesZoomLevelConfigurationManager::configurationForDisplayType(
     const healthui::PVDisplayType& displayType) const {
     auto it = byIdentifier_.find(displayType.displayTypeIdentifier());
     return it == byIdentifier_.end() ? nullptr : it->second;
 }
 
-VLGraphSeriesConfigurationPtr VLGraphSeriesZoomLevelConfigurationManager::configurationForGraphSeries(
+VLGraphSeriesConfigurationPtr
+VLGraphSeriesZoomLevelConfigurationManager::configurationForGraphSeries(
     const healthui::PVGraphSeries& series) const {
     auto it = byUUID_.find(series.UUID());
     return it == byUUID_.end() ? nullptr : it->second;
 }
 
-std::vector<healthui::PVDisplayTypePtr> VLGraphSeriesZoomLevelConfigurationManager::allDisplayTypes()
-    const {
+std::vector<healthui::PVDisplayTypePtr>
+VLGraphSeriesZoomLevelConfigurationManager::allDisplayTypes() const {
     std::vector<healthui::PVDisplayTypePtr> types;
     for (int64_t identifier : identifierOrder_)
         types.push_back(byIdentifier_.at(identifier)->displayType());

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "base/UUID.h"
 #include "ViewControllers/GeneralUIElements/VLGraphSeriesConfiguration.h"
+#include "base/UUID.h"
 
 class VLGraphSeriesZoomLevelConfigurationManager {
   public:

@@ -57,8 +57,8 @@ std::vector<int64_t> VLGraphSeriesGenerator::offeredTimeScopes() const {
 }
 
 PVDisplayCategoryPtr VLGraphSeriesGenerator::categoryOf(const PVDisplayType& displayType) const {
-    auto category = categories_ ? categories_->categoryWithID(displayType.categoryIdentifier())
-                                : nullptr;
+    auto category =
+        categories_ ? categories_->categoryWithID(displayType.categoryIdentifier()) : nullptr;
     if (!category)
         category = std::make_shared<PVDisplayCategory>(0, "", "", PVHealthKeyColor(), "");
     return category;
@@ -79,9 +79,10 @@ VLGraphSeriesGenerator::setVisibleDisplayTypes(
     return managers;
 }
 
-void VLGraphSeriesGenerator::configureCustomDisplayType(const PVDisplayTypePtr& displayType,
-                                                        const PVGraphSeriesPtr& series,
-                                                        VLGraphSeriesConfigurationManager& manager) const {
+void VLGraphSeriesGenerator::configureCustomDisplayType(
+    const PVDisplayTypePtr& displayType,
+    const PVGraphSeriesPtr& series,
+    VLGraphSeriesConfigurationManager& manager) const {
     auto configuration = std::make_shared<VLGraphSeriesConfiguration>();
     configuration->setGraphSeries(series);
     configuration->setDisplayType(displayType);
@@ -99,7 +100,8 @@ void VLGraphSeriesGenerator::addDisplayTypeToConfiguration(
     }
     std::vector<VLTimeScopeConfigurationProperties> properties;
     for (int64_t scope : offeredTimeScopes())
-        properties.push_back({scope, numHorizontalDisplayTypesForTimeScope(scope, allDisplayTypes), 0});
+        properties.push_back(
+            {scope, numHorizontalDisplayTypesForTimeScope(scope, allDisplayTypes), 0});
     for (VLTimeScopeConfigurationProperties& p : properties) {
         p.horizontalIndex = countOfHorizontalSectionsForConfigurationManager(manager, p.timeScope);
         if (auto configuration = createGraphSeriesConfigurationFromDisplayType(
@@ -130,7 +132,8 @@ int64_t VLGraphSeriesGenerator::numHorizontalDisplayTypesForTimeScope(
 int64_t VLGraphSeriesGenerator::countOfHorizontalSectionsForConfigurationManager(
     const VLGraphSeriesConfigurationManager& manager,
     int64_t timeScope) {
-    return numHorizontalDisplayTypesForTimeScope(timeScope, manager.allDisplayTypesForZoom(timeScope));
+    return numHorizontalDisplayTypesForTimeScope(timeScope,
+                                                 manager.allDisplayTypesForZoom(timeScope));
 }
 
 // --- One configuration ---------------------------------------------------------------------
@@ -143,12 +146,14 @@ std::shared_ptr<PVNumericAxis> VLGraphSeriesGenerator::standardNumericYAxisWithL
     style.tickPositions = 1;
     style.axisLineStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), 2);
     style.fillStyle = std::make_shared<PVSolidFillStyle>(gfx::Color::white());
-    style.borderStyleForFill = PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), PVUIOnePixel());
+    style.borderStyleForFill =
+        PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), PVUIOnePixel());
     style.fillInnerPadding = 4;
     style.fillOuterPadding = 6;
     style.location = 1;
     style.showGridLines = true;
-    style.gridLineStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
+    style.gridLineStyle =
+        PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
     auto axis = std::make_shared<PVNumericAxis>();
     if (dimension)
         axis->setLabelDimension(std::move(dimension));
@@ -159,9 +164,9 @@ std::shared_ptr<PVNumericAxis> VLGraphSeriesGenerator::standardNumericYAxisWithL
     return axis;
 }
 
-std::shared_ptr<PVCacheBackedChartSeriesDataSource> VLGraphSeriesGenerator::dataSourceForDisplayType(
-    const PVDisplayType& displayType,
-    int64_t timeScope) const {
+std::shared_ptr<PVCacheBackedChartSeriesDataSource>
+VLGraphSeriesGenerator::dataSourceForDisplayType(const PVDisplayType& displayType,
+                                                 int64_t timeScope) const {
     auto source = std::make_shared<PVCacheBackedChartSeriesDataSource>();
     if (caches_)
         source->setChartCache(caches_(displayType, timeScope));
@@ -173,9 +178,9 @@ VLGraphSeriesConfigurationPtr VLGraphSeriesGenerator::createGraphSeriesConfigura
     int64_t timeScope,
     int64_t totalHorizontalSeries,
     int64_t horizontalSeriesIndex) const {
-    auto dimension = unitController_
-                         ? vl_dimensionForChartAxisWithUnitController(*displayType, *unitController_)
-                         : nullptr;
+    auto dimension =
+        unitController_ ? vl_dimensionForChartAxisWithUnitController(*displayType, *unitController_)
+                        : nullptr;
     auto axis = standardNumericYAxisWithLabelDimension(std::move(dimension));
     auto source = dataSourceForDisplayType(*displayType, timeScope);
     auto category = categoryOf(*displayType);
@@ -216,8 +221,9 @@ PVGraphSeriesPtr VLGraphSeriesGenerator::generateGraphSeriesForDisplayType(
     } else if (identifier == kHeartRate) {
         series = generateDistributionSeriesWithColor(color);
     } else {
-        const int64_t style =
-            displayType.chartingRules() ? displayType.chartingRules()->chartStyleForTimeScope(timeScope) : 0;
+        const int64_t style = displayType.chartingRules()
+                                  ? displayType.chartingRules()->chartStyleForTimeScope(timeScope)
+                                  : 0;
         switch (style) {
             case 1:
                 series = generateLineSeriesWithColor(color, displayType, timeScope);
@@ -237,8 +243,8 @@ PVGraphSeriesPtr VLGraphSeriesGenerator::generateGraphSeriesForDisplayType(
                                                         horizontalSeriesIndex);
                 break;
             case 7:
-                series = generateSingleLineSeriesWithColor(color, displayType, totalHorizontalSeries,
-                                                           horizontalSeriesIndex, timeScope);
+                series = generateSingleLineSeriesWithColor(
+                    color, displayType, totalHorizontalSeries, horizontalSeriesIndex, timeScope);
                 break;
             case 8:
                 series = generateDailySleepSeriesWithColor(color);
@@ -284,8 +290,10 @@ std::shared_ptr<PVBloodPressureSeries> VLGraphSeriesGenerator::generateBloodPres
     const double px = PVUIOnePixel();
     const gfx::Color key = PVHealthKeyColor();
     auto series = std::make_shared<PVBloodPressureSeries>();
-    PVBloodPressureSeriesPresentationStyle unselected{color, color.withAlpha(0.3), {7 + px, 4 + px}, 2};
-    PVBloodPressureSeriesPresentationStyle selected{key, key.withAlpha(0.3), {11 + px, 6 + px}, 2 + px};
+    PVBloodPressureSeriesPresentationStyle unselected{
+        color, color.withAlpha(0.3), {7 + px, 4 + px}, 2};
+    PVBloodPressureSeriesPresentationStyle selected{
+        key, key.withAlpha(0.3), {11 + px, 6 + px}, 2 + px};
     series->setUnselectedStyle(unselected);
     series->setSelectedStyle(selected);
     series->setTitleLegendEntries(
@@ -296,13 +304,15 @@ std::shared_ptr<PVBloodPressureSeries> VLGraphSeriesGenerator::generateBloodPres
     return series;
 }
 
-std::shared_ptr<PVMinMaxSeries> VLGraphSeriesGenerator::generateMinMaxSeriesWithColor(gfx::Color color) {
+std::shared_ptr<PVMinMaxSeries> VLGraphSeriesGenerator::generateMinMaxSeriesWithColor(
+    gfx::Color color) {
     const double px = PVUIOnePixel();
     auto series = std::make_shared<PVMinMaxSeries>();
     series->setUnselectedPointMarker(marker(color, 4, 1));
     series->setUnselectedStrokeStyle(PVStrokeStyle::strokeStyleWithColor(color.withAlpha(0.3), 8));
     series->setSelectedPointMarker(marker(color, 5 + px, 0));
-    series->setSelectedStrokeStyle(PVStrokeStyle::strokeStyleWithColor(color.withAlpha(0.3), 2 * (5 + px)));
+    series->setSelectedStrokeStyle(
+        PVStrokeStyle::strokeStyleWithColor(color.withAlpha(0.3), 2 * (5 + px)));
     return series;
 }
 
@@ -327,13 +337,15 @@ std::shared_ptr<PVDailySleepSeries> VLGraphSeriesGenerator::generateDailySleepSe
     selected.setLineCap(1);
     series->setUnselectedStrokeStyle(unselected);
     series->setSelectedStrokeStyle(selected);
-    series->setTitleLegendEntries(
-        {PVLegendEntry::legendEntryWithTitle(legendTitle("IN_BED"), gfx::Color(1.0, 0.721, 0.877, 1)),
-         PVLegendEntry::legendEntryWithTitle(legendTitle("ASLEEP"), gfx::Color(0.569, 0.249, 1.0, 1))});
+    series->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle(
+                                       legendTitle("IN_BED"), gfx::Color(1.0, 0.721, 0.877, 1)),
+                                   PVLegendEntry::legendEntryWithTitle(
+                                       legendTitle("ASLEEP"), gfx::Color(0.569, 0.249, 1.0, 1))});
     return series;
 }
 
-std::shared_ptr<PVStackedBarSeries> VLGraphSeriesGenerator::generateInsulinBarSeriesWithDisplayCategory(
+std::shared_ptr<PVStackedBarSeries>
+VLGraphSeriesGenerator::generateInsulinBarSeriesWithDisplayCategory(
     const PVDisplayCategory& category) {
     auto series = std::make_shared<PVStackedBarSeries>();
     series->setUnselectedStrokeStyle(clearSeparator());
@@ -408,11 +420,11 @@ double VLGraphSeriesGenerator::horizontalTopInset(int64_t total, int64_t index) 
     return total == 1 ? 0.5 : static_cast<double>(index) * horizontalSpacing(total) + 0.2;
 }
 
-std::shared_ptr<PVHorizontalTimePeriodSeries> VLGraphSeriesGenerator::generateStackedSeriesWithColor(
-    gfx::Color color,
-    const PVDisplayType& displayType,
-    int64_t totalHorizontalSeries,
-    int64_t horizontalSeriesIndex) {
+std::shared_ptr<PVHorizontalTimePeriodSeries>
+VLGraphSeriesGenerator::generateStackedSeriesWithColor(gfx::Color color,
+                                                       const PVDisplayType& displayType,
+                                                       int64_t totalHorizontalSeries,
+                                                       int64_t horizontalSeriesIndex) {
     auto series = std::make_shared<PVHorizontalTimePeriodSeries>();
     series->setFillColor(color);
     series->setLineWidth(9 + PVUIOnePixel());
@@ -424,23 +436,24 @@ std::shared_ptr<PVHorizontalTimePeriodSeries> VLGraphSeriesGenerator::generateSt
     return series;
 }
 
-std::shared_ptr<PVHorizontalSingleLineSeries> VLGraphSeriesGenerator::generateSingleLineSeriesWithColor(
-    gfx::Color color,
-    const PVDisplayType& displayType,
-    int64_t totalHorizontalSeries,
-    int64_t horizontalSeriesIndex,
-    int64_t timeScope) {
+std::shared_ptr<PVHorizontalSingleLineSeries>
+VLGraphSeriesGenerator::generateSingleLineSeriesWithColor(gfx::Color color,
+                                                          const PVDisplayType& displayType,
+                                                          int64_t totalHorizontalSeries,
+                                                          int64_t horizontalSeriesIndex,
+                                                          int64_t timeScope) {
     auto series = std::make_shared<PVHorizontalSingleLineSeries>();
     if (timeScope != 3 && displayType.chartingRules())
-        series->setShouldConnectPoints(displayType.chartingRules()->shouldConnectSamplesWithLines());
+        series->setShouldConnectPoints(
+            displayType.chartingRules()->shouldConnectSamplesWithLines());
     series->setBaseColor(color);
     series->setSelectedPointMarker(marker(PVHealthKeyColor(), 5 + PVUIOnePixel(), 0));
     series->setTopInsetPercentage(horizontalTopInset(totalHorizontalSeries, horizontalSeriesIndex));
     return series;
 }
 
-std::shared_ptr<PVHeartRateDistributionSeries> VLGraphSeriesGenerator::generateDistributionSeriesWithColor(
-    gfx::Color) {
+std::shared_ptr<PVHeartRateDistributionSeries>
+VLGraphSeriesGenerator::generateDistributionSeriesWithColor(gfx::Color) {
     auto series = std::make_shared<PVHeartRateDistributionSeries>();
     series->setPrimarySeriesForAutoscale(true);
     const auto capsule = [](gfx::Color c) {

@@ -56,9 +56,10 @@ class VLGraphSeriesGenerator {
     // One manager per stack, each type added with its whole stack.
     std::vector<std::shared_ptr<VLGraphSeriesConfigurationManager>> setVisibleDisplayTypes(
         const std::vector<std::vector<healthui::PVDisplayTypePtr>>& stacks) const;
-    void addDisplayTypeToConfiguration(const healthui::PVDisplayTypePtr& displayType,
-                                       const std::vector<healthui::PVDisplayTypePtr>& allDisplayTypes,
-                                       VLGraphSeriesConfigurationManager& manager) const;
+    void addDisplayTypeToConfiguration(
+        const healthui::PVDisplayTypePtr& displayType,
+        const std::vector<healthui::PVDisplayTypePtr>& allDisplayTypes,
+        VLGraphSeriesConfigurationManager& manager) const;
     // A unit changed for some sample types: their rules take the new unit.
     void updateAxisScalingRulesForUnitPreferenceChangesOfTypes(
         const std::set<int64_t>& changedTypeCodes,
@@ -97,24 +98,25 @@ class VLGraphSeriesGenerator {
     // The generators.
     static std::shared_ptr<healthui::PVBloodPressureSeries> generateBloodPressureSeriesWithColor(
         gfx::Color color);
-    static std::shared_ptr<healthui::PVMinMaxSeries> generateMinMaxSeriesWithColor(gfx::Color color);
+    static std::shared_ptr<healthui::PVMinMaxSeries> generateMinMaxSeriesWithColor(
+        gfx::Color color);
     static std::shared_ptr<healthui::PVBarSeries> generateBarSeriesWithFillStyle(
         std::shared_ptr<const healthui::PVFillStyle> fill);
     static std::shared_ptr<healthui::PVDailySleepSeries> generateDailySleepSeriesWithColor(
         gfx::Color color);
-    static std::shared_ptr<healthui::PVStackedBarSeries> generateInsulinBarSeriesWithDisplayCategory(
-        const healthui::PVDisplayCategory& category);
+    static std::shared_ptr<healthui::PVStackedBarSeries>
+    generateInsulinBarSeriesWithDisplayCategory(const healthui::PVDisplayCategory& category);
     static std::shared_ptr<healthui::PVLineSeries> generateLineSeriesWithColor(
         gfx::Color color,
         const healthui::PVDisplayType& displayType,
         int64_t timeScope);
     static std::shared_ptr<healthui::PVLineSeries> generateScatterPlotSeriesWithColor(
         gfx::Color color);
-    static std::shared_ptr<healthui::PVHorizontalTimePeriodSeries>
-    generateStackedSeriesWithColor(gfx::Color color,
-                                   const healthui::PVDisplayType& displayType,
-                                   int64_t totalHorizontalSeries,
-                                   int64_t horizontalSeriesIndex);
+    static std::shared_ptr<healthui::PVHorizontalTimePeriodSeries> generateStackedSeriesWithColor(
+        gfx::Color color,
+        const healthui::PVDisplayType& displayType,
+        int64_t totalHorizontalSeries,
+        int64_t horizontalSeriesIndex);
     static std::shared_ptr<healthui::PVHorizontalSingleLineSeries>
     generateSingleLineSeriesWithColor(gfx::Color color,
                                       const healthui::PVDisplayType& displayType,

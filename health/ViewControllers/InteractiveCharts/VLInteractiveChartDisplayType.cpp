@@ -40,10 +40,9 @@ std::shared_ptr<VLInteractiveChartDisplayType> VLInteractiveChartDisplayType::ma
     auto record = recordFromDictionary(dictionary);
     if (!record)
         return nullptr;
-    return std::make_shared<VLInteractiveChartDisplayType>(std::move(*record), std::move(graphSeries),
-                                                           std::move(displayName),
-                                                           std::move(unitName),
-                                                           std::move(valueFormatter));
+    return std::make_shared<VLInteractiveChartDisplayType>(
+        std::move(*record), std::move(graphSeries), std::move(displayName), std::move(unitName),
+        std::move(valueFormatter));
 }
 
 std::shared_ptr<VLInteractiveChartDisplayType> VLInteractiveChartDisplayType::make(
@@ -52,8 +51,8 @@ std::shared_ptr<VLInteractiveChartDisplayType> VLInteractiveChartDisplayType::ma
     std::string unitName,
     VLInteractiveChartDataFormatterPtr valueFormatter,
     int64_t dataTypeCode) {
-    return make(std::move(graphSeries), std::move(displayName), std::nullopt, nullptr, std::move(unitName),
-                std::move(valueFormatter), dataTypeCode);
+    return make(std::move(graphSeries), std::move(displayName), std::nullopt, nullptr,
+                std::move(unitName), std::move(valueFormatter), dataTypeCode);
 }
 
 std::shared_ptr<VLInteractiveChartDisplayType> VLInteractiveChartDisplayType::make(

@@ -5,6 +5,7 @@
 // but for its colour.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,8 @@ class VLInteractiveChartDisplayType : public healthui::PVDisplayType {
     void setColor(std::optional<gfx::Color> color) { color_ = color; }
 
     // The same formatter at every scope.
-    const VLInteractiveChartDataFormatterPtr& interactiveChartsFormatterForTimeScope(int64_t) const {
+    const VLInteractiveChartDataFormatterPtr& interactiveChartsFormatterForTimeScope(
+        int64_t) const {
         return formatter_;
     }
 
@@ -46,8 +48,9 @@ class VLInteractiveChartDisplayType : public healthui::PVDisplayType {
     // healthui::PVDisplayType:
     std::shared_ptr<healthui::PVGraphSeries> graphSeries() const override { return graphSeries_; }
     std::string displayName() const override { return displayName_; }
-    std::string unitNameForValue(std::optional<double> value,
-                                 const healthui::PVUnitPreferenceController& unitController) const override;
+    std::string unitNameForValue(
+        std::optional<double> value,
+        const healthui::PVUnitPreferenceController& unitController) const override;
     gfx::Color colorWithDisplayCategoryController(
         const healthui::PVDisplayCategoryController& controller) const override;
     std::string description() const override;

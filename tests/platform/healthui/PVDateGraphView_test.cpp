@@ -34,9 +34,10 @@ class DateGraph : public ::testing::Test {
     void SetUp() override {
         // Daily bars, Monday 10 rising by 5 a weekday; each carries its weekday.
         std::vector<PVChartPointPtr> points;
-        for (base::Date d = day("2025-12-01"); d < day("2026-03-16"); d = d.addingTimeInterval(kDay)) {
-            const int weekday = static_cast<int>(
-                std::fmod(d.timeIntervalSince(day("2025-12-01")) / kDay, 7));
+        for (base::Date d = day("2025-12-01"); d < day("2026-03-16");
+             d = d.addingTimeInterval(kDay)) {
+            const int weekday =
+                static_cast<int>(std::fmod(d.timeIntervalSince(day("2025-12-01")) / kDay, 7));
             const double x = d.timeIntervalSinceReferenceDate();
             points.push_back(std::make_shared<graph_test::TestPoint>(
                 x, x + kDay, 0, 10 + 5 * weekday,
@@ -77,15 +78,18 @@ class DateGraph : public ::testing::Test {
     }
     // Window coordinates of the middle of a day's bar, halfway up the plot.
     gfx::Point onDay(const std::string& iso) const {
-        const double x = (day(iso).timeIntervalSince(*graph->effectiveVisibleRangeActive().startDate()) +
-                          kDay / 2) / (7 * kDay) * graph->xAxisSpace();
+        const double x =
+            (day(iso).timeIntervalSince(*graph->effectiveVisibleRangeActive().startDate()) +
+             kDay / 2) /
+            (7 * kDay) * graph->xAxisSpace();
         return {x, 100 + graph->plotRectForStack(0).midY() + 60};
     }
 
     testing_support::ScopedTimeZone zone{"UTC"};
     base::ScopedManualClock clock{*base::Date::fromISO8601("2026-03-11T12:00:00Z")};
     testing_support::TempDir dir;
-    std::shared_ptr<health::PVHealthStore> store = std::make_shared<health::PVHealthStore>(dir.path());
+    std::shared_ptr<health::PVHealthStore> store =
+        std::make_shared<health::PVHealthStore>(dir.path());
     std::shared_ptr<graph_test::TableSource> source;
     std::shared_ptr<PVOutstandingFetchOperationManager> manager =
         std::make_shared<PVOutstandingFetchOperationManager>(16);
@@ -168,8 +172,8 @@ TEST_F(DateGraph, BlocksAnsweredLateDrawWithoutAScroll) {
     load();
     auto before = render();
     const gfx::Point tuesday = onDay("2026-03-10");
-    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*before, tuesday.x, tuesday.y + 100), 255, 255,
-                                 255));
+    EXPECT_TRUE(
+        ui_test::isColor(ui_test::pixelAt(*before, tuesday.x, tuesday.y + 100), 255, 255, 255));
     source->answerAll();
     base::RunLoop::main().runUntilIdle();
     EXPECT_GE(delegate->newDataReports, 1);
@@ -293,8 +297,7 @@ TEST_F(DateGraph, NightDaysRunFromSixInTheEvening) {
                                     {evening, evening.addingTimeInterval(kDay)},
                                     {evening, evening.addingTimeInterval(kDay)});
     dayGraph->layoutIfNeeded();
-    dayGraph->setEffectiveVisibleRangeActive(
-        {evening.addingTimeInterval(-kDay), evening}, false);
+    dayGraph->setEffectiveVisibleRangeActive({evening.addingTimeInterval(-kDay), evening}, false);
     EXPECT_EQ(dayGraph->effectiveVisibleRangeCadence(),
               (PVDateRange{evening.addingTimeInterval(-kDay), evening}));
 }

@@ -100,8 +100,9 @@ TEST(GraphSeriesDrawing, SleepShowsInBedInItsDotColour) {
     PVStrokeStyle stroke = PVStrokeStyle::strokeStyleWithColor(kBlue.withAlpha(0.8), 8);
     stroke.setLineCap(1);
     sleep.setUnselectedStrokeStyle(stroke);
-    sleep.setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("IN_BED", gfx::Color(1.0, 0.721, 0.877)),
-                                 PVLegendEntry::legendEntryWithTitle("ASLEEP", gfx::Color(0.569, 0.249, 1.0))});
+    sleep.setTitleLegendEntries(
+        {PVLegendEntry::legendEntryWithTitle("IN_BED", gfx::Color(1.0, 0.721, 0.877)),
+         PVLegendEntry::legendEntryWithTitle("ASLEEP", gfx::Color(0.569, 0.249, 1.0))});
     // In bed 10…90, asleep 30…70.
     class Night : public TestPoint {
       public:
@@ -121,7 +122,7 @@ TEST(GraphSeriesDrawing, BloodPressureDrawsArrowsAndABand) {
     style.arrowSize = {8, 5};
     pressure.setUnselectedStyle(style);
     auto image = drawTile(pressure, {std::make_shared<TestPoint>(50, 50, 30, 70)});
-    EXPECT_NEAR(at(*image, 50, 50).a, 0.3 * 255, 2);      // the band
+    EXPECT_NEAR(at(*image, 50, 50).a, 0.3 * 255, 2);                     // the band
     EXPECT_TRUE(ui_test::isColor(at(*image, 50, 30 + 2.4), 255, 0, 0));  // systolic tip
     EXPECT_EQ(at(*image, 50, 30 - 5).a, 0);
     auto up = pressure.dataLabelForUpArrow(true, kBlue);
@@ -273,7 +274,8 @@ TEST(GraphPixelGrid, ReductionRules) {
         {"first, extremes in order, last",
          {{0.1, 5}, {0.2, 9}, {0.3, 1}, {0.4, 6}, {0.9, 4}},
          {{0.1, 5}, {0.2, 9}, {0.3, 1}, {0.9, 4}}},
-        {"a first that is the lowest is not repeated", {{0.1, 1}, {0.2, 5}, {0.3, 3}},
+        {"a first that is the lowest is not repeated",
+         {{0.1, 1}, {0.2, 5}, {0.3, 3}},
          {{0.1, 1}, {0.2, 5}, {0.3, 3}}},
     };
     for (const Case& c : cases) {

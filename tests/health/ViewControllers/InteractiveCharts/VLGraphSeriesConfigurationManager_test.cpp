@@ -26,14 +26,16 @@ TEST(GraphSeriesConfigurationManager, MapsZoomsToLevels) {
         int64_t zoom;
         int64_t level;
     };
-    for (const Row& row : {Row{0, 5}, Row{1, 4}, Row{2, 3}, Row{3, 2}, Row{4, 1}, Row{-1, 3}, Row{9, 3}})
+    for (const Row& row :
+         {Row{0, 5}, Row{1, 4}, Row{2, 3}, Row{3, 2}, Row{4, 1}, Row{-1, 3}, Row{9, 3}})
         EXPECT_EQ(VLGraphSeriesConfigurationManager::zoomLevelForGraphZoom(row.zoom), row.level)
             << "zoom " << row.zoom;
     try {
         VLGraphSeriesConfigurationManager::zoomLevelForGraphZoom(5);
         FAIL() << "zoom 5 is a programming error";
     } catch (const base::AssertionFailure& failure) {
-        EXPECT_NE(std::string(failure.what()).find("Invalid zoom level provided"), std::string::npos);
+        EXPECT_NE(std::string(failure.what()).find("Invalid zoom level provided"),
+                  std::string::npos);
     }
 }
 
@@ -74,7 +76,8 @@ TEST(GraphSeriesConfigurationManager, ASecondConfigurationReplacesTheFirstSeries
     auto second = configuration(3);
     manager.addConfiguration(first, 2);
     manager.addConfiguration(second, 2);
-    EXPECT_EQ(*manager.allGraphSeriesForZoom(2), (std::vector<PVGraphSeriesPtr>{second->graphSeries()}));
+    EXPECT_EQ(*manager.allGraphSeriesForZoom(2),
+              (std::vector<PVGraphSeriesPtr>{second->graphSeries()}));
     EXPECT_FALSE(manager.configurationForGraphSeries(*first->graphSeries(), 2));
     manager.removeConfigurationsForDisplayType(*type(3));
     EXPECT_TRUE(manager.allGraphSeriesForZoom(2)->empty());

@@ -63,9 +63,9 @@ TEST_F(SeriesGenerator, ChoosesTheSeriesByIdentifierThenStyle) {
         const char* kind;
     };
     const Row rows[] = {
-        {6, 2, "distribution"},  {6, 4, "distribution"}, {13, 2, "blood pressure"},
-        {96, 2, "insulin"},      {52, 2, "bar"},         {3, 2, "line"},
-        {3, 4, "scatter"},       {58, 2, "sleep"},       {58, 3, "stacked"},
+        {6, 2, "distribution"}, {6, 4, "distribution"}, {13, 2, "blood pressure"},
+        {96, 2, "insulin"},     {52, 2, "bar"},         {3, 2, "line"},
+        {3, 4, "scatter"},      {58, 2, "sleep"},       {58, 3, "stacked"},
         {78, 2, "single line"},
     };
     const auto kindOf = [](const PVGraphSeries* s) -> std::string {
@@ -90,7 +90,8 @@ TEST_F(SeriesGenerator, ChoosesTheSeriesByIdentifierThenStyle) {
     auto g = generator(0x80);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        auto configuration = g.createGraphSeriesConfigurationFromDisplayType(type(row.id), row.scope, 1, 0);
+        auto configuration =
+            g.createGraphSeriesConfigurationFromDisplayType(type(row.id), row.scope, 1, 0);
         ASSERT_TRUE(configuration);
         EXPECT_EQ(kindOf(configuration->graphSeries().get()), row.kind) << "scope " << row.scope;
         const auto category = PVDisplayCategoryController::sharedInstance()->categoryWithID(
@@ -149,8 +150,8 @@ TEST_F(SeriesGenerator, CentredLinesShareTheRowsOfTheirStack) {
         for (int64_t id : {78, 79, 80}) {
             auto c = managers[0]->configurationForDisplayType(*type(id), zoom);
             ASSERT_TRUE(c);
-            rows.push_back(
-                dynamic_cast<PVHorizontalSingleLineSeries&>(*c->graphSeries()).topInsetPercentage());
+            rows.push_back(dynamic_cast<PVHorizontalSingleLineSeries&>(*c->graphSeries())
+                               .topInsetPercentage());
         }
         EXPECT_NEAR(rows[0], 0.2, 1e-12);
         EXPECT_NEAR(rows[1], 0.5, 1e-12);
@@ -168,10 +169,12 @@ TEST_F(SeriesGenerator, AStackedTypeTakesARowPerValueLabel) {
     auto& rows = dynamic_cast<PVHorizontalTimePeriodSeries&>(*stacked->graphSeries());
     EXPECT_NEAR(rows.topInsetPercentage(), 0.2, 1e-12);
     EXPECT_NEAR(rows.lineSpacingPercentage(), 0.6 / static_cast<double>(total - 1), 1e-12);
-    EXPECT_NEAR(dynamic_cast<PVHorizontalSingleLineSeries&>(*line->graphSeries()).topInsetPercentage(),
-                static_cast<double>(sections) * 0.6 / static_cast<double>(total - 1) + 0.2, 1e-12);
+    EXPECT_NEAR(
+        dynamic_cast<PVHorizontalSingleLineSeries&>(*line->graphSeries()).topInsetPercentage(),
+        static_cast<double>(sections) * 0.6 / static_cast<double>(total - 1) + 0.2, 1e-12);
     // A type that is not horizontal at a scope does not count there.
-    EXPECT_EQ(VLGraphSeriesGenerator::numHorizontalDisplayTypesForTimeScope(2, {type(52), type(78)}), 1);
+    EXPECT_EQ(
+        VLGraphSeriesGenerator::numHorizontalDisplayTypesForTimeScope(2, {type(52), type(78)}), 1);
     EXPECT_EQ(VLGraphSeriesGenerator::horizontalTopInset(1, 0), 0.5);
     EXPECT_EQ(VLGraphSeriesGenerator::horizontalTopInset(2, 1), 0.8);
 }

@@ -54,8 +54,9 @@ TEST(InteractiveChartDisplayType, AnswersWithWhatItWasGiven) {
         EXPECT_EQ(type->interactiveChartsFormatterForTimeScope(scope), formatter);
 
     const auto& categories = *PVDisplayCategoryController::sharedInstance();
-    const gfx::Color platform = PVDisplayType::fromDictionary({0, 63, 0, "x", std::nullopt, nullptr})
-                                    ->colorWithDisplayCategoryController(categories);
+    const gfx::Color platform =
+        PVDisplayType::fromDictionary({0, 63, 0, "x", std::nullopt, nullptr})
+            ->colorWithDisplayCategoryController(categories);
     EXPECT_EQ(type->colorWithDisplayCategoryController(categories), platform);
     type->setColor(gfx::Color(0.2, 0.4, 0.6));
     EXPECT_EQ(type->colorWithDisplayCategoryController(categories), gfx::Color(0.2, 0.4, 0.6));
@@ -65,7 +66,8 @@ TEST(InteractiveChartDisplayType, AnswersWithWhatItWasGiven) {
 
 TEST(InteractiveChartDisplayType, KeepsTheBasesNameOverridesAndRules) {
     auto base = PVDisplayTypeController::sharedInstance()->displayTypeWithIdentifier(6);
-    auto type = VLInteractiveChartDisplayType::make(std::make_shared<PVLineSeries>(), *base, nullptr, 5);
+    auto type =
+        VLInteractiveChartDisplayType::make(std::make_shared<PVLineSeries>(), *base, nullptr, 5);
     ASSERT_TRUE(type);
     EXPECT_EQ(type->displayName(), base->displayName());
     EXPECT_EQ(type->unitNameKeyOverrides(), base->unitNameKeyOverrides());

@@ -4,6 +4,7 @@
 // a delegate that logs what the graph reports.
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <map>
 #include <memory>
@@ -103,10 +104,10 @@ class TableSource : public healthui::PVChartCacheDataSource {
         std::vector<healthui::PVGraphSeriesDataBlock> blocks;
         for (int64_t i = fetch.first.index; i <= fetch.last.index; ++i) {
             const healthui::PVGraphSeriesDataBlockPath path{i, fetch.first.zoom};
-            const double lo = healthui::PVGraphSeriesDataBlockPathMinimumX(path)
-                                  .timeIntervalSinceReferenceDate();
-            const double hi = healthui::PVGraphSeriesDataBlockPathMaximumX(path)
-                                  .timeIntervalSinceReferenceDate();
+            const double lo =
+                healthui::PVGraphSeriesDataBlockPathMinimumX(path).timeIntervalSinceReferenceDate();
+            const double hi =
+                healthui::PVGraphSeriesDataBlockPathMaximumX(path).timeIntervalSinceReferenceDate();
             std::vector<healthui::PVChartPointPtr> in;
             for (const auto& p : points_) {
                 const double x = p->xValueAsGenericType();
@@ -131,10 +132,9 @@ class RecordingGraphDelegate : public healthui::PVGraphViewDelegate {
     int64_t stackCountForGraphView(healthui::PVDateGraphView&) override {
         return static_cast<int64_t>(stacks.size());
     }
-    std::vector<healthui::PVGraphSeriesPtr> graphViewGraphSeriesForZoom(
-        healthui::PVDateGraphView&,
-        int64_t,
-        int64_t stack) override {
+    std::vector<healthui::PVGraphSeriesPtr> graphViewGraphSeriesForZoom(healthui::PVDateGraphView&,
+                                                                        int64_t,
+                                                                        int64_t stack) override {
         return stacks[static_cast<size_t>(stack)];
     }
     void graphViewDidUpdateVisibleValueRange(healthui::PVDateGraphView&,
