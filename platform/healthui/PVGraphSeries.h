@@ -16,10 +16,12 @@
 #include "healthui/PVAxisScalingRule.h"
 #include "healthui/PVChartPoint.h"
 #include "healthui/PVChartSeriesPointMarker.h"
+#include "healthui/PVGraphPixelGrid.h"
 #include "healthui/PVGraphSeriesDataSource.h"
 #include "healthui/PVGraphSeriesTransform.h"
 #include "healthui/PVLegendEntry.h"
 #include "healthui/PVNumericAxis.h"
+#include "healthui/PVStrokeStyle.h"
 
 typedef struct _cairo cairo_t;
 
@@ -101,6 +103,24 @@ class PVGraphSeries {
                             const DrawState& state) const = 0;
 
   protected:
+    // Each point's span from its minimum to its maximum in device pixels, and
+    // those of the selected points.
+    struct Spans {
+        std::vector<PVGraphPixelGrid::ColumnSpan> all;
+        std::vector<PVGraphPixelGrid::ColumnSpan> selected;
+        double spacing = 0;  // between neighbouring points, in pixels
+    };
+    static Spans spansOfPoints(const std::vector<PVChartPointPtr>& points,
+                               const PVGraphSeriesTransform& transform,
+                               const DrawState& state);
+    // Vertical capsules over the spans, merged per pixel column, never wider
+    // than their spacing (overlapping they would only smear into one band).
+    static void strokeCapsules(cairo_t* cr,
+                               const std::vector<PVGraphPixelGrid::ColumnSpan>& spans,
+                               double spacing,
+                               const PVStrokeStyle& style,
+                               const PVGraphSeriesTransform& transform,
+                               bool roundCaps);
     // The selected points' markers, drawn over the series.
     void drawSelectionMarkers(cairo_t* cr,
                               const std::vector<PVChartPointPtr>& points,

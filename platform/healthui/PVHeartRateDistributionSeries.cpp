@@ -18,46 +18,13 @@ void PVHeartRateDistributionSeries::drawPoints(cairo_t* cr,
     const std::optional<PVStrokeStyle>& base = state.inactive ? inactive_ : unselected_;
     if (!base)
         return;
-    std::vector<PVGraphPixelGrid::ColumnSpan> spans;
-    std::vector<PVGraphPixelGrid::ColumnSpan> chosen;
-    spans.reserve(points.size());
-    for (const PVChartPointPtr& point : points) {
-        const auto low = point->minYValue();
-        const auto high = point->maxYValue();
-        if (!low || !high)
-            continue;
-        const double x = point->xValueAsGenericType();
-        PVGraphPixelGrid::ColumnSpan span{transform.x(x), transform.y(*high), transform.y(*low)};
-        spans.push_back(span);
-        if (!state.inactive &&
-            std::find(state.selectedX.begin(), state.selectedX.end(), x) != state.selectedX.end())
-            chosen.push_back(span);
-    }
-    // Capsules never grow wider than their buckets' spacing: overlapping they
-    // would only smear into one band (and cost cairo dearly).
-    double spacing = 0;
-    if (points.size() > 1)
-        spacing = (transform.x(points.back()->xValueAsGenericType()) -
-                   transform.x(points.front()->xValueAsGenericType())) /
-                  static_cast<double>(points.size() - 1);
-    const auto stroke = [&](const std::vector<PVGraphPixelGrid::ColumnSpan>& list,
-                            const PVStrokeStyle& style) {
-        cairo_save(cr);
-        style.applyToCairo(cr, transform.scale, transform.dark);
-        if (spacing > 0)
-            cairo_set_line_width(
-                cr, std::min(style.lineWidth() * transform.scale, std::max(1.0, spacing * 0.8)));
-        for (const auto& span : PVGraphPixelGrid::reduceSpans(list)) {
-            cairo_move_to(cr, span.x, span.top);
-            // A single reading still shows as a dot.
-            cairo_line_to(cr, span.x, std::max(span.bottom, span.top + 0.01));
-        }
-        cairo_stroke(cr);
-        cairo_restore(cr);
-    };
-    stroke(spans, *base);
-    if (selected_ && !chosen.empty())
-        stroke(chosen, *selected_);
+    PVGraphSeries::DrawState look = state;
+    if (state.inactive)
+        look.selectedX.clear();
+    const Spans spans = spansOfPoints(points, transform, look);
+    strokeCapsules(cr, spans.all, spans.spacing, *base, transform, false);
+    if (selected_)
+        strokeCapsules(cr, spans.selected, spans.spacing, *selected_, transform, false);
 }
 
 void PVHeartRateDistributionSeries::drawActiveRangeAnnotations(
