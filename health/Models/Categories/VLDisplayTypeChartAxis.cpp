@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Charts/VLChartAxisDimensionFactory.h"
 #include "healthui/PVAxisLabelDimensionInteger.h"
 
 namespace {
@@ -34,10 +35,16 @@ std::optional<int64_t> vl_chartAxisDimensionTablePurpose(
 }
 
 healthui::PVAxisLabelDimensionPtr vl_dimensionForChartAxisWithUnitController(
-    const healthui::PVDisplayType& displayType,
-    const healthui::PVUnitPreferenceController& unitController) {
-    if (vl_chartAxisUsesIntegerDimension(displayType))
+    const healthui::PVDisplayTypePtr& displayType,
+    const std::shared_ptr<healthui::PVUnitPreferenceController>& unitController) {
+    if (!displayType)
+        return nullptr;
+    if (vl_chartAxisUsesIntegerDimension(*displayType))
         return std::make_shared<healthui::PVAxisLabelDimensionInteger>();
-    (void)unitController;
+    if (!unitController)
+        return nullptr;
+    if (auto purpose = vl_chartAxisDimensionTablePurpose(*displayType, *unitController))
+        return VLChartAxisDimensionFactory::dimensionWithPurpose(*purpose, displayType,
+                                                                 unitController);
     return nullptr;
 }

@@ -4,6 +4,7 @@
 // feet, and the axis's own steps for everything else.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "healthui/PVAxisLabelDimension.h"
@@ -19,8 +20,7 @@ std::optional<int64_t> vl_chartAxisDimensionTablePurpose(
 // Whether the axis counts in whole numbers.
 bool vl_chartAxisUsesIntegerDimension(const healthui::PVDisplayType& displayType);
 
-// The dimension object, or none. Table dimensions come from the step-table
-// factory of the small charts; until it is at hand those types answer none.
+// The dimension object, or none.
 healthui::PVAxisLabelDimensionPtr vl_dimensionForChartAxisWithUnitController(
-    const healthui::PVDisplayType& displayType,
-    const healthui::PVUnitPreferenceController& unitController);
+    const healthui::PVDisplayTypePtr& displayType,
+    const std::shared_ptr<healthui::PVUnitPreferenceController>& unitController);

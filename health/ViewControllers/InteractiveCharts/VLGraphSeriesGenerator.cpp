@@ -6,6 +6,7 @@
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "healthui/PVChartColors.h"
 #include "healthui/PVDecimalNumberFormatter.h"
+#include "healthui/PVGradientFillStyle.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVSolidFillStyle.h"
 #include "healthui/PVUIFonts.h"
@@ -178,9 +179,7 @@ VLGraphSeriesConfigurationPtr VLGraphSeriesGenerator::createGraphSeriesConfigura
     int64_t timeScope,
     int64_t totalHorizontalSeries,
     int64_t horizontalSeriesIndex) const {
-    auto dimension =
-        unitController_ ? vl_dimensionForChartAxisWithUnitController(*displayType, *unitController_)
-                        : nullptr;
+    auto dimension = vl_dimensionForChartAxisWithUnitController(displayType, unitController_);
     auto axis = standardNumericYAxisWithLabelDimension(std::move(dimension));
     auto source = dataSourceForDisplayType(*displayType, timeScope);
     auto category = categoryOf(*displayType);
@@ -372,7 +371,8 @@ std::shared_ptr<PVLineSeries> VLGraphSeriesGenerator::generateLineSeriesWithColo
     PVLineSeriesPresentationStyle selected;
     selected.strokeStyle = PVStrokeStyle::strokeStyleWithColor(key, 2);
     selected.pointMarker = marker(key, 4, 0);
-    // The gradient under a selected line comes with the gradient fill style.
+    selected.fillStyle =
+        std::make_shared<PVGradientFillStyle>(key.withAlpha(0.3), key.withAlpha(0));
     auto series = std::make_shared<PVLineSeries>();
     const auto& rules = displayType.chartingRules();
     if (rules) {

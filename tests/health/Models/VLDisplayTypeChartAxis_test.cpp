@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Charts/VLChartAxisDimensionUsingTable.h"
 #include "healthui/PVAxisLabelDimensionInteger.h"
 #include "healthui/PVDisplayTypeController.h"
 
@@ -18,25 +19,37 @@ PVDisplayTypePtr type(int64_t id) {
 }
 
 TEST(ChartAxisDimension, ByDisplayType) {
-    PVUnitPreferenceController units(nullptr);
+    auto shared = std::make_shared<PVUnitPreferenceController>(nullptr);
+    PVUnitPreferenceController& units = *shared;
     for (int64_t id : {52, 56, 59, 79, 81, 84, 89}) {
         SCOPED_TRACE(id);
-        auto dimension = vl_dimensionForChartAxisWithUnitController(*type(id), units);
+        auto dimension = vl_dimensionForChartAxisWithUnitController(type(id), shared);
         EXPECT_TRUE(dynamic_cast<PVAxisLabelDimensionInteger*>(dimension.get()));
         EXPECT_FALSE(vl_chartAxisDimensionTablePurpose(*type(id), units));
     }
-    for (int64_t id : {58, 72, 75, 90})
-        EXPECT_EQ(vl_chartAxisDimensionTablePurpose(*type(id), units), 0) << id;
+    for (int64_t id : {58, 72, 75, 90}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(vl_chartAxisDimensionTablePurpose(*type(id), units), 0);
+        auto table = vl_dimensionForChartAxisWithUnitController(type(id), shared);
+        ASSERT_TRUE(dynamic_cast<VLChartAxisDimensionUsingTable*>(table.get()));
+        EXPECT_EQ(static_cast<VLChartAxisDimensionUsingTable&>(*table).stepSizeTableSize(), 7);
+    }
     for (int64_t id : {6, 7, 13})
-        EXPECT_FALSE(vl_dimensionForChartAxisWithUnitController(*type(id), units)) << id;
+        EXPECT_FALSE(vl_dimensionForChartAxisWithUnitController(type(id), shared)) << id;
 }
 
 TEST(ChartAxisDimension, HeightHasATableOnlyInFeet) {
     PVUnitPreferenceController units(nullptr);
     units.setUnit(health::PVUnit::meterUnit(health::PVMetricPrefix::Centi), *type(3));
     EXPECT_FALSE(vl_chartAxisDimensionTablePurpose(*type(3), units));
+    EXPECT_FALSE(vl_dimensionForChartAxisWithUnitController(
+        type(3), std::shared_ptr<PVUnitPreferenceController>(&units, [](auto*) {})));
     units.setUnit(health::PVUnit::footUnit(), *type(3));
     EXPECT_EQ(vl_chartAxisDimensionTablePurpose(*type(3), units), 1);
+    auto feet = vl_dimensionForChartAxisWithUnitController(
+        type(3), std::shared_ptr<PVUnitPreferenceController>(&units, [](auto*) {}));
+    ASSERT_TRUE(dynamic_cast<VLChartAxisDimensionUsingTable*>(feet.get()));
+    EXPECT_EQ(static_cast<VLChartAxisDimensionUsingTable&>(*feet).stepSizeTableSize(), 6);
 }
 
 TEST(ChartAxisDimension, IntegerStepsAreWholeNumbers) {

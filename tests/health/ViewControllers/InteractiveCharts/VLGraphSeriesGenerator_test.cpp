@@ -202,7 +202,11 @@ TEST_F(SeriesGenerator, EverySeriesOwnsItsAxisAndSharesItsTypesRule) {
     // Integer dimensions reach the axis; others have none.
     auto count = generator().createGraphSeriesConfigurationFromDisplayType(type(52), 2, 1, 0);
     EXPECT_TRUE(count->graphSeries()->yAxis()->labelDimension());
-    EXPECT_FALSE(week->yAxis()->labelDimension());
+    EXPECT_FALSE(generator()
+                     .createGraphSeriesConfigurationFromDisplayType(type(7), 2, 1, 0)
+                     ->graphSeries()
+                     ->yAxis()
+                     ->labelDimension());
 }
 
 TEST_F(SeriesGenerator, AStyleWithoutASeriesFilesNothing) {
