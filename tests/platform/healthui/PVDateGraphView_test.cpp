@@ -181,6 +181,22 @@ TEST_F(DateGraph, BlocksAnsweredLateDrawWithoutAScroll) {
     EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*after, tuesday.x, tuesday.y + 100), 255, 0, 0));
 }
 
+TEST_F(DateGraph, TheClearSeparatorShowsTheBackgroundOnOpaqueTiles) {
+    PVStrokeStyle separator = PVStrokeStyle::strokeStyleWithColor(gfx::Color(1, 1, 1, 0), 3);
+    separator.setBlendMode(PVStrokeStyle::kBlendModeDestinationIn);
+    bars->setUnselectedStrokeStyle(separator);
+    load();
+    clock->advance(0.5);
+    auto image = render();
+    const gfx::Point tuesday = onDay("2026-03-10");
+    // Tuesday's bar is 0.7 of a day wide: its left edge lies 0.35 day left of its middle.
+    const double edge = tuesday.x - 0.35 * graph->xAxisSpace() / 7;
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, tuesday.x, tuesday.y + 100), 255, 0, 0));
+    EXPECT_TRUE(
+        ui_test::isColor(ui_test::pixelAt(*image, edge + 1, tuesday.y + 100), 255, 255, 255));
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, edge + 2.5, tuesday.y + 100), 255, 0, 0));
+}
+
 TEST_F(DateGraph, ASavedSampleRedrawsOnlyTheTilesOfItsBlock) {
     load();
     render();
