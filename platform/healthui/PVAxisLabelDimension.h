@@ -3,6 +3,7 @@
 // step between labelled values, the ticks within a step, and the text of a
 // value. Abstract; the apps give their own for their display types.
 
+#include <memory>
 #include <string>
 
 namespace healthui {
@@ -19,5 +20,7 @@ class PVAxisLabelDimension {
     // A hint of the step the axis settled on; dimensions may ignore it.
     virtual void setStepSizeForLabels(double stepSize) = 0;
 };
+
+using PVAxisLabelDimensionPtr = std::shared_ptr<PVAxisLabelDimension>;
 
 }  // namespace healthui

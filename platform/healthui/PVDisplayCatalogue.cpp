@@ -133,9 +133,25 @@ std::shared_ptr<const PVDisplayTypeChartingRules> chartingRules(const json& rule
     };
     const auto radii = perScope<double>(field("pointRadius"), where + " pointRadius", number);
     const auto widths = perScope<double>(field("lineWidth"), where + " lineWidth", number);
+    // Optional line-chart flags per scope, false unless given.
+    auto flags = [&](const char* key) {
+        std::array<bool, PVTimeScopeCount> out{};
+        auto it = rules.find(key);
+        if (it == rules.end())
+            return out;
+        return perScope<bool>(*it, where + " " + key, [](const json& v, const std::string& w) {
+            if (!v.is_boolean())
+                fail(w + ": not true or false");
+            return v.get<bool>();
+        });
+    };
+    const auto flat = flags("flatLastValue");
+    const auto extend = flags("extendLastValue");
+    const auto annotate = flags("valueAxisAnnotation");
     std::array<PVDisplayTypeChartingRules::Scope, PVTimeScopeCount> scopes{};
     for (size_t i = 0; i < PVTimeScopeCount; ++i)
-        scopes[i] = {styles[i], units[i], values[i], radii[i], widths[i]};
+        scopes[i] = {styles[i], units[i], values[i], radii[i],
+                     widths[i], flat[i],  extend[i], annotate[i]};
 
     const json& precision = member(rules, "decimalPrecision", where + " rules");
     int defaultPrecision = static_cast<int>(integer(member(precision, "default", where), where));
@@ -149,8 +165,10 @@ std::shared_ptr<const PVDisplayTypeChartingRules> chartingRules(const json& rule
     }
     const int64_t preferred = integer(field("preferredTimeScope"), where);
     const bool hidesAverage = rules.value("hideAverageLine", false);
+    const bool connects = rules.value("connectSamples", true);
     return std::make_shared<const PVDisplayTypeChartingRules>(
-        scopes, defaultPrecision, std::move(byUnit), preferred, lowerBoundAtZero, hidesAverage);
+        scopes, defaultPrecision, std::move(byUnit), preferred, lowerBoundAtZero, hidesAverage,
+        connects);
 }
 
 std::string lowercase(std::string s) {

@@ -3,6 +3,7 @@
 #include "base/StringFormat.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVSolidFillStyle.h"
 
 namespace healthui {
 
@@ -15,7 +16,8 @@ PVDisplayCategory::PVDisplayCategory(int64_t categoryID,
       categoryName_(std::move(categoryName)),
       displayNameKey_(std::move(displayNameKey)),
       color_(color),
-      iconName_(std::move(iconName)) {}
+      iconName_(std::move(iconName)),
+      fillStyle_(std::make_shared<PVSolidFillStyle>(color)) {}
 
 std::string PVDisplayCategory::displayName() const {
     return PVCorlithLocalizedString(displayNameKey_);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/Color.h"
+#include "healthui/PVFillStyle.h"
 
 namespace healthui {
 
@@ -31,6 +32,8 @@ class PVDisplayCategory {
     // The category's colour and the colour of its chart series.
     gfx::Color color() const { return color_; }
     gfx::Color seriesColor() const { return color_; }
+    // The paint of the category's bars.
+    const std::shared_ptr<const PVFillStyle>& fillStyle() const { return fillStyle_; }
 
     // The categories shown as tiles, in order.
     static const std::vector<int64_t>& topLevelCategoryIdentifiers();
@@ -43,6 +46,7 @@ class PVDisplayCategory {
     std::string displayNameKey_;
     gfx::Color color_;
     std::string iconName_;
+    std::shared_ptr<const PVFillStyle> fillStyle_;
 };
 
 using PVDisplayCategoryPtr = std::shared_ptr<const PVDisplayCategory>;

@@ -29,6 +29,7 @@ class Image;
 namespace healthui {
 
 class PVDisplayCategoryController;
+class PVGraphSeries;
 class PVUnitPreferenceController;
 
 // Presentation-option bits (presentationOptionsForTimeScope).
@@ -186,6 +187,10 @@ class PVDisplayType {
         const PVDisplayCategoryController& controller) const;
 
     virtual std::string description() const;
+
+    // A ready-made series of the date graph: none for catalogue types; types an
+    // app builds for derived quantities carry their own.
+    virtual std::shared_ptr<PVGraphSeries> graphSeries() const { return nullptr; }
 
     const Record& record() const { return record_; }
 

@@ -7,12 +7,16 @@ PVDisplayTypeChartingRules::PVDisplayTypeChartingRules(std::array<Scope, PVTimeS
                                                        std::map<std::string, int> precisionByUnit,
                                                        int64_t preferredTimeScope,
                                                        bool lowerBoundAtZero,
-                                                       bool hidesAverageLine)
+                                                       bool hidesAverageLine,
+                                                       bool connectsSamplesWithLines)
     : scopes_(scopes),
       defaultRule_(std::make_shared<PVDecimalPrecisionRule>(defaultPrecision)),
       preferredTimeScope_(preferredTimeScope),
       lowerBoundAtZero_(lowerBoundAtZero),
-      hidesAverageLine_(hidesAverageLine) {
+      hidesAverageLine_(hidesAverageLine),
+      connectsSamples_(connectsSamplesWithLines),
+      axisScalingRule_(
+          std::make_shared<PVAxisScalingRule>(std::nullopt, std::nullopt, lowerBoundAtZero)) {
     for (const auto& [unitText, precision] : precisionByUnit) {
         // Keyed by the unit's canonical text, so "km" and a parsed kilometre agree.
         auto unit = health::PVUnit::parse(unitText);
@@ -70,6 +74,22 @@ double PVDisplayTypeChartingRules::chartPointRadiusForTimeScope(int64_t timeScop
 double PVDisplayTypeChartingRules::chartPointLineWidthForTimeScope(int64_t timeScope) const {
     const auto* s = scope(timeScope);
     return s ? s->lineWidth : 1;
+}
+
+bool PVDisplayTypeChartingRules::lineChartFlatLastValueForTimeScope(int64_t timeScope) const {
+    const auto* s = scope(timeScope);
+    return s && s->flatLastValue;
+}
+
+bool PVDisplayTypeChartingRules::lineChartExtendLastValueForTimeScope(int64_t timeScope) const {
+    const auto* s = scope(timeScope);
+    return s && s->extendLastValue;
+}
+
+bool PVDisplayTypeChartingRules::lineChartUsesValueAxisAnnotationForTimeScope(
+    int64_t timeScope) const {
+    const auto* s = scope(timeScope);
+    return s && s->valueAxisAnnotation;
 }
 
 bool PVDisplayTypeChartingRules::lineChartUsesPointMarkerImageForTimeScope(

@@ -17,6 +17,7 @@
 
 #include "base/DateComponents.h"
 #include "health/PVUnit.h"
+#include "healthui/PVAxisScalingRule.h"
 #include "healthui/PVDecimalPrecisionRule.h"
 
 namespace healthui {
@@ -31,6 +32,12 @@ class PVDisplayTypeChartingRules {
         int64_t intervalValue = 1;
         double pointRadius = 3;
         double lineWidth = 1;
+        // Line charts: hold the last value flat to the end of its bucket; carry
+        // the line on from the last value to the newest data; annotate the
+        // value axis with the latest value.
+        bool flatLastValue = false;
+        bool extendLastValue = false;
+        bool valueAxisAnnotation = false;
     };
 
     PVDisplayTypeChartingRules(std::array<Scope, PVTimeScopeCount> scopes,
@@ -38,16 +45,22 @@ class PVDisplayTypeChartingRules {
                                std::map<std::string, int> precisionByUnit,
                                int64_t preferredTimeScope,
                                bool lowerBoundAtZero,
-                               bool hidesAverageLine);
+                               bool hidesAverageLine,
+                               bool connectsSamplesWithLines = true);
 
     // Scopes outside 0 to 4 answer style 0 and the day's interval.
     int64_t chartStyleForTimeScope(int64_t timeScope) const;
     base::DateComponents intervalComponentsForTimeScope(int64_t timeScope) const;
     double chartPointRadiusForTimeScope(int64_t timeScope) const;
     double chartPointLineWidthForTimeScope(int64_t timeScope) const;
-    bool lineChartFlatLastValueForTimeScope(int64_t) const { return false; }
-    bool lineChartExtendLastValueForTimeScope(int64_t) const { return false; }
-    bool lineChartUsesValueAxisAnnotationForTimeScope(int64_t) const { return false; }
+    bool lineChartFlatLastValueForTimeScope(int64_t timeScope) const;
+    bool lineChartExtendLastValueForTimeScope(int64_t timeScope) const;
+    bool lineChartUsesValueAxisAnnotationForTimeScope(int64_t timeScope) const;
+    // Whether the periods of a centred-line chart are joined.
+    bool shouldConnectSamplesWithLines() const { return connectsSamples_; }
+    // The rule that fits the y axis, shared by the display type's series at every
+    // scope (so a unit change reaches them all); bars and sums start at zero.
+    const std::shared_ptr<PVAxisScalingRule>& axisScalingRule() const { return axisScalingRule_; }
     bool lineChartUsesPointMarkerImageForTimeScope(int64_t timeScope) const;
 
     // The precision rule of a unit: the unit's own, else the default one.
@@ -68,6 +81,8 @@ class PVDisplayTypeChartingRules {
     int64_t preferredTimeScope_;
     bool lowerBoundAtZero_;
     bool hidesAverageLine_;
+    bool connectsSamples_;
+    std::shared_ptr<PVAxisScalingRule> axisScalingRule_;
 };
 
 }  // namespace healthui

@@ -260,6 +260,50 @@ TEST(PVDisplayCatalogue, ChecksTheDataFile) {
     }
 }
 
+TEST(PVDisplayCatalogue, LineChartFlagsAndTheScalingRuleComeFromTheRules) {
+    const std::string text =
+        R"({"topLevelCategories": [1], "ruleDefaults": {"interval": ["month","day","day","hour","minute"],
+        "intervalValue": [1,1,1,1,5], "pointRadius": [1,1,1,1,1], "lineWidth": [1,1,1,1,1],
+        "preferredTimeScope": 2}, "categories": [{"id": 1, "name": "A", "displayNameKey": "A",
+        "color": "#FF0000"}], "displayTypes": [
+        {"id": 6, "category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X",
+         "options": ["0x1","0x1","0x1","0x1","0x1"], "merge": "average",
+         "rules": {"chartStyle": [1,1,1,7,7], "decimalPrecision": {"default": 0},
+                   "flatLastValue": [true,false,false,false,false],
+                   "extendLastValue": [false,true,true,false,false],
+                   "valueAxisAnnotation": [false,false,false,true,false],
+                   "connectSamples": false}},
+        {"id": 7, "category": 1, "objectType": "PVQuantityTypeIdentifierStepCount", "nameKey": "Y",
+         "options": ["0x2","0x2","0x2","0x2","0x2"], "merge": "sum",
+         "rules": {"chartStyle": [4,4,4,4,4], "decimalPrecision": {"default": 0}}}]})";
+    auto catalogue = PVDisplayCatalogue::fromJSON(text);
+    ASSERT_TRUE(catalogue.ok()) << catalogue.error().localizedDescription();
+    const auto& flagged = *catalogue.value()->displayTypes[0]->chartingRules();
+    const auto& plain = *catalogue.value()->displayTypes[1]->chartingRules();
+    for (int64_t scope = 0; scope < 5; ++scope) {
+        SCOPED_TRACE(scope);
+        EXPECT_EQ(flagged.lineChartFlatLastValueForTimeScope(scope), scope == 0);
+        EXPECT_EQ(flagged.lineChartExtendLastValueForTimeScope(scope), scope == 1 || scope == 2);
+        EXPECT_EQ(flagged.lineChartUsesValueAxisAnnotationForTimeScope(scope), scope == 3);
+        EXPECT_FALSE(plain.lineChartFlatLastValueForTimeScope(scope));
+        EXPECT_FALSE(plain.lineChartExtendLastValueForTimeScope(scope));
+        EXPECT_FALSE(plain.lineChartUsesValueAxisAnnotationForTimeScope(scope));
+    }
+    EXPECT_FALSE(flagged.lineChartFlatLastValueForTimeScope(9));
+    EXPECT_FALSE(flagged.shouldConnectSamplesWithLines());
+    EXPECT_TRUE(plain.shouldConnectSamplesWithLines());
+    // One rule per display type, kept across calls; sums start at zero.
+    ASSERT_TRUE(plain.axisScalingRule());
+    EXPECT_EQ(plain.axisScalingRule(), plain.axisScalingRule());
+    EXPECT_TRUE(plain.axisScalingRule()->startsAtZero());
+    EXPECT_FALSE(flagged.axisScalingRule()->startsAtZero());
+
+    auto bad = PVDisplayCatalogue::fromJSON(
+        std::string(text).replace(text.find("[true,false"), 11, "[1,false"));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.error().localizedDescription().find("flatLastValue"), std::string::npos);
+}
+
 TEST(PVDisplayCatalogue, DictionaryTypesKeepWhatTheyAreGiven) {
     PVDisplayTypeDictionary d;
     d.displayTypeIdentifier = 102;

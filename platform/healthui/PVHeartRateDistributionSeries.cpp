@@ -1,0 +1,74 @@
+#include "healthui/PVHeartRateDistributionSeries.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "gfx/TextLayout.h"
+#include "healthui/PVGraphPixelGrid.h"
+
+namespace healthui {
+
+void PVHeartRateDistributionSeries::drawPoints(cairo_t* cr,
+                                               const std::vector<PVChartPointPtr>& points,
+                                               const PVGraphSeriesTransform& transform,
+                                               const DrawState& state) const {
+    const std::optional<PVStrokeStyle>& base = state.inactive ? inactive_ : unselected_;
+    if (!base)
+        return;
+    PVGraphSeries::DrawState look = state;
+    if (state.inactive)
+        look.selectedX.clear();
+    const Spans spans = spansOfPoints(points, transform, look);
+    strokeCapsules(cr, spans.all, spans.spacing, *base, transform, false);
+    if (selected_)
+        strokeCapsules(cr, spans.selected, spans.spacing, *selected_, transform, false);
+}
+
+void PVHeartRateDistributionSeries::drawActiveRangeAnnotations(
+    gfx::Context& context,
+    const std::vector<PVChartPointPtr>& activePoints,
+    const PVGraphSeriesTransform& transform) const {
+    const PVChartPoint* lowest = nullptr;
+    const PVChartPoint* highest = nullptr;
+    for (const PVChartPointPtr& point : activePoints) {
+        if (!point->minYValue() || !point->maxYValue())
+            continue;
+        if (!lowest || *point->minYValue() < *lowest->minYValue())
+            lowest = point.get();
+        if (!highest || *point->maxYValue() > *highest->maxYValue())
+            highest = point.get();
+    }
+    if (!lowest || !highest)
+        return;
+    const auto mark = [&](const PVChartPoint& point, double value, bool above) {
+        const gfx::Point centre{transform.x(point.xValueAsGenericType()), transform.y(value)};
+        context.setFillColor(pointStyle_.color);
+        const double r = pointStyle_.radius;
+        context.fillEllipse({centre.x - r, centre.y - r, 2 * r, 2 * r});
+        if (!valueStyle_)
+            return;
+        std::string text;
+        if (valueStyle_->numberFormatter)
+            text = valueStyle_->numberFormatter->stringFromNumber(value, nullptr, nullptr)
+                       .value_or("");
+        if (text.empty()) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.0f", value);
+            text = buffer;
+        }
+        gfx::TextAttributes attributes;
+        attributes.font = valueStyle_->font;
+        attributes.color = valueStyle_->color;
+        auto layout = gfx::TextLayout::cached(gfx::AttributedText(text, attributes));
+        const gfx::Size size = layout->size();
+        const double y = above ? centre.y - r - 4 - size.height : centre.y + r + 4;
+        layout->draw(context, gfx::Point{centre.x - size.width / 2, y});
+    };
+    mark(*highest, *highest->maxYValue(), true);
+    mark(*lowest, *lowest->minYValue(), false);
+}
+
+}  // namespace healthui
