@@ -35,10 +35,15 @@ EdgeInsets languageOutsets(const Font& font, const std::string& languageCode) {
     pango_layout_set_text(layout, sample.c_str(), static_cast<int>(sample.size()));
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);
+    double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     g_object_unref(layout);
-    double top = static_cast<double>(logical.y - ink.y) / PANGO_SCALE;
-    double bottom =
-        static_cast<double>((ink.y + ink.height) - (logical.y + logical.height)) / PANGO_SCALE;
+    // Against the font's own line: fallback faces of the script may reach
+    // beyond it even where pango's logical line grows with them.
+    double inkTop = static_cast<double>(ink.y) / PANGO_SCALE;
+    double inkBottom = static_cast<double>(ink.y + ink.height) / PANGO_SCALE;
+    const auto& metrics = font.metrics();
+    double top = (baseline - inkTop) - metrics.ascender;
+    double bottom = (inkBottom - baseline) - metrics.descender;
     EdgeInsets insets;
     insets.top = std::max(0.0, top);
     insets.bottom = std::max(0.0, bottom);

@@ -1,7 +1,7 @@
 #pragma once
 // How far the tallest marks of a language's script reach above and below a
 // font's line (pango's ink extents of the language's excessive-line-height
-// characters against the font's logical line). Zero for languages whose
+// characters against the font's own ascender and descender). Zero for languages whose
 // script stays inside the line, and for those without a character set here.
 
 #include <string>

@@ -10,8 +10,9 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "support/CityViewFixture.h"
-#include "ui/text/Label.h"
+#include "support/Finger.h"
 #include "ui/gestures/PanGestureRecognizer.h"
+#include "ui/text/Label.h"
 #include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 
@@ -122,12 +123,9 @@ TEST_F(CityViewLayout, ADragComesToRestCollapsedOrAtTheTop) {
     ASSERT_GT(limit, 1);
     struct Case {
         double target, expected;
-    } cases[] = {{0, 0},
-                 {2.220446049250313e-16, 2.220446049250313e-16},
-                 {1e-9, limit},
-                 {limit / 2, limit},
-                 {limit, limit},
-                 {limit + 40, limit + 40}};
+    } cases[] = {{0, 0},         {2.220446049250313e-16, 2.220446049250313e-16},
+                 {1e-9, limit},  {limit / 2, limit},
+                 {limit, limit}, {limit + 40, limit + 40}};
     for (const auto& c : cases) {
         gfx::Point target{0, c.target};
         view->scrollViewWillEndDragging(*scroll, {0, 0}, target);
@@ -140,8 +138,8 @@ TEST_F(CityViewLayout, ScrollingFadesTheHeaderAndSlidesItAtMostItsLimit) {
     const auto& options = view->layoutOptions();
     auto scroll = view->pageScrollView();
     double span = view->underDivider()->frame().origin.y - scroll->frame().origin.y;
-    double beltTop = view->pinnedContainer()->convertPointToView(
-                             view->hourlyBelt()->frame().origin, view.get())
+    double beltTop = view->pinnedContainer()
+                         ->convertPointToView(view->hourlyBelt()->frame().origin, view.get())
                          .y;
     scroll->setContentOffset({0, span / options.pageTemperatureFadeMultiplier});
     view->layoutIfNeeded();
@@ -151,8 +149,8 @@ TEST_F(CityViewLayout, ScrollingFadesTheHeaderAndSlidesItAtMostItsLimit) {
         view->layoutIfNeeded();
         EXPECT_GE(view->pageHeaderView()->frame().origin.y, -options.headerMaximumScrollOffset);
         // The belt stays pinned right above the scroll view.
-        double pinnedTop = view->pinnedContainer()->convertPointToView(
-                                   view->hourlyBelt()->frame().origin, view.get())
+        double pinnedTop = view->pinnedContainer()
+                               ->convertPointToView(view->hourlyBelt()->frame().origin, view.get())
                                .y;
         EXPECT_NEAR(pinnedTop + HourlyScrollerBeltView::height(gfx::ContentSizeCategory::Large),
                     scroll->frame().origin.y, 1);
@@ -182,23 +180,27 @@ TEST_F(CityViewLayout, UpperTapsBounceOnceAndLowerTapsPostTheDebugConditions) {
                                        [&](const auto& n) { posted.push_back(n.name); });
     view->tappedCity({300, 600});
     view->tappedCity({50, 600});
-    EXPECT_EQ(posted, (std::vector<std::string>{"NextQuilletCondition", "PreviousQuilletCondition"}));
+    EXPECT_EQ(posted,
+              (std::vector<std::string>{"NextQuilletCondition", "PreviousQuilletCondition"}));
     EXPECT_FALSE(view->isBouncing());
 }
 
 TEST_F(CityViewLayout, TouchesNearTheBottomStartNeitherRecogniser) {
     auto view = pageView(cityWith(weatherData()));
     for (const auto& recognizer : view->pageView()->gestureRecognizers()) {
-        EXPECT_TRUE(view->gestureRecognizerShouldReceiveTouch(*recognizer, ui::Touch({100, 844 - 76})));
+        EXPECT_TRUE(
+            view->gestureRecognizerShouldReceiveTouch(*recognizer, ui::Touch({100, 844 - 76})));
         EXPECT_FALSE(
             view->gestureRecognizerShouldReceiveTouch(*recognizer, ui::Touch({100, 844 - 74})));
     }
 }
 
 TEST_F(CityViewLayout, RightToLeftOneLineHeaderEndsThirtyPointsInside) {
-    hostWindow->setOverrideTraitCollection(TraitCollection::traitCollectionWithTraitsFromCollections(
-        {traits(UserInterfaceSizeClass::Compact, UserInterfaceSizeClass::Compact),
-         TraitCollection::withLayoutDirection(ui::TraitEnvironmentLayoutDirection::RightToLeft)}));
+    hostWindow->setOverrideTraitCollection(
+        TraitCollection::traitCollectionWithTraitsFromCollections(
+            {traits(UserInterfaceSizeClass::Compact, UserInterfaceSizeClass::Compact),
+             TraitCollection::withLayoutDirection(
+                 ui::TraitEnvironmentLayoutDirection::RightToLeft)}));
     auto view = pageView(cityWith(weatherData()), {844, 390});
     ASSERT_EQ(view->layoutOptions().uid, 4);
     const auto& o = view->layoutOptions();
@@ -216,6 +218,21 @@ TEST_F(CityViewLayout, AnAttachedPanRecogniserStillScrollsThePage) {
     view->setMode(XEWeatherCityViewModeCard);
     auto& scrolls = view->pageScrollView()->gestureRecognizers();
     EXPECT_NE(std::find(scrolls.begin(), scrolls.end(), pan), scrolls.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityViewLayout, DraggingAnywhereOnThePageScrollsIt) {
+    auto view = pageView(cityWith(weatherData()));
+    hostWindow->layoutIfNeeded();
+    // The drag starts on the header, outside the scroll view.
+    testing_support::Finger finger(*hostWindow, clock.clock(), {195, 300});
+    finger.moveBy(0, -150, 10);
+    EXPECT_GT(view->pageScrollView()->contentOffset().y, 50);
+    finger.lift();
+    settle(2);
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ weather::WeatherData CityViewFixture::weatherData(size_t days) {
     double midnight = std::floor((now + 3600) / 86400) * 86400 - 3600;
     for (size_t i = 0; i < days; ++i) {
         double day = midnight + static_cast<double>(i) * 86400;
-        data.dayForecasts.push_back({base::Date::fromUnixTime(day), 26, 7.0 + static_cast<double>(i),
-                                     -1.0 - static_cast<double>(i % 3),
-                                     base::Date::fromUnixTime(day + 8 * 3600 + 15 * 60),
-                                     base::Date::fromUnixTime(day + 16 * 3600 + 5 * 60), 20});
+        data.dayForecasts.push_back(
+            {base::Date::fromUnixTime(day), 26, 7.0 + static_cast<double>(i),
+             -1.0 - static_cast<double>(i % 3), base::Date::fromUnixTime(day + 8 * 3600 + 15 * 60),
+             base::Date::fromUnixTime(day + 16 * 3600 + 5 * 60), 20});
     }
     return data;
 }
@@ -68,7 +68,8 @@ std::shared_ptr<weather::City> CityViewFixture::cityWith(const weather::WeatherD
 }
 
 std::shared_ptr<XEWeatherCityView> CityViewFixture::pageView(
-    const std::shared_ptr<weather::City>& city, gfx::Size size) {
+    const std::shared_ptr<weather::City>& city,
+    gfx::Size size) {
     auto view = base::make<XEWeatherCityView>(gfx::Rect{{0, 0}, size});
     hostWindow->addSubview(view);
     view->setLayoutOptions(XEWeatherCityViewLayoutOptions(size, hostWindow->traitCollection()));
