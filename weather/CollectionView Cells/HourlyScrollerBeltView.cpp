@@ -248,6 +248,7 @@ void HourlyScrollerBeltView::reload() {
     }
     for (size_t i = 0; i < cells_.size(); ++i)
         configureCell(*cells_[i], i);
+    needsOffsetReset_ = true;
     setNeedsLayout();
 }
 
@@ -268,6 +269,11 @@ void HourlyScrollerBeltView::layoutSubviews() {
         x += sizes[i].width;
     }
     setContentSize({total, bounds().size.height});
+    // New entries start at the leading edge (the right one in right-to-left).
+    if (needsOffsetReset_ && bounds().size.width > 0) {
+        needsOffsetReset_ = false;
+        resetScrollerOffsets();
+    }
 }
 
 void HourlyScrollerBeltView::contentOffsetDidChange() {

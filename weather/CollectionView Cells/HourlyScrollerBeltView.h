@@ -68,4 +68,5 @@ class HourlyScrollerBeltView : public ui::ScrollView {
     std::vector<weatherui::XEHourlyForecastEntry> forecasts_;
     std::vector<std::shared_ptr<HourlyForecastCell>> cells_;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;
+    bool needsOffsetReset_ = false;
 };
