@@ -247,9 +247,13 @@ void XEWeatherCityView::setTransitionProgress(double progress) {
     transitionProgress_ = progress;
     auto p = static_cast<float>(progress);
     if (mode_ == XEWeatherCityViewModePageToCard) {
+        if (textTreatmentView_)
+            textTreatmentView_->setAlpha(std::max(1.0f - 4.0f * p, 0.0f));
         pageView_->setAlpha(std::max(1.0f - 1.3f * p, 0.0f));
         cardView_->setAlpha(std::max(1.75f * p - 0.75f, 0.0f));
     } else if (mode_ == XEWeatherCityViewModeCardToPage) {
+        if (textTreatmentView_)
+            textTreatmentView_->setAlpha(std::max(1.25f * p - 0.25f, 0.0f));
         pageView_->setAlpha(std::max(1.25f * p - 0.25f, 0.0f));
         cardView_->setAlpha(std::max(1.0f - 4.0f * p, 0.0f));
     }
@@ -257,9 +261,11 @@ void XEWeatherCityView::setTransitionProgress(double progress) {
 
 void XEWeatherCityView::setStaggerOffset(double offset) {
     auto s = static_cast<float>(offset);
-    if (pageUpperView_) {
-        auto f = pageUpperView_->frame();
-        pageUpperView_->setFrame({{std::floor(-75.0f * s), f.origin.y}, f.size});
+    for (const auto& header : {pageUpperView_, textTreatmentView_}) {
+        if (!header)
+            continue;
+        auto f = header->frame();
+        header->setFrame({{std::floor(-75.0f * s), f.origin.y}, f.size});
     }
     if (pageView_) {
         auto f = pageView_->frame();
@@ -563,6 +569,9 @@ void XEWeatherCityView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     todayForecastView_->setAlpha(1 - o.pageDayInfoFadeMultiplier * p);
     double shift = std::min(pageCityName_->frame().origin.y, p * o.headerMaximumScrollOffset);
     pageHeaderView_->setFrame({{0, -shift}, pageHeaderView_->frame().size});
+    if (textTreatmentView_)
+        textTreatmentView_->setFrame(
+            {{textTreatmentView_->frame().origin.x, -shift}, textTreatmentView_->frame().size});
     double H = bounds().size.height;
     double y = std::max(-offset, -(overDivider_->frame().origin.y - scrollView.frame().origin.y) -
                                      HourlyScrollerBeltView::height(contentSizeCategory()));

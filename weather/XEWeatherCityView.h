@@ -97,6 +97,11 @@ class XEWeatherCityView : public weatherui::WeatherView,
     // How many times the card clock formatted a time (for tests).
     static size_t clockFormatCount();
     bool hasExtendedWeatherData() const { return hasExtendedWeatherData_; }
+    // The text-effect overlay of a condition icon, from its layer package
+    // ("36_treatment@3x-844h.ca"); none when there is no package for it.
+    std::shared_ptr<ui::View> newTextTreatmentViewForCondition(int64_t condition);
+    void cleanupTextTreatmentView();
+    std::shared_ptr<ui::View> textTreatmentView() const { return textTreatmentView_; }
 
     // --- Subviews ------------------------------------------------------------------------
     std::shared_ptr<ui::View> pageView() const { return pageView_; }
@@ -181,6 +186,7 @@ class XEWeatherCityView : public weatherui::WeatherView,
     bool shouldStackCardView_ = false;
     std::optional<weatherui::KFTemperatureFormatter> temperatureFormatter_;
 
+    std::shared_ptr<ui::View> textTreatmentView_;
     std::shared_ptr<XEWeatherCardView> cardView_;
     std::shared_ptr<ui::View> cardMaskView_;
     std::shared_ptr<ui::View> pageView_;

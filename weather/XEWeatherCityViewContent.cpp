@@ -9,16 +9,20 @@
 #include "XEDayForecastView.h"
 #include "XEWeatherCardView.h"
 #include "XEWeatherCityView.h"
+#include "base/Bundle.h"
 #include "base/Cache.h"
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "base/LocalizedString.h"
+#include "base/Make.h"
 #include "base/NumberFormatter.h"
 #include "base/StringFormat.h"
 #include "base/TimeZone.h"
 #include "ui/text/Label.h"
+#include "ui/views/Screen.h"
 #include "weather/WeatherConstants.h"
 #include "weather/WeatherLog.h"
+#include "weatherui/LayerPackage.h"
 #include "weatherui/WeatherUIHelpers.h"
 #include "weatherui/WeatherUnitFormatters.h"
 #include "weatherui/XEUserTemperatureUnit.h"
@@ -109,6 +113,16 @@ void XEWeatherCityView::updateUIIncludingExtendedWeather(bool extended) {
     auto c = city();
     weather::XELogForCategory(0).info(
         base::format("Updating weather for city view \"%@\"", c ? c->name() : std::string()));
+    cleanupTextTreatmentView();
+    if (c && pageTemperature_ && isTallDevice_ && !traitCollection().isReduceMotionEnabled() &&
+        mode_ == XEWeatherCityViewModePage) {
+        int64_t icon = weatherui::RemapSmallIconForDayOrNight(c->conditionCode(), c->isDay());
+        if (icon == 2 || icon == 24 || icon == 36) {
+            textTreatmentView_ = newTextTreatmentViewForCondition(icon);
+            if (textTreatmentView_)
+                addSubview(textTreatmentView_);
+        }
+    }
     if (c)
         setShowingDay(c->isDay());
     if (pageView_ && pageTemperature_ &&
@@ -250,6 +264,63 @@ void XEWeatherCityView::fillDetails() {
                       weatherui::XEAirQualityDescriptionForCategory(*category), 11);
     else
         grid.clearDetailsTextForDetail(11);
+}
+
+// --- Text effect ----------------------------------------------------------------------
+
+std::shared_ptr<ui::View> XEWeatherCityView::newTextTreatmentViewForCondition(int64_t condition) {
+    double scale = ui::Screen::main()->scale();
+    int height = static_cast<int>(deviceHeight_);
+    std::string name = base::format("%02d_treatment@%dx-%dh", static_cast<int>(condition),
+                                    static_cast<int>(scale), height == 480 ? 568 : height);
+    auto path = base::Bundle::main().pathForResource(name, "ca", "TextEffects");
+    if (!path)
+        return nullptr;
+    auto package = weatherui::LayerPackage::load(*path);
+    if (!package.ok()) {
+        weather::XELogForCategory(0).error(
+            base::format("Text effect package %@ could not be decoded: %@", name,
+                         package.error().userInfoValue(base::Error::kDescriptionKey).value_or("")));
+        return nullptr;
+    }
+    auto root = package->rootLayer();
+    root->setTransform(
+        root->transform().concatenating(gfx::AffineTransform::scale(1 / scale, 1 / scale)));
+    auto overlay = base::make<ui::View>();
+    overlay->setFrame(bounds());
+    overlay->setUserInteractionEnabled(false);
+    overlay->setBackgroundColor(gfx::Color::clear());
+    root->setCenter({deviceWidth_ / 2, deviceHeight_ / 2});
+    overlay->addSubview(root);
+    auto effect = package->publishedLayer("Text_Effect_Layer");
+    if (!effect) {
+        // The labels stay where they are rather than vanish with the effect.
+        weather::XELogForCategory(0).info("Missing Text Effect layer");
+        return overlay;
+    }
+    for (const auto& label : {pageCityName_, pageConditionDescription_, pageTemperature_})
+        label->removeFromSuperview();
+    auto text = base::make<ui::View>();
+    text->setUserInteractionEnabled(false);
+    text->setBounds({{0, 0}, overlay->bounds().size});
+    auto effectBounds = effect->bounds();
+    text->setCenter({effectBounds.origin.x + effectBounds.size.width / 2,
+                     effectBounds.origin.y + effectBounds.size.height / 2});
+    double factor = 640 / overlay->bounds().size.width;
+    text->setTransform(gfx::AffineTransform::scale(factor, factor));
+    effect->addSubview(text);
+    for (const auto& label : {pageCityName_, pageConditionDescription_, pageTemperature_})
+        text->addSubview(label);
+    return overlay;
+}
+
+void XEWeatherCityView::cleanupTextTreatmentView() {
+    if (!textTreatmentView_)
+        return;
+    for (const auto& label : {pageCityName_, pageConditionDescription_, pageTemperature_})
+        pageHeaderView_->addSubview(label);
+    textTreatmentView_->removeFromSuperview();
+    textTreatmentView_.reset();
 }
 
 // --- Card clock -----------------------------------------------------------------------

@@ -241,3 +241,37 @@ TEST_F(CityViewContent, AStackedCardKeepsOneTemperatureBaselineRule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CityViewContent, HotConditionsDrawTheHeaderThroughTheTextEffect) {
+    auto plain = pageView(cityWith(weatherData()));
+    auto screenFrame = [](const std::shared_ptr<ui::Label>& label) {
+        return label->superview()->convertRectToView(label->frame(), nullptr);
+    };
+    auto plainName = screenFrame(plain->pageCityName());
+    EXPECT_FALSE(plain->textTreatmentView());
+    plain->removeFromSuperview();
+
+    auto city = cityWith(weatherData());
+    city->setConditionCode(36);
+    auto hot = pageView(city);
+    ASSERT_TRUE(hot->textTreatmentView());
+    EXPECT_NE(hot->pageCityName()->superview(), hot->pageHeaderView());
+    // The effect's layers bring the labels back to where they stood.
+    auto name = screenFrame(hot->pageCityName());
+    EXPECT_NEAR(name.origin.x, plainName.origin.x, 0.5);
+    EXPECT_NEAR(name.origin.y, plainName.origin.y, 0.5);
+    EXPECT_NEAR(name.size.width, plainName.size.width, 0.5);
+
+    // The next refresh without the condition gives the labels back.
+    city->setConditionCode(26);
+    hot->updateUI();
+    layout(hot);
+    EXPECT_FALSE(hot->textTreatmentView());
+    EXPECT_EQ(hot->pageCityName()->superview(), hot->pageHeaderView());
+    // Conditions without a package get no overlay.
+    EXPECT_FALSE(hot->newTextTreatmentViewForCondition(24));
+}
+
+}  // namespace
