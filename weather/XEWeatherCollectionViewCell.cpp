@@ -3,9 +3,11 @@
 #include "XEWeatherCityView.h"
 #include "XEWeatherCityViewLayoutOptions.h"
 #include "base/Make.h"
+#include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
 #include "ui/views/Screen.h"
 #include "weather/City.h"
+#include "weatherui/XEUserTemperatureUnit.h"
 
 namespace {
 
@@ -32,7 +34,21 @@ void XEWeatherCollectionViewCell::didCreate() {
     cityView_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
                                    ui::ViewAutoresizingFlexibleHeight);
     contentView()->addSubview(cityView_);
+    std::weak_ptr<XEWeatherCollectionViewCell> weak = base::sharedFrom(this);
+    unitObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        weatherui::XEUserTemperatureUnitDidUpdateNotification, nullptr, nullptr,
+        [weak](const base::Notification&) {
+            if (auto self = weak.lock())
+                self->refreshForUnitsChange();
+        });
     updateUI();
+}
+
+void XEWeatherCollectionViewCell::refreshForUnitsChange() {
+    if (!city_)
+        return;
+    cityView_->showCity(city_);
+    cityView_->updateExtendedWeather();
 }
 
 void XEWeatherCollectionViewCell::setCityAndMode(const std::shared_ptr<weather::City>& city,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "XEWeatherConstants.h"
+#include "base/ObserverToken.h"
 #include "ui/lists/CollectionViewCell.h"
 #include "weather/CityUpdateObserver.h"
 
@@ -27,6 +28,8 @@ class XEWeatherCollectionViewCell : public ui::CollectionViewCell,
     int64_t mode() const { return mode_; }
     void setCityAndMode(const std::shared_ptr<weather::City>& city, int64_t mode);
     void updateUI();
+    // The user's temperature unit changed: the city shows again in it.
+    void refreshForUnitsChange();
 
     // ui::CollectionReusableView:
     void prepareForReuse() override;
@@ -42,4 +45,5 @@ class XEWeatherCollectionViewCell : public ui::CollectionViewCell,
     std::shared_ptr<weather::City> city_;
     int64_t mode_ = XEWeatherCityViewModePage;
     std::shared_ptr<XEWeatherCityView> cityView_;
+    std::shared_ptr<base::ObserverToken> unitObserver_;
 };

@@ -16,4 +16,14 @@ void XEPostUserTemperatureUnitDidUpdate() {
     base::NotificationCenter::defaultCenter().post(XEUserTemperatureUnitDidUpdateNotification);
 }
 
+void KFTemperatureUnitChangeRequest(int64_t unit) {
+    if (unit != weather::KFTemperatureUnitCelsius && unit != weather::KFTemperatureUnitFahrenheit)
+        return;
+    if (unit == XEUserTemperatureUnit())
+        return;
+    weather::WeatherPreferences::sharedPreferences()->setCelsius(unit ==
+                                                                 weather::KFTemperatureUnitCelsius);
+    XEPostUserTemperatureUnitDidUpdate();
+}
+
 }  // namespace weatherui

@@ -8,14 +8,18 @@
 #include "XECityDetailsView.h"
 #include "XEDayForecastView.h"
 #include "XEWeatherCardView.h"
+#include "XEWeatherCollectionViewCell.h"
 #include "base/Locale.h"
 #include "base/Make.h"
+#include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "support/CityViewFixture.h"
 #include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutItem.h"
 #include "ui/text/Label.h"
 #include "ui/views/Window.h"
+#include "weather/WeatherPreferences.h"
+#include "weatherui/XEUserTemperatureUnit.h"
 
 namespace {
 
@@ -240,10 +244,6 @@ TEST_F(CityViewContent, AStackedCardKeepsOneTemperatureBaselineRule) {
     EXPECT_EQ(temperatureBaselines(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(CityViewContent, HotConditionsDrawTheHeaderThroughTheTextEffect) {
     auto plain = pageView(cityWith(weatherData()));
     auto screenFrame = [](const std::shared_ptr<ui::Label>& label) {
@@ -272,6 +272,28 @@ TEST_F(CityViewContent, HotConditionsDrawTheHeaderThroughTheTextEffect) {
     EXPECT_EQ(hot->pageCityName()->superview(), hot->pageHeaderView());
     // Conditions without a package get no overlay.
     EXPECT_FALSE(hot->newTextTreatmentViewForCondition(24));
+}
+
+TEST_F(CityViewContent, AUnitChangeRequestReshowsEveryCellInTheNewUnit) {
+    auto cell = base::make<XEWeatherCollectionViewCell>();
+    cell->setFrame({0, 0, 390, 844});
+    hostWindow->addSubview(cell);
+    cell->setCityAndMode(cityWith(weatherData()), XEWeatherCityViewModePage);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->cityView()->pageTemperature()->text(), "4\u00B0");
+    int notices = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        weatherui::XEUserTemperatureUnitDidUpdateNotification, nullptr, nullptr,
+        [&](const auto&) { ++notices; });
+    weatherui::KFTemperatureUnitChangeRequest(weather::KFTemperatureUnitFahrenheit);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(cell->cityView()->pageTemperature()->text(), "40\u00B0");
+    EXPECT_FALSE(weather::WeatherPreferences::sharedPreferences()->isCelsius());
+    weatherui::KFTemperatureUnitChangeRequest(weather::KFTemperatureUnitFahrenheit);
+    EXPECT_EQ(notices, 1);  // the same unit again: nothing to announce
+    // The choice outlives a locale change.
+    weather::WeatherPreferences::sharedPreferences()->resetLocale();
+    EXPECT_FALSE(weather::WeatherPreferences::sharedPreferences()->isCelsius());
 }
 
 }  // namespace
