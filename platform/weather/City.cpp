@@ -234,7 +234,16 @@ const DayForecast* dayOfObservation(const WeatherData& data) {
     return nullptr;
 }
 
-bool isSnowCode(int64_t code) {
+std::string wholeDegrees(double celsius) {
+    bool metric = WeatherPreferences::sharedPreferences()->isCelsius();
+    double value = std::round(KFTemperature{celsius}.temperatureForUnit(
+        metric ? KFTemperatureUnitCelsius : KFTemperatureUnitFahrenheit));
+    return base::format("%.0f\u00B0", value == 0 ? 0.0 : value);
+}
+
+}  // namespace
+
+bool isSnowCondition(int64_t code) {
     switch (code) {
         case 5:
         case 7:
@@ -251,15 +260,6 @@ bool isSnowCode(int64_t code) {
             return false;
     }
 }
-
-std::string wholeDegrees(double celsius) {
-    bool metric = WeatherPreferences::sharedPreferences()->isCelsius();
-    double value = std::round(KFTemperature{celsius}.temperatureForUnit(
-        metric ? KFTemperatureUnitCelsius : KFTemperatureUnitFahrenheit));
-    return base::format("%.0f\u00B0", value == 0 ? 0.0 : value);
-}
-
-}  // namespace
 
 KFTemperature City::temperature() const {
     return {weather_ ? weather_->temperature : 0};
@@ -326,7 +326,7 @@ int64_t City::precipitationForecast() const {
     int64_t code = day ? day->icon : weather_->conditionCode;
     if (code == 17 || code == 35)
         return 4;
-    return isSnowCode(code) ? 3 : 1;
+    return isSnowCondition(code) ? 3 : 1;
 }
 
 std::string City::naturalLanguageDescription() const {

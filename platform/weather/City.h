@@ -24,6 +24,9 @@ namespace weather {
 // Marks a value the service did not give (sun times on a polar day included).
 inline constexpr double CityUnsetValue = -1000000;
 
+// Whether a condition code (0 ... 47) is a kind of snow.
+bool isSnowCondition(int64_t code);
+
 // One hour of the belt, in the city's zone.
 struct CityHourlyForecast {
     int64_t hour = 0;  // 0 ... 23, local

@@ -10,6 +10,7 @@
 #include "base/TimeZone.h"
 #include "ui/text/Label.h"
 #include "ui/views/Screen.h"
+#include "weather/City.h"
 #include "weather/WeatherConstants.h"
 
 namespace weatherui {
@@ -96,21 +97,12 @@ std::string smallWeatherIcons(int64_t code) {
         case 45:
         case 47:
             return "thunderstorm";
-        case 5:
-        case 7:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-        case 41:
-        case 42:
-        case 43:
-        case 46:
-            return "snow";
         case 17:
         case 35:
             return "hail";
         default:
+            if (weather::isSnowCondition(code))
+                return "snow";
             return IsPrecipitationCondition(code) ? "rain" : "cloudy";
     }
 }
