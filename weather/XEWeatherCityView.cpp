@@ -67,6 +67,16 @@ void XEWeatherCityView::didCreate() {
     });
     longPressGestureRecognizer_->setDelegate(weak);
     auto& centre = base::NotificationCenter::defaultCenter();
+    if (weather::WeatherInternalPreferences::sharedInternalPreferences()->isInternalInstall()) {
+        observers_.push_back(
+            centre.addObserver(kForceCityConditionCodeNotification, nullptr, nullptr,
+                               [weak](const base::Notification& notification) {
+                                   auto self = weak.lock();
+                                   const auto* code = notification.userInfoValue<int64_t>("code");
+                                   if (self && code)
+                                       self->forceWeatherDescription(*code);
+                               }));
+    }
     observers_.push_back(centre.addObserver(XEUpdateClockNotifications, nullptr, nullptr,
                                             [weak](const base::Notification&) {
                                                 if (auto self = weak.lock())
@@ -77,6 +87,16 @@ void XEWeatherCityView::didCreate() {
                                                 if (auto self = weak.lock())
                                                     self->resetLocale();
                                             }));
+}
+
+void XEWeatherCityView::forceWeatherDescription(int64_t code) {
+    if (!pageConditionDescription_)
+        return;
+    code = code < 0 ? -code : code;
+    bool day = city() ? city()->isDay() : true;
+    pageConditionDescription_->setText(weatherui::XEConditionsLineStringFromConditionCode(
+        weatherui::RemapStringIndexForDayOrNight(code, day)));
+    setNeedsLayout();
 }
 
 // --- Structure ------------------------------------------------------------------------

@@ -36,6 +36,9 @@ inline constexpr int64_t kWeatherPunctuation = 3;
 inline constexpr const char* XEUpdateClockNotifications = "XEUpdateClockNotifications";
 inline constexpr const char* kXEDebugNextQuilletCondition = "NextQuilletCondition";
 inline constexpr const char* kXEDebugPreviousQuilletCondition = "PreviousQuilletCondition";
+// Internal installs: the condition line shows the condition in the user info
+// "code" (an int64_t; its absolute value) of this in-app notification.
+inline constexpr const char* kForceCityConditionCodeNotification = "ForceCityConditionCode";
 
 class XEWeatherCityView : public weatherui::WeatherView,
                           public ui::ScrollViewDelegate,
@@ -74,6 +77,7 @@ class XEWeatherCityView : public weatherui::WeatherView,
     void bounceScrollView();
     void tappedCity(gfx::Point location);
     void longPressedOnCity(ui::GestureRecognizer::State state);
+    void forceWeatherDescription(int64_t code);
 
     // --- Content ---------------------------------------------------------------------
     void updateUI() { updateUIIncludingExtendedWeather(true); }

@@ -19,6 +19,7 @@
 #include "ui/text/Label.h"
 #include "ui/views/Window.h"
 #include "weather/WeatherPreferences.h"
+#include "weatherui/WeatherUIHelpers.h"
 #include "weatherui/XEUserTemperatureUnit.h"
 
 namespace {
@@ -176,6 +177,13 @@ TEST_F(CityViewContent, TheConditionLineGivesWayToBadAirAndToMissingData) {
         EXPECT_EQ(view->pageConditionDescription()->text(), c.line) << c.name;
         view->removeFromSuperview();
     }
+}
+
+TEST_F(CityViewContent, AForcedConditionTakesItsAbsoluteCodeInTheDaysForm) {
+    auto view = pageView(cityWith(weatherData()));
+    view->forceWeatherDescription(-31);  // clear night, shown by day
+    EXPECT_EQ(view->pageConditionDescription()->text(),
+              weatherui::XEConditionsLineStringFromConditionCode(32));
 }
 
 TEST_F(CityViewContent, DataTooOldHidesTheRowsAndEmptiesTheGrid) {
