@@ -6,6 +6,8 @@
 #include "XEDevadivEVLabelCache.h"
 #include "base/Locale.h"
 #include "base/Make.h"
+#include "base/Utf16.h"
+#include "gfx/AttributedText.h"
 #include "ui/text/Label.h"
 #include "weatherui/WeatherUIHelpers.h"
 
@@ -77,6 +79,27 @@ void XECityDetailsView::setTitle(const std::string& title,
     titleLabelForDetail(detail)->setText(base::uppercaseString(title, base::Locale::current()));
     valueLabelForDetail(detail)->setText(value);
     setNeedsLayout();
+}
+
+void XECityDetailsView::setTitle(const std::string& title,
+                                 const base::AttributedString& value,
+                                 size_t detail) {
+    titleLabelForDetail(detail)->setText(base::uppercaseString(title, base::Locale::current()));
+    valueLabelForDetail(detail)->setAttributedText(value);
+    setNeedsLayout();
+}
+
+base::AttributedString XECityDetailsView::styledValue(const std::string& text,
+                                                      size_t start,
+                                                      size_t length) const {
+    base::AttributedString value(text, {{gfx::kFontAttribute, base::AttributeValue(valueFont())}});
+    if (length == 0 || start + length > text.size())
+        return value;
+    int64_t from = base::utf16OffsetFromUtf8Offset(text, start);
+    int64_t to = base::utf16OffsetFromUtf8Offset(text, start + length);
+    value.addAttribute(gfx::kFontAttribute, base::AttributeValue(valueFont().withFeature(38, 1)),
+                       {from, to - from});
+    return value;
 }
 
 void XECityDetailsView::clearDetailsTextForDetail(size_t detail) {

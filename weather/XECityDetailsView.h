@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "XEWeatherCityViewLayoutOptions.h"
+#include "base/AttributedString.h"
 #include "gfx/Font.h"
 #include "ui/views/View.h"
 
@@ -29,6 +30,10 @@ class XECityDetailsView : public ui::View {
     static const std::set<std::string>& excessiveHeightLanguages();
 
     void setTitle(const std::string& title, const std::string& value, size_t detail);
+    void setTitle(const std::string& title, const base::AttributedString& value, size_t detail);
+    // A value in the value font whose bytes [start, start + length) get the
+    // small-capitals feature (a percent sign, a wind direction).
+    base::AttributedString styledValue(const std::string& text, size_t start, size_t length) const;
     void clearDetailsTextForDetail(size_t detail);
     void clearDetailsText();
     size_t lastDetailToShow() const { return lastDetailToShow_; }

@@ -227,14 +227,21 @@ void XEWeatherCityView::fillDetails() {
     double chance = 0;
     for (const auto& hour : c->hourlyForecasts())
         chance = std::max(chance, hour.percentPrecipitation);
-    grid.setTitle(title(chanceKey), percentText(chance / 100), 2);
-    grid.setTitle(
-        title("HUMIDITY"),
-        isUnset(c->humidity()) ? weatherui::NilTemperatureString : percentText(c->humidity() / 100),
-        3);
+    // The percent sign and the wind's direction are set in small capitals.
+    auto percentValue = [&](double fraction) {
+        std::string text = percentText(fraction);
+        size_t at = text.find('%');
+        return grid.styledValue(text, at == std::string::npos ? 0 : at,
+                                at == std::string::npos ? 0 : 1);
+    };
+    grid.setTitle(title(chanceKey), percentValue(chance / 100), 2);
+    if (isUnset(c->humidity()))
+        grid.setTitle(title("HUMIDITY"), std::string(weatherui::NilTemperatureString), 3);
+    else
+        grid.setTitle(title("HUMIDITY"), percentValue(c->humidity() / 100), 3);
+    auto wind = weatherui::WeatherWindSpeedText(c->windSpeed(), c->windDirection(), metric);
     grid.setTitle(title("WIND"),
-                  weatherui::WeatherWindSpeedText(c->windSpeed(), c->windDirection(), metric).text,
-                  4);
+                  grid.styledValue(wind.text, wind.directionStart, wind.directionLength), 4);
     grid.setTitle(title("FEELS_LIKE"), temperatureFormatter().stringForTemperature(c->feelsLike()),
                   5);
     grid.setTitle(title("PRECIPITATION"),

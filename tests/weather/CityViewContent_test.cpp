@@ -13,6 +13,7 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "gfx/AttributedText.h"
 #include "support/CityViewFixture.h"
 #include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutItem.h"
@@ -138,6 +139,13 @@ TEST_F(CityViewContent, TheGridShowsTheCitysValuesAndTheNilTextForUnsetOnes) {
     EXPECT_EQ(gridValue(*view, 0), "08:15");
     EXPECT_EQ(gridValue(*view, 1), "16:05");
     EXPECT_EQ(gridValue(*view, 3), "81%");
+    // The percent sign is set in small capitals, the digits are not.
+    auto humidity = view->detailsView()->valueLabelForDetail(3)->attributedText();
+    auto fontAt = [&](int64_t i) {
+        return humidity.attribute(gfx::kFontAttribute, i)->get<gfx::Font>()->featureString();
+    };
+    EXPECT_EQ(fontAt(2), "c2sc=1");
+    EXPECT_EQ(fontAt(0), "");
     EXPECT_EQ(gridValue(*view, 4), "WSW 12 km/h");
     EXPECT_EQ(gridValue(*view, 5), "2\u00B0");
     EXPECT_EQ(gridValue(*view, 7), "--");
