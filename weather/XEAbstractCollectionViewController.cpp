@@ -1,5 +1,6 @@
 #include "XEAbstractCollectionViewController.h"
 
+#include "XEWeatherCityView.h"
 #include "XEWeatherCollectionViewCell.h"
 #include "base/StringFormat.h"
 #include "ui/lists/CollectionView.h"
@@ -66,6 +67,7 @@ std::shared_ptr<ui::CollectionViewCell> XEAbstractCollectionViewController::cell
     const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<XEWeatherCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(kCellIdentifier, indexPath));
+    cell->cityView()->setToolbarHeight(cityViewToolbarHeight());
     if (indexPath.item() >= 0 && indexPath.item() < static_cast<int64_t>(cities_.size()))
         cell->setCityAndMode(cities_[indexPath.item()], weatherModeForCellAtIndexPath(indexPath));
     return cell;

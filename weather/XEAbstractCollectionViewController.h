@@ -31,6 +31,8 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController {
 
     virtual int64_t weatherModeForCellAtIndexPath(const ui::IndexPath& indexPath);
     virtual void didUpdateWeather() {}
+    // Room a city view keeps free at its bottom for this controller's bar.
+    virtual double cityViewToolbarHeight() { return 0; }
     virtual void prepareForReuse() {}
     virtual bool canStartTransitionToMode(uint64_t mode) {
         (void)mode;

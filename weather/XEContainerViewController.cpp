@@ -416,7 +416,10 @@ void XEContainerViewController::_updateCollectionViewsForChange(
                 pending->reloadCard = true;
         } else if (pageController_->parentViewController()) {
             views.push_back(pageView);
-        } else if (pageController_->cities() != cities_) {
+        } else {
+            // Off screen the pages take the new list by a reload afterwards: the
+            // change gives the page controller the list too, so comparing the
+            // lists now would miss it and leave the page view showing none.
             pending->reloadPage = true;
         }
     }

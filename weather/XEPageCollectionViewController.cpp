@@ -98,6 +98,10 @@ int64_t XEPageCollectionViewController::weatherModeForCellAtIndexPath(const ui::
     return XEWeatherCityViewModePage;
 }
 
+double XEPageCollectionViewController::cityViewToolbarHeight() {
+    return kToolbarHeight + (isViewLoaded() ? view()->safeAreaInsets().bottom : 0);
+}
+
 void XEPageCollectionViewController::setCities(
     const std::vector<std::shared_ptr<weather::City>>& cities) {
     XEAbstractCollectionViewController::setCities(cities);

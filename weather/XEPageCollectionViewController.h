@@ -76,6 +76,7 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void didUpdateWeather() override;
     void prepareForReuse() override;
     int64_t weatherModeForCellAtIndexPath(const ui::IndexPath& indexPath) override;
+    double cityViewToolbarHeight() override;
 
     // ui::ViewController:
     void viewDidLoad() override;

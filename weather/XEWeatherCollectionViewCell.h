@@ -1,19 +1,18 @@
 #pragma once
-// One city in a collection: a plain stand-in for the city view (name,
-// temperature, conditions, high and low, update time) over a colour that
-// follows the conditions. It observes its city for updates. The page and
-// card modes only change the type sizes and where the text sits.
+// One city in a collection: one city view (page or card) over a colour that
+// follows the conditions, a stand-in for the animated backgrounds. It
+// observes its city for updates and hands the city view its city, mode and
+// layout options.
 
 #include <memory>
 #include <string>
 
 #include "XEWeatherConstants.h"
+#include "base/ObserverToken.h"
 #include "ui/lists/CollectionViewCell.h"
 #include "weather/CityUpdateObserver.h"
 
-namespace ui {
-class Label;
-}
+class XEWeatherCityView;
 namespace weather {
 class City;
 }
@@ -29,6 +28,8 @@ class XEWeatherCollectionViewCell : public ui::CollectionViewCell,
     int64_t mode() const { return mode_; }
     void setCityAndMode(const std::shared_ptr<weather::City>& city, int64_t mode);
     void updateUI();
+    // The user's temperature unit changed: the city shows again in it.
+    void refreshForUnitsChange();
 
     // ui::CollectionReusableView:
     void prepareForReuse() override;
@@ -38,15 +39,11 @@ class XEWeatherCollectionViewCell : public ui::CollectionViewCell,
     void cityDidStartWeatherUpdate(weather::City& city) override;
     void cityDidFinishWeatherUpdate(weather::City& city) override;
 
-    // Text of a condition code, from the library's table.
-    static std::string conditionDescription(int64_t code);
-    static std::string temperatureText(double celsius);
+    const std::shared_ptr<XEWeatherCityView>& cityView() const { return cityView_; }
 
   private:
     std::shared_ptr<weather::City> city_;
     int64_t mode_ = XEWeatherCityViewModePage;
-    std::shared_ptr<ui::Label> nameLabel_;
-    std::shared_ptr<ui::Label> temperatureLabel_;
-    std::shared_ptr<ui::Label> conditionLabel_;
-    std::shared_ptr<ui::Label> detailLabel_;
+    std::shared_ptr<XEWeatherCityView> cityView_;
+    std::shared_ptr<base::ObserverToken> unitObserver_;
 };

@@ -18,7 +18,7 @@ constexpr const char* kSystemFamily = "System";
 
 // Point sizes per text style: the seven standard categories, then the five
 // accessibility ones.
-constexpr double kSizes[11][12] = {
+constexpr double kSizes[12][12] = {
     {31, 32, 33, 34, 36, 38, 40, 44, 48, 52, 56, 60},  // largeTitle
     {25, 26, 27, 28, 30, 32, 34, 38, 43, 48, 53, 58},  // title1
     {19, 20, 21, 22, 24, 26, 28, 34, 39, 44, 50, 56},  // title2
@@ -30,6 +30,7 @@ constexpr double kSizes[11][12] = {
     {12, 12, 12, 13, 15, 17, 19, 23, 27, 33, 38, 44},  // footnote
     {11, 11, 11, 12, 14, 16, 18, 22, 26, 32, 37, 43},  // caption1
     {11, 11, 11, 11, 13, 15, 17, 20, 24, 29, 34, 41},  // caption2
+    {34, 35, 36, 37, 39, 41, 43, 47, 51, 55, 59, 63},  // title0
 };
 
 struct CategoryName {
@@ -137,6 +138,16 @@ std::optional<FontFeature> FontFeature::fromTypeSelector(int type, int selector)
             if (selector == 5)
                 return FontFeature{"zero", 0};
             break;
+        case 17:  // character alternatives: selector n is the shipped font's set ssNN,
+                  // so 3 (the weather app's punctuation) gives Inter's round
+                  // quotes and commas (ss03)
+            if (selector >= 1 && selector <= 20)
+                return FontFeature{selector < 10 ? "ss0" + std::to_string(selector)
+                                                 : "ss" + std::to_string(selector),
+                                   1};
+            if (selector == 0)
+                return FontFeature{"ss01", 0};
+            break;
         case 21:  // number case
             if (selector == 0)
                 return FontFeature{"onum", 1};
@@ -198,6 +209,12 @@ Font Font::systemFont(double size, FontWeight weight) {
     return Font(kSystemFamily, size, numericWeight(weight), false, FontDesign::Default);
 }
 
+Font Font::systemUIFont(int type, double size) {
+    if (type == kUIFontTypeThin)
+        return systemFont(size, FontWeight::Thin);
+    return systemFont(size);
+}
+
 Font Font::boldSystemFont(double size) {
     return systemFont(size, FontWeight::Bold);
 }
@@ -229,6 +246,11 @@ Font Font::named(const std::string& family, double size) {
 
 double Font::preferredSize(TextStyle style, ContentSizeCategory category) {
     return kSizes[static_cast<int>(style)][static_cast<int>(category)];
+}
+
+double Font::scaledValue(TextStyle style, double value, ContentSizeCategory category) {
+    return value * preferredSize(style, category) /
+           preferredSize(style, ContentSizeCategory::Large);
 }
 
 Font Font::preferred(TextStyle style, ContentSizeCategory category) {

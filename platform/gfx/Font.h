@@ -34,6 +34,8 @@ enum class TextStyle {
     Footnote,
     Caption1,
     Caption2,
+    // The largest title, above LargeTitle (37 points at the default size).
+    Title0,
 };
 
 enum class ContentSizeCategory {
@@ -71,7 +73,8 @@ struct FontFeature {
     // 2 frac, 0 both off), vertical position (10: 1 sups, 2 subs, 3 ordn, 4 sinf,
     // 0 off), ligatures (1: 2 liga, 3 liga off, 4 dlig, 5 dlig off), contextual
     // alternates (36: 0 calt, 1 off), slashed zero (14: 4 zero, 5 off), lower case
-    // (37: 1 smcp), upper case (38: 1 c2sc). Absent for anything else.
+    // (37: 1 smcp), upper case (38: 1 c2sc), character alternatives (17: n ssNN,
+    // 0 off). Absent for anything else.
     static std::optional<FontFeature> fromTypeSelector(int type, int selector);
 };
 
@@ -94,6 +97,10 @@ class Font {
     Font();
 
     static Font systemFont(double size, FontWeight weight = FontWeight::Regular);
+    // The system UI font of a numbered type: kUIFontTypeThin (140) is the thin
+    // face; any other type the regular one.
+    static constexpr int kUIFontTypeThin = 140;
+    static Font systemUIFont(int type, double size);
     static Font boldSystemFont(double size);
     static Font italicSystemFont(double size);
     // Falls back to the system font (no rounded face is installed).
@@ -110,6 +117,9 @@ class Font {
                           ContentSizeCategory category = ContentSizeCategory::Large);
     // The point size a text style has at a category.
     static double preferredSize(TextStyle style, ContentSizeCategory category);
+    // A metric given at the default size, grown with the style's size at a
+    // category: value x (size at category / size at Large).
+    static double scaledValue(TextStyle style, double value, ContentSizeCategory category);
     // The text style a preferred font was made for, so that a label can
     // re-resolve it when the content size category changes. Copies keep it,
     // except one at another size (withSize, scaled).

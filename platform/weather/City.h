@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "base/Value.h"
@@ -15,9 +16,35 @@
 #include "weather/CityUpdateObserver.h"
 #include "weather/GeoLocation.h"
 #include "weather/KFLocation.h"
+#include "weather/KFTemperature.h"
 #include "weather/WeatherData.h"
 
 namespace weather {
+
+// Marks a value the service did not give (sun times on a polar day included).
+inline constexpr double CityUnsetValue = -1000000;
+
+// Whether a condition code (0 ... 47) is a kind of snow.
+bool isSnowCondition(int64_t code);
+
+// One hour of the belt, in the city's zone.
+struct CityHourlyForecast {
+    int64_t hour = 0;  // 0 ... 23, local
+    std::string time;  // "13:00", local
+    KFTemperature temperature;
+    int64_t conditionCode = 0;
+    double percentPrecipitation = 0;  // 0 ... 100
+    bool operator==(const CityHourlyForecast&) const = default;
+};
+
+// One day row: the weekday (1 Sunday ... 7 Saturday) in the city's zone.
+struct CityDayForecast {
+    int64_t dayOfWeek = 1;
+    KFTemperature high;
+    KFTemperature low;
+    int64_t icon = 0;
+    bool operator==(const CityDayForecast&) const = default;
+};
 
 class City : public std::enable_shared_from_this<City> {
   public:
@@ -66,6 +93,41 @@ class City : public std::enable_shared_from_this<City> {
     void setConditionCode(int64_t code) { forcedConditionCode_ = code; }
     bool isDay() const;
     void setIsDay(bool day) { forcedIsDay_ = day; }
+
+    // --- Values derived from the last good answer (unset without one) -----------
+    // Data counts as aging from XEUpdateIntervalMinutes and as too old to show
+    // from kTooOldAge, measured from the data's own observation time.
+    static constexpr double kTooOldAge = 6 * 3600;
+    KFTemperature temperature() const;
+    KFTemperature feelsLike() const;
+    // The observation's local time as hours * 100 + minutes.
+    int64_t timeDigit() const;
+    int64_t observationTime() const { return timeDigit(); }
+    // Today's sun times as hours * 100 + minutes, CityUnsetValue when the sun
+    // does not rise or set that day.
+    int64_t sunriseTime() const;
+    int64_t sunsetTime() const;
+    double humidity() const;       // percent
+    double windSpeed() const;      // km/h
+    double windDirection() const;  // degrees
+    double pressure() const;       // millibars
+    double visibility() const;     // kilometres
+    double uvIndex() const;
+    double precipitationPast24Hours() const;  // centimetres
+    // 1 rain, 3 snow, 4 hail, from today's conditions.
+    int64_t precipitationForecast() const;
+    std::string naturalLanguageDescription() const;
+    std::optional<int64_t> airQualityIdx() const;
+    // 1 good ... 6 hazardous.
+    std::optional<int64_t> airQualityCategory() const;
+    // From the observation's hour on.
+    std::vector<CityHourlyForecast> hourlyForecasts() const;
+    // From the observation's day on.
+    std::vector<CityDayForecast> dayForecasts() const;
+    // 0 fresh, 1 aging, 2 too old to show (or no data).
+    int64_t weatherDataAge() const;
+    // Seconds east of GMT at the observation.
+    int64_t utcOffsetSeconds() const;
 
     const std::optional<base::Date>& updateTime() const { return updateTime_; }
     // None forces the next update to fetch.

@@ -276,12 +276,23 @@ void WeatherPreferences::writeDefaultValue(const base::Value& value, const std::
     defaults_->setObject(value, key);
 }
 
+void WeatherPreferences::setCelsius(bool celsius) {
+    defaults_->setObject(base::Value(celsius), kCelsiusKey);
+    celsius_ = celsius;
+}
+
 void WeatherPreferences::resetLocale() {
     celsius_.reset();
 }
 
 bool WeatherPreferences::isCelsius() {
     if (!celsius_) {
+        // The user's own choice wins over the region's habit.
+        auto chosen = defaults_->objectForKey(kCelsiusKey);
+        if (chosen && chosen->isBool()) {
+            celsius_ = chosen->asBool();
+            return *celsius_;
+        }
         auto region = base::Locale::current().regionCode().value_or("");
         celsius_ = !(region == "US" || region == "BS" || region == "BZ" || region == "KY" ||
                      region == "PW" || region == "LR");

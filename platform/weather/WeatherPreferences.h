@@ -88,6 +88,9 @@ class WeatherPreferences : public std::enable_shared_from_this<WeatherPreference
     // The locale changed: locale-derived settings (the temperature unit) are read again.
     void resetLocale();
     bool isCelsius();
+    // The user's unit, kept under kCelsiusKey (the region decides until then).
+    void setCelsius(bool celsius);
+    static constexpr const char* kCelsiusKey = "Celsius";
 
     const std::shared_ptr<base::UserDefaults>& defaults() const { return defaults_; }
 

@@ -55,6 +55,22 @@ TEST_F(ContainerPresentation, PhoneShowsPagesAndThePickerGoesBackToTheCardsFirst
     EXPECT_EQ(container->activeCity()->name(), "Berlin");
 }
 
+TEST_F(ContainerPresentation, ACityAddedWhileThePagesAreHiddenHasItsPage) {
+    saveCities({place("Berlin")}, 0);
+    launchContainer();
+    settle();
+    container->showLocationPickerAnimated(false);
+    settle();
+    ASSERT_TRUE(container->isShowingCardList());
+    container->addAndUpdateViewsForCity(place("Paris"));
+    settle();
+    EXPECT_EQ(container->cardController()->collectionView()->numberOfItemsInSection(0), 2);
+    container->cardCollectionViewControllerShowCityAtIndex(*container->cardController(), 1);
+    settle();
+    ASSERT_TRUE(container->isShowingPages());
+    EXPECT_EQ(container->pageController()->collectionView()->numberOfItemsInSection(0), 2);
+}
+
 TEST_F(ContainerPresentation, LocalCityInAFullListDropsTheLastCity) {
     saveCities(manyCities(20), 3);
     launchContainer();

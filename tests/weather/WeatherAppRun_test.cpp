@@ -97,6 +97,22 @@ TEST_F(WeatherAppRun, SavedCitiesShowAsPagesAndTheListButtonOpensTheCards) {
     EXPECT_TRUE(contains(cards, "Tokyo"));
 }
 
+TEST_F(WeatherAppRun, AFetchedCityShowsItsForecastAndStaysOnScreenOffline) {
+    seed({"Berlin"}, 0);
+    auto expectBerlin = [&](const DumpNode& dump) {
+        ASSERT_TRUE(dump);
+        auto texts = textsOnScreen(dump, "XEWeatherCollectionViewCell");
+        // Header, today row, belt, day rows and grid, from the fixture (US units).
+        for (const char* text : {"Berlin", "Cloudy", "37\u00B0", "TODAY", "Now", "Monday",
+                                 "44\u00B0", "31\u00B0", "HUMIDITY", "78%", "WSW 9 mph"})
+            EXPECT_TRUE(contains(texts, text)) << text << " in " << ::testing::PrintToString(texts);
+    };
+    expectBerlin(run("wait 500\n", "online.png"));
+    // The service goes away: a relaunch shows the same page from the saved data.
+    server.stop();
+    expectBerlin(run("wait 500\n", "offline.png"));
+}
+
 TEST_F(WeatherAppRun, FirstLaunchWithoutCitiesOffersThePicker) {
     DumpNode first = run("wait 1000\n", "first.png");
     ASSERT_TRUE(first);

@@ -149,6 +149,40 @@ void WeatherServer::hold() {
                    [&] { return stopGeneration_ != generation; });
 }
 
+void WeatherServer::setNow(std::optional<double> unixTime) {
+    std::lock_guard lock(mutex_);
+    now_ = unixTime;
+}
+
+std::string WeatherServer::rebasedForecast(const std::string& body, double unixTime) {
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("current") ||
+        !json["current"].contains("time") || !json["current"]["time"].is_number())
+        return body;
+    auto floorDiv = [](int64_t a, int64_t b) {
+        return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+    };
+    int64_t offset = json.value("utc_offset_seconds", int64_t{0});
+    int64_t observed = json["current"]["time"].get<int64_t>();
+    auto now = static_cast<int64_t>(unixTime);
+    int64_t hours = floorDiv(now, 3600) - floorDiv(observed, 3600);
+    int64_t days = floorDiv(now + offset, 86400) - floorDiv(observed + offset, 86400);
+    auto shift = [](nlohmann::json& values, int64_t seconds) {
+        if (!values.is_array())
+            return;
+        for (auto& value : values)
+            if (value.is_number())
+                value = value.get<int64_t>() + seconds;
+    };
+    json["current"]["time"] = observed + hours * 3600;
+    if (json.contains("hourly"))
+        shift(json["hourly"]["time"], hours * 3600);
+    if (json.contains("daily"))
+        for (const char* key : {"time", "sunrise", "sunset"})
+            shift(json["daily"][key], days * 86400);
+    return json.dump();
+}
+
 void WeatherServer::install() {
     server_->Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
         Request record{req.path, "", number(req, "latitude"), number(req, "longitude"), {}};
@@ -196,7 +230,12 @@ void WeatherServer::install() {
             res.status = 500;
             return;
         }
-        res.set_content(*body, "application/json");
+        std::optional<double> now;
+        {
+            std::lock_guard lock(mutex_);
+            now = now_;
+        }
+        res.set_content(now ? rebasedForecast(*body, *now) : *body, "application/json");
     });
     server_->Get("/v1/air-quality", [this](const httplib::Request& req, httplib::Response& res) {
         {
@@ -249,6 +288,11 @@ bool WeatherServer::start(int port) {
     port_ = bound;
     running_ = true;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be lost and the join would hang, so
+    // start returns once the server listens.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -60,6 +60,14 @@ class WeatherServer {
     // Forecast answers for one place only (coordinates within 0.01 degrees).
     void setForecastBodyFor(double latitude, double longitude, std::optional<std::string> body);
 
+    // Fixture answers are moved in time so that their observation falls in
+    // the hour of `unixTime` and their days start on that day (hourly times by
+    // whole hours, days by whole days, so both keep their alignment). None
+    // serves the fixtures' own times.
+    void setNow(std::optional<double> unixTime);
+    // A forecast text moved so; the text unchanged when it is not a forecast.
+    static std::string rebasedForecast(const std::string& body, double unixTime);
+
     std::vector<Request> requests() const;
     // Forecast requests, for one place when coordinates are given.
     size_t forecastRequestCount() const;
@@ -98,6 +106,7 @@ class WeatherServer {
     double delay_ = 0;
     std::optional<int> failureStatus_;
     std::optional<std::string> forecastBody_;
+    std::optional<double> now_;
     std::vector<Override> overrides_;
     std::vector<Request> requests_;
     uint64_t stopGeneration_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "gfx/LanguageOutsets.h"
 #include "gfx/TextLayout.h"
 
 using gfx::ContentSizeCategory;
@@ -129,6 +130,8 @@ TEST(FontTest, PreferredFontsFollowTheContentSizeCategory) {
         {TextStyle::LargeTitle, ContentSizeCategory::Large, 34},
         {TextStyle::Caption2, ContentSizeCategory::Large, 11},
         {TextStyle::Footnote, ContentSizeCategory::AccessibilityMedium, 23},
+        {TextStyle::Title0, ContentSizeCategory::Large, 37},
+        {TextStyle::Title0, ContentSizeCategory::AccessibilityExtraExtraExtraLarge, 63},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Font::preferred(c.style, c.category).pointSize(), c.size)
@@ -142,6 +145,42 @@ TEST(FontTest, PreferredFontsFollowTheContentSizeCategory) {
     EXPECT_FALSE(gfx::contentSizeCategoryFromName("huge").has_value());
     EXPECT_TRUE(gfx::isAccessibilityCategory(ContentSizeCategory::AccessibilityMedium));
     EXPECT_FALSE(gfx::isAccessibilityCategory(ContentSizeCategory::ExtraExtraExtraLarge));
+}
+
+TEST(FontTest, ScaledValuesGrowWithTheirStylesSize) {
+    EXPECT_DOUBLE_EQ(Font::scaledValue(TextStyle::Body, 30, ContentSizeCategory::Large), 30);
+    EXPECT_DOUBLE_EQ(Font::scaledValue(TextStyle::Body, 17, ContentSizeCategory::ExtraSmall), 14);
+    EXPECT_DOUBLE_EQ(
+        Font::scaledValue(TextStyle::Title3, 32, ContentSizeCategory::AccessibilityMedium),
+        32.0 * 31 / 20);
+    // The largest title outgrows the large one.
+    for (int c = 0; c <= static_cast<int>(ContentSizeCategory::AccessibilityExtraExtraExtraLarge);
+         ++c) {
+        auto category = static_cast<ContentSizeCategory>(c);
+        EXPECT_GT(Font::preferredSize(TextStyle::Title0, category),
+                  Font::preferredSize(TextStyle::LargeTitle, category));
+    }
+}
+
+TEST(FontTest, TheThinUIFontAndCharacterAlternatives) {
+    EXPECT_EQ(Font::systemUIFont(Font::kUIFontTypeThin, 60).namedWeight(), gfx::FontWeight::Thin);
+    EXPECT_EQ(Font::systemUIFont(3, 60).namedWeight(), gfx::FontWeight::Regular);
+    // Selector 3 is a set the shipped font has.
+    EXPECT_EQ(FontFeature::fromTypeSelector(17, 3), (FontFeature{"ss03", 1}));
+    EXPECT_EQ(FontFeature::fromTypeSelector(17, 12), (FontFeature{"ss12", 1}));
+    EXPECT_FALSE(FontFeature::fromTypeSelector(17, 21).has_value());
+}
+
+TEST(FontTest, TallScriptsReachOutsideTheLine) {
+    Font title = Font::preferred(TextStyle::Title1);
+    auto thai = gfx::languageOutsets(title, "th");
+    auto hindi = gfx::languageOutsets(title, "hi");
+    EXPECT_GT(thai.top + thai.bottom, 0);
+    EXPECT_GT(hindi.top + hindi.bottom, 0);
+    EXPECT_EQ(gfx::languageOutsets(title, "en"), gfx::EdgeInsets());
+    EXPECT_EQ(thai.left, 0);
+    EXPECT_FALSE(gfx::excessiveLineHeightCharacters("th").empty());
+    EXPECT_TRUE(gfx::excessiveLineHeightCharacters("de").empty());
 }
 
 TEST(FontTest, BoldTextMakesPreferredFontsBolder) {
