@@ -53,12 +53,13 @@ PVActivityTodayWidgetView::PVActivityTodayWidgetView(const gfx::Rect& frame,
 void PVActivityTodayWidgetView::didCreate() {
     ui::View::didCreate();
     setBackgroundColor(gfx::Color::clear());
+    setContentMode(ui::ViewContentMode::Redraw);
     for (int ring = 0; ring < 3; ++ring) {
         titles_[ring] = std::make_shared<ui::Label>();
-        titles_[ring]->setFont(pv_titleLabelFontScaledBy(0.9));
+        titles_[ring]->setFont(gfx::Font::systemFont(13, gfx::FontWeight::Semibold));
         titles_[ring]->setTextColor(colorsOf(ring).nonGradientTextColor);
         values_[ring] = std::make_shared<ui::Label>();
-        values_[ring]->setFont(gfx::Font::systemFont(19, gfx::FontWeight::Medium));
+        values_[ring]->setFont(gfx::Font::systemFont(17, gfx::FontWeight::Medium));
         values_[ring]->setTextColor(colorsOf(ring).nonGradientTextColor);
         addSubview(titles_[ring]);
         addSubview(values_[ring]);
@@ -132,7 +133,7 @@ void PVActivityTodayWidgetView::updateTexts() {
 
 gfx::Rect PVActivityTodayWidgetView::ringsRect() const {
     const gfx::Rect b = bounds();
-    const double side = std::max(0.0, b.height() - 20);
+    const double side = std::max(0.0, std::min(b.height() - 20, b.width() / 2 - 24));
     const bool ltr =
         effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::LeftToRight;
     return {ltr ? 12 : b.width() - 12 - side, 10, side, side};
@@ -140,6 +141,7 @@ gfx::Rect PVActivityTodayWidgetView::ringsRect() const {
 
 void PVActivityTodayWidgetView::layoutSubviews() {
     ui::View::layoutSubviews();
+    setNeedsDisplay();
     const gfx::Rect rings = ringsRect();
     const gfx::Rect b = bounds();
     const bool ltr =
@@ -174,14 +176,14 @@ void PVActivityTodayWidgetView::draw(gfx::Context& context, const gfx::Rect& dir
         style.lineWidth = kRingWidth;
         style.lineCap = gfx::LineCap::Round;
         gfx::Path track;
-        track.addArc(center, radius, 0, 2 * std::numbers::pi, false);
+        track.addArc(center, radius, 0, 2 * std::numbers::pi, true);
         context.setStrokeColor(colors.gradientDarkColor.withAlpha(0.3));
         context.strokePath(track, style);
         const double fraction = std::min(fractions[ring], 1.0);
         if (fraction <= 0)
             continue;
         gfx::Path arc;
-        arc.addArc(center, radius, kTop, kTop + 2 * std::numbers::pi * fraction, false);
+        arc.addArc(center, radius, kTop, kTop + 2 * std::numbers::pi * fraction, true);
         context.setStrokeColor(colors.gradientLightColor);
         context.strokePath(arc, style);
     }

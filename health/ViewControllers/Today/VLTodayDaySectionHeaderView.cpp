@@ -28,6 +28,8 @@ void VLTodayDaySectionHeaderView::didCreate() {
     setBackgroundView(VLVisualEffectView::ultraLightTintView());
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setNumberOfLines(0);
+    // The tint behind is light in both appearances.
+    titleLabel_->setTextColor(gfx::Color::fromWhite(0.1));
     titleLabel_->setTextAlignment(ui::TextAlignment::Natural);
     titleLabel_->setHyphenationFactor(0.45);
     titleLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
