@@ -39,14 +39,6 @@ class VLCurrentValueTVCDemoFakePrimaryValueSource : public VLDashboardCellPrimar
     // The value in the value font, then the unit (after one space) in the unit font.
     base::AttributedString mostRecentValueWithValueFont(const gfx::Font& valueFont,
                                                         const gfx::Font& unitFont) override;
-    std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate()
-        const override {
-        return delegate_.lock();
-    }
-    void setPrimaryValueSourceDelegate(
-        const std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate>& delegate) override {
-        delegate_ = delegate;
-    }
     healthui::PVDisplayTypePtr displayType() const override { return displayType_; }
     void setDisplayType(healthui::PVDisplayTypePtr type) { displayType_ = std::move(type); }
     healthui::PVDisplayCategoryPtr displayCategory() const override { return displayCategory_; }
@@ -65,7 +57,6 @@ class VLCurrentValueTVCDemoFakePrimaryValueSource : public VLDashboardCellPrimar
     healthui::PVDisplayTypePtr displayType_;
     healthui::PVDisplayCategoryPtr displayCategory_;
     std::string contextualText_;
-    std::weak_ptr<VLDashboardCellPrimaryValueSourceDelegate> delegate_;
 };
 
 class VLCurrentValueTVCDemoViewController : public healthui::PVTableViewController {

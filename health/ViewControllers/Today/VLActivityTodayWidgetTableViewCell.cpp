@@ -83,20 +83,19 @@ void VLActivityTodayWidgetTableViewCell::didCreate() {
     card_->addSubview(widget_);
 }
 
-health::PVUnit VLActivityTodayWidgetTableViewCell::activeEnergyUnit() const {
-    const auto type = profile_->displayTypeController()->displayTypeWithIdentifier(8);
-    if (type)
+health::PVUnit VLActivityTodayWidgetTableViewCell::unitOfDisplayType(int64_t identifier) const {
+    if (const auto type = profile_->displayTypeController()->displayTypeWithIdentifier(identifier))
         if (auto unit = profile_->unitController()->unitForDisplayType(*type))
             return *unit;
     return health::PVUnit::unitFromString("kcal");
 }
 
+health::PVUnit VLActivityTodayWidgetTableViewCell::activeEnergyUnit() const {
+    return unitOfDisplayType(8);
+}
+
 health::PVUnit VLActivityTodayWidgetTableViewCell::basalEnergyUnit() const {
-    const auto type = profile_->displayTypeController()->displayTypeWithIdentifier(61);
-    if (type)
-        if (auto unit = profile_->unitController()->unitForDisplayType(*type))
-            return *unit;
-    return health::PVUnit::unitFromString("kcal");
+    return unitOfDisplayType(61);
 }
 
 void VLActivityTodayWidgetTableViewCell::setActivitySummary(health::PVActivitySummaryPtr summary,

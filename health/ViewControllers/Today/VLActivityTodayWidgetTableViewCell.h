@@ -63,6 +63,8 @@ class VLActivityTodayWidgetTableViewCell
     void updateDateLabel();
     void updateActivitySummaryAnimated(bool animated);
     void setIsWheelchairUser(bool wheelchairUser);
+    // The unit the user chose for an energy display type (kcal without one).
+    health::PVUnit unitOfDisplayType(int64_t identifier) const;
     health::PVUnit activeEnergyUnit() const;
     health::PVUnit basalEnergyUnit() const;
 

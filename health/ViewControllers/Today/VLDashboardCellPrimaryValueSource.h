@@ -29,12 +29,19 @@ class VLDashboardCellPrimaryValueSource {
     // when nothing is loaded.
     virtual base::AttributedString mostRecentValueWithValueFont(const gfx::Font& valueFont,
                                                                 const gfx::Font& unitFont) = 0;
-    virtual std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate()
-        const = 0;
-    virtual void setPrimaryValueSourceDelegate(
-        const std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate>& delegate) = 0;
+    // Held weakly.
+    std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate() const {
+        return primaryValueSourceDelegate_.lock();
+    }
+    void setPrimaryValueSourceDelegate(
+        const std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate>& delegate) {
+        primaryValueSourceDelegate_ = delegate;
+    }
     virtual healthui::PVDisplayTypePtr displayType() const = 0;
     virtual healthui::PVDisplayCategoryPtr displayCategory() const = 0;
     virtual std::optional<std::string> primaryValueContextualText() = 0;
     virtual std::optional<base::Date> lastUpdated() const = 0;
+
+  private:
+    std::weak_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate_;
 };

@@ -31,14 +31,6 @@ class VLDashboardSummaryItem : public VLDashboardCellPrimaryValueSource {
     // VLDashboardCellPrimaryValueSource:
     base::AttributedString mostRecentValueWithValueFont(const gfx::Font& valueFont,
                                                         const gfx::Font& unitFont) override;
-    std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate()
-        const override {
-        return delegate_.lock();
-    }
-    void setPrimaryValueSourceDelegate(
-        const std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate>& delegate) override {
-        delegate_ = delegate;
-    }
     healthui::PVDisplayTypePtr displayType() const override { return displayType_; }
     healthui::PVDisplayCategoryPtr displayCategory() const override { return displayCategory_; }
     std::optional<std::string> primaryValueContextualText() override;
@@ -54,5 +46,4 @@ class VLDashboardSummaryItem : public VLDashboardCellPrimaryValueSource {
     healthui::PVDisplayCategoryPtr displayCategory_;
     std::optional<base::Date> lastUpdated_;
     VLDataProviderValuePtr value_;
-    std::weak_ptr<VLDashboardCellPrimaryValueSourceDelegate> delegate_;
 };

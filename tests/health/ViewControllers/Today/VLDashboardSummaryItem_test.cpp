@@ -98,14 +98,6 @@ class FixedSource : public VLDashboardCellPrimaryValueSource {
                                                         const gfx::Font&) override {
         return base::AttributedString(value_, {{"font", base::AttributeValue(valueFont)}});
     }
-    std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate> primaryValueSourceDelegate()
-        const override {
-        return delegate_.lock();
-    }
-    void setPrimaryValueSourceDelegate(
-        const std::shared_ptr<VLDashboardCellPrimaryValueSourceDelegate>& delegate) override {
-        delegate_ = delegate;
-    }
     healthui::PVDisplayTypePtr displayType() const override { return type_; }
     healthui::PVDisplayCategoryPtr displayCategory() const override { return nullptr; }
     std::optional<std::string> primaryValueContextualText() override { return "Today, 9:41 AM"; }
@@ -114,7 +106,6 @@ class FixedSource : public VLDashboardCellPrimaryValueSource {
   private:
     healthui::PVDisplayTypePtr type_;
     std::string value_;
-    std::weak_ptr<VLDashboardCellPrimaryValueSourceDelegate> delegate_;
 };
 
 TEST_F(SummaryItemTest, CurrentValueCellFitsTitleAndValue) {
