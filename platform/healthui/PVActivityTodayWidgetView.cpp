@@ -25,15 +25,6 @@ const PVMetricColors& colorsOf(int ring) {
     return colors[ring];
 }
 
-double fractionOf(const std::optional<health::PVQuantity>& value,
-                  const std::optional<health::PVQuantity>& goal,
-                  const health::PVUnit& unit) {
-    if (!value || !goal || !value->isCompatibleWithUnit(unit) || !goal->isCompatibleWithUnit(unit))
-        return 0;
-    const double target = goal->doubleValueForUnit(unit);
-    return target > 0 ? std::max(0.0, value->doubleValueForUnit(unit) / target) : 0;
-}
-
 std::string numberText(const std::optional<health::PVQuantity>& quantity,
                        const health::PVUnit& unit) {
     if (!quantity || !quantity->isCompatibleWithUnit(unit))
@@ -89,22 +80,15 @@ void PVActivityTodayWidgetView::setIsWheelchairUser(bool wheelchairUser) {
 }
 
 double PVActivityTodayWidgetView::moveFraction() const {
-    return summary_ ? fractionOf(summary_->activeEnergyBurned(), summary_->activeEnergyBurnedGoal(),
-                                 activeEnergyUnit_)
-                    : 0;
+    return summary_ ? summary_->_activeEnergyCompletionPercentage() : 0;
 }
 
 double PVActivityTodayWidgetView::exerciseFraction() const {
-    return summary_
-               ? fractionOf(summary_->quenvarExerciseTime(), summary_->quenvarExerciseTimeGoal(),
-                            health::PVUnit::unitFromString("min"))
-               : 0;
+    return summary_ ? summary_->_exerciseTimeCompletionPercentage() : 0;
 }
 
 double PVActivityTodayWidgetView::standFraction() const {
-    return summary_ ? fractionOf(summary_->quenvarStandHours(), summary_->quenvarStandHoursGoal(),
-                                 health::PVUnit::unitFromString("count"))
-                    : 0;
+    return summary_ ? summary_->_standHoursCompletionPercentage() : 0;
 }
 
 void PVActivityTodayWidgetView::updateTexts() {

@@ -10,6 +10,7 @@
 
 #include "../../Providers/ProviderTestSupport.h"
 #include "ViewControllers/Today/VLTodayDayNoContentView.h"
+#include "ViewControllers/Today/VLTodayDaySectionHeaderView.h"
 #include "base/Make.h"
 #include "health/PVActivitySummary.h"
 #include "health/PVCorrelation.h"
@@ -246,6 +247,25 @@ TEST_F(TodayDayListTest, CloudRestoreShowsProgressUntilTheStatusChanges) {
     EXPECT_EQ(view->progressView(), nullptr);
     EXPECT_EQ(view->titleLabel()->text(), "No Data for Today");
     EXPECT_FALSE(view->explanationLabel()->isHidden());
+}
+
+// A long title wraps at the table's width and the header grows with it.
+TEST(TodayDaySectionHeader, LongTitlesWrapAtTheWidth) {
+    auto header = base::make<VLTodayDaySectionHeaderView>("SectionHeader");
+    header->setTitle("Fitness");
+    const double oneLine = header->heightThatFits(390);
+    header->setTitle("Fortpflanzungsgesundheit und Körpermaßdokumentationsübersichten");
+    const double wrapped = header->heightThatFits(390);
+    EXPECT_GT(wrapped, oneLine);
+    header->setFrame({0, 0, 390, wrapped});
+    header->layoutIfNeeded();
+    const gfx::Rect title = header->titleLabel()->frame();
+    EXPECT_DOUBLE_EQ(title.minX(), 8);
+    EXPECT_LE(title.maxX(), 390 - 8);
+    // First baseline 27 below the top, last baseline 10 above the bottom.
+    EXPECT_NEAR(title.minY() + header->titleLabel()->firstBaselineOffsetFromTop(), 27, 0.5);
+    EXPECT_NEAR(wrapped - (title.maxY() - header->titleLabel()->lastBaselineOffsetFromBottom()), 10,
+                1);
 }
 
 }  // namespace
