@@ -1,5 +1,6 @@
 #include "VLViewDemoTableViewController.h"
 
+#include "VLCurrentValueTVCDemoViewController.h"
 #include "base/Make.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/lists/TableView.h"
@@ -17,7 +18,10 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
 
 std::map<std::string, VLViewDemoTableViewController::DemoFactory>&
 VLViewDemoTableViewController::demoScreens() {
-    static std::map<std::string, DemoFactory> screens;
+    static std::map<std::string, DemoFactory> screens = {
+        {"VLCurrentValueTableViewCell", [](const std::shared_ptr<VLProfile>& profile) {
+             return base::make<VLCurrentValueTVCDemoViewController>(profile);
+         }}};
     return screens;
 }
 

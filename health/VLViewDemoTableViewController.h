@@ -1,7 +1,7 @@
 #pragma once
 // The view demo's list: one row per demo; a row whose demo screen exists
-// pushes it. The dashboard cells' demo comes with the dashboard cells, so for
-// now no row has a screen and choosing one does nothing.
+// pushes it (the current-value card's does; choosing a row without one does
+// nothing).
 
 #include <functional>
 #include <map>

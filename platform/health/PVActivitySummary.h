@@ -3,11 +3,13 @@
 // exercise minutes and stand hours, each with its goal, and the day as
 // Gregorian date components. Shared; subclasses answer other date components.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/Calendar.h"
+#include "base/Date.h"
 #include "base/DateComponents.h"
 #include "health/PVQuantity.h"
 
@@ -63,6 +65,13 @@ class PVActivitySummary {
     double _exerciseTimeCompletionPercentage() const;
     double _standHoursCompletionPercentage() const;
 
+    // When the store saved the summary (its latest save); none before saving.
+    const std::optional<base::Date>& creationDate() const { return creationDate_; }
+    void _setCreationDate(std::optional<base::Date> date) { creationDate_ = date; }
+    // Whether the user uses a wheelchair: 1 no, 2 yes (the stand ring then counts rolls).
+    int64_t wheelchairUse() const { return wheelchairUse_; }
+    void _setWheelchairUse(int64_t value) { wheelchairUse_ = value; }
+
     // "<PVActivitySummary 2024-03-31: move 410/500 kcal, exercise 32/30 min, stand 9/12>".
     virtual std::string description() const;
 
@@ -70,6 +79,8 @@ class PVActivitySummary {
     std::optional<base::DateComponents> gregorianDateComponents_;
     std::optional<PVQuantity> activeEnergyBurned_, activeEnergyBurnedGoal_, exerciseTime_,
         exerciseTimeGoal_, standHours_, standHoursGoal_;
+    std::optional<base::Date> creationDate_;
+    int64_t wheelchairUse_ = 1;
 };
 
 using PVActivitySummaryPtr = std::shared_ptr<PVActivitySummary>;

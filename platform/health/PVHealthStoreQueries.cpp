@@ -230,11 +230,12 @@ base::Result<std::vector<PVActivitySummaryPtr>> PVHealthStore::_activitySummarie
     if (predicate)
         compiled = predicate->compile(PVPredicate::Table::ActivitySummaries);
     auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
-        TRY_ASSIGN(statement,
-                   db.prepare("SELECT a.day_index, a.active_energy, a.active_energy_goal, "
-                              "a.exercise_time, a.exercise_time_goal, a.stand_hours, "
-                              "a.stand_hours_goal FROM activity_summaries a WHERE (" +
-                              compiled.sql + ") ORDER BY a.day_index"));
+        TRY_ASSIGN(
+            statement,
+            db.prepare("SELECT a.day_index, a.active_energy, a.active_energy_goal, "
+                       "a.exercise_time, a.exercise_time_goal, a.stand_hours, "
+                       "a.stand_hours_goal, a.modification_date FROM activity_summaries a WHERE (" +
+                       compiled.sql + ") ORDER BY a.day_index"));
         compiled.bindTo(*statement, 1);
         return eachRow(*statement, [&](HealthStatement& row) {
             auto summary = std::make_shared<PVActivitySummary>();
@@ -246,6 +247,7 @@ base::Result<std::vector<PVActivitySummaryPtr>> PVHealthStore::_activitySummarie
             summary->setQuenvarExerciseTimeGoal(quantityAt(row, 4, "min"));
             summary->setQuenvarStandHours(quantityAt(row, 5, "count"));
             summary->setQuenvarStandHoursGoal(quantityAt(row, 6, "count"));
+            summary->_setCreationDate(base::Date(row.doubleAt(7)));
             summaries.push_back(std::move(summary));
         });
     });

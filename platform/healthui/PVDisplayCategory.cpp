@@ -1,9 +1,15 @@
 #include "healthui/PVDisplayCategory.h"
 
+#include <algorithm>
+
 #include "base/StringFormat.h"
+#include "gfx/Gradient.h"
+#include "gfx/ImageContext.h"
+#include "gfx/Path.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVSolidFillStyle.h"
+#include "ui/views/Screen.h"
 
 namespace healthui {
 
@@ -30,6 +36,26 @@ const std::vector<int64_t>& PVDisplayCategory::topLevelCategoryIdentifiers() {
 std::string PVDisplayCategory::description() const {
     return base::format("PVDisplayCategory(%lld, %@)", static_cast<long long>(categoryID_),
                         categoryName_);
+}
+
+std::shared_ptr<gfx::Image> PVDisplayCategory::roundedCornerGradientWithHeight(
+    double height) const {
+    constexpr double kRadius = 10;
+    constexpr double kWidth = 2 * kRadius + 4;
+    height = std::max(height, 2 * kRadius);
+    const gfx::Color top = color_.resolved(false);
+    const auto darker = [&](double f) {
+        return gfx::Color(top.redComponent() * f, top.greenComponent() * f, top.blueComponent() * f,
+                          1);
+    };
+    const auto screen = ui::Screen::main();
+    const double scale = screen ? screen->scale() : 1.0;
+    auto image = gfx::ImageContext::render({kWidth, height}, scale, false, [&](gfx::Context& c) {
+        c.clip(gfx::Path::roundedRect({0, 0, kWidth, height}, kRadius));
+        c.drawLinearGradient(gfx::Gradient({darker(0.78), darker(0.56)}, {0, 1}), {0, 0},
+                             {0, height});
+    });
+    return image->stretchable(kRadius + 1, kRadius + 1);
 }
 
 }  // namespace healthui

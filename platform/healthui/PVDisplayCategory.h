@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/Color.h"
+#include "gfx/Image.h"
 #include "healthui/PVFillStyle.h"
 
 namespace healthui {
@@ -34,6 +35,10 @@ class PVDisplayCategory {
     gfx::Color seriesColor() const { return color_; }
     // The paint of the category's bars.
     const std::shared_ptr<const PVFillStyle>& fillStyle() const { return fillStyle_; }
+
+    // The card behind a value of the category: a rounded rectangle h points
+    // high, its colour darkening downwards, stretchable to any width.
+    std::shared_ptr<gfx::Image> roundedCornerGradientWithHeight(double height) const;
 
     // The categories shown as tiles, in order.
     static const std::vector<int64_t>& topLevelCategoryIdentifiers();

@@ -1,6 +1,7 @@
 #include "healthui/PVDisplayType.h"
 
 #include "base/StringFormat.h"
+#include "health/PVDataTypeCodes.h"
 #include "health/PVQuery.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayCategoryController.h"
@@ -186,6 +187,10 @@ gfx::Color PVDisplayType::colorWithDisplayCategoryController(
 std::string PVDisplayType::description() const {
     return base::format("PVDisplayType(%lld, %@)", static_cast<long long>(record_.identifier),
                         record_.objectType ? record_.objectType->identifier() : std::string("-"));
+}
+
+bool PVDisplayType::isActivitySummary() const {
+    return record_.objectType && record_.objectType->code() == health::PVDataTypeActivitySummary;
 }
 
 }  // namespace healthui

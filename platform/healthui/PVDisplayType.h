@@ -130,6 +130,11 @@ class PVDisplayType {
     std::string labelDisplayName() const { return displayName(); }
     std::vector<std::string> keywords() const;
     const std::string& iconName() const { return record_.iconName; }
+    // Whether this is the display type of the day's activity rings.
+    bool isActivitySummary() const;
+    // The glyph of the type on value cards; none in this catalogue (cards give
+    // it no room then).
+    virtual std::shared_ptr<gfx::Image> displayTypeIcon() const { return nullptr; }
     // The image beside the unit of a value; none in this catalogue.
     virtual std::shared_ptr<gfx::Image> unitIcon() const { return nullptr; }
 

@@ -6,6 +6,7 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
+#include "health/PVDataTypeCodes.h"
 #include "healthui/PVDisplayCatalogue.h"
 
 namespace healthui {
@@ -56,6 +57,15 @@ PVDisplayTypePtr PVDisplayTypeController::displayTypeForObjectType(
 PVDisplayTypePtr PVDisplayTypeController::displayTypeForObjectType(
     const health::PVObjectTypePtr& type) const {
     return type ? displayTypeForObjectType(*type) : nullptr;
+}
+
+PVDisplayTypePtr PVDisplayTypeController::displayTypeForObjectTypeUnifyingBloodPressureTypes(
+    const health::PVObjectTypePtr& type) const {
+    if (type && (type->code() == health::PVDataTypeBloodPressureSystolic ||
+                 type->code() == health::PVDataTypeBloodPressureDiastolic))
+        return displayTypeForObjectType(
+            health::PVObjectType::dataTypeWithCode(health::PVDataTypeBloodPressureCorrelation));
+    return displayTypeForObjectType(type);
 }
 
 std::vector<PVDisplayTypePtr> PVDisplayTypeController::displayTypesForCategoryIdentifier(

@@ -33,6 +33,10 @@ class PVDisplayTypeController : public std::enable_shared_from_this<PVDisplayTyp
     PVDisplayTypePtr displayTypeWithIdentifier(std::optional<int64_t> identifier) const;
     PVDisplayTypePtr displayTypeForObjectType(const health::PVObjectType& type) const;
     PVDisplayTypePtr displayTypeForObjectType(const health::PVObjectTypePtr& type) const;
+    // As displayTypeForObjectType, but the systolic and diastolic types answer
+    // the one blood-pressure display type (that of the correlation).
+    PVDisplayTypePtr displayTypeForObjectTypeUnifyingBloodPressureTypes(
+        const health::PVObjectTypePtr& type) const;
     std::vector<PVDisplayTypePtr> displayTypesForCategoryIdentifier(int64_t categoryID) const;
     const std::vector<PVDisplayTypePtr>& allDisplayTypes() const;
 

@@ -4,6 +4,7 @@
 #include "VLTabBarIcons.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Today/VLTodayDayViewController.h"
+#include "base/Date.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
@@ -19,7 +20,7 @@ void VLTodayViewController::didCreate() {
     const std::string title = base::localizedString("TODAY", "Tivoran-Localizable", "");
     setTitle(title);
     setTabBarItem(std::make_shared<ui::TabBarItem>(title, VLTabBarIconNamed("today"), 0));
-    auto day = base::make<VLTodayDayViewController>(profile_);
+    auto day = base::make<VLTodayDayViewController>(profile_, base::Date::now());
     navigation_ = healthui::PVNavigationController::largeTitlesNavigationController(day);
     addChildViewController(navigation_);
     navigation_->didMoveToParentViewController(shared_from_this());

@@ -1,8 +1,7 @@
 #pragma once
 // The Today tab's root: a container that keeps its own navigation stack
-// (with large titles and the shared profile button) inside the tab. For now
-// its one screen says that there is nothing for today yet; the dashboard
-// comes with the Today day list.
+// (with large titles and the shared profile button) inside the tab. Its one
+// screen is today's day list.
 
 #include <memory>
 #include <string>

@@ -140,6 +140,13 @@ void Label::setLineBreakMode(LineBreakMode mode) {
     contentDidChange();
 }
 
+void Label::setHyphenationFactor(double factor) {
+    if (factor == hyphenationFactor_)
+        return;
+    hyphenationFactor_ = factor;
+    contentDidChange();
+}
+
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
     if (adjusts == adjustsFontSize_)
         return;
@@ -221,6 +228,7 @@ gfx::TextLayoutOptions Label::layoutOptions(double width, double height, bool sh
     o.numberOfLines = numberOfLines_;
     o.paragraph.alignment = effectiveTextAlignment();
     o.paragraph.lineBreakMode = lineBreakMode_;
+    o.paragraph.hyphenationFactor = hyphenationFactor_;
     if (shrink && adjustsFontSize_) {
         o.minimumScaleFactor = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : kSmallestScale;
         if (o.minimumScaleFactor >= 1)

@@ -70,6 +70,10 @@ class Label : public View {
     void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(LineBreakMode mode);
+    // How readily words broken at a line end are hyphenated: 0 (the default)
+    // never, above 0 wherever the text's language allows it.
+    double hyphenationFactor() const { return hyphenationFactor_; }
+    void setHyphenationFactor(double factor);
 
     // Shrink-to-fit: the font shrinks (not below minimumScaleFactor of its size;
     // as far as it takes when 0) until the text fits the width.
@@ -140,6 +144,7 @@ class Label : public View {
     TextAlignment alignment_ = TextAlignment::Natural;
     int numberOfLines_ = 1;
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+    double hyphenationFactor_ = 0;
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0;
     bool highlighted_ = false;
