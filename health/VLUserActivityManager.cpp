@@ -15,18 +15,20 @@
 
 // One level of a remembered path: its responder, its merged change
 // dictionary, the transition that led on and one child per next responder
-// visited since the level last changed (held weakly by responder).
+// visited since the level last changed (held weakly by responder). Responders
+// are screens that report to the manager through the profile, so the nodes
+// hold them weakly.
 class VLUserActivityManager::Node {
   public:
     explicit Node(std::shared_ptr<VLUserActivityResponder> responder)
         : responder_(std::move(responder)), responderActivity_(base::Value::dictionary()) {}
 
-    const std::shared_ptr<VLUserActivityResponder>& responder() const { return responder_; }
+    std::shared_ptr<VLUserActivityResponder> responder() const { return responder_.lock(); }
 
     std::shared_ptr<Node> changeActivity(const std::shared_ptr<Node>& self,
                                          const std::shared_ptr<VLUserActivityResponder>& responder,
                                          const std::optional<base::Value>& dictionary) {
-        if (responder == responder_) {
+        if (responder == responder_.lock()) {
             if (dictionary && dictionary->isDictionary()) {
                 for (const auto& [key, value] : dictionary->asDictionary())
                     responderActivity_.set(key, value);
@@ -42,7 +44,7 @@ class VLUserActivityManager::Node {
         const std::shared_ptr<VLUserActivityResponder>& responder,
         const std::shared_ptr<VLUserActivityResponder>& newResponder,
         const base::Value& dictionary) {
-        if (responder == responder_) {
+        if (responder == responder_.lock()) {
             auto child = childFor(newResponder);
             if (!child) {
                 child = std::make_shared<Node>(newResponder);
@@ -76,19 +78,20 @@ class VLUserActivityManager::Node {
     }
     std::shared_ptr<Node> nextNode() const {
         const_cast<Node*>(this)->pruneTable();
-        return nextResponder_ ? childFor(nextResponder_) : nullptr;
+        auto nextResponder = nextResponder_.lock();
+        return nextResponder ? childFor(nextResponder) : nullptr;
     }
     void pruneTable() {
         std::erase_if(responderTable_, [](const auto& entry) { return entry.first.expired(); });
     }
     void removeChildBreadcrumbs() {
         responderTable_.clear();
-        nextResponder_ = nullptr;
+        nextResponder_.reset();
         nextResponderActivity_ = base::Value::dictionary();
     }
 
-    std::shared_ptr<VLUserActivityResponder> responder_;
-    std::shared_ptr<VLUserActivityResponder> nextResponder_;
+    std::weak_ptr<VLUserActivityResponder> responder_;
+    std::weak_ptr<VLUserActivityResponder> nextResponder_;
     base::Value responderActivity_;
     base::Value nextResponderActivity_ = base::Value::dictionary();
     std::vector<std::pair<std::weak_ptr<VLUserActivityResponder>, std::shared_ptr<Node>>>
@@ -223,7 +226,7 @@ void VLUserActivityManager::restoreFromUserActivity(const ui::UserActivity& acti
 }
 
 void VLUserActivityManager::resetActivities() {
-    auto responder = std::dynamic_pointer_cast<VLUserActivityResponder>(root_);
+    auto responder = std::dynamic_pointer_cast<VLUserActivityResponder>(root_.lock());
     topNode_ = responder ? std::make_shared<Node>(responder) : nullptr;
     currentNode_ = topNode_;
     indexedActivities_.clear();
@@ -237,11 +240,12 @@ void VLUserActivityManager::setCurrentNodeToResponder(
 }
 
 void VLUserActivityManager::restoreFromActivityChain(const base::Value& chain) {
-    if (!root_ || !chain.isArray())
+    auto root = root_.lock();
+    if (!root || !chain.isArray())
         return;
     resetActivities();
     std::shared_ptr<VLUserActivityResponder> responder =
-        std::dynamic_pointer_cast<VLUserActivityResponder>(root_);
+        std::dynamic_pointer_cast<VLUserActivityResponder>(root);
     const auto& elements = chain.asArray();
     for (size_t i = 0; i < elements.size(); ++i) {
         const base::Value& element = elements[i];

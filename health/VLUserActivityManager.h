@@ -51,7 +51,8 @@ class VLUserActivityManager {
     VLUserActivityManager(const VLUserActivityManager&) = delete;
     VLUserActivityManager& operator=(const VLUserActivityManager&) = delete;
 
-    const std::shared_ptr<ui::ViewController>& rootViewController() const { return root_; }
+    // Weak: the window owns the root, and the root reaches this manager.
+    std::shared_ptr<ui::ViewController> rootViewController() const { return root_.lock(); }
     void setRootViewController(const std::shared_ptr<ui::ViewController>& rootViewController);
 
     void changeActivityForResponder(const std::shared_ptr<VLUserActivityResponder>& responder,
@@ -92,7 +93,7 @@ class VLUserActivityManager {
     void setCurrentNodeToResponder(const std::shared_ptr<VLUserActivityResponder>& responder);
     void restoreFromActivityChain(const base::Value& chain);
 
-    std::shared_ptr<ui::ViewController> root_;
+    std::weak_ptr<ui::ViewController> root_;
     std::shared_ptr<Node> topNode_;
     std::shared_ptr<Node> currentNode_;
     std::map<std::string, std::shared_ptr<ui::UserActivity>> indexedActivities_;

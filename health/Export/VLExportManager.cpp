@@ -338,6 +338,9 @@ void VLExportManager::runExport(const std::shared_ptr<Run>& run) {
         std::lock_guard lock(run->mutex);
         run->ended = true;
     }
+    // A stopped query's read may still be running on the store's queue: the
+    // run ends after it, so no work of the run outlives its completion.
+    services_.healthStore->queue()->sync([] {});
     const bool failed = exportFailed_.load();
     if (failed) {
         removeExportFiles();

@@ -2,7 +2,8 @@
 // whose files cannot be made (the no-data alert, idle at once), a run that
 // succeeds (the share sheet without the excluded activities, clean-up when it
 // completes), and a run whose preparing alert went away meanwhile (it still
-// ends, with its background task). Also the tab switches it records.
+// ends, with its background task). Also the tab switches it records, and
+// that the breadcrumbs keep no screen alive.
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,19 @@ TEST_F(ExportFlowTest, TabSwitchesAreRecordedWithTheTabsRootAsNextResponder) {
     EXPECT_EQ(tabs->selectedIndex(), 0u);
     EXPECT_EQ(tabs->restorationIdentifier(),
               std::optional<std::string>(VLUserActivityRestorationIdentifier));
+}
+
+TEST_F(ExportFlowTest, TheTabsAreFreedWhenTheWindowLetsGoThoughTheProfileLives) {
+    makeTabs();
+    tabs->tabBarDidTapItemAtIndex(1);
+    std::weak_ptr<VLTabBarController> weakTabs = tabs;
+    std::weak_ptr<ui::ViewController> weakTab = tabs->viewControllers()[1];
+    tabs.reset();
+    window.reset();
+    settle();
+    EXPECT_TRUE(weakTabs.expired()) << "the breadcrumbs must not keep the root alive";
+    EXPECT_TRUE(weakTab.expired());
+    EXPECT_FALSE(profile->userActivityManager()->rootViewController());
 }
 
 }  // namespace

@@ -173,7 +173,8 @@ class SlideInAnimator : public ViewControllerAnimatedTransitioning {
                 });
         }
     }
-    ContextTransitioningPtr lastContext;
+    // Weak: the context holds this animator while the transition runs.
+    std::weak_ptr<ViewControllerContextTransitioning> lastContext;
 };
 
 class Transitioning : public ViewControllerTransitioningDelegate {
@@ -207,7 +208,7 @@ TEST_F(TransitionsTest, ACustomAnimatorPresentsInTheContextItIsGiven) {
     bool completed = false;
     root->presentViewController(presented, true, [&] { completed = true; });
 
-    auto context = transitioning->animator->lastContext;
+    auto context = transitioning->animator->lastContext.lock();
     ASSERT_TRUE(context);
     EXPECT_EQ(context->viewControllerForKey(TransitionContextViewControllerKey::From), root);
     EXPECT_EQ(context->viewControllerForKey(TransitionContextViewControllerKey::To), presented);
@@ -237,8 +238,10 @@ TEST_F(TransitionsTest, APercentDrivenPresentationScrubsAndCancelsOrFinishes) {
     transitioning->interaction = std::make_shared<PercentDrivenInteractiveTransition>();
     bool completed = false;
     root->presentViewController(presented, true, [&] { completed = true; });
-    ASSERT_TRUE(transitioning->animator->lastContext);
-    EXPECT_TRUE(transitioning->animator->lastContext->isInteractive());
+    auto context = transitioning->animator->lastContext.lock();
+    ASSERT_TRUE(context);
+    EXPECT_TRUE(context->isInteractive());
+    context.reset();
     EXPECT_EQ(transitioning->interaction->duration(), 0.4);
     transitioning->interaction->updateInteractiveTransition(0.5);
     advance(1);

@@ -45,11 +45,19 @@ TEST(WindowMode, OpensRendersAndTakesATap) {
 
     testing_support::TempDir dir;
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // No leak check in the windowed child: the window system's libraries keep
+    // their D-Bus connection and caches to the end on purpose, and some are
+    // unloaded before the check, so no suppression can name them. The same
+    // host code is leak-checked headless everywhere else.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::string childSanitizer = std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                                 (sanitizer && *sanitizer ? ":" : "") + "detect_leaks=0";
     testing_support::ChildProcess child(
         *xvfb,
         {"-a", "-s", "-screen 0 1280x1024x24", self, "--gtest_filter=WindowModeChild.*",
          "--gtest_also_run_disabled_tests"},
-        {.environment = {std::string(kChildDirectory) + "=" + dir.str(), "SDL_AUDIODRIVER=dummy"},
+        {.environment = {std::string(kChildDirectory) + "=" + dir.str(), "SDL_AUDIODRIVER=dummy",
+                         childSanitizer},
          .without = {"DISPLAY"}});
     ASSERT_TRUE(child.started()) << child.errors();
     EXPECT_EQ(child.wait(), 0) << "the child under xvfb-run failed";
