@@ -5,6 +5,7 @@
 // stands behind.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

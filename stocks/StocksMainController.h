@@ -8,6 +8,7 @@
 // home-indicator area; answers orientation questions and presents the
 // app's dialogs.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

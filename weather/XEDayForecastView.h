@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ui/views/View.h"
 #include "weather/City.h"

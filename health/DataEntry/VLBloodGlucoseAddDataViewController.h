@@ -3,6 +3,8 @@
 // time is saved with the sample unless it is the unspecified one.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataManualEntrySpinner.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"

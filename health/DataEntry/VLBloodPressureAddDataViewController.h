@@ -4,6 +4,9 @@
 // on while both are present and neither is impossible.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataViewController.h"
 

@@ -4,6 +4,8 @@
 // end. Add is on from the start; every entry is valid.
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "DataEntry/VLAddDataViewController.h"

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataViewController.h"
 #include "health/PVQuantity.h"

@@ -4,6 +4,9 @@
 // the reasons.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataManualEntrySpinner.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"

@@ -3,6 +3,9 @@
 // date.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataManualEntrySpinner.h"
 #include "DataEntry/VLCategoryAddDataViewController.h"

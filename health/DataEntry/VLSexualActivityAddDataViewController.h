@@ -4,6 +4,8 @@
 // written as metadata unless it is unspecified.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataViewController.h"
 

@@ -3,6 +3,8 @@
 // the index is present and not negative.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DataEntry/VLAddDataViewController.h"
 

@@ -5,6 +5,7 @@
 // the workout is taken back out, so Add again does not store a second one.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

@@ -5,6 +5,7 @@
 // its delegate decides that.
 
 #include <memory>
+#include <string>
 
 #include "gfx/Geometry.h"
 #include "ui/text/TextField.h"

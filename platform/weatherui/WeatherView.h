@@ -4,6 +4,7 @@
 // refresh in updateWeatherDisplayForCity.
 
 #include <memory>
+#include <string>
 
 #include "ui/views/View.h"
 #include "weather/City.h"

@@ -5,6 +5,7 @@
 // changes of the date cache.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ViewControllers/Today/VLDashboardCellPrimaryValueSource.h"
