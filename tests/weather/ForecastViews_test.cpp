@@ -115,7 +115,8 @@ TEST_F(ForecastViews, TemperatureTextsAreKeyedByTheShownValue) {
     EXPECT_EQ(belt->formattedTemperatureForTemperature(std::nullopt), std::nullopt);
 }
 
-TEST(XEHourlyForecastParser, NowThenTheHoursWithTheSunEventsBetween) {
+// The event titles come from the string tables, which the fixture loads.
+TEST_F(ForecastViews, TheParserGivesNowThenTheHoursWithTheSunEventsBetween) {
     std::vector<weather::CityHourlyForecast> hours;
     for (int64_t h = 5; h < 10; ++h)
         hours.push_back({h, (h < 10 ? "0" : "") + std::to_string(h) + ":00",

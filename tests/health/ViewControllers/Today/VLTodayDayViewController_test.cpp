@@ -232,8 +232,16 @@ TEST_F(TodayDayListTest, CloudRestoreShowsProgressUntilTheStatusChanges) {
     base::RunLoop::main().runUntilIdle();
     auto view = list->noContentView();
     ASSERT_NE(view, nullptr);
-    clock_->advance(0.3);
-    ASSERT_TRUE(runUntil([&] { return view->progressView() != nullptr; }));
+    // The store answers on its own queue and the view then waits a moment on
+    // the main queue, so the clock moves on in small steps until it shows.
+    double moved = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (moved < 1) {
+            clock_->advance(0.05);
+            moved += 0.05;
+        }
+        return view->progressView() != nullptr;
+    }));
     EXPECT_EQ(view->titleLabel()->text(), "Restoring Your Data…");
     EXPECT_TRUE(view->explanationLabel()->isHidden());
 
