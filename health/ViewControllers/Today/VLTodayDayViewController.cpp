@@ -157,9 +157,13 @@ void VLTodayDayViewController::loadData() {
     health::executeQuery(store, currentActivitySummaryQuery_);
     health::executeQuery(store, currentLongRunningQuery_);
 
-    load->group->notify(base::DispatchQueue::main(), [weak, load] {
+    // The group keeps its completion until both queries have left it, so the
+    // completion holds the load weakly: a load given up early frees both.
+    std::weak_ptr<Load> weakLoad = load;
+    load->group->notify(base::DispatchQueue::main(), [weak, weakLoad] {
         auto self = weak.lock();
-        if (self && self->isCurrent(load))
+        auto load = weakLoad.lock();
+        if (self && load && self->isCurrent(load))
             self->queriesReturned(load);
     });
 }
