@@ -159,12 +159,7 @@ void View::resizeWithOldSuperviewSize(gfx::Size oldSize, gfx::Size newSize) {
 // --- Layer appearance -------------------------------------------------------------------
 
 void View::setAlpha(double alpha) {
-    if (alpha == alpha_)
-        return;
-    double old = alpha_;
-    alpha_ = alpha;
-    animateProperty(AnimatableProperty::Alpha, old, alpha);
-    invalidateDisplay();
+    setDrawnProperty(alpha_, alpha, AnimatableProperty::Alpha);
 }
 
 void View::setHidden(bool hidden) {
@@ -225,66 +220,31 @@ void View::propagateTintChange() {
 }
 
 void View::setCornerRadius(double radius) {
-    if (radius == cornerRadius_)
-        return;
-    double old = cornerRadius_;
-    cornerRadius_ = radius;
-    animateProperty(AnimatableProperty::CornerRadius, old, radius);
-    invalidateDisplay();
+    setDrawnProperty(cornerRadius_, radius, AnimatableProperty::CornerRadius);
 }
 
 void View::setBorderWidth(double width) {
-    if (width == borderWidth_)
-        return;
-    double old = borderWidth_;
-    borderWidth_ = width;
-    animateProperty(AnimatableProperty::BorderWidth, old, width);
-    invalidateDisplay();
+    setDrawnProperty(borderWidth_, width, AnimatableProperty::BorderWidth);
 }
 
 void View::setBorderColor(const gfx::Color& color) {
-    if (color == borderColor_)
-        return;
-    gfx::Color old = borderColor_;
-    borderColor_ = color;
-    animateProperty(AnimatableProperty::BorderColor, old, color);
-    invalidateDisplay();
+    setDrawnProperty(borderColor_, color, AnimatableProperty::BorderColor);
 }
 
 void View::setShadowColor(const gfx::Color& color) {
-    if (color == shadowColor_)
-        return;
-    gfx::Color old = shadowColor_;
-    shadowColor_ = color;
-    animateProperty(AnimatableProperty::ShadowColor, old, color);
-    invalidateDisplay();
+    setDrawnProperty(shadowColor_, color, AnimatableProperty::ShadowColor);
 }
 
 void View::setShadowOpacity(double opacity) {
-    if (opacity == shadowOpacity_)
-        return;
-    double old = shadowOpacity_;
-    shadowOpacity_ = opacity;
-    animateProperty(AnimatableProperty::ShadowOpacity, old, opacity);
-    invalidateDisplay();
+    setDrawnProperty(shadowOpacity_, opacity, AnimatableProperty::ShadowOpacity);
 }
 
 void View::setShadowOffset(gfx::Size offset) {
-    if (offset == shadowOffset_)
-        return;
-    gfx::Size old = shadowOffset_;
-    shadowOffset_ = offset;
-    animateProperty(AnimatableProperty::ShadowOffset, old, offset);
-    invalidateDisplay();
+    setDrawnProperty(shadowOffset_, offset, AnimatableProperty::ShadowOffset);
 }
 
 void View::setShadowRadius(double radius) {
-    if (radius == shadowRadius_)
-        return;
-    double old = shadowRadius_;
-    shadowRadius_ = radius;
-    animateProperty(AnimatableProperty::ShadowRadius, old, radius);
-    invalidateDisplay();
+    setDrawnProperty(shadowRadius_, radius, AnimatableProperty::ShadowRadius);
 }
 
 void View::setShadowPath(std::optional<gfx::Path> path) {

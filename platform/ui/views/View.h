@@ -631,6 +631,16 @@ class View : public Responder, public TraitEnvironment {
                          const AnimatableValue& from,
                          const AnimatableValue& to);
     const PropertyAnimation* animationFor(AnimatableProperty key) const;
+    // A property that only changes how the view draws: set, animate, redraw.
+    template <typename T>
+    void setDrawnProperty(T& member, const T& value, AnimatableProperty key) {
+        if (value == member)
+            return;
+        const T old = member;
+        member = value;
+        animateProperty(key, old, value);
+        invalidateDisplay();
+    }
     void cancelAnimation(AnimatableProperty key);
 
     // Model values.
