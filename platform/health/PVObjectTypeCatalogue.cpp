@@ -63,13 +63,15 @@ std::string_view PVObjectTypeCatalogue::builtInJSON() {
 }
 
 const PVObjectTypeCatalogue& PVObjectTypeCatalogue::shared() {
-    static const std::shared_ptr<PVObjectTypeCatalogue> catalogue = [] {
+    // Never destroyed: query workers may still ask for types while the
+    // process exits.
+    static const auto* catalogue = [] {
         auto result = fromJSON(builtInJSON());
         BASE_ASSERT(result.ok(), "the built-in type catalogue does not load: {}",
                     result.error().localizedDescription());
-        return *result;
+        return new std::shared_ptr<PVObjectTypeCatalogue>(*result);
     }();
-    return *catalogue;
+    return **catalogue;
 }
 
 base::Result<std::shared_ptr<PVObjectTypeCatalogue>> PVObjectTypeCatalogue::fromJSON(

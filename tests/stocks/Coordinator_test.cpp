@@ -58,6 +58,8 @@ TEST_F(CoordinatorTest, QuoteTimerRestartsWhenTheIntervalChangesAndRearmsAfterIt
     auto stock = StockManager::sharedManager().stocksList()[0];
     stock->setExchange({"Nordvik", true, 0});
     auto& updates = StockUpdateManager::sharedManager();
+    // The launch's own metadata update would otherwise still be running at the end.
+    ASSERT_TRUE(runUntil([&] { return !updates.isLoading(); }));
     // Without a running timer an update starts none.
     controller()->stockUpdateManager(updates, {stock}, StockUpdateFlagBasic);
     EXPECT_FALSE(controller()->stockUpdateTimer());

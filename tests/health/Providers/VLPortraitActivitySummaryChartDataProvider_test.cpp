@@ -401,6 +401,7 @@ TEST_F(ActivityProvider, ANewDayDropsYesterdaysAndTodaysPagesAndKeepsOlderOnes) 
     EXPECT_TRUE(provider().activitySummariesForDateRange(old, 3));
     EXPECT_FALSE(provider().activitySummariesForDateRange(today, 3));
     EXPECT_EQ(provider().pageReads.size(), 3u);
+    hours(today);  // let the reload finish before the store goes
 }
 
 TEST_F(ActivityProvider, OnlyAnEnergyUnitChangeDropsTheSummaries) {
