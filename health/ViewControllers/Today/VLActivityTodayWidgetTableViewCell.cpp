@@ -129,7 +129,7 @@ void VLActivityTodayWidgetTableViewCell::updateDateLabel() {
     const auto current = summary_->dateComponentsForCalendar(base::Calendar::current());
     const auto date =
         current ? base::Calendar::current().dateFromComponents(*current) : std::nullopt;
-    dateLabel_->setText(date ? healthui::PVLocalizedStringForDateAndTemplate(*date, 6).value_or("")
+    dateLabel_->setText(date ? healthui::PVDateFormatterFromTemplate(6)->stringFromDate(*date)
                              : "");
 }
 
