@@ -5,6 +5,7 @@
 // the inset; the background is black unless made transparent.
 
 #include <memory>
+#include <string>
 
 #include "health/PVActivitySummary.h"
 #include "healthui/PVRingGroupController.h"

@@ -5,6 +5,7 @@
 // and not paused, a display link redraws it every frame until all settle.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "healthui/PVRingGroupController.h"

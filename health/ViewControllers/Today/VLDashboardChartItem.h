@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Charts/VLActivitySummaryChartRenderer.h"
 #include "Charts/VLChartRenderer.h"
