@@ -7,13 +7,12 @@
 #include "Charts/VLChartPosition.h"
 #include "Models/Data/VLPortraitActivitySummaryChartDataProvider.h"
 #include "VLProfile.h"
+#include "ViewControllers/Today/VLActivityCardImage.h"
 #include "ViewControllers/Today/VLDashboardTableViewCell_Harrow.h"
 #include "base/Calendar.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
-#include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
-#include "gfx/Path.h"
 #include "health/PVHealthStore.h"
 #include "healthui/PVActivityDisplayStrings.h"
 #include "healthui/PVDisplayTypeController.h"
@@ -44,18 +43,6 @@ double screenScale() {
 double roundToPixels(double value) {
     const double scale = screenScale();
     return std::round(value * scale) / scale;
-}
-
-// A 24-pt-wide card from white 0.2 at the top to black, stretched sideways.
-std::shared_ptr<gfx::Image> roundedCornerGradientWithHeight(double height) {
-    auto image =
-        gfx::ImageContext::render({24, height}, screenScale(), false, [&](gfx::Context& c) {
-            c.clip(gfx::Path::roundedRect({0, 0, 24, height}, kCornerRadius));
-            c.drawLinearGradient(
-                gfx::Gradient({gfx::Color::fromWhite(0.2), gfx::Color::black()}, {0, 1}), {0, 0},
-                {0, height});
-        });
-    return image->stretchable(12, 0);
 }
 
 // The dotted pattern of the goal lines: a 2-pt dash in every 3 pt.
@@ -112,7 +99,7 @@ void VLActivityRingTableViewCell::setupSubviews() {
     card_->setClipsToBounds(true);
     card_->setCornerRadius(kCornerRadius);
     card_->setBackgroundColor(gfx::Color::black());
-    card_->setImage(roundedCornerGradientWithHeight(preferredCellHeight()));
+    card_->setImage(VLActivityCardGradientWithHeight(preferredCellHeight()));
     contentView()->addSubview(card_);
 
     chartView_ = base::make<VLActivitySummaryChart>();
