@@ -379,6 +379,10 @@ TEST_F(ChartCellTest, PicturesOfEveryScope) {
                 clock_.clock().advance(1);
                 base::RunLoop::main().runUntilIdle();
                 c->layoutIfNeeded();
+                // Whole steps read without the digits an average leaves.
+                if (std::string(locale) == "en_US")
+                    EXPECT_EQ(c->averageLabel()->text().find('.'), std::string::npos)
+                        << c->averageLabel()->text();
                 chart_test::writePicture(*card, folder, std::string("steps-") + names[scope],
                                          locale, dark);
             }
