@@ -380,9 +380,10 @@ TEST_F(ChartCellTest, PicturesOfEveryScope) {
                 base::RunLoop::main().runUntilIdle();
                 c->layoutIfNeeded();
                 // Whole steps read without the digits an average leaves.
-                if (std::string(locale) == "en_US")
+                if (std::string(locale) == "en_US") {
                     EXPECT_EQ(c->averageLabel()->text().find('.'), std::string::npos)
                         << c->averageLabel()->text();
+                }
                 chart_test::writePicture(*card, folder, std::string("steps-") + names[scope],
                                          locale, dark);
             }
