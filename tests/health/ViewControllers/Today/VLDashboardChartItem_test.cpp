@@ -205,14 +205,22 @@ TEST_F(ChartItemTest, UpdatesAreRoutedByTheProviderThatSentThem) {
         steps->dataProviderDidUpdateValues(*oldSecondary);
     EXPECT_TRUE(recorder().messages.empty());
 
-    // A shared provider in both roles (heart rate's week chart) sends chart, then secondary.
-    auto heart = item(kHeartRate);
-    heart->updateDateRangeWithDateCache(*profile_->dateCache(), 2);
-    if (heart->chartDataProvider() &&
-        heart->secondaryValueDataProvider() == heart->chartDataProvider()) {
-        heart->dataProviderDidUpdateValues(*heart->chartDataProvider());
-        EXPECT_EQ(recorder().messages, (std::vector<std::string>{"chart", "secondary"}));
+    // A provider in both roles sends chart, then secondary: find a type whose
+    // week chart doubles as its secondary value.
+    bool found = false;
+    for (int64_t identifier : {kHeartRate, kSteps, int64_t{8}, int64_t{22}, int64_t{83}}) {
+        auto shared = item(identifier);
+        shared->updateDateRangeWithDateCache(*profile_->dateCache(), 2);
+        if (!shared->chartDataProvider() ||
+            shared->secondaryValueDataProvider() != shared->chartDataProvider())
+            continue;
+        shared->dataProviderDidUpdateValues(*shared->chartDataProvider());
+        EXPECT_EQ(recorder().messages, (std::vector<std::string>{"chart", "secondary"}))
+            << identifier;
+        found = true;
+        break;
     }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ChartItemTest, ChartInsetsPerScope) {
