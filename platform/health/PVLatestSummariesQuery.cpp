@@ -73,6 +73,13 @@ base::Result<std::vector<PVSummaryPtr>> PVLatestSummariesQuery::summarize(PVHeal
             samples->begin(), samples->end(),
             [](const auto& a, const auto& b) { return a->endDate() < b->endDate(); });
         std::any value = static_cast<int64_t>(samples->size());
+        // An hour the user did not stand is recorded too; only stood hours count.
+        if (type->identifier() == PVCategoryTypeIdentifierQuenvarStandHour)
+            value = static_cast<int64_t>(
+                std::count_if(samples->begin(), samples->end(), [](const auto& sample) {
+                    auto category = std::dynamic_pointer_cast<PVCategorySample>(sample);
+                    return category && category->value() == PVCategoryValueQuenvarStandHourStood;
+                }));
         if (type->identifier() == PVCategoryTypeIdentifierSleepAnalysis) {
             PVSampleArray asleep, inBed;
             for (const auto& sample : *samples) {

@@ -1,8 +1,8 @@
 #pragma once
 // One day's activity as the dashboard shows it: the move, exercise and stand
 // rings (each the share of its goal, in the metric's colours) beside the
-// three values of their goals. The stand ring reads "Roll" for wheelchair
-// users. Draws nothing but a placeholder ring track without a summary.
+// three values of their goals in the user's energy unit. The stand ring
+// reads "Roll" for wheelchair users. Only the empty tracks without a summary.
 
 #include <memory>
 #include <optional>
@@ -10,6 +10,7 @@
 
 #include "health/PVActivitySummary.h"
 #include "health/PVUnit.h"
+#include "healthui/PVActivityRingView.h"
 #include "ui/text/Label.h"
 #include "ui/views/View.h"
 
@@ -36,9 +37,10 @@ class PVActivityTodayWidgetView : public ui::View {
     double exerciseFraction() const;
     double standFraction() const;
 
+    const std::shared_ptr<PVActivityRingView>& ringView() const { return ringView_; }
+
     // ui::View:
     void layoutSubviews() override;
-    void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
 
   private:
     void updateTexts();
@@ -48,6 +50,7 @@ class PVActivityTodayWidgetView : public ui::View {
     health::PVUnit basalEnergyUnit_;
     health::PVActivitySummaryPtr summary_;
     bool wheelchairUser_ = false;
+    std::shared_ptr<PVActivityRingView> ringView_;
     std::shared_ptr<ui::Label> titles_[3];
     std::shared_ptr<ui::Label> values_[3];
 };

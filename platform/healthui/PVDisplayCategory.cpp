@@ -55,7 +55,9 @@ std::shared_ptr<gfx::Image> PVDisplayCategory::roundedCornerGradientWithHeight(
         c.drawLinearGradient(gfx::Gradient({darker(0.78), darker(0.56)}, {0, 1}), {0, 0},
                              {0, height});
     });
-    return image->stretchable(kRadius + 1, kRadius + 1);
+    // Made at the card's height, it only stretches sideways: a top cap would
+    // cut the gradient into slices whose joins show as a line.
+    return image->stretchable(kRadius + 1, 0);
 }
 
 }  // namespace healthui

@@ -1,11 +1,13 @@
 #include "healthui/PVFormatting.h"
 
 #include <cmath>
+#include <map>
 
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
 #include "base/Locale.h"
 #include "base/StringFormat.h"
+#include "base/TimeZone.h"
 #include "healthui/PVDateCache.h"
 #include "healthui/PVDisplayType.h"
 #include "healthui/PVLocalizedStrings.h"
@@ -89,16 +91,37 @@ std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber) {
     }
 }
 
+std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t templateNumber) {
+    const auto skeleton = PVDateTemplateSkeleton(templateNumber);
+    if (!skeleton)
+        return nullptr;
+    struct Cached {
+        std::string context;
+        std::shared_ptr<base::DateFormatter> formatter;
+    };
+    // Formatters are costly to make and not safe to share between threads.
+    thread_local std::map<int64_t, Cached> cache;
+    const base::Locale locale = base::Locale::current();
+    const base::Calendar calendar = base::Calendar::current();
+    const std::string context = locale.identifier() + "|" + base::TimeZone::current().identifier() +
+                                "|" + calendar.identifier();
+    auto& cached = cache[templateNumber];
+    if (!cached.formatter || cached.context != context) {
+        auto formatter = std::make_shared<base::DateFormatter>();
+        formatter->setLocale(locale);
+        formatter->setCalendar(calendar);
+        formatter->setLocalizedDateFormatFromTemplate(*skeleton);
+        cached = {context, std::move(formatter)};
+    }
+    return cached.formatter;
+}
+
 std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
                                                                int64_t templateNumber) {
-    auto skeleton = PVDateTemplateSkeleton(templateNumber);
-    if (!skeleton)
+    const auto formatter = PVDateFormatterFromTemplate(templateNumber);
+    if (!formatter)
         return std::nullopt;
-    base::DateFormatter formatter;
-    formatter.setLocale(base::Locale::current());
-    formatter.setCalendar(base::Calendar::current());
-    formatter.setLocalizedDateFormatFromTemplate(*skeleton);
-    return formatter.stringFromDate(date);
+    return formatter->stringFromDate(date);
 }
 
 PVTimeIntervalComponents PVSeparateTimeIntervalComponents(double seconds, unsigned parts) {

@@ -5,10 +5,12 @@
 // shared integer and percent number formatters.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/Date.h"
+#include "base/DateFormatter.h"
 #include "base/NumberFormatter.h"
 
 namespace healthui {
@@ -43,6 +45,10 @@ std::string PVLocalizedNoDataString();
 // nullopt for any other number.
 std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
                                                                int64_t templateNumber);
+// The formatter behind PVLocalizedStringForDateAndTemplate: one per template
+// and thread, made again when the current locale, time zone or calendar
+// changed since. nullptr for an unknown number. Not to be changed.
+std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t templateNumber);
 // The skeleton of a template number, nullopt for an unknown one.
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber);
 

@@ -50,7 +50,9 @@ std::string formattedNumber(std::optional<double> value,
                             const PVUnitPreferenceController& unitController) {
     if (!value)
         return PVLocalizedNoDataString();
-    return PVFormattedStringFromValue(*value, &displayType, &unitController, false, nullptr);
+    // Rounded as the display type shows its values: an average of whole
+    // steps reads "6,301", not with every digit the division left.
+    return PVFormattedStringFromValue(*value, &displayType, &unitController, true, nullptr);
 }
 
 base::AttributedString joined(const std::vector<base::AttributedString>& pieces) {

@@ -20,7 +20,11 @@ std::shared_ptr<VLVisualEffectView> VLVisualEffectView::tintViewWithBlurEffectSt
 }
 
 std::shared_ptr<VLVisualEffectView> VLVisualEffectView::ultraLightTintView() {
-    return tintViewWithBlurEffectStyle(ui::BlurEffectStyle::Light, gfx::Color::fromWhite(1, 0.82));
+    // In the dark appearance the tint darkens instead, so that the band
+    // does not glare over the black list.
+    return tintViewWithBlurEffectStyle(
+        ui::BlurEffectStyle::Light,
+        gfx::Color::dynamic(gfx::Color::fromWhite(1, 0.82), gfx::Color::fromWhite(0.1, 0.82)));
 }
 
 void VLVisualEffectView::layoutSubviews() {

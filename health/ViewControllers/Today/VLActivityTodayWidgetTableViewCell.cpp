@@ -3,34 +3,18 @@
 #include <algorithm>
 
 #include "VLProfile.h"
+#include "ViewControllers/Today/VLActivityCardImage.h"
 #include "base/Make.h"
-#include "gfx/Gradient.h"
-#include "gfx/ImageContext.h"
-#include "gfx/Path.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVFormatting.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVUIFonts.h"
 #include "healthui/PVUIUtilities.h"
 #include "healthui/PVUnitPreferenceController.h"
-#include "ui/views/Screen.h"
 
 namespace {
 
 constexpr double kCornerRadius = 6;
-
-// A 24-pt-wide card, white 0.2 at the top fading to clear, stretched sideways.
-std::shared_ptr<gfx::Image> roundedCornerGradientWithHeight(double height) {
-    const auto screen = ui::Screen::main();
-    const double scale = screen ? screen->scale() : 1.0;
-    auto image = gfx::ImageContext::render({24, height}, scale, false, [&](gfx::Context& c) {
-        c.clip(gfx::Path::roundedRect({0, 0, 24, height}, kCornerRadius));
-        c.drawLinearGradient(
-            gfx::Gradient({gfx::Color::fromWhite(0.2), gfx::Color::fromWhite(0.0)}, {0, 1}), {0, 0},
-            {0, height});
-    });
-    return image->stretchable(12, 0);
-}
 
 }  // namespace
 
@@ -59,7 +43,7 @@ void VLActivityTodayWidgetTableViewCell::didCreate() {
     card_ = std::make_shared<ui::ImageView>(contentView()->bounds());
     card_->setOpaque(true);
     card_->setClipsToBounds(true);
-    card_->setImage(roundedCornerGradientWithHeight(preferredCellHeight()));
+    card_->setImage(VLActivityCardGradientWithHeight(preferredCellHeight()));
     card_->setCornerRadius(kCornerRadius);
     card_->setBackgroundColor(gfx::Color::black());
     contentView()->addSubview(card_);
@@ -129,7 +113,7 @@ void VLActivityTodayWidgetTableViewCell::updateDateLabel() {
     const auto current = summary_->dateComponentsForCalendar(base::Calendar::current());
     const auto date =
         current ? base::Calendar::current().dateFromComponents(*current) : std::nullopt;
-    dateLabel_->setText(date ? healthui::PVLocalizedStringForDateAndTemplate(*date, 6).value_or("")
+    dateLabel_->setText(date ? healthui::PVDateFormatterFromTemplate(6)->stringFromDate(*date)
                              : "");
 }
 

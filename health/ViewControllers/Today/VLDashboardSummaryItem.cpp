@@ -125,8 +125,13 @@ VLDataProviderValuePtr VLDashboardSummaryItem::valueForSummary(
         return std::make_shared<VLDataProviderNoDataCurrentValue>();
     }
     if (options & healthui::PVPresentationCount) {
-        if (auto count = numberOf(value, "count"))
+        if (auto count = numberOf(value, "count")) {
+            // Stand hours are written as a duration rounded to hours: a count
+            // of stood hours is that many hours, not seconds.
+            if (type && type->code() == health::PVDataTypeQuenvarStandHour)
+                *count *= 3600;
             return dated<VLGenericDataProviderCurrentValue>(lastUpdated_, *count);
+        }
         return std::make_shared<VLDataProviderNoDataCurrentValue>();
     }
     if (options & healthui::PVPresentationSleep) {

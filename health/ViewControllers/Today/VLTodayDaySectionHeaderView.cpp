@@ -28,8 +28,9 @@ void VLTodayDaySectionHeaderView::didCreate() {
     setBackgroundView(VLVisualEffectView::ultraLightTintView());
     titleLabel_ = std::make_shared<ui::Label>();
     titleLabel_->setNumberOfLines(0);
-    // The tint behind is light in both appearances.
-    titleLabel_->setTextColor(gfx::Color::fromWhite(0.1));
+    // Dark on the light tint, light on the dark one.
+    titleLabel_->setTextColor(
+        gfx::Color::dynamic(gfx::Color::fromWhite(0.1), gfx::Color::fromWhite(0.92)));
     titleLabel_->setTextAlignment(ui::TextAlignment::Natural);
     titleLabel_->setHyphenationFactor(0.45);
     titleLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);

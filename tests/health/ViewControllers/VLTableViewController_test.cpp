@@ -145,8 +145,12 @@ TEST_F(TableBasesTest, TheSpinnerCellTurnsInItsMiddleAndTheTintViewFillsTheBlur)
     blur->setFrame({0, 0, 100, 40});
     blur->layoutIfNeeded();
     EXPECT_EQ(blur->tintView()->superview(), blur->contentView());
-    EXPECT_EQ(blur->tintView()->backgroundColor(),
-              std::optional<gfx::Color>(gfx::Color::fromWhite(1, 0.82)));
+    ASSERT_TRUE(blur->tintView()->backgroundColor());
+    const gfx::Color tint = *blur->tintView()->backgroundColor();
+    EXPECT_EQ(tint.resolved(false), gfx::Color::fromWhite(1, 0.82));
+    // Dark in the dark appearance, as translucent.
+    EXPECT_LT(tint.resolved(true).redComponent(), 0.2);
+    EXPECT_DOUBLE_EQ(tint.resolved(true).alphaComponent(), 0.82);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "healthui/PVHeightNumberFormatter.h"
 #include "healthui/PVTimePeriodNumberFormatter.h"
 #include "healthui/PVUnitPreferenceController.h"
+#include "support/ScopedTimeZone.h"
 
 namespace healthui {
 namespace {
@@ -130,6 +131,28 @@ TEST(PVFormatting, DatesByTemplateNumberInTwoLocales) {
     base::Locale::setCurrent(base::Locale("en_US"));
     for (int64_t number : {2, 10, 24, -1})
         EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, number), std::nullopt) << number;
+}
+
+TEST(PVFormatting, TemplateFormattersAreSharedUntilLocaleOrZoneChange) {
+    const base::Date date = *base::Date::fromISO8601("2020-03-15T23:30:00Z");
+    base::Locale::setCurrent(base::Locale("en_US"));
+    const auto first = PVDateFormatterFromTemplate(17);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PVDateFormatterFromTemplate(17), first);
+    EXPECT_NE(PVDateFormatterFromTemplate(6), first);
+    EXPECT_EQ(PVDateFormatterFromTemplate(2), nullptr);
+
+    // Another language or zone never reuses the old formatter's texts.
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    EXPECT_EQ(PVDateFormatterFromTemplate(17)->stringFromDate(date).find("PM"), std::string::npos);
+    {
+        testing_support::ScopedTimeZone zone("Asia/Tokyo");
+        EXPECT_EQ(PVDateFormatterFromTemplate(6)->stringFromDate(date), "16. März");
+    }
+    EXPECT_EQ(PVDateFormatterFromTemplate(6)->stringFromDate(date),
+              PVLocalizedStringForDateAndTemplate(date, 6));
+    base::Locale::setCurrent(base::Locale("en_US"));
+    EXPECT_EQ(PVDateFormatterFromTemplate(6)->locale().identifier(), "en_US");
 }
 
 TEST(PVFormatting, LastUpdatedTextNamesTodayAndYesterday) {

@@ -143,6 +143,28 @@ TEST_F(TodayDayListTest, ActivityOnlyDayShowsOneRow) {
     ASSERT_TRUE(list->activitySummary());
 }
 
+TEST_F(TodayDayListTest, StandHoursCountOnlyStoodHoursAndReadInHours) {
+    // Two stood hours and an idle one.
+    save({category("PVCategoryTypeIdentifierQuenvarStandHour", 0, "2024-03-20T08:00:00Z",
+                   "2024-03-20T09:00:00Z"),
+          category("PVCategoryTypeIdentifierQuenvarStandHour", 1, "2024-03-20T09:00:00Z",
+                   "2024-03-20T10:00:00Z"),
+          category("PVCategoryTypeIdentifierQuenvarStandHour", 0, "2024-03-20T10:00:00Z",
+                   "2024-03-20T11:00:00Z")});
+    auto list = makeList();
+    ASSERT_TRUE(waitForLoad(list));
+    ASSERT_TRUE(list->displayTypesToSummaryItems());
+    const auto& items = *list->displayTypesToSummaryItems();
+    const auto found = items.find(type(75));
+    ASSERT_NE(found, items.end());
+    const std::string text =
+        found->second
+            ->mostRecentValueWithValueFont(gfx::Font::systemFont(45), gfx::Font::systemFont(17))
+            .string();
+    EXPECT_EQ(text.substr(0, 1), "2") << text;
+    EXPECT_NE(text.find("hr"), std::string::npos) << text;
+}
+
 TEST_F(TodayDayListTest, SectionIdentifiers) {
     struct Case {
         int64_t category;
