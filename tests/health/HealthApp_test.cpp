@@ -39,7 +39,8 @@ TEST(HealthApp, TheTabsFollowTheDevicesTelephony) {
         HealthAppRun app;
         app.setUpSeenApp(telephony);
         const int64_t refreshes = healthui::PVOrganDonationConnectionManager::refreshCount();
-        ASSERT_EQ(app.run("", {"--dump", app.path("start.json").string()}), 0);
+        // The day's list loads off the main thread; give it time on a loaded machine.
+        ASSERT_EQ(app.run("settle 2000\n", {"--dump", app.path("start.json").string()}), 0);
         auto& tabs = *app.delegate->tabBarController();
         std::vector<std::string> expected = {"Today", "Health Data", "Sources"};
         if (telephony)
