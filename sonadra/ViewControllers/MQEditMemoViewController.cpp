@@ -102,7 +102,11 @@ MQEditMemoViewController::~MQEditMemoViewController() {
 void MQEditMemoViewController::didCreate() {
     ui::ViewController::didCreate();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    waveform_ = base::make<MQAVWaveformViewController>(controller_->waveformDataSource(), weak);
+    auto session = controller_->activeCaptureSession();
+    auto source = session ? session->captureWaveformDataSource() : previewWaveformDataSource();
+    if (source && !session)
+        source->beginLoading();
+    waveform_ = base::make<MQAVWaveformViewController>(source, weak);
     waveform_->setClipsTimeMarkersToDuration(false);
     // The start shows a little in from the edge, where a selection handle can be reached.
     double length = MQTimeRangeDeltaWithUIPrecision(waveform_->visibleTimeRange());
@@ -115,7 +119,7 @@ void MQEditMemoViewController::didCreate() {
     auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
     if (preview->AVState().isPreviewActive() && preview->compositionController() == controller_)
         waveform_->setActivePreviewController(preview);
-    if (auto session = controller_->activeCaptureSession()) {
+    if (session) {
         capturedWhileVisible_ = true;
         session->addCaptureSessionObserver(base::sharedFrom(this));
         waveform_->setActiveCaptureSession(session);
@@ -254,6 +258,7 @@ void MQEditMemoViewController::viewDidLayoutSubviews() {
 
 void MQEditMemoViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    controller_->prepareToBeginEditingWithReadyBlock(nullptr);
     if (controls_)
         controls_->setButtonFontForUISize(traitCollection().effectiveContentSizeCategory());
     updateCanPreviewOrCaptureOrTrim();
@@ -262,6 +267,30 @@ void MQEditMemoViewController::viewWillAppear(bool animated) {
 void MQEditMemoViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     becomeFirstResponder();
+}
+
+void MQEditMemoViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (savedRecording() && controller_->composition())
+        controller_->finalizingComposedAssetWithCompletionHandler(nullptr);
+    controller_->endEditing();
+}
+
+void MQEditMemoViewController::replacePlaceholderViewCompositionControllerWithController(
+    std::shared_ptr<MQSavedRecordingCompositionController> controller) {
+    if (!controller || controller == controller_)
+        return;
+    controller_ = std::move(controller);
+    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    if (preview->AVState().isPreviewActive() && preview->compositionController() == controller_)
+        waveform_->setActivePreviewController(preview);
+    if (auto session = controller_->activeCaptureSession()) {
+        session->addCaptureSessionObserver(base::sharedFrom(this));
+        setActiveCaptureSession(session);
+    } else {
+        reloadWaveform(waveform_->currentTime(), false);
+    }
+    reloadMemoAttributes();
 }
 
 void MQEditMemoViewController::setTitle(std::optional<std::string> title) {

@@ -97,6 +97,9 @@ class MQEditMemoViewController : public ui::ViewController,
     const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController() const {
         return controller_;
     }
+    // The real controller of a screen made on a placeholder composition.
+    void replacePlaceholderViewCompositionControllerWithController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller);
     std::shared_ptr<MQEditMemoViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MQEditMemoViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
@@ -187,6 +190,7 @@ class MQEditMemoViewController : public ui::ViewController,
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void setTitle(std::optional<std::string> title) override;
 
     // MQCaptureSessionObserver:
@@ -251,6 +255,8 @@ class MQEditMemoViewController : public ui::ViewController,
     void redoComposition(std::shared_ptr<RedoHolder> holder,
                          const std::string& what,
                          double reloadTime);
+    // What the waveform shows when nothing is captured.
+    std::shared_ptr<MQWaveformDataSource> previewWaveformDataSource() const;
     void reloadWaveform(double initialTime, bool resetPreview = true);
     void setSelectionEditing(bool selecting);
     void confirmTrim(bool keep);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MQEditMemoViewController.h"
+#include "MQPlaceholderWaveformDataSource.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/OperationQueue.h"
@@ -13,6 +14,8 @@
 #include "base/UndoManager.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
+#include "recordings/MQCompositionWaveformDataSource.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLog.h"
 #include "recordings/MQPlaybackTime.h"
@@ -139,6 +142,8 @@ void MQEditMemoViewController::setActiveCaptureSession(
     if (session) {
         capturedWhileVisible_ = true;
         waveform_->setActiveCaptureSession(session);
+        if (session != old)
+            waveform_->setWaveformDataSource(session->captureWaveformDataSource());
         reloadMemoAttributes();
         setDismissOptions(0);
         return;
@@ -265,13 +270,34 @@ void MQEditMemoViewController::redoComposition(std::shared_ptr<RedoHolder> holde
         });
 }
 
+std::shared_ptr<MQWaveformDataSource> MQEditMemoViewController::previewWaveformDataSource() const {
+    auto composition = controller_->composition();
+    if (composition && composition->isPlaceholder())
+        return std::make_shared<MQPlaceholderWaveformDataSource>(composition->composedDuration());
+    auto session = controller_->activeCaptureSession();
+    if (session) {
+        int64_t state = session->AVState().captureState;
+        if (state == MQAVCaptureStateCapturing || state == MQAVCaptureStatePreparing ||
+            state == MQAVCaptureStatePaused)
+            return session->captureWaveformDataSource();
+    }
+    if (!composition)
+        return nullptr;
+    auto source = std::make_shared<MQCompositionWaveformDataSource>(composition);
+    source->setHighlightLastDecomposedFragment(controller_->isTopUndoableCompositionFromCapture());
+    return source;
+}
+
 void MQEditMemoViewController::reloadWaveform(double initialTime, bool resetPreview) {
     if (resetPreview) {
         auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
         if (preview->compositionController() == controller_)
             preview->pause();
     }
-    waveform_->setWaveformDataSource(controller_->waveformDataSource());
+    auto source = previewWaveformDataSource();
+    if (source)
+        source->beginLoading();
+    waveform_->setWaveformDataSource(source);
     waveform_->setCurrentTime(initialTime);
     updateCanPreviewOrCaptureOrTrim();
 }
@@ -466,12 +492,19 @@ void MQEditMemoViewController::runTrim(bool keep,
                                       const auto& self) { self->undoTrim(mode, range, redoTime); }),
             undoActionName(mode, true));
     }
+    auto waveformSource = waveform_->waveformDataSource();
+    bool unpause = waveformSource && waveformSource->setPaused(true);
     trimRunning_ = true;
     auto finished = std::make_shared<bool>(false);
     auto model = sharedModel();
     // Runs once, on the main queue, with the trim's outcome.
-    auto finish = [weak, finished, completion, app, asCopy, destination, model](bool success) {
+    auto finish = [weak, finished, completion, app, asCopy, destination, model, waveformSource,
+                   unpause](bool success) {
         *finished = true;
+        if (success && waveformSource)
+            waveformSource->terminateLoadingImmediately();
+        if (unpause)
+            waveformSource->setPaused(false);
         if (!success && asCopy && model->recordingWithURIRepresentation(destination->uri())) {
             // A copy whose trim failed holds no audio: it must not stay as a silent row.
             model->deleteRecording(destination);
@@ -530,14 +563,12 @@ void MQEditMemoViewController::runTrim(bool keep,
         if (!self || !*succeeded)
             return;
         if (asCopy) {
-            auto uri = base::URL::parse(destinationURI);
-            if (!uri)
+            // The same controller goes on with the copy.
+            auto composition =
+                MQComposition::compositionLoadedForSavedRecordingURI(destinationURI, true);
+            if (!composition)
                 return;
-            auto copy = MQSavedRecordingCompositionController::
-                compositionControllerForExistingSavedRecordingURI(*uri);
-            if (!copy->composition())
-                return;
-            self->controller_ = copy;
+            self->controller_->setComposition(composition);
             self->newlyCreated_ = false;
             self->reloadMemoAttributes();
         }
