@@ -11,8 +11,10 @@
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/SelfReference.h"
+#include "recordings/MQApplicationAdditions.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -20,6 +22,7 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
+#include "ui/app/Application.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/lists/TableView.h"
@@ -283,19 +286,65 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
     MQEditMemoDismissOptions options,
     bool animated,
     BoolCompletion completion) {
+    activeController_ = controller;
+    activeSession_ = controller->activeCaptureSession();
+    std::shared_ptr<MQEditMemoViewController> placeholderScreen;
+    if (!animated && controller->composition()) {
+        auto placeholder =
+            MQSavedRecordingCompositionController::compositionControllerWithComposition(
+                std::make_shared<MQPlaceholderComposition>(*controller->composition()));
+        placeholderScreen = base::make<MQEditMemoViewController>(placeholder);
+        setVisibleEditScreen(placeholderScreen, std::nullopt, false, nullptr);
+    }
+    MQSavedRecordingPreviewController::sharedRecordingPreviewController()->setCompositionController(
+        controller);
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    std::weak_ptr<MQEditMemoViewController> weakPlaceholder = placeholderScreen;
+    auto ready = [weak, weakPlaceholder, controller, options, animated, completion] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto shown = weakPlaceholder.lock();
+        if (shown && shown == self->editScreen_) {
+            shown->replacePlaceholderViewCompositionControllerWithController(controller);
+            if (completion)
+                completion(true);
+            return;
+        }
+        self->setVisibleEditScreen(base::make<MQEditMemoViewController>(controller), options,
+                                   animated, completion);
+    };
+    auto app = ui::Application::shared();
+    if (!app) {
+        controller->prepareToBeginEditingWithReadyBlock(nullptr);
+        ready();
+        return;
+    }
+    uint64_t token = mq_beginTemporaryInteractionEventIgnoringWithTimeout(*app, PrepareTimeout,
+                                                                          std::move(ready));
+    std::weak_ptr<ui::Application> weakApp = app;
+    controller->prepareToBeginEditingWithReadyBlock([weakApp, token](bool) {
+        if (auto application = weakApp.lock())
+            mq_endTemporaryInteractionEventIgnoringForToken(*application, token);
+    });
+}
+
+void MQVerticalEditMemoPresentationViewController::setVisibleEditScreen(
+    const std::shared_ptr<MQEditMemoViewController>& screen,
+    std::optional<MQEditMemoDismissOptions> options,
+    bool animated,
+    BoolCompletion completion) {
     BASE_ASSERT(!editScreen_, "hide the already presented view controller first");
     loadViewIfNeeded();
     shouldInitiallyShowRecordView_ = false;
-    activeController_ = controller;
-    activeSession_ = controller->activeCaptureSession();
-    auto screen = base::make<MQEditMemoViewController>(controller);
+    auto controller = screen->compositionController();
     editScreen_ = screen;
     screen->setDelegate(base::sharedFrom(this));
     screen->setLayoutMetrics(metrics_);
     addChildViewController(screen);
     screen->loadViewIfNeeded();
-    if (!controller->activeCaptureSession())
-        screen->setDismissOptions(options);
+    if (options && !controller->activeCaptureSession())
+        screen->setDismissOptions(*options);
     screen->setCanEnableDoneButton(canDismissNew_);
     screen->controlsView()->setShowsBottomSeparatorLine(tableVisible_);
     auto b = view()->bounds();
@@ -336,7 +385,8 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
             }
             if (completion)
                 completion(true);
-        });
+        },
+        ui::ViewAnimationOptionCurveEaseOut);
 }
 
 void MQVerticalEditMemoPresentationViewController::hideEditScreen(
@@ -393,11 +443,18 @@ void MQVerticalEditMemoPresentationViewController::hideEditScreen(
 void MQVerticalEditMemoPresentationViewController::runAnimations(
     bool animated,
     const std::function<void()>& animations,
-    std::function<void(bool)> completion) {
+    std::function<void(bool)> completion,
+    ui::ViewAnimationOptions options) {
     if (!animated || !view()->window()) {
         ui::View::performWithoutAnimation(animations);
         if (completion)
             completion(true);
+        return;
+    }
+    // A coefficient of 0 asks for the toolkit's own curve.
+    auto app = ui::Application::shared();
+    if (app && mq_animationDragCoefficient(*app) == 0) {
+        ui::View::animate(TransitionDuration, 0, options, animations, std::move(completion));
         return;
     }
     ui::View::animate(TransitionDuration, animations, std::move(completion));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "MQEditMemoViewController.h"
@@ -18,6 +19,7 @@
 #include "recordings/MQAVState.h"
 #include "recordings/MQCaptureSessionObserver.h"
 #include "recordings/MQControlsView.h"
+#include "ui/animation/ViewAnimation.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/gestures/GestureRecognizer.h"
 
@@ -53,6 +55,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     using BoolCompletion = std::function<void(bool)>;
     // The slide of an edit screen in or out.
     static constexpr double TransitionDuration = static_cast<double>(0.33f);
+    // The longest a composition may take to get ready before its screen shows anyway.
+    static constexpr double PrepareTimeout = 2.0;
     // No push anchor.
     static constexpr double NoAnchor = -static_cast<double>(std::numeric_limits<float>::max());
 
@@ -154,17 +158,26 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                         bool force,
                         bool animated,
                         BoolCompletion completion);
+    // Without animation a screen on a placeholder shows at once and gets the
+    // real controller once it is ready (or after 2 s, touches ignored meanwhile).
     void showEditScreen(const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
                         MQEditMemoDismissOptions options,
                         bool animated,
                         BoolCompletion completion);
+    // options: none keeps the screen's own.
+    void setVisibleEditScreen(const std::shared_ptr<MQEditMemoViewController>& screen,
+                              std::optional<MQEditMemoDismissOptions> options,
+                              bool animated,
+                              BoolCompletion completion);
     void hideEditScreen(bool animated, std::function<void(bool finished)> completion);
     bool dismissAsking(const std::shared_ptr<MQEditMemoViewController>& screen,
                        bool animated,
                        std::function<void()> completion);
+    // options: the curve used when the drag coefficient asks for the toolkit's timing.
     void runAnimations(bool animated,
                        const std::function<void()>& animations,
-                       std::function<void(bool)> completion);
+                       std::function<void(bool)> completion,
+                       ui::ViewAnimationOptions options = ui::ViewAnimationOptionNone);
     void handlePush(double y, double velocityY, bool ended);
     double presentedHeight() const;
     double controlsHeight() const;

@@ -11,16 +11,20 @@
 #include "ViewControllers/MQVerticalEditMemoPresentationViewController.h"
 #include "ViewControllers/MQVerticalRootViewController.h"
 #include "base/Assert.h"
+#include "base/Make.h"
 #include "recordings/MQAudioInput.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQWaveformDataSource.h"
 #include "support/Finger.h"
 #include "support/SonadraTestSupport.h"
+#include "ui/app/Application.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Window.h"
 
@@ -175,6 +179,66 @@ TEST_F(Panel, WhileCapturingPlaybackRequestsStopThePlayer) {
     playing.previewState = MQAVPreviewStatePlaying;
     panel()->setAVState(playing, true);
     EXPECT_EQ(preview->AVState().previewState, MQAVPreviewStateNotPlaying);
+}
+
+// A controller whose audio takes its time: it holds the ready block.
+class SlowController : public MQSavedRecordingCompositionController {
+  public:
+    using MQSavedRecordingCompositionController::MQSavedRecordingCompositionController;
+    void prepareToBeginEditingWithReadyBlock(ReadyBlock block) override { held = std::move(block); }
+    ReadyBlock held;
+};
+
+TEST_F(Panel, AScreenOnAPlaceholderGetsTheRealControllerWhenReadyOrAfterTwoSeconds) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+    auto application = ui::Application::shared();
+
+    // Ready at once: the real controller is on show straight away.
+    auto quick = controllerFor(memo);
+    bool completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(quick, true, false,
+                                                                [&](bool) { completed = true; });
+    ASSERT_TRUE(screen());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen()->compositionController(), quick);
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+
+    // Slow: a placeholder as long as the memo, empty, touches ignored.
+    auto slow = base::make<SlowController>(model(), memo, false);
+    completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(slow, true, false,
+                                                                [&](bool) { completed = true; });
+    auto shown = screen();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(slow->held);
+    EXPECT_FALSE(completed);
+    EXPECT_NE(shown->compositionController(), slow);
+    EXPECT_TRUE(shown->compositionController()->composition()->isPlaceholder());
+    EXPECT_NEAR(shown->waveformViewController()->duration(), 1.0, 0.01);
+    auto peaks = shown->activeWaveformDataSource()->waveformSegments(4);
+    EXPECT_EQ(peaks, (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(shown->recordingNameText(), "memo");
+    EXPECT_EQ(shown->dismissOptions(), MQEditMemoDismissOptionsAll);
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    advance(1.9);
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    advance(0.2);
+    // Timed out: the same screen goes on with the real controller.
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen(), shown);
+    EXPECT_EQ(shown->compositionController(), slow);
+    EXPECT_GT(shown->activeWaveformDataSource()->waveformSegments(4)[1], 0.1f);
+    // A late ready block changes nothing.
+    completed = false;
+    slow->held(true);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
 }
 
 TEST_F(Panel, ASecondEditScreenNeedsTheFirstGone) {
