@@ -12,6 +12,7 @@
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/UndoManager.h"
+#include "recordings/MQActionSheetController.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQComposition.h"
@@ -27,8 +28,6 @@
 #include "recordings/MQTrimSavedRecordingOperation.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
-#include "ui/controllers/AlertController.h"
-#include "ui/controls/AlertAction.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"
 #include "ui/views/ProgressView.h"
@@ -396,8 +395,6 @@ void MQEditMemoViewController::confirmTrim(bool keep) {
         cancelTrim();
         return;
     }
-    auto sheet = ui::AlertController::alertControllerWithTitle(
-        std::nullopt, std::nullopt, ui::AlertControllerStyle::ActionSheet);
     std::vector<std::string> titles;
     if (newlyCreated_) {
         titles = {MQFrameworkString(keep ? "TRIM_TO_RANGE_CONFIRMATION_ACTION_TITLE_TRIM"
@@ -408,24 +405,24 @@ void MQEditMemoViewController::confirmTrim(bool keep) {
                   MQFrameworkString(keep ? "TRIM_TO_RANGE_CONFIRMATION_OPTION_SAVE_AS_NEW"
                                          : "DELETE_RANGE_CONFIRMATION_OPTION_SAVE_AS_NEW")};
     }
+    auto sheet = std::make_shared<MQActionSheetController>(
+        std::nullopt, MQFrameworkString("CANCEL"), std::move(titles));
+    sheet->setActionsDestructive(!keep);
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    for (size_t i = 0; i < titles.size(); ++i) {
-        bool asCopy = i == 1;
-        sheet->addAction(ui::AlertAction::actionWithTitle(
-            titles[i], keep ? ui::AlertActionStyle::Default : ui::AlertActionStyle::Destructive,
-            base::weakBlock(weak, [keep, asCopy](const auto& self, ui::AlertAction&) {
-                std::weak_ptr<MQEditMemoViewController> again = self;
-                self->trimSelectedTimeRange(keep, asCopy, [again](bool) {
-                    base::DispatchQueue::main()->async([again] {
-                        if (auto screen = again.lock())
-                            screen->cancelTrim();
-                    });
-                });
-            })));
-    }
-    sheet->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("CANCEL"),
-                                                      ui::AlertActionStyle::Cancel, nullptr));
-    presentViewController(sheet, true);
+    sheet->showInViewController(shared_from_this(),
+                                base::weakBlock(weak, [keep](const auto& self, int64_t index) {
+                                    // Index 0 trims the memo itself, 1 a copy; anything else keeps
+                                    // the selection.
+                                    if (index != 0 && index != 1)
+                                        return;
+                                    std::weak_ptr<MQEditMemoViewController> again = self;
+                                    self->trimSelectedTimeRange(keep, index == 1, [again](bool) {
+                                        base::DispatchQueue::main()->async([again] {
+                                            if (auto screen = again.lock())
+                                                screen->cancelTrim();
+                                        });
+                                    });
+                                }));
 }
 
 void MQEditMemoViewController::trimSelectedTimeRange(bool keep,

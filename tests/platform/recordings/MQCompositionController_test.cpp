@@ -2,19 +2,26 @@
 // spans, placeholders that stand for a composition not loaded yet, the
 // waveform of a fixed composition loaded ahead (held back, ended), the
 // controller of a single composed file, and what the saved controller says
-// about its history and the composition it is given.
+// about its history and the composition it is given; and the still waveform
+// picture of a composition.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "base/Make.h"
 #include "base/OperationQueue.h"
 #include "base/RunLoop.h"
+#include "gfx/Image.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQComposition.h"
 #include "recordings/MQCompositionController.h"
 #include "recordings/MQCompositionWaveformDataSource.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQTrimSavedRecordingOperation.h"
+#include "recordings/MQUIConfiguration.h"
+#include "recordings/MQWaveformSnapshotGenerator.h"
 #include "support/RecordingsTestSupport.h"
 
 namespace {
@@ -22,6 +29,13 @@ namespace {
 using namespace recordings_testing;
 
 class CompositionSide : public RecordingsTest {};
+
+// Equal to 8 bits a component.
+bool sameColour(const gfx::Color& a, const gfx::Color& b) {
+    return std::abs(a.redComponent() - b.redComponent()) < 0.01 &&
+           std::abs(a.greenComponent() - b.greenComponent()) < 0.01 &&
+           std::abs(a.blueComponent() - b.blueComponent()) < 0.01;
+}
 
 TEST_F(CompositionSide, DecomposedFragmentsAndPlaceholders) {
     ASSERT_FALSE(MQWriteAudioFileAtomically(dir / "a.wav", tone(2, 440, 0.5)));
@@ -186,6 +200,31 @@ TEST_F(CompositionSide, SavedControllerHistoryAndGivenCompositions) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->composedDuration(), 0);
     EXPECT_EQ(empty->savedRecordingURI(), (*created)->uri());
+}
+
+TEST_F(CompositionSide, SnapshotsDrawTheWholeCompositionToSize) {
+    // Silent first half, loud second half.
+    auto samples = tone(2, 440, 0.9);
+    std::fill(samples.begin(), samples.begin() + 44100, 0.0f);
+    ASSERT_FALSE(MQWriteAudioFileAtomically(dir / "half.wav", samples));
+    MQComposition composition(dir.path(), {{"half.wav", 0, std::nullopt}});
+    auto image = MQWaveformSnapshotGenerator::snapshotForComposition(composition, {270, 100}, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 540);
+    EXPECT_EQ(image->pixelHeight(), 200);
+    auto configuration = MQUIConfiguration::defaultConfiguration();
+    const auto& bitmap = image->bitmap();
+    // 20 points above the baseline: background on the silent side, a bar on the loud one.
+    EXPECT_TRUE(sameColour(bitmap.colorAt(40, 60), configuration->waveformBackgroundColor));
+    bool bar = false;
+    for (int x = 300; x < 320; ++x)
+        bar = bar || sameColour(bitmap.colorAt(x, 60), configuration->waveformColor);
+    EXPECT_TRUE(bar);
+    EXPECT_TRUE(sameColour(bitmap.colorAt(40, 100), configuration->waveformBaselineColor));
+    // PNG round trip, as the panel's debugging snapshot is written.
+    ASSERT_FALSE(image->writePNG((dir / "snapshot.png").string()));
+    EXPECT_TRUE(gfx::Image::readPNG((dir / "snapshot.png").string()));
+    EXPECT_FALSE(MQWaveformSnapshotGenerator::snapshotForComposition(composition, {0, 100}));
 }
 
 }  // namespace
