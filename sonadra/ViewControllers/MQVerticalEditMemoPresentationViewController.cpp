@@ -12,6 +12,7 @@
 #include "base/ObserverToken.h"
 #include "base/SelfReference.h"
 #include "recordings/MQApplicationAdditions.h"
+#include "recordings/MQAudioRouteBarButtonItem.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQComposition.h"
@@ -62,7 +63,8 @@ class PanelView final : public ui::View {
 }  // namespace
 
 MQVerticalEditMemoPresentationViewController::MQVerticalEditMemoPresentationViewController()
-    : metrics_(MQLayoutMetrics::defaultMetrics()) {}
+    : metrics_(MQLayoutMetrics::defaultMetrics()),
+      audioRouteItem_(MQAudioRouteBarButtonItem::newAudioRouteItem()) {}
 
 MQVerticalEditMemoPresentationViewController::~MQVerticalEditMemoPresentationViewController() {
     if (push_) {
@@ -691,6 +693,8 @@ void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
     item->setTitle(editScreen_ ? editScreen_->title()
                                : base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable",
                                                        std::string()));
+    // The route button while the list is shown.
+    item->setRightBarButtonItem(tableVisible_ && !editScreen_ ? audioRouteItem_ : nullptr);
     if (tableVisible_) {
         item->setLeftBarButtonItem(!recordingBeingInspectedCompositionController() && !editScreen_
                                        ? list_->editButtonItem()

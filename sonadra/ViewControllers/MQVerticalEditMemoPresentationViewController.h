@@ -24,6 +24,7 @@
 #include "ui/gestures/GestureRecognizer.h"
 
 class MQLayoutMetrics;
+class MQAudioRouteBarButtonItem;
 class MQRecordingsTableViewController;
 class MQSavedRecordingCompositionController;
 class MQVerticalEditMemoPresentationViewController;
@@ -193,6 +194,7 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     std::shared_ptr<MQControlsView> controls_;
     std::shared_ptr<ui::PanGestureRecognizer> push_;
     std::shared_ptr<MQLayoutMetrics> metrics_;
+    std::shared_ptr<MQAudioRouteBarButtonItem> audioRouteItem_;
     std::shared_ptr<base::ObserverToken> previewObserver_;
     MQAVState state_;
     double pushAnchor_ = NoAnchor;
