@@ -121,6 +121,7 @@ void MQEditMemoViewController::didCreate() {
         waveform_->setActivePreviewController(preview);
     if (session) {
         capturedWhileVisible_ = true;
+        shouldPlayEndSound_ = true;
         session->addCaptureSessionObserver(base::sharedFrom(this));
         waveform_->setActiveCaptureSession(session);
         dismissOptions_ = 0;
@@ -506,7 +507,7 @@ void MQEditMemoViewController::commitEditing() {
         return;
     commitHandled_ = true;
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    endCaptureSession(base::weakBlock(weak, [](const auto& self) {
+    finishCaptureSession(base::weakBlock(weak, [](const auto& self) {
         if (!self->newlyCreated_ || !self->editingFinished_) {
             self->dismiss();
             return;
@@ -527,11 +528,27 @@ void MQEditMemoViewController::commitEditing() {
     }));
 }
 
+void MQEditMemoViewController::finishCaptureSession(std::function<void()> completion) {
+    bool playEndSound = shouldPlayEndSound_;
+    shouldPlayEndSound_ = false;
+    if (controller_->activeCaptureSession()) {
+        endCaptureSession(true, std::move(completion));
+        return;
+    }
+    // The take ended earlier without its chime (to start another): the chime comes now.
+    if (playEndSound) {
+        MQCaptureSession::playCaptureDidFinishSoundEffectWithCompletionBlock(std::move(completion));
+        return;
+    }
+    if (completion)
+        completion();
+}
+
 void MQEditMemoViewController::prepareToDismissWithDismissHandler(
     std::function<void(bool)> handler) {
     cancelTrim();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    endCaptureSession([weak, handler] {
+    finishCaptureSession([weak, handler] {
         auto self = weak.lock();
         if (!self) {
             if (handler)

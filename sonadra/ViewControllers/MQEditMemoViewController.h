@@ -240,7 +240,10 @@ class MQEditMemoViewController : public ui::ViewController,
     void fixDefaultTitleIfNeeded();
     void setActiveCaptureSession(const std::shared_ptr<MQCaptureSession>& session);
     void beginCaptureSession(MQTimeRange range, bool isOverdub);
-    void endCaptureSession(std::function<void()> completion);
+    void endCaptureSession(bool withStopSound, std::function<void()> completion);
+    // Every dismissal starts here: the take ends with its chime (or the chime
+    // of a take ended silently earlier plays), then the completion.
+    void finishCaptureSession(std::function<void()> completion);
     // `before`: the fragments the take started from.
     void registerCaptureUndo(MQTimeRange range, std::vector<MQCompositionFragment> before);
     void undoCaptureFragment(MQTimeRange range, std::vector<MQCompositionFragment> before);
@@ -312,4 +315,5 @@ class MQEditMemoViewController : public ui::ViewController,
     bool nameChangedBeforeCreation_ = false;
     bool showTrimProgress_ = false;
     bool trimRunning_ = false;
+    bool shouldPlayEndSound_ = false;
 };

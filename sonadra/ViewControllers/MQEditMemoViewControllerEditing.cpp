@@ -74,16 +74,16 @@ void MQEditMemoViewController::beginOrResumeCapturing() {
     }
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     // A paused take elsewhere ends first; the new one starts at the playhead.
-    endCaptureSession(base::weakBlock(weak, [t](const auto& self) {
-        MQTimeRange range{t, t};
-        bool overdub = true;
-        if (self->selecting_) {
-            range = self->waveform_->selectedTimeRange();
-            self->cancelTrim();
-            overdub = false;
-        }
-        self->beginCaptureSession(range, overdub);
-    }));
+    endCaptureSession(false, base::weakBlock(weak, [t](const auto& self) {
+                          MQTimeRange range{t, t};
+                          bool overdub = true;
+                          if (self->selecting_) {
+                              range = self->waveform_->selectedTimeRange();
+                              self->cancelTrim();
+                              overdub = false;
+                          }
+                          self->beginCaptureSession(range, overdub);
+                      }));
 }
 
 void MQEditMemoViewController::pauseCapturing() {
@@ -121,13 +121,16 @@ void MQEditMemoViewController::beginCaptureSession(MQTimeRange range, bool isOve
         nullptr);
 }
 
-void MQEditMemoViewController::endCaptureSession(std::function<void()> completion) {
+void MQEditMemoViewController::endCaptureSession(bool withStopSound,
+                                                 std::function<void()> completion) {
     auto session = controller_->activeCaptureSession();
     if (!session) {
         if (completion)
             completion();
         return;
     }
+    if (!withStopSound)
+        session->disableCaptureEndSoundEffect();
     session->inputDevice()->finishRecordingWithSession(
         session, [completion](bool, std::optional<base::Error>) {
             if (completion)
@@ -140,6 +143,7 @@ void MQEditMemoViewController::setActiveCaptureSession(
     auto old = waveform_->activeCaptureSession();
     if (session) {
         capturedWhileVisible_ = true;
+        shouldPlayEndSound_ = true;
         waveform_->setActiveCaptureSession(session);
         if (session != old)
             waveform_->setWaveformDataSource(session->captureWaveformDataSource());
@@ -158,6 +162,9 @@ void MQEditMemoViewController::captureSessionDidFinish(MQCaptureSession& session
     if (waveform_->activeCaptureSession().get() != &session)
         return;
     (void)success;
+    // A take that ended with its chime needs none at dismissal.
+    if (session.isCaptureEndSoundEffectEnabled())
+        shouldPlayEndSound_ = false;
     MQTimeRange range = session.captureInsertionRange();
     double take = session.capturedDuration();
     lastTakeDuration_ = take;
@@ -207,17 +214,18 @@ void MQEditMemoViewController::undoCaptureFragment(MQTimeRange range,
                                                   }),
                                   appText("TITLE_FOR_OVERDUB_REDO"));
     // The take ends first; one that captured nothing left nothing to take out.
-    endCaptureSession(base::weakBlock(weak, [holder, range, before](const auto& self) {
-        auto composition = self->controller_->composition();
-        if (!composition || composition->fragments() == before) {
-            self->reloadWaveform(range.begin);
-            return;
-        }
-        holder->takeDuration = self->lastTakeDuration_;
-        self->undoComposition(holder, "take", [range](MQEditMemoViewController& screen) {
-            screen.reloadWaveform(range.begin);
-        });
-    }));
+    endCaptureSession(false, base::weakBlock(weak, [holder, range, before](const auto& self) {
+                          auto composition = self->controller_->composition();
+                          if (!composition || composition->fragments() == before) {
+                              self->reloadWaveform(range.begin);
+                              return;
+                          }
+                          holder->takeDuration = self->lastTakeDuration_;
+                          self->undoComposition(holder, "take",
+                                                [range](MQEditMemoViewController& screen) {
+                                                    screen.reloadWaveform(range.begin);
+                                                });
+                      }));
 }
 
 void MQEditMemoViewController::redoCaptureFragment(MQTimeRange range,
