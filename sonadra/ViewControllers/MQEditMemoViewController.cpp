@@ -26,6 +26,7 @@
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
+#include "recordings/MQViewControllerAdditions.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/AlertController.h"
@@ -267,6 +268,8 @@ void MQEditMemoViewController::viewWillAppear(bool animated) {
 
 void MQEditMemoViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
+    mq_setScreenUpdatesDisabled(shared_from_this(), false);
+    updateCanPreviewOrCaptureOrTrim();
     becomeFirstResponder();
 }
 

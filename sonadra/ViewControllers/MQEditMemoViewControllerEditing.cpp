@@ -26,6 +26,7 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQTestSettings.h"
 #include "recordings/MQTrimSavedRecordingOperation.h"
+#include "recordings/MQViewControllerAdditions.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
 #include "ui/controls/Button.h"
@@ -682,7 +683,7 @@ void MQEditMemoViewController::updateTrimModeButtons() {
 }
 
 void MQEditMemoViewController::updateCanPreviewOrCaptureOrTrim() {
-    if (!controls_)
+    if (!controls_ || mq_screenUpdatesDisabled(*this))
         return;
     double duration = waveform_->duration();
     controls_->setCanEnablePreviewButton(duration > 0 && !showTrimProgress_);

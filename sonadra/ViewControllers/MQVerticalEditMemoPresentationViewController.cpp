@@ -415,6 +415,11 @@ void MQVerticalEditMemoPresentationViewController::hideEditScreen(
     list_->setSelectionEnabled(true);
     list_->setShowsExpandedContentWhenSelected(true);
     controls_->setControlsConfiguration(1);
+    // The leaving screen shows the panel's controls and stops keeping its own current.
+    screen->controlsView()->setCanEnablePreviewButton(false);
+    screen->controlsView()->setAVState(state_);
+    screen->setControlsConfiguration(1);
+    mq_setScreenUpdatesDisabled(screen, true);
     runAnimations(
         animated,
         [this, screen, top, ch, b] {
