@@ -2,34 +2,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "MQRecordingsTableViewController.h"
 #include "base/Assert.h"
 #include "base/DispatchQueue.h"
+#include "base/FileSystem.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/SelfReference.h"
+#include "recordings/MQActionSheetController.h"
 #include "recordings/MQApplicationAdditions.h"
 #include "recordings/MQAudioRouteBarButtonItem.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQComposition.h"
 #include "recordings/MQLayoutMetrics.h"
+#include "recordings/MQLog.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQTestSettings.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
+#include "recordings/MQWaveformSnapshotGenerator.h"
 #include "ui/app/Application.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/View.h"
 
 namespace {
+
+constexpr const char* kLogFile = "MQVerticalEditMemoPresentationViewController";
 
 std::shared_ptr<MQSavedRecordingsModel> sharedModel() {
     return MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
@@ -278,9 +288,82 @@ void MQVerticalEditMemoPresentationViewController::openEditScreen(
             });
         return;
     }
+    if (hasRecording && MQTestEditInTrimSheetAllowed() && view()->window()) {
+        showTestChooser(controller, animated, std::move(completion));
+        return;
+    }
     showEditScreen(controller,
                    animated ? MQEditMemoDismissOptionAllowsPush : MQEditMemoDismissOptionsAll,
                    animated, std::move(completion));
+}
+
+// --- The test chooser ------------------------------------------------------------------------
+
+void MQVerticalEditMemoPresentationViewController::showTestChooser(
+    std::shared_ptr<MQSavedRecordingCompositionController> controller,
+    bool animated,
+    BoolCompletion completion) {
+    // Shown from the app's navigation container, five levels up.
+    std::shared_ptr<ui::ViewController> presenter = shared_from_this();
+    for (int level = 0; level < 5 && presenter->parentViewController(); ++level)
+        presenter = presenter->parentViewController();
+    auto sheet = std::make_shared<MQActionSheetController>(
+        "How do you want to edit this memo?", std::nullopt,
+        std::vector<std::string>{"Full Screen", "Trim Sheet", "Snapshot"});
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    sheet->showInViewController(presenter, [weak, controller, animated, completion](int64_t index) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        switch (index) {
+            case 0:
+                self->showEditScreen(controller, MQEditMemoDismissOptionAllowsPush, animated,
+                                     completion);
+                break;
+            case 2:
+                self->showWaveformSnapshot(controller);
+                break;
+            default:
+                break;
+        }
+    });
+    int64_t option = MQTestEditInTrimSheetAllowedGetDefaultOption();
+    if (option >= 0) {
+        std::weak_ptr<MQActionSheetController> weakSheet = sheet;
+        base::DispatchQueue::main()->asyncAfter(1.0, [weakSheet, option] {
+            if (auto shown = weakSheet.lock())
+                shown->dismissWithActionIndex(option);
+        });
+    }
+}
+
+void MQVerticalEditMemoPresentationViewController::showWaveformSnapshot(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    auto composition = controller->composition();
+    auto folder = mq_applicationTemporaryDirectory();
+    auto image = composition ? MQWaveformSnapshotGenerator::snapshotForComposition(
+                                   *composition, {270, 100}, traitCollection().displayScale())
+                             : nullptr;
+    if (!folder || !image) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot make a waveform snapshot: " +
+                  (folder ? std::string("no composition") : folder.error().localizedDescription()));
+        return;
+    }
+    auto path = *folder / "WaveformSnapshot.png";
+    auto png = image->encodePNG();
+    if (auto error = base::writeFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), 0600)) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot write the waveform snapshot: " + error->localizedDescription());
+        return;
+    }
+    std::fprintf(stderr, "wrote snapshot to %s\n", path.c_str());
+    auto alert = ui::AlertController::alertControllerWithTitle("snapshot", std::nullopt,
+                                                               ui::AlertControllerStyle::Alert);
+    alert->addAction(
+        ui::AlertAction::actionWithTitle("dismiss", ui::AlertActionStyle::Default, nullptr));
+    presentViewController(alert, true);
 }
 
 void MQVerticalEditMemoPresentationViewController::showEditScreen(

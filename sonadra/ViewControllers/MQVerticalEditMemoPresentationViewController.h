@@ -171,6 +171,13 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                               bool animated,
                               BoolCompletion completion);
     void hideEditScreen(bool animated, std::function<void(bool finished)> completion);
+    // Under MQTestEditInTrimSheetAllowed: how to open the memo.
+    void showTestChooser(std::shared_ptr<MQSavedRecordingCompositionController> controller,
+                         bool animated,
+                         BoolCompletion completion);
+    // A picture of the memo's waveform, written to the app's temporary folder.
+    void showWaveformSnapshot(
+        const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
     bool dismissAsking(const std::shared_ptr<MQEditMemoViewController>& screen,
                        bool animated,
                        std::function<void()> completion);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ViewControllers/MQEditMemoViewController.h"
 #include "ViewControllers/MQHorizontalRootViewController.h"
 #include "ViewControllers/MQRecordingsTableViewController.h"
 #include "ViewControllers/MQVerticalEditMemoPresentationViewController.h"
 #include "ViewControllers/MQVerticalRootViewController.h"
 #include "base/Assert.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
+#include "base/UserDefaults.h"
+#include "gfx/Image.h"
 #include "recordings/MQAudioInput.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
@@ -25,6 +30,7 @@
 #include "support/Finger.h"
 #include "support/SonadraTestSupport.h"
 #include "ui/app/Application.h"
+#include "ui/controllers/AlertController.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Window.h"
 
@@ -239,6 +245,47 @@ TEST_F(Panel, AScreenOnAPlaceholderGetsTheRealControllerWhenReadyOrAfterTwoSecon
     slow->held(true);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
+}
+
+TEST_F(Panel, TheTestChooserOpensFullScreenOrWritesAPrivateSnapshot) {
+    auto memo = makeRecording("memo", 10);
+    auto defaults = base::UserDefaults::standardUserDefaults();
+    defaults->setBool(true, "MQTestEditInTrimSheetAllowed");
+    defaults->setInteger(2, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+
+    // Snapshot, chosen for the test a second later: a PNG in the app's own folder.
+    bool completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    settle();
+    EXPECT_FALSE(screen());
+    advance(1.5);
+    auto snapshot = base::applicationDataDirectory() / "tmp" / "WaveformSnapshot.png";
+    ASSERT_TRUE(std::filesystem::exists(snapshot));
+    EXPECT_EQ(
+        std::filesystem::status(snapshot.parent_path()).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all);
+    auto image = gfx::Image::readPNG(snapshot.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)->pixelWidth(), 270 * 3);
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(panel()->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "snapshot");
+    EXPECT_FALSE(completed) << "a snapshot opens no screen";
+    alert->chooseAction(alert->actions().front());
+    advance(0.5);
+
+    // Full screen: the edit screen as without the chooser.
+    defaults->setInteger(0, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    advance(2.5);
+    ASSERT_TRUE(screen());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen()->dismissOptions(), MQEditMemoDismissOptionAllowsPush);
 }
 
 TEST_F(Panel, ASecondEditScreenNeedsTheFirstGone) {
