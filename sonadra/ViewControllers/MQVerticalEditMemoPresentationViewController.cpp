@@ -13,18 +13,24 @@
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/SelfReference.h"
+#include "base/StringFormat.h"
 #include "recordings/MQActionSheetController.h"
 #include "recordings/MQApplicationAdditions.h"
+#include "recordings/MQAudioFile.h"
 #include "recordings/MQAudioRouteBarButtonItem.h"
+#include "recordings/MQAudioTrimmingModalItem.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQComposition.h"
+#include "recordings/MQCompositionController.h"
+#include "recordings/MQFrameworkString.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQLog.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQShareMemoViewController.h"
 #include "recordings/MQTestSettings.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
@@ -320,6 +326,11 @@ void MQVerticalEditMemoPresentationViewController::showTestChooser(
                 self->showEditScreen(controller, MQEditMemoDismissOptionAllowsPush, animated,
                                      completion);
                 break;
+            case 1:
+                self->showTrimSheet(controller);
+                if (completion)
+                    completion(true);
+                break;
             case 2:
                 self->showWaveformSnapshot(controller);
                 break;
@@ -335,6 +346,52 @@ void MQVerticalEditMemoPresentationViewController::showTestChooser(
                 shown->dismissWithActionIndex(option);
         });
     }
+}
+
+void MQVerticalEditMemoPresentationViewController::showTrimSheet(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    // The memo as one file, in the app's own temporary folder.
+    auto recording = recordingFor(controller);
+    auto composition = controller->composition();
+    auto folder = mq_applicationTemporaryDirectory();
+    if (!recording || !composition || !folder) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot open the trimming sheet: the memo or the temporary folder is missing");
+        return;
+    }
+    auto path =
+        *folder / (MQShareMemoViewController::fileNameForTitle(recording->title()) + ".wav");
+    auto samples = composition->readFrames();
+    if (!samples || MQWriteAudioFileAtomically(path, *samples)) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot write the memo for the trimming sheet");
+        return;
+    }
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    auto composed = MQCompositionController::compositionControllerForComposedAVURL(path);
+    double duration = recording->duration();
+    composed->finalizingComposedAssetWithCompletionHandler([weak, path, duration](bool) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->trimController_ = base::make<MQAudioTrimmingModalItem>(
+            std::weak_ptr<MQAudioTrimmingModalItemDelegate>(self), path, std::nullopt);
+        self->trimController_->setMaximumTrimmedDuration(static_cast<double>(0.33f) * duration);
+        self->trimController_->showWithPresentationViewController(
+            self,
+            base::format("\u201C%@\u201D is too long to send.  Select a smaller clip to send.",
+                         path.filename().string()),
+            MQFrameworkString("TRIM_DIALOG_TRIM_BUTTON_TITLE"), nullptr);
+    });
+}
+
+void MQVerticalEditMemoPresentationViewController::audioTrimmingModalItemDidFinish(
+    MQAudioTrimmingModalItem& item,
+    const std::optional<std::filesystem::path>&) {
+    if (trimController_.get() != &item)
+        return;
+    trimController_->dismiss();
+    trimController_.reset();
 }
 
 void MQVerticalEditMemoPresentationViewController::showWaveformSnapshot(

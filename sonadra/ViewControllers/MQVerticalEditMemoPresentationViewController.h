@@ -8,6 +8,7 @@
 // navigation item in step. It asks its delegate (the vertical root) before
 // it takes an edit screen away.
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"
 #include "recordings/MQAVState.h"
+#include "recordings/MQAudioTrimmingModalItem.h"
 #include "recordings/MQCaptureSessionObserver.h"
 #include "recordings/MQControlsView.h"
 #include "ui/animation/ViewAnimation.h"
@@ -51,6 +53,7 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                                                      public MQEditMemoDismissOptionsObserving,
                                                      public MQControlsViewDelegate,
                                                      public MQCaptureSessionObserver,
+                                                     public MQAudioTrimmingModalItemDelegate,
                                                      public ui::GestureRecognizerDelegate {
   public:
     using BoolCompletion = std::function<void(bool)>;
@@ -145,6 +148,13 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     // MQEditMemoDismissOptionsObserving:
     void presentedEditMemoViewControllerDidChangeDismissOptions(
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) override;
+    // MQAudioTrimmingModalItemDelegate:
+    void audioTrimmingModalItemDidFinish(
+        MQAudioTrimmingModalItem& item,
+        const std::optional<std::filesystem::path>& trimmedPath) override;
+    const std::shared_ptr<MQAudioTrimmingModalItem>& trimController() const {
+        return trimController_;
+    }
     // MQControlsViewDelegate:
     void controlsViewDidChooseStartRecording(MQControlsView& controlsView) override;
     // MQCaptureSessionObserver:
@@ -175,6 +185,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     void showTestChooser(std::shared_ptr<MQSavedRecordingCompositionController> controller,
                          bool animated,
                          BoolCompletion completion);
+    // The memo as one file in a sheet that trims it to a third of its length.
+    void showTrimSheet(const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
     // A picture of the memo's waveform, written to the app's temporary folder.
     void showWaveformSnapshot(
         const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
@@ -202,6 +214,7 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     std::shared_ptr<ui::PanGestureRecognizer> push_;
     std::shared_ptr<MQLayoutMetrics> metrics_;
     std::shared_ptr<MQAudioRouteBarButtonItem> audioRouteItem_;
+    std::shared_ptr<MQAudioTrimmingModalItem> trimController_;
     std::shared_ptr<base::ObserverToken> previewObserver_;
     MQAVState state_;
     double pushAnchor_ = NoAnchor;

@@ -17,6 +17,7 @@
 #include "base/Make.h"
 #include "base/UserDefaults.h"
 #include "gfx/Image.h"
+#include "recordings/MQAudioFile.h"
 #include "recordings/MQAudioInput.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
@@ -278,7 +279,28 @@ TEST_F(Panel, TheTestChooserOpensFullScreenOrWritesAPrivateSnapshot) {
     alert->chooseAction(alert->actions().front());
     advance(0.5);
 
+    // Trim sheet: the memo as one file, trimmed to a third of its length at most.
+    defaults->setInteger(1, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    advance(2.0);
+    EXPECT_TRUE(completed);
+    auto trimming = panel()->trimController();
+    ASSERT_TRUE(trimming);
+    EXPECT_EQ(panel()->presentedViewController(), trimming->sheetViewController());
+    EXPECT_NEAR(trimming->maximumTrimmedDuration(), 0.33, 0.001);
+    trimming->trim();
+    advance(1.0);
+    EXPECT_FALSE(panel()->trimController());
+    EXPECT_FALSE(panel()->presentedViewController());
+    auto trimmed = base::applicationDataDirectory() / "tmp" / "Trimmed memo.wav";
+    auto frames = MQAudioFileFrameCount(trimmed);
+    ASSERT_TRUE(frames);
+    EXPECT_NEAR(MQSecondsForFrames(*frames), 0.33, 0.01);
+
     // Full screen: the edit screen as without the chooser.
+    completed = false;
     defaults->setInteger(0, "MQTestEditInTrimSheetAllowedGetDefaultOption");
     panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
                                                                 [&](bool) { completed = true; });
