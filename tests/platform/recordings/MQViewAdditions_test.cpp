@@ -1,8 +1,11 @@
 // The constraint helpers: views made for constraints, sets swapped by name
-// with a token that moves on every change, and the smallest fitting size.
+// with a token that moves on every change, the smallest fitting size, and
+// constants that follow the user's text size.
 
 #include <gtest/gtest.h>
 
+#include "gfx/Font.h"
+#include "recordings/MQContentSizeLayoutConstraint.h"
 #include "recordings/MQViewAdditions.h"
 #include "ui/layout/LayoutAnchor.h"
 
@@ -42,6 +45,33 @@ TEST(ViewAdditions, NamedSetsReplaceTheirConstraintsAndMoveTheToken) {
     sets.removeAllConstraints();
     EXPECT_FALSE(narrow->isActive());
     EXPECT_NE(sets.stalenessToken(), token);
+}
+
+TEST(ViewAdditions, ContentSizeConstantsFollowTheTextSize) {
+    auto parent = mq_autolayoutView();
+    auto child = mq_autolayoutView();
+    parent->addSubview(child);
+    auto top = MQContentSizeLayoutConstraint::constraintWithItem(
+        child, ui::LayoutAttribute::Top, ui::LayoutRelation::Equal, parent,
+        ui::LayoutAttribute::Top, 1, 20, gfx::TextStyle::Body);
+    EXPECT_DOUBLE_EQ(top->constant(), 20) << "given at the default size";
+    for (auto category : {gfx::ContentSizeCategory::ExtraSmall,
+                          gfx::ContentSizeCategory::AccessibilityExtraExtraExtraLarge,
+                          gfx::ContentSizeCategory::Large}) {
+        top->updateForContentSizeCategory(category);
+        EXPECT_DOUBLE_EQ(top->constant(),
+                         gfx::Font::scaledValue(gfx::TextStyle::Body, 20, category));
+    }
+    top->updateForContentSizeCategory(gfx::ContentSizeCategory::AccessibilityExtraExtraExtraLarge);
+    EXPECT_GT(top->constant(), 20);
+    top->setDefaultConstant(10);
+    EXPECT_DOUBLE_EQ(
+        top->constant(),
+        gfx::Font::scaledValue(gfx::TextStyle::Body, 10,
+                               gfx::ContentSizeCategory::AccessibilityExtraExtraExtraLarge));
+    // Still a constraint like any other.
+    EXPECT_TRUE(mq_replaceConstraints({}, {top}));
+    EXPECT_TRUE(top->isActive());
 }
 
 }  // namespace
