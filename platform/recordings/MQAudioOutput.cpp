@@ -91,3 +91,12 @@ std::unique_ptr<MQAudioOutput> MQAudioOutput::makeDefault() {
     }
     return std::make_unique<NullOutput>();
 }
+
+std::unique_ptr<MQAudioOutput> MQAudioOutput::makeForSoundEffects() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        auto device = std::make_unique<DeviceOutput>();
+        if (device->open())
+            return device;
+    }
+    return std::make_unique<NullOutput>();
+}

@@ -14,4 +14,7 @@ class MQAudioOutput {
     virtual void stop() = 0;
 
     static std::unique_ptr<MQAudioOutput> makeDefault();
+    // For short sounds of the library's own: the desktop's device in a window,
+    // else nowhere (never the playback test file).
+    static std::unique_ptr<MQAudioOutput> makeForSoundEffects();
 };

@@ -66,6 +66,8 @@ void MQCaptureInputDevice::finishRecordingWithSession(
     active_.reset();
     postChange();
     session->markFinished(success);
+    if (session->isCaptureEndSoundEffectEnabled())
+        MQCaptureSession::playCaptureDidFinishSoundEffectWithCompletionBlock(nullptr);
     if (controllerBlock)
         controllerBlock(success, error);
     if (sessionFinishedBlock)

@@ -1,9 +1,12 @@
 #include "recordings/MQCaptureSession.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "base/DispatchQueue.h"
 #include "base/SelfReference.h"
 #include "base/Timer.h"
+#include "recordings/MQAudioOutput.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQLog.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -161,4 +164,42 @@ void MQCaptureSession::notifyDuration() {
     double duration = captureDestinationComposedDuration();
     for (auto& observer : observers_.allObjects())
         observer->captureSessionDestinationFragmentDurationDidChange(*this, duration);
+}
+
+namespace {
+
+int64_t endSoundCount = 0;
+
+// Two short falling tones, faded in and out.
+std::vector<float> endChime() {
+    const int64_t total = MQFramesForSeconds(MQCaptureSession::CaptureEndSoundEffectDuration);
+    std::vector<float> samples(static_cast<size_t>(total));
+    for (int64_t i = 0; i < total; ++i) {
+        double t = MQSecondsForFrames(i);
+        double frequency = i < total / 2 ? 880 : 660;
+        double local = std::fmod(t, MQCaptureSession::CaptureEndSoundEffectDuration / 2);
+        double envelope = std::sin(std::numbers::pi * local /
+                                   (MQCaptureSession::CaptureEndSoundEffectDuration / 2));
+        samples[static_cast<size_t>(i)] =
+            static_cast<float>(0.3 * envelope * std::sin(2 * std::numbers::pi * frequency * t));
+    }
+    return samples;
+}
+
+}  // namespace
+
+void MQCaptureSession::playCaptureDidFinishSoundEffectWithCompletionBlock(
+    std::function<void()> completion) {
+    ++endSoundCount;
+    std::shared_ptr<MQAudioOutput> output = MQAudioOutput::makeForSoundEffects();
+    output->write(endChime());
+    // The output lives until the chime is over.
+    base::DispatchQueue::main()->asyncAfter(CaptureEndSoundEffectDuration, [output, completion] {
+        if (completion)
+            completion();
+    });
+}
+
+int64_t MQCaptureSession::captureEndSoundEffectCount() {
+    return endSoundCount;
 }

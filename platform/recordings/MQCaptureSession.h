@@ -6,7 +6,9 @@
 // hands the take to the composition controller. Observers hear rate changes,
 // the growing duration and the finish. Main queue.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +67,16 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
     const MQComposition& baseComposition() const { return base_; }
     const std::filesystem::path& fragmentPath() const { return fragmentPath_; }
 
+    // The chime when a take ends; off for a take ended to start another at once.
+    void disableCaptureEndSoundEffect() { endSoundEnabled_ = false; }
+    bool isCaptureEndSoundEffectEnabled() const { return endSoundEnabled_; }
+    // Plays the end chime (heard only in a window); the block runs when it is over.
+    static void playCaptureDidFinishSoundEffectWithCompletionBlock(
+        std::function<void()> completion);
+    static constexpr double CaptureEndSoundEffectDuration = 0.25;
+    // How many end chimes the process has played.
+    static int64_t captureEndSoundEffectCount();
+
     // The length the recording may reach on a store demonstration device; 0: no limit.
     double storeDemoTimeLimit() const { return storeDemoTimeLimit_; }
     void setStoreDemoTimeLimit(double seconds) { storeDemoTimeLimit_ = seconds; }
@@ -102,4 +114,5 @@ class MQCaptureSession : public std::enable_shared_from_this<MQCaptureSession> {
     int64_t state_ = MQAVCaptureStateIdle;
     bool writeFailed_ = false;
     double storeDemoTimeLimit_ = 0;
+    bool endSoundEnabled_ = true;
 };

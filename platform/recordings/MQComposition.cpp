@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/DispatchQueue.h"
 #include "base/FileSystem.h"
 #include "recordings/MQAudioFile.h"
+#include "recordings/MQSavedRecording.h"
+#include "recordings/MQSavedRecordingsModel.h"
 
 namespace {
 
@@ -55,7 +58,41 @@ int64_t MQComposition::composedFrameCount() const {
 }
 
 double MQComposition::composedDuration() const {
+    if (placeholderDuration_)
+        return *placeholderDuration_;
     return MQSecondsForFrames(composedFrameCount());
+}
+
+std::vector<MQDecomposedFragment> MQComposition::decomposedFragments() const {
+    std::vector<MQDecomposedFragment> result;
+    int64_t position = 0;
+    for (const auto& fragment : resolvedFragments()) {
+        int64_t end = position + *fragment.frameCount;
+        result.push_back(
+            {fragment, MQTimeRangeMake(MQSecondsForFrames(position), MQSecondsForFrames(end))});
+        position = end;
+    }
+    return result;
+}
+
+std::shared_ptr<const MQComposition> MQComposition::compositionLoadedForSavedRecordingURI(
+    const std::string& uri,
+    bool createIfNeeded) {
+    auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+    auto recording = model->recordingWithURIRepresentation(uri);
+    if (!recording || recording->isDeleted())
+        return nullptr;
+    auto loaded = load(recording->folder());
+    if (!loaded && !createIfNeeded)
+        return nullptr;
+    MQComposition composition = loaded ? *loaded : MQComposition(recording->folder(), {});
+    composition.setSavedRecordingURI(recording->uri());
+    return std::make_shared<MQComposition>(std::move(composition));
+}
+
+MQPlaceholderComposition::MQPlaceholderComposition(const MQComposition& underlyingComposition)
+    : MQComposition(underlyingComposition.folder(), {}, underlyingComposition.savedRecordingURI()) {
+    placeholderDuration_ = underlyingComposition.composedDuration();
 }
 
 MQComposition MQComposition::replacingRange(int64_t beginFrame,

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "recordings/MQTimeRange.h"
 
 struct MQCompositionFragment {
     std::string fileName;  // a plain name inside the recording's folder
@@ -24,8 +26,20 @@ struct MQCompositionFragment {
     bool operator==(const MQCompositionFragment&) const = default;
 };
 
+// A fragment with the span of the recording it fills.
+struct MQDecomposedFragment {
+    MQCompositionFragment fragment;  // its frame count resolved
+    MQTimeRange timeRangeInComposition;
+};
+
 class MQComposition {
   public:
+    virtual ~MQComposition() = default;
+    MQComposition(const MQComposition&) = default;
+    MQComposition& operator=(const MQComposition&) = default;
+    MQComposition(MQComposition&&) = default;
+    MQComposition& operator=(MQComposition&&) = default;
+
     static constexpr const char* ManifestFileName = "composition.json";
 
     MQComposition() = default;
@@ -41,7 +55,13 @@ class MQComposition {
     }
 
     int64_t composedFrameCount() const;
+    // A placeholder's is the length of what it stands for.
     double composedDuration() const;
+    // Stands in for a composition not loaded yet: its length, no audio.
+    bool isPlaceholder() const { return placeholderDuration_.has_value(); }
+
+    // The fragments in the order they play, each with its span.
+    std::vector<MQDecomposedFragment> decomposedFragments() const;
 
     // The range [beginFrame, endFrame) replaced by the fragment (inserted when empty);
     // positions past the end are clamped to it.
@@ -61,10 +81,19 @@ class MQComposition {
     // The manifest in folder; an unreadable one, or one that names files
     // outside the folder, is an error.
     static base::Result<MQComposition> load(const std::filesystem::path& folder);
+    // The composition of a saved recording, by its URI; with createIfNeeded an
+    // empty one when its folder has none yet. None for an unknown recording.
+    // Main queue (it asks the shared model).
+    static std::shared_ptr<const MQComposition> compositionLoadedForSavedRecordingURI(
+        const std::string& uri,
+        bool createIfNeeded);
     // Writes the manifest beside itself and renames it into place.
     [[nodiscard]] std::optional<base::Error> save() const;
 
     bool operator==(const MQComposition&) const = default;
+
+  protected:
+    std::optional<double> placeholderDuration_;
 
   private:
     int64_t fragmentFrames(const MQCompositionFragment& fragment) const;
@@ -74,6 +103,14 @@ class MQComposition {
     std::filesystem::path folder_;
     std::vector<MQCompositionFragment> fragments_;
     std::optional<std::string> savedRecordingURI_;
+};
+
+// What the screen shows while the real composition loads: the underlying
+// composition's folder, recording and length, but no fragments, so it plays
+// and draws nothing.
+class MQPlaceholderComposition : public MQComposition {
+  public:
+    explicit MQPlaceholderComposition(const MQComposition& underlyingComposition);
 };
 
 // A name that stays inside a folder: no separators, not "." or "..", not hidden.

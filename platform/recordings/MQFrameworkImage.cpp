@@ -35,12 +35,37 @@ std::shared_ptr<gfx::Image> trimImage(double scale) {
     return image.makeImage();
 }
 
+// A speaker with two sound waves.
+std::shared_ptr<gfx::Image> audioRouteImage(double scale) {
+    gfx::ImageContext image({24, 24}, scale);
+    auto& c = image.context();
+    c.setFillColor(gfx::Color::black());
+    c.setStrokeColor(gfx::Color::black());
+    gfx::Path speaker;
+    speaker.moveTo({3, 9});
+    speaker.lineTo({7, 9});
+    speaker.lineTo({12, 4});
+    speaker.lineTo({12, 20});
+    speaker.lineTo({7, 15});
+    speaker.lineTo({3, 15});
+    speaker.close();
+    c.fillPath(speaker);
+    c.setLineWidth(1.6);
+    c.strokeLine({15, 9}, {16, 12});
+    c.strokeLine({16, 12}, {15, 15});
+    c.strokeLine({18, 6}, {20, 12});
+    c.strokeLine({20, 12}, {18, 18});
+    return image.makeImage();
+}
+
 }  // namespace
 
 std::shared_ptr<gfx::Image> MQFrameworkImage(std::string_view name) {
-    if (name != "trim")
-        return nullptr;
     double scale = ui::Screen::main() ? ui::Screen::main()->scale() : 2;
-    auto image = trimImage(scale);
+    std::shared_ptr<gfx::Image> image;
+    if (name == "trim")
+        image = trimImage(scale);
+    else if (name == "audioRoute")
+        image = audioRouteImage(scale);
     return image ? image->withRenderingMode(gfx::ImageRenderingMode::AlwaysTemplate) : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The recordings library's small images by name, drawn in code as template
-// images at the main screen's scale: "trim" (a range between two brackets).
+// images at the main screen's scale: "trim" (a range between two brackets)
+// and "audioRoute" (a speaker).
 // An unknown name answers none.
 
 #include <memory>

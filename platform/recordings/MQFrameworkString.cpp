@@ -28,6 +28,8 @@ const std::map<std::string, std::string, std::less<>>& englishTexts() {
         {"UNNAMED_RECORDING_LABEL", "Unnamed Recording"},
         {"EDIT_MODE_BUTTON_LABEL", "Edit Selection"},
         {"EDIT_MODE_TRIM_BUTTON_TITLE", "Trim"},
+        {"AUDIO_ROUTE_BUTTON_LABEL_FORMAT", "Audio output: %@"},
+        {"AUDIO_ROUTE_THIS_DEVICE", "This Device"},
         {"EDIT_MODE_DELETE_BUTTON_TITLE", "Delete"},
         {"SAVE_MEMO_ALERT_TITLE", "Save Recording"},
         {"SAVE", "Save"},

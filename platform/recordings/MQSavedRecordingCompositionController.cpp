@@ -63,7 +63,62 @@ MQSavedRecordingCompositionController::MQSavedRecordingCompositionController(
     composition_ = std::make_shared<MQComposition>(std::move(composition));
 }
 
+std::shared_ptr<MQSavedRecordingCompositionController>
+MQSavedRecordingCompositionController::compositionControllerWithComposition(
+    std::shared_ptr<const MQComposition> composition) {
+    auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
+    std::shared_ptr<MQSavedRecording> recording;
+    if (composition && composition->savedRecordingURI())
+        recording = model->recordingWithURIRepresentation(*composition->savedRecordingURI());
+    auto controller = base::make<MQSavedRecordingCompositionController>(model, recording, true);
+    controller->composition_ = std::move(composition);
+    return controller;
+}
+
 MQSavedRecordingCompositionController::~MQSavedRecordingCompositionController() = default;
+
+std::weak_ptr<MQSavedRecordingCompositionController>
+MQSavedRecordingCompositionController::weakSelf() {
+    return std::static_pointer_cast<MQSavedRecordingCompositionController>(shared_from_this());
+}
+
+void MQSavedRecordingCompositionController::setComposition(
+    std::shared_ptr<const MQComposition> composition) {
+    if (composition && composition->savedRecordingURI() &&
+        (!recording_ || recording_->uri() != *composition->savedRecordingURI())) {
+        auto other = model_->recordingWithURIRepresentation(*composition->savedRecordingURI());
+        if (!other)
+            return;
+        recording_ = other;
+        undoStack_.clear();
+        redoStack_.clear();
+    }
+    MQCompositionController::setComposition(std::move(composition));
+}
+
+bool MQSavedRecordingCompositionController::isTopUndoableCompositionFromCapture() const {
+    return !undoStack_.empty() && undoStack_.back().fromCapture;
+}
+
+void MQSavedRecordingCompositionController::prepareToBeginEditingWithReadyBlock(
+    ReadyBlock readyBlock) {
+    if (recording_ && recording_->isDeleted()) {
+        if (readyBlock)
+            readyBlock(false);
+        return;
+    }
+    MQCompositionController::prepareToBeginEditingWithReadyBlock(std::move(readyBlock));
+}
+
+void MQSavedRecordingCompositionController::finalizingComposedAssetWithCompletionHandler(
+    FinalizedBlock handler) {
+    // Every change is written when it is made; the row only needs the length.
+    bool success = recording_ && !recording_->isDeleted() && composition_;
+    if (success)
+        model_->recordingCompositionDidChange(recording_);
+    if (handler)
+        base::DispatchQueue::main()->async([handler, success] { handler(success); });
+}
 
 std::optional<base::URL> MQSavedRecordingCompositionController::savedRecordingURI() const {
     if (!recording_)
@@ -73,7 +128,7 @@ std::optional<base::URL> MQSavedRecordingCompositionController::savedRecordingUR
 
 std::shared_ptr<MQWaveformDataSource> MQSavedRecordingCompositionController::waveformDataSource() {
     if (!waveform_)
-        waveform_ = std::make_shared<MQWaveformDataSource>(weak_from_this());
+        waveform_ = std::make_shared<MQWaveformDataSource>(weakSelf());
     return waveform_;
 }
 
@@ -104,7 +159,7 @@ void MQSavedRecordingCompositionController::beginRecordingWithInputDevice(
             recording_->folder(), std::vector<MQCompositionFragment>{}, recording_->uri());
     }
     auto fileName = newFileName("take");
-    auto session = std::make_shared<MQCaptureSession>(device, weak_from_this(), device->makeInput(),
+    auto session = std::make_shared<MQCaptureSession>(device, weakSelf(), device->makeInput(),
                                                       range, isUndoable, isOverdub, *composition_,
                                                       recording_->folder() / fileName);
     if (auto error = device->startSession(session))
@@ -140,7 +195,7 @@ std::optional<base::Error> MQSavedRecordingCompositionController::captureSession
     }
     auto error = applyComposition(updated);
     if (!error && captured && session.isUndoable()) {
-        undoStack_.push_back(session.baseComposition());
+        undoStack_.push_back({session.baseComposition(), true});
         redoStack_.clear();
     }
     return error;
@@ -172,17 +227,18 @@ void MQSavedRecordingCompositionController::performCompositionUndoWithCompletion
             completion(nullptr, editError("nothing to undo"));
         return;
     }
-    auto current = *composition_;
+    MQComposition current = *composition_;
     auto previous = undoStack_.back();
-    if (auto error = applyComposition(previous)) {
+    if (auto error = applyComposition(previous.composition)) {
         if (completion)
             completion(nullptr, error);
         return;
     }
     undoStack_.pop_back();
-    redoStack_.push_back(current);
+    redoStack_.push_back({current, previous.fromCapture});
     if (completion)
-        completion(std::make_shared<MQCompositionRedoItem>(MQCompositionRedoItem{current}),
+        completion(std::make_shared<MQCompositionRedoItem>(
+                       MQCompositionRedoItem{current, previous.fromCapture}),
                    std::nullopt);
 }
 
@@ -194,15 +250,15 @@ void MQSavedRecordingCompositionController::performCompositionRedoWithRedoItem(
             completion(editError("nothing to redo"));
         return;
     }
-    auto current = *composition_;
+    MQComposition current = *composition_;
     if (auto error = applyComposition(redoItem->composition)) {
         if (completion)
             completion(error);
         return;
     }
-    if (!redoStack_.empty() && redoStack_.back() == redoItem->composition)
+    if (!redoStack_.empty() && redoStack_.back().composition == redoItem->composition)
         redoStack_.pop_back();
-    undoStack_.push_back(current);
+    undoStack_.push_back({current, redoItem->fromCapture});
     if (completion)
         completion(std::nullopt);
 }
@@ -250,7 +306,7 @@ void MQSavedRecordingCompositionController::endTrimAccessSession() {
     if (loaded->fragments() == session.before.fragments())
         return;
     composition_ = std::make_shared<MQComposition>(*loaded);
-    undoStack_.push_back(session.before);
+    undoStack_.push_back({session.before, false});
     redoStack_.clear();
     model_->recordingCompositionDidChange(recording_);
 }

@@ -17,6 +17,7 @@
 #include "base/Error.h"
 #include "base/URL.h"
 #include "recordings/MQComposition.h"
+#include "recordings/MQCompositionController.h"
 #include "recordings/MQTimeRange.h"
 
 class MQCaptureInputDevice;
@@ -28,10 +29,10 @@ class MQWaveformDataSource;
 // What redo puts back.
 struct MQCompositionRedoItem {
     MQComposition composition;
+    bool fromCapture = false;
 };
 
-class MQSavedRecordingCompositionController
-    : public std::enable_shared_from_this<MQSavedRecordingCompositionController> {
+class MQSavedRecordingCompositionController : public MQCompositionController {
   public:
     // Answers whether to go on with the prepared session.
     using SessionPreparedBlock =
@@ -52,15 +53,27 @@ class MQSavedRecordingCompositionController
     // A controller whose composition is none when the recording is not there.
     static std::shared_ptr<MQSavedRecordingCompositionController>
     compositionControllerForExistingSavedRecordingURI(const base::URL& uri);
+    // A controller that only shows the composition (a placeholder while the
+    // real controller prepares): no recording behind it until one is set.
+    static std::shared_ptr<MQSavedRecordingCompositionController>
+    compositionControllerWithComposition(std::shared_ptr<const MQComposition> composition);
 
     MQSavedRecordingCompositionController(std::shared_ptr<MQSavedRecordingsModel> model,
                                           std::shared_ptr<MQSavedRecording> recording,
                                           bool missing);
-    ~MQSavedRecordingCompositionController();
+    ~MQSavedRecordingCompositionController() override;
 
-    std::shared_ptr<const MQComposition> composition() const { return composition_; }
     std::shared_ptr<MQSavedRecording> savedRecording() const { return recording_; }
-    std::optional<base::URL> savedRecordingURI() const;
+
+    // MQCompositionController:
+    std::optional<base::URL> savedRecordingURI() const override;
+    // A composition of another recording (a trimmed copy) makes this the
+    // editor of that recording, with a history of its own.
+    void setComposition(std::shared_ptr<const MQComposition> composition) override;
+    bool isTopUndoableCompositionFromCapture() const override;
+    void prepareToBeginEditingWithReadyBlock(ReadyBlock readyBlock) override;
+    void finalizingComposedAssetWithCompletionHandler(FinalizedBlock handler) override;
+
     std::shared_ptr<MQCaptureSession> activeCaptureSession() const { return session_.lock(); }
     std::shared_ptr<MQWaveformDataSource> waveformDataSource();
 
@@ -92,16 +105,20 @@ class MQSavedRecordingCompositionController
     SessionFinishedBlock takeSessionFinishedBlock();
 
   private:
+    struct UndoEntry {
+        MQComposition composition;
+        bool fromCapture = false;
+    };
+    std::weak_ptr<MQSavedRecordingCompositionController> weakSelf();
     [[nodiscard]] std::optional<base::Error> applyComposition(const MQComposition& composition);
 
     std::shared_ptr<MQSavedRecordingsModel> model_;
     std::shared_ptr<MQSavedRecording> recording_;
-    std::shared_ptr<const MQComposition> composition_;
     std::weak_ptr<MQCaptureSession> session_;
     std::shared_ptr<MQWaveformDataSource> waveform_;
     SessionFinishedBlock finishedBlock_;
-    std::vector<MQComposition> undoStack_;
-    std::vector<MQComposition> redoStack_;
+    std::vector<UndoEntry> undoStack_;
+    std::vector<UndoEntry> redoStack_;
     struct TrimSession {
         bool asCopy;
         std::shared_ptr<MQSavedRecording> destination;

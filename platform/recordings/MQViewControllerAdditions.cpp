@@ -1,5 +1,10 @@
 #include "recordings/MQViewControllerAdditions.h"
 
+#include <map>
+#include <vector>
+
+#include "base/MainThread.h"
+
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/NavigationItem.h"
@@ -73,4 +78,84 @@ std::shared_ptr<ui::NavigationItem> mq_navigationItemForPresentingNavigationItem
             return presenting->mq_navigationItemForPresentingNavigationItem(item, asking);
     }
     return item;
+}
+
+namespace {
+
+struct ScreenUpdatesEntry {
+    std::weak_ptr<ui::ViewController> controller;
+    bool disabled = false;
+    std::function<void(bool)> handler;
+    bool lastReported = false;
+};
+
+// Keyed by address; an entry whose controller is gone is dropped on the next use.
+std::map<const ui::ViewController*, ScreenUpdatesEntry>& screenUpdatesEntries() {
+    static auto* entries = new std::map<const ui::ViewController*, ScreenUpdatesEntry>();
+    return *entries;
+}
+
+void pruneScreenUpdatesEntries() {
+    auto& entries = screenUpdatesEntries();
+    for (auto it = entries.begin(); it != entries.end();)
+        it = it->second.controller.expired() ? entries.erase(it) : std::next(it);
+}
+
+ScreenUpdatesEntry& entryFor(const std::shared_ptr<ui::ViewController>& controller) {
+    pruneScreenUpdatesEntries();
+    auto& entry = screenUpdatesEntries()[controller.get()];
+    if (entry.controller.lock() != controller)
+        entry = ScreenUpdatesEntry{controller, false, nullptr, false};
+    return entry;
+}
+
+bool ownScreenUpdatesDisabled(const ui::ViewController& controller) {
+    auto& entries = screenUpdatesEntries();
+    auto found = entries.find(&controller);
+    return found != entries.end() && !found->second.controller.expired() && found->second.disabled;
+}
+
+}  // namespace
+
+bool mq_screenUpdatesDisabled(const ui::ViewController& controller) {
+    if (ownScreenUpdatesDisabled(controller))
+        return true;
+    for (auto parent = controller.parentViewController(); parent;
+         parent = parent->parentViewController())
+        if (ownScreenUpdatesDisabled(*parent))
+            return true;
+    return false;
+}
+
+void mq_setScreenUpdatesDisabled(const std::shared_ptr<ui::ViewController>& controller,
+                                 bool disabled) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (!controller)
+        return;
+    entryFor(controller).disabled = disabled;
+    // Followers whose state changed hear it (a handler may change entries: copy first).
+    std::vector<std::pair<std::shared_ptr<ui::ViewController>, std::function<void(bool)>>> calls;
+    for (auto& [key, follower] : screenUpdatesEntries()) {
+        auto followed = follower.controller.lock();
+        if (!followed || !follower.handler)
+            continue;
+        bool now = mq_screenUpdatesDisabled(*followed);
+        if (now != follower.lastReported) {
+            follower.lastReported = now;
+            calls.emplace_back(followed, follower.handler);
+        }
+    }
+    for (auto& [followed, handler] : calls)
+        handler(mq_screenUpdatesDisabled(*followed));
+}
+
+void mq_automaticallyUpdateScreenUpdatesDisabled(
+    const std::shared_ptr<ui::ViewController>& controller,
+    std::function<void(bool disabled)> handler) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (!controller)
+        return;
+    auto& entry = entryFor(controller);
+    entry.handler = std::move(handler);
+    entry.lastReported = mq_screenUpdatesDisabled(*controller);
 }

@@ -5,6 +5,7 @@
 // test and the navigation-item hook that a controller hands up its parents
 // to the nearest one that presents items (MQNavigationItemPresenting).
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -42,3 +43,15 @@ bool mq_isDescendantOfViewController(const std::shared_ptr<ui::ViewController>& 
 std::shared_ptr<ui::NavigationItem> mq_navigationItemForPresentingNavigationItem(
     const std::shared_ptr<ui::ViewController>& asking,
     const std::shared_ptr<ui::NavigationItem>& item);
+
+// Screen updates: a controller whose screen is off (behind a transition, or
+// shown by a service that is not visible) skips the work of keeping its views
+// current. A controller's state is its own flag or any ancestor's.
+void mq_setScreenUpdatesDisabled(const std::shared_ptr<ui::ViewController>& controller,
+                                 bool disabled);
+bool mq_screenUpdatesDisabled(const ui::ViewController& controller);
+// From now on the handler hears each change of the controller's state (its
+// own flag or an ancestor's), with the new state; it is dropped with the controller.
+void mq_automaticallyUpdateScreenUpdatesDisabled(
+    const std::shared_ptr<ui::ViewController>& controller,
+    std::function<void(bool disabled)> handler);

@@ -11,6 +11,12 @@ MQWaveformDataSource::MQWaveformDataSource(
     std::weak_ptr<MQSavedRecordingCompositionController> controller)
     : controller_(std::move(controller)) {}
 
+MQWaveformDataSource::~MQWaveformDataSource() = default;
+
+bool MQWaveformDataSource::setPaused(bool) {
+    return false;
+}
+
 std::shared_ptr<const MQComposition> MQWaveformDataSource::capturedComposition() const {
     auto controller = controller_.lock();
     if (!controller)

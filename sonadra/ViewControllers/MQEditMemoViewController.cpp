@@ -26,6 +26,7 @@
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQUIConfiguration.h"
+#include "recordings/MQViewControllerAdditions.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/AlertController.h"
@@ -102,7 +103,11 @@ MQEditMemoViewController::~MQEditMemoViewController() {
 void MQEditMemoViewController::didCreate() {
     ui::ViewController::didCreate();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    waveform_ = base::make<MQAVWaveformViewController>(controller_->waveformDataSource(), weak);
+    auto session = controller_->activeCaptureSession();
+    auto source = session ? session->captureWaveformDataSource() : previewWaveformDataSource();
+    if (source && !session)
+        source->beginLoading();
+    waveform_ = base::make<MQAVWaveformViewController>(source, weak);
     waveform_->setClipsTimeMarkersToDuration(false);
     // The start shows a little in from the edge, where a selection handle can be reached.
     double length = MQTimeRangeDeltaWithUIPrecision(waveform_->visibleTimeRange());
@@ -115,8 +120,9 @@ void MQEditMemoViewController::didCreate() {
     auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
     if (preview->AVState().isPreviewActive() && preview->compositionController() == controller_)
         waveform_->setActivePreviewController(preview);
-    if (auto session = controller_->activeCaptureSession()) {
+    if (session) {
         capturedWhileVisible_ = true;
+        shouldPlayEndSound_ = true;
         session->addCaptureSessionObserver(base::sharedFrom(this));
         waveform_->setActiveCaptureSession(session);
         dismissOptions_ = 0;
@@ -254,6 +260,7 @@ void MQEditMemoViewController::viewDidLayoutSubviews() {
 
 void MQEditMemoViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    controller_->prepareToBeginEditingWithReadyBlock(nullptr);
     if (controls_)
         controls_->setButtonFontForUISize(traitCollection().effectiveContentSizeCategory());
     updateCanPreviewOrCaptureOrTrim();
@@ -261,7 +268,33 @@ void MQEditMemoViewController::viewWillAppear(bool animated) {
 
 void MQEditMemoViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
+    mq_setScreenUpdatesDisabled(shared_from_this(), false);
+    updateCanPreviewOrCaptureOrTrim();
     becomeFirstResponder();
+}
+
+void MQEditMemoViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (savedRecording() && controller_->composition())
+        controller_->finalizingComposedAssetWithCompletionHandler(nullptr);
+    controller_->endEditing();
+}
+
+void MQEditMemoViewController::replacePlaceholderViewCompositionControllerWithController(
+    std::shared_ptr<MQSavedRecordingCompositionController> controller) {
+    if (!controller || controller == controller_)
+        return;
+    controller_ = std::move(controller);
+    auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
+    if (preview->AVState().isPreviewActive() && preview->compositionController() == controller_)
+        waveform_->setActivePreviewController(preview);
+    if (auto session = controller_->activeCaptureSession()) {
+        session->addCaptureSessionObserver(base::sharedFrom(this));
+        setActiveCaptureSession(session);
+    } else {
+        reloadWaveform(waveform_->currentTime(), false);
+    }
+    reloadMemoAttributes();
 }
 
 void MQEditMemoViewController::setTitle(std::optional<std::string> title) {
@@ -477,7 +510,7 @@ void MQEditMemoViewController::commitEditing() {
         return;
     commitHandled_ = true;
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    endCaptureSession(base::weakBlock(weak, [](const auto& self) {
+    finishCaptureSession(base::weakBlock(weak, [](const auto& self) {
         if (!self->newlyCreated_ || !self->editingFinished_) {
             self->dismiss();
             return;
@@ -498,11 +531,27 @@ void MQEditMemoViewController::commitEditing() {
     }));
 }
 
+void MQEditMemoViewController::finishCaptureSession(std::function<void()> completion) {
+    bool playEndSound = shouldPlayEndSound_;
+    shouldPlayEndSound_ = false;
+    if (controller_->activeCaptureSession()) {
+        endCaptureSession(true, std::move(completion));
+        return;
+    }
+    // The take ended earlier without its chime (to start another): the chime comes now.
+    if (playEndSound) {
+        MQCaptureSession::playCaptureDidFinishSoundEffectWithCompletionBlock(std::move(completion));
+        return;
+    }
+    if (completion)
+        completion();
+}
+
 void MQEditMemoViewController::prepareToDismissWithDismissHandler(
     std::function<void(bool)> handler) {
     cancelTrim();
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    endCaptureSession([weak, handler] {
+    finishCaptureSession([weak, handler] {
         auto self = weak.lock();
         if (!self) {
             if (handler)

@@ -97,6 +97,9 @@ class MQEditMemoViewController : public ui::ViewController,
     const std::shared_ptr<MQSavedRecordingCompositionController>& compositionController() const {
         return controller_;
     }
+    // The real controller of a screen made on a placeholder composition.
+    void replacePlaceholderViewCompositionControllerWithController(
+        std::shared_ptr<MQSavedRecordingCompositionController> controller);
     std::shared_ptr<MQEditMemoViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MQEditMemoViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
@@ -187,6 +190,7 @@ class MQEditMemoViewController : public ui::ViewController,
     void viewDidLayoutSubviews() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void setTitle(std::optional<std::string> title) override;
 
     // MQCaptureSessionObserver:
@@ -236,7 +240,10 @@ class MQEditMemoViewController : public ui::ViewController,
     void fixDefaultTitleIfNeeded();
     void setActiveCaptureSession(const std::shared_ptr<MQCaptureSession>& session);
     void beginCaptureSession(MQTimeRange range, bool isOverdub);
-    void endCaptureSession(std::function<void()> completion);
+    void endCaptureSession(bool withStopSound, std::function<void()> completion);
+    // Every dismissal starts here: the take ends with its chime (or the chime
+    // of a take ended silently earlier plays), then the completion.
+    void finishCaptureSession(std::function<void()> completion);
     // `before`: the fragments the take started from.
     void registerCaptureUndo(MQTimeRange range, std::vector<MQCompositionFragment> before);
     void undoCaptureFragment(MQTimeRange range, std::vector<MQCompositionFragment> before);
@@ -251,6 +258,8 @@ class MQEditMemoViewController : public ui::ViewController,
     void redoComposition(std::shared_ptr<RedoHolder> holder,
                          const std::string& what,
                          double reloadTime);
+    // What the waveform shows when nothing is captured.
+    std::shared_ptr<MQWaveformDataSource> previewWaveformDataSource() const;
     void reloadWaveform(double initialTime, bool resetPreview = true);
     void setSelectionEditing(bool selecting);
     void confirmTrim(bool keep);
@@ -306,4 +315,5 @@ class MQEditMemoViewController : public ui::ViewController,
     bool nameChangedBeforeCreation_ = false;
     bool showTrimProgress_ = false;
     bool trimRunning_ = false;
+    bool shouldPlayEndSound_ = false;
 };

@@ -5,14 +5,18 @@
 #include <cmath>
 
 #include "MQEditMemoViewController.h"
+#include "MQPlaceholderWaveformDataSource.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/OperationQueue.h"
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/UndoManager.h"
+#include "recordings/MQActionSheetController.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
+#include "recordings/MQCompositionWaveformDataSource.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLog.h"
 #include "recordings/MQPlaybackTime.h"
@@ -22,10 +26,9 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQTestSettings.h"
 #include "recordings/MQTrimSavedRecordingOperation.h"
+#include "recordings/MQViewControllerAdditions.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
-#include "ui/controllers/AlertController.h"
-#include "ui/controls/AlertAction.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"
 #include "ui/views/ProgressView.h"
@@ -72,16 +75,16 @@ void MQEditMemoViewController::beginOrResumeCapturing() {
     }
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
     // A paused take elsewhere ends first; the new one starts at the playhead.
-    endCaptureSession(base::weakBlock(weak, [t](const auto& self) {
-        MQTimeRange range{t, t};
-        bool overdub = true;
-        if (self->selecting_) {
-            range = self->waveform_->selectedTimeRange();
-            self->cancelTrim();
-            overdub = false;
-        }
-        self->beginCaptureSession(range, overdub);
-    }));
+    endCaptureSession(false, base::weakBlock(weak, [t](const auto& self) {
+                          MQTimeRange range{t, t};
+                          bool overdub = true;
+                          if (self->selecting_) {
+                              range = self->waveform_->selectedTimeRange();
+                              self->cancelTrim();
+                              overdub = false;
+                          }
+                          self->beginCaptureSession(range, overdub);
+                      }));
 }
 
 void MQEditMemoViewController::pauseCapturing() {
@@ -119,13 +122,16 @@ void MQEditMemoViewController::beginCaptureSession(MQTimeRange range, bool isOve
         nullptr);
 }
 
-void MQEditMemoViewController::endCaptureSession(std::function<void()> completion) {
+void MQEditMemoViewController::endCaptureSession(bool withStopSound,
+                                                 std::function<void()> completion) {
     auto session = controller_->activeCaptureSession();
     if (!session) {
         if (completion)
             completion();
         return;
     }
+    if (!withStopSound)
+        session->disableCaptureEndSoundEffect();
     session->inputDevice()->finishRecordingWithSession(
         session, [completion](bool, std::optional<base::Error>) {
             if (completion)
@@ -138,7 +144,10 @@ void MQEditMemoViewController::setActiveCaptureSession(
     auto old = waveform_->activeCaptureSession();
     if (session) {
         capturedWhileVisible_ = true;
+        shouldPlayEndSound_ = true;
         waveform_->setActiveCaptureSession(session);
+        if (session != old)
+            waveform_->setWaveformDataSource(session->captureWaveformDataSource());
         reloadMemoAttributes();
         setDismissOptions(0);
         return;
@@ -154,6 +163,9 @@ void MQEditMemoViewController::captureSessionDidFinish(MQCaptureSession& session
     if (waveform_->activeCaptureSession().get() != &session)
         return;
     (void)success;
+    // A take that ended with its chime needs none at dismissal.
+    if (session.isCaptureEndSoundEffectEnabled())
+        shouldPlayEndSound_ = false;
     MQTimeRange range = session.captureInsertionRange();
     double take = session.capturedDuration();
     lastTakeDuration_ = take;
@@ -203,17 +215,18 @@ void MQEditMemoViewController::undoCaptureFragment(MQTimeRange range,
                                                   }),
                                   appText("TITLE_FOR_OVERDUB_REDO"));
     // The take ends first; one that captured nothing left nothing to take out.
-    endCaptureSession(base::weakBlock(weak, [holder, range, before](const auto& self) {
-        auto composition = self->controller_->composition();
-        if (!composition || composition->fragments() == before) {
-            self->reloadWaveform(range.begin);
-            return;
-        }
-        holder->takeDuration = self->lastTakeDuration_;
-        self->undoComposition(holder, "take", [range](MQEditMemoViewController& screen) {
-            screen.reloadWaveform(range.begin);
-        });
-    }));
+    endCaptureSession(false, base::weakBlock(weak, [holder, range, before](const auto& self) {
+                          auto composition = self->controller_->composition();
+                          if (!composition || composition->fragments() == before) {
+                              self->reloadWaveform(range.begin);
+                              return;
+                          }
+                          holder->takeDuration = self->lastTakeDuration_;
+                          self->undoComposition(holder, "take",
+                                                [range](MQEditMemoViewController& screen) {
+                                                    screen.reloadWaveform(range.begin);
+                                                });
+                      }));
 }
 
 void MQEditMemoViewController::redoCaptureFragment(MQTimeRange range,
@@ -265,13 +278,34 @@ void MQEditMemoViewController::redoComposition(std::shared_ptr<RedoHolder> holde
         });
 }
 
+std::shared_ptr<MQWaveformDataSource> MQEditMemoViewController::previewWaveformDataSource() const {
+    auto composition = controller_->composition();
+    if (composition && composition->isPlaceholder())
+        return std::make_shared<MQPlaceholderWaveformDataSource>(composition->composedDuration());
+    auto session = controller_->activeCaptureSession();
+    if (session) {
+        int64_t state = session->AVState().captureState;
+        if (state == MQAVCaptureStateCapturing || state == MQAVCaptureStatePreparing ||
+            state == MQAVCaptureStatePaused)
+            return session->captureWaveformDataSource();
+    }
+    if (!composition)
+        return nullptr;
+    auto source = std::make_shared<MQCompositionWaveformDataSource>(composition);
+    source->setHighlightLastDecomposedFragment(controller_->isTopUndoableCompositionFromCapture());
+    return source;
+}
+
 void MQEditMemoViewController::reloadWaveform(double initialTime, bool resetPreview) {
     if (resetPreview) {
         auto preview = MQSavedRecordingPreviewController::sharedRecordingPreviewController();
         if (preview->compositionController() == controller_)
             preview->pause();
     }
-    waveform_->setWaveformDataSource(controller_->waveformDataSource());
+    auto source = previewWaveformDataSource();
+    if (source)
+        source->beginLoading();
+    waveform_->setWaveformDataSource(source);
     waveform_->setCurrentTime(initialTime);
     updateCanPreviewOrCaptureOrTrim();
 }
@@ -370,8 +404,6 @@ void MQEditMemoViewController::confirmTrim(bool keep) {
         cancelTrim();
         return;
     }
-    auto sheet = ui::AlertController::alertControllerWithTitle(
-        std::nullopt, std::nullopt, ui::AlertControllerStyle::ActionSheet);
     std::vector<std::string> titles;
     if (newlyCreated_) {
         titles = {MQFrameworkString(keep ? "TRIM_TO_RANGE_CONFIRMATION_ACTION_TITLE_TRIM"
@@ -382,24 +414,24 @@ void MQEditMemoViewController::confirmTrim(bool keep) {
                   MQFrameworkString(keep ? "TRIM_TO_RANGE_CONFIRMATION_OPTION_SAVE_AS_NEW"
                                          : "DELETE_RANGE_CONFIRMATION_OPTION_SAVE_AS_NEW")};
     }
+    auto sheet = std::make_shared<MQActionSheetController>(
+        std::nullopt, MQFrameworkString("CANCEL"), std::move(titles));
+    sheet->setActionsDestructive(!keep);
     std::weak_ptr<MQEditMemoViewController> weak = base::sharedFrom(this);
-    for (size_t i = 0; i < titles.size(); ++i) {
-        bool asCopy = i == 1;
-        sheet->addAction(ui::AlertAction::actionWithTitle(
-            titles[i], keep ? ui::AlertActionStyle::Default : ui::AlertActionStyle::Destructive,
-            base::weakBlock(weak, [keep, asCopy](const auto& self, ui::AlertAction&) {
-                std::weak_ptr<MQEditMemoViewController> again = self;
-                self->trimSelectedTimeRange(keep, asCopy, [again](bool) {
-                    base::DispatchQueue::main()->async([again] {
-                        if (auto screen = again.lock())
-                            screen->cancelTrim();
-                    });
-                });
-            })));
-    }
-    sheet->addAction(ui::AlertAction::actionWithTitle(MQFrameworkString("CANCEL"),
-                                                      ui::AlertActionStyle::Cancel, nullptr));
-    presentViewController(sheet, true);
+    sheet->showInViewController(shared_from_this(),
+                                base::weakBlock(weak, [keep](const auto& self, int64_t index) {
+                                    // Index 0 trims the memo itself, 1 a copy; anything else keeps
+                                    // the selection.
+                                    if (index != 0 && index != 1)
+                                        return;
+                                    std::weak_ptr<MQEditMemoViewController> again = self;
+                                    self->trimSelectedTimeRange(keep, index == 1, [again](bool) {
+                                        base::DispatchQueue::main()->async([again] {
+                                            if (auto screen = again.lock())
+                                                screen->cancelTrim();
+                                        });
+                                    });
+                                }));
 }
 
 void MQEditMemoViewController::trimSelectedTimeRange(bool keep,
@@ -466,12 +498,19 @@ void MQEditMemoViewController::runTrim(bool keep,
                                       const auto& self) { self->undoTrim(mode, range, redoTime); }),
             undoActionName(mode, true));
     }
+    auto waveformSource = waveform_->waveformDataSource();
+    bool unpause = waveformSource && waveformSource->setPaused(true);
     trimRunning_ = true;
     auto finished = std::make_shared<bool>(false);
     auto model = sharedModel();
     // Runs once, on the main queue, with the trim's outcome.
-    auto finish = [weak, finished, completion, app, asCopy, destination, model](bool success) {
+    auto finish = [weak, finished, completion, app, asCopy, destination, model, waveformSource,
+                   unpause](bool success) {
         *finished = true;
+        if (success && waveformSource)
+            waveformSource->terminateLoadingImmediately();
+        if (unpause)
+            waveformSource->setPaused(false);
         if (!success && asCopy && model->recordingWithURIRepresentation(destination->uri())) {
             // A copy whose trim failed holds no audio: it must not stay as a silent row.
             model->deleteRecording(destination);
@@ -530,14 +569,12 @@ void MQEditMemoViewController::runTrim(bool keep,
         if (!self || !*succeeded)
             return;
         if (asCopy) {
-            auto uri = base::URL::parse(destinationURI);
-            if (!uri)
+            // The same controller goes on with the copy.
+            auto composition =
+                MQComposition::compositionLoadedForSavedRecordingURI(destinationURI, true);
+            if (!composition)
                 return;
-            auto copy = MQSavedRecordingCompositionController::
-                compositionControllerForExistingSavedRecordingURI(*uri);
-            if (!copy->composition())
-                return;
-            self->controller_ = copy;
+            self->controller_->setComposition(composition);
             self->newlyCreated_ = false;
             self->reloadMemoAttributes();
         }
@@ -646,7 +683,7 @@ void MQEditMemoViewController::updateTrimModeButtons() {
 }
 
 void MQEditMemoViewController::updateCanPreviewOrCaptureOrTrim() {
-    if (!controls_)
+    if (!controls_ || mq_screenUpdatesDisabled(*this))
         return;
     double duration = waveform_->duration();
     controls_->setCanEnablePreviewButton(duration > 0 && !showTrimProgress_);

@@ -2,30 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "MQRecordingsTableViewController.h"
 #include "base/Assert.h"
 #include "base/DispatchQueue.h"
+#include "base/FileSystem.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/ObserverToken.h"
 #include "base/SelfReference.h"
+#include "base/StringFormat.h"
+#include "recordings/MQActionSheetController.h"
+#include "recordings/MQApplicationAdditions.h"
+#include "recordings/MQAudioFile.h"
+#include "recordings/MQAudioRouteBarButtonItem.h"
+#include "recordings/MQAudioTrimmingModalItem.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
+#include "recordings/MQCompositionController.h"
+#include "recordings/MQFrameworkString.h"
 #include "recordings/MQLayoutMetrics.h"
+#include "recordings/MQLog.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQShareMemoViewController.h"
+#include "recordings/MQTestSettings.h"
 #include "recordings/MQUIConfiguration.h"
 #include "recordings/MQViewControllerAdditions.h"
+#include "recordings/MQWaveformSnapshotGenerator.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/View.h"
 
 namespace {
+
+constexpr const char* kLogFile = "MQVerticalEditMemoPresentationViewController";
 
 std::shared_ptr<MQSavedRecordingsModel> sharedModel() {
     return MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
@@ -59,7 +79,8 @@ class PanelView final : public ui::View {
 }  // namespace
 
 MQVerticalEditMemoPresentationViewController::MQVerticalEditMemoPresentationViewController()
-    : metrics_(MQLayoutMetrics::defaultMetrics()) {}
+    : metrics_(MQLayoutMetrics::defaultMetrics()),
+      audioRouteItem_(MQAudioRouteBarButtonItem::newAudioRouteItem()) {}
 
 MQVerticalEditMemoPresentationViewController::~MQVerticalEditMemoPresentationViewController() {
     if (push_) {
@@ -273,9 +294,133 @@ void MQVerticalEditMemoPresentationViewController::openEditScreen(
             });
         return;
     }
+    if (hasRecording && MQTestEditInTrimSheetAllowed() && view()->window()) {
+        showTestChooser(controller, animated, std::move(completion));
+        return;
+    }
     showEditScreen(controller,
                    animated ? MQEditMemoDismissOptionAllowsPush : MQEditMemoDismissOptionsAll,
                    animated, std::move(completion));
+}
+
+// --- The test chooser ------------------------------------------------------------------------
+
+void MQVerticalEditMemoPresentationViewController::showTestChooser(
+    std::shared_ptr<MQSavedRecordingCompositionController> controller,
+    bool animated,
+    BoolCompletion completion) {
+    // Shown from the app's navigation container, five levels up.
+    std::shared_ptr<ui::ViewController> presenter = shared_from_this();
+    for (int level = 0; level < 5 && presenter->parentViewController(); ++level)
+        presenter = presenter->parentViewController();
+    auto sheet = std::make_shared<MQActionSheetController>(
+        "How do you want to edit this memo?", std::nullopt,
+        std::vector<std::string>{"Full Screen", "Trim Sheet", "Snapshot"});
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    sheet->showInViewController(presenter, [weak, controller, animated, completion](int64_t index) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        switch (index) {
+            case 0:
+                self->showEditScreen(controller, MQEditMemoDismissOptionAllowsPush, animated,
+                                     completion);
+                break;
+            case 1:
+                self->showTrimSheet(controller);
+                if (completion)
+                    completion(true);
+                break;
+            case 2:
+                self->showWaveformSnapshot(controller);
+                break;
+            default:
+                break;
+        }
+    });
+    int64_t option = MQTestEditInTrimSheetAllowedGetDefaultOption();
+    if (option >= 0) {
+        std::weak_ptr<MQActionSheetController> weakSheet = sheet;
+        base::DispatchQueue::main()->asyncAfter(1.0, [weakSheet, option] {
+            if (auto shown = weakSheet.lock())
+                shown->dismissWithActionIndex(option);
+        });
+    }
+}
+
+void MQVerticalEditMemoPresentationViewController::showTrimSheet(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    // The memo as one file, in the app's own temporary folder.
+    auto recording = recordingFor(controller);
+    auto composition = controller->composition();
+    auto folder = mq_applicationTemporaryDirectory();
+    if (!recording || !composition || !folder) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot open the trimming sheet: the memo or the temporary folder is missing");
+        return;
+    }
+    auto path =
+        *folder / (MQShareMemoViewController::fileNameForTitle(recording->title()) + ".wav");
+    auto samples = composition->readFrames();
+    if (!samples || MQWriteAudioFileAtomically(path, *samples)) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot write the memo for the trimming sheet");
+        return;
+    }
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    auto composed = MQCompositionController::compositionControllerForComposedAVURL(path);
+    double duration = recording->duration();
+    composed->finalizingComposedAssetWithCompletionHandler([weak, path, duration](bool) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->trimController_ = base::make<MQAudioTrimmingModalItem>(
+            std::weak_ptr<MQAudioTrimmingModalItemDelegate>(self), path, std::nullopt);
+        self->trimController_->setMaximumTrimmedDuration(static_cast<double>(0.33f) * duration);
+        self->trimController_->showWithPresentationViewController(
+            self,
+            base::format("\u201C%@\u201D is too long to send.  Select a smaller clip to send.",
+                         path.filename().string()),
+            MQFrameworkString("TRIM_DIALOG_TRIM_BUTTON_TITLE"), nullptr);
+    });
+}
+
+void MQVerticalEditMemoPresentationViewController::audioTrimmingModalItemDidFinish(
+    MQAudioTrimmingModalItem& item,
+    const std::optional<std::filesystem::path>&) {
+    if (trimController_.get() != &item)
+        return;
+    trimController_->dismiss();
+    trimController_.reset();
+}
+
+void MQVerticalEditMemoPresentationViewController::showWaveformSnapshot(
+    const std::shared_ptr<MQSavedRecordingCompositionController>& controller) {
+    auto composition = controller->composition();
+    auto folder = mq_applicationTemporaryDirectory();
+    auto image = composition ? MQWaveformSnapshotGenerator::snapshotForComposition(
+                                   *composition, {270, 100}, traitCollection().displayScale())
+                             : nullptr;
+    if (!folder || !image) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot make a waveform snapshot: " +
+                  (folder ? std::string("no composition") : folder.error().localizedDescription()));
+        return;
+    }
+    auto path = *folder / "WaveformSnapshot.png";
+    auto png = image->encodePNG();
+    if (auto error = base::writeFileAtomically(
+            path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), 0600)) {
+        MQLog(MQLogCategory::Default, MQLogLevelWarning, kLogFile,
+              "cannot write the waveform snapshot: " + error->localizedDescription());
+        return;
+    }
+    std::fprintf(stderr, "wrote snapshot to %s\n", path.c_str());
+    auto alert = ui::AlertController::alertControllerWithTitle("snapshot", std::nullopt,
+                                                               ui::AlertControllerStyle::Alert);
+    alert->addAction(
+        ui::AlertAction::actionWithTitle("dismiss", ui::AlertActionStyle::Default, nullptr));
+    presentViewController(alert, true);
 }
 
 void MQVerticalEditMemoPresentationViewController::showEditScreen(
@@ -283,19 +428,65 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
     MQEditMemoDismissOptions options,
     bool animated,
     BoolCompletion completion) {
+    activeController_ = controller;
+    activeSession_ = controller->activeCaptureSession();
+    std::shared_ptr<MQEditMemoViewController> placeholderScreen;
+    if (!animated && controller->composition()) {
+        auto placeholder =
+            MQSavedRecordingCompositionController::compositionControllerWithComposition(
+                std::make_shared<MQPlaceholderComposition>(*controller->composition()));
+        placeholderScreen = base::make<MQEditMemoViewController>(placeholder);
+        setVisibleEditScreen(placeholderScreen, std::nullopt, false, nullptr);
+    }
+    MQSavedRecordingPreviewController::sharedRecordingPreviewController()->setCompositionController(
+        controller);
+    std::weak_ptr<MQVerticalEditMemoPresentationViewController> weak = base::sharedFrom(this);
+    std::weak_ptr<MQEditMemoViewController> weakPlaceholder = placeholderScreen;
+    auto ready = [weak, weakPlaceholder, controller, options, animated, completion] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto shown = weakPlaceholder.lock();
+        if (shown && shown == self->editScreen_) {
+            shown->replacePlaceholderViewCompositionControllerWithController(controller);
+            if (completion)
+                completion(true);
+            return;
+        }
+        self->setVisibleEditScreen(base::make<MQEditMemoViewController>(controller), options,
+                                   animated, completion);
+    };
+    auto app = ui::Application::shared();
+    if (!app) {
+        controller->prepareToBeginEditingWithReadyBlock(nullptr);
+        ready();
+        return;
+    }
+    uint64_t token = mq_beginTemporaryInteractionEventIgnoringWithTimeout(*app, PrepareTimeout,
+                                                                          std::move(ready));
+    std::weak_ptr<ui::Application> weakApp = app;
+    controller->prepareToBeginEditingWithReadyBlock([weakApp, token](bool) {
+        if (auto application = weakApp.lock())
+            mq_endTemporaryInteractionEventIgnoringForToken(*application, token);
+    });
+}
+
+void MQVerticalEditMemoPresentationViewController::setVisibleEditScreen(
+    const std::shared_ptr<MQEditMemoViewController>& screen,
+    std::optional<MQEditMemoDismissOptions> options,
+    bool animated,
+    BoolCompletion completion) {
     BASE_ASSERT(!editScreen_, "hide the already presented view controller first");
     loadViewIfNeeded();
     shouldInitiallyShowRecordView_ = false;
-    activeController_ = controller;
-    activeSession_ = controller->activeCaptureSession();
-    auto screen = base::make<MQEditMemoViewController>(controller);
+    auto controller = screen->compositionController();
     editScreen_ = screen;
     screen->setDelegate(base::sharedFrom(this));
     screen->setLayoutMetrics(metrics_);
     addChildViewController(screen);
     screen->loadViewIfNeeded();
-    if (!controller->activeCaptureSession())
-        screen->setDismissOptions(options);
+    if (options && !controller->activeCaptureSession())
+        screen->setDismissOptions(*options);
     screen->setCanEnableDoneButton(canDismissNew_);
     screen->controlsView()->setShowsBottomSeparatorLine(tableVisible_);
     auto b = view()->bounds();
@@ -336,7 +527,8 @@ void MQVerticalEditMemoPresentationViewController::showEditScreen(
             }
             if (completion)
                 completion(true);
-        });
+        },
+        ui::ViewAnimationOptionCurveEaseOut);
 }
 
 void MQVerticalEditMemoPresentationViewController::hideEditScreen(
@@ -363,6 +555,11 @@ void MQVerticalEditMemoPresentationViewController::hideEditScreen(
     list_->setSelectionEnabled(true);
     list_->setShowsExpandedContentWhenSelected(true);
     controls_->setControlsConfiguration(1);
+    // The leaving screen shows the panel's controls and stops keeping its own current.
+    screen->controlsView()->setCanEnablePreviewButton(false);
+    screen->controlsView()->setAVState(state_);
+    screen->setControlsConfiguration(1);
+    mq_setScreenUpdatesDisabled(screen, true);
     runAnimations(
         animated,
         [this, screen, top, ch, b] {
@@ -393,11 +590,18 @@ void MQVerticalEditMemoPresentationViewController::hideEditScreen(
 void MQVerticalEditMemoPresentationViewController::runAnimations(
     bool animated,
     const std::function<void()>& animations,
-    std::function<void(bool)> completion) {
+    std::function<void(bool)> completion,
+    ui::ViewAnimationOptions options) {
     if (!animated || !view()->window()) {
         ui::View::performWithoutAnimation(animations);
         if (completion)
             completion(true);
+        return;
+    }
+    // A coefficient of 0 asks for the toolkit's own curve.
+    auto app = ui::Application::shared();
+    if (app && mq_animationDragCoefficient(*app) == 0) {
+        ui::View::animate(TransitionDuration, 0, options, animations, std::move(completion));
         return;
     }
     ui::View::animate(TransitionDuration, animations, std::move(completion));
@@ -634,6 +838,8 @@ void MQVerticalEditMemoPresentationViewController::updateNavigationItem() {
     item->setTitle(editScreen_ ? editScreen_->title()
                                : base::localizedString("DEFAULT_NAVIGATION_TITLE", "Localizable",
                                                        std::string()));
+    // The route button while the list is shown.
+    item->setRightBarButtonItem(tableVisible_ && !editScreen_ ? audioRouteItem_ : nullptr);
     if (tableVisible_) {
         item->setLeftBarButtonItem(!recordingBeingInspectedCompositionController() && !editScreen_
                                        ? list_->editButtonItem()

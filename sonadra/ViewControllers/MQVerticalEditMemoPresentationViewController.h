@@ -8,20 +8,25 @@
 // navigation item in step. It asks its delegate (the vertical root) before
 // it takes an edit screen away.
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "MQEditMemoViewController.h"
 #include "MQRecordingsTableViewDelegate.h"
 #include "recordings/MQAVState.h"
+#include "recordings/MQAudioTrimmingModalItem.h"
 #include "recordings/MQCaptureSessionObserver.h"
 #include "recordings/MQControlsView.h"
+#include "ui/animation/ViewAnimation.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/gestures/GestureRecognizer.h"
 
 class MQLayoutMetrics;
+class MQAudioRouteBarButtonItem;
 class MQRecordingsTableViewController;
 class MQSavedRecordingCompositionController;
 class MQVerticalEditMemoPresentationViewController;
@@ -48,11 +53,14 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                                                      public MQEditMemoDismissOptionsObserving,
                                                      public MQControlsViewDelegate,
                                                      public MQCaptureSessionObserver,
+                                                     public MQAudioTrimmingModalItemDelegate,
                                                      public ui::GestureRecognizerDelegate {
   public:
     using BoolCompletion = std::function<void(bool)>;
     // The slide of an edit screen in or out.
     static constexpr double TransitionDuration = static_cast<double>(0.33f);
+    // The longest a composition may take to get ready before its screen shows anyway.
+    static constexpr double PrepareTimeout = 2.0;
     // No push anchor.
     static constexpr double NoAnchor = -static_cast<double>(std::numeric_limits<float>::max());
 
@@ -140,6 +148,13 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     // MQEditMemoDismissOptionsObserving:
     void presentedEditMemoViewControllerDidChangeDismissOptions(
         const std::shared_ptr<MQEditMemoViewController>& editMemoViewController) override;
+    // MQAudioTrimmingModalItemDelegate:
+    void audioTrimmingModalItemDidFinish(
+        MQAudioTrimmingModalItem& item,
+        const std::optional<std::filesystem::path>& trimmedPath) override;
+    const std::shared_ptr<MQAudioTrimmingModalItem>& trimController() const {
+        return trimController_;
+    }
     // MQControlsViewDelegate:
     void controlsViewDidChooseStartRecording(MQControlsView& controlsView) override;
     // MQCaptureSessionObserver:
@@ -154,17 +169,35 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
                         bool force,
                         bool animated,
                         BoolCompletion completion);
+    // Without animation a screen on a placeholder shows at once and gets the
+    // real controller once it is ready (or after 2 s, touches ignored meanwhile).
     void showEditScreen(const std::shared_ptr<MQSavedRecordingCompositionController>& controller,
                         MQEditMemoDismissOptions options,
                         bool animated,
                         BoolCompletion completion);
+    // options: none keeps the screen's own.
+    void setVisibleEditScreen(const std::shared_ptr<MQEditMemoViewController>& screen,
+                              std::optional<MQEditMemoDismissOptions> options,
+                              bool animated,
+                              BoolCompletion completion);
     void hideEditScreen(bool animated, std::function<void(bool finished)> completion);
+    // Under MQTestEditInTrimSheetAllowed: how to open the memo.
+    void showTestChooser(std::shared_ptr<MQSavedRecordingCompositionController> controller,
+                         bool animated,
+                         BoolCompletion completion);
+    // The memo as one file in a sheet that trims it to a third of its length.
+    void showTrimSheet(const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
+    // A picture of the memo's waveform, written to the app's temporary folder.
+    void showWaveformSnapshot(
+        const std::shared_ptr<MQSavedRecordingCompositionController>& controller);
     bool dismissAsking(const std::shared_ptr<MQEditMemoViewController>& screen,
                        bool animated,
                        std::function<void()> completion);
+    // options: the curve used when the drag coefficient asks for the toolkit's timing.
     void runAnimations(bool animated,
                        const std::function<void()>& animations,
-                       std::function<void(bool)> completion);
+                       std::function<void(bool)> completion,
+                       ui::ViewAnimationOptions options = ui::ViewAnimationOptionNone);
     void handlePush(double y, double velocityY, bool ended);
     double presentedHeight() const;
     double controlsHeight() const;
@@ -180,6 +213,8 @@ class MQVerticalEditMemoPresentationViewController : public ui::ViewController,
     std::shared_ptr<MQControlsView> controls_;
     std::shared_ptr<ui::PanGestureRecognizer> push_;
     std::shared_ptr<MQLayoutMetrics> metrics_;
+    std::shared_ptr<MQAudioRouteBarButtonItem> audioRouteItem_;
+    std::shared_ptr<MQAudioTrimmingModalItem> trimController_;
     std::shared_ptr<base::ObserverToken> previewObserver_;
     MQAVState state_;
     double pushAnchor_ = NoAnchor;

@@ -279,6 +279,7 @@ TEST_F(EditScreen, RecordResumesAPausedTakeAtItsEndAndOverdubsElsewhere) {
     screen->pauseCapturing();
     settle();
     screen->waveformViewController()->setCurrentTime(2.0);
+    auto chimes = MQCaptureSession::captureEndSoundEffectCount();
     screen->beginOrResumeCapturing();
     settle();
     auto overdub = screen->compositionController()->activeCaptureSession();
@@ -286,6 +287,37 @@ TEST_F(EditScreen, RecordResumesAPausedTakeAtItsEndAndOverdubsElsewhere) {
     EXPECT_NE(overdub, session) << "a new take at the playhead";
     EXPECT_TRUE(overdub->isOverdub());
     EXPECT_EQ(overdub->captureInsertionRange(), (MQTimeRange{2.0, 2.0}));
+    EXPECT_EQ(MQCaptureSession::captureEndSoundEffectCount(), chimes) << "no stop sound between";
+    // Done ends the overdub with its chime, once, and only then dismisses.
+    advance(0.5);
+    screen->controlsViewDidChooseDone(*screen->controlsView());
+    settle();
+    EXPECT_EQ(MQCaptureSession::captureEndSoundEffectCount(), chimes + 1);
+    EXPECT_FALSE(screen->compositionController()->activeCaptureSession());
+}
+
+TEST_F(EditScreen, ATakeEndedSilentlyGetsItsChimeWhenTheScreenIsDismissed) {
+    auto memo = memoOf("memo", ramp(3));
+    launch();
+    auto screen = open(memo);
+    record(1.0);
+    // Undo ends the take without the chime.
+    auto chimes = MQCaptureSession::captureEndSoundEffectCount();
+    screen->undoManager()->undo();
+    settle();
+    ASSERT_FALSE(screen->compositionController()->activeCaptureSession());
+    EXPECT_EQ(MQCaptureSession::captureEndSoundEffectCount(), chimes);
+    bool dismissed = false;
+    screen->prepareToDismissWithDismissHandler([&](bool) { dismissed = true; });
+    settle();
+    EXPECT_EQ(MQCaptureSession::captureEndSoundEffectCount(), chimes + 1);
+    EXPECT_FALSE(dismissed) << "the chime is still playing";
+    advance(MQCaptureSession::CaptureEndSoundEffectDuration + 0.05);
+    EXPECT_TRUE(dismissed);
+    // Once is enough.
+    screen->prepareToDismissWithDismissHandler(nullptr);
+    settle();
+    EXPECT_EQ(MQCaptureSession::captureEndSoundEffectCount(), chimes + 1);
 }
 
 TEST_F(EditScreen, RecordingOverASelectionReplacesItAndLeavesSelectionEditing) {

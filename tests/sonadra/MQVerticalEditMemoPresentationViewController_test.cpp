@@ -5,22 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ViewControllers/MQEditMemoViewController.h"
 #include "ViewControllers/MQHorizontalRootViewController.h"
 #include "ViewControllers/MQRecordingsTableViewController.h"
 #include "ViewControllers/MQVerticalEditMemoPresentationViewController.h"
 #include "ViewControllers/MQVerticalRootViewController.h"
 #include "base/Assert.h"
+#include "base/FileSystem.h"
+#include "base/Make.h"
+#include "base/UserDefaults.h"
+#include "gfx/Image.h"
+#include "recordings/MQAudioFile.h"
 #include "recordings/MQAudioInput.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
+#include "recordings/MQComposition.h"
 #include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "recordings/MQWaveformDataSource.h"
 #include "support/Finger.h"
 #include "support/SonadraTestSupport.h"
+#include "ui/app/Application.h"
+#include "ui/controllers/AlertController.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Window.h"
 
@@ -175,6 +186,128 @@ TEST_F(Panel, WhileCapturingPlaybackRequestsStopThePlayer) {
     playing.previewState = MQAVPreviewStatePlaying;
     panel()->setAVState(playing, true);
     EXPECT_EQ(preview->AVState().previewState, MQAVPreviewStateNotPlaying);
+}
+
+// A controller whose audio takes its time: it holds the ready block.
+class SlowController : public MQSavedRecordingCompositionController {
+  public:
+    using MQSavedRecordingCompositionController::MQSavedRecordingCompositionController;
+    void prepareToBeginEditingWithReadyBlock(ReadyBlock block) override { held = std::move(block); }
+    ReadyBlock held;
+};
+
+TEST_F(Panel, AScreenOnAPlaceholderGetsTheRealControllerWhenReadyOrAfterTwoSeconds) {
+    auto memo = makeRecording("memo", 10);
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+    auto application = ui::Application::shared();
+
+    // Ready at once: the real controller is on show straight away.
+    auto quick = controllerFor(memo);
+    bool completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(quick, true, false,
+                                                                [&](bool) { completed = true; });
+    ASSERT_TRUE(screen());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen()->compositionController(), quick);
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+
+    // Slow: a placeholder as long as the memo, empty, touches ignored.
+    auto slow = base::make<SlowController>(model(), memo, false);
+    completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(slow, true, false,
+                                                                [&](bool) { completed = true; });
+    auto shown = screen();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(slow->held);
+    EXPECT_FALSE(completed);
+    EXPECT_NE(shown->compositionController(), slow);
+    EXPECT_TRUE(shown->compositionController()->composition()->isPlaceholder());
+    EXPECT_NEAR(shown->waveformViewController()->duration(), 1.0, 0.01);
+    auto peaks = shown->activeWaveformDataSource()->waveformSegments(4);
+    EXPECT_EQ(peaks, (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(shown->recordingNameText(), "memo");
+    EXPECT_EQ(shown->dismissOptions(), MQEditMemoDismissOptionsAll);
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    advance(1.9);
+    EXPECT_TRUE(application->isIgnoringInteractionEvents());
+    advance(0.2);
+    // Timed out: the same screen goes on with the real controller.
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen(), shown);
+    EXPECT_EQ(shown->compositionController(), slow);
+    EXPECT_GT(shown->activeWaveformDataSource()->waveformSegments(4)[1], 0.1f);
+    // A late ready block changes nothing.
+    completed = false;
+    slow->held(true);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(application->isIgnoringInteractionEvents());
+}
+
+TEST_F(Panel, TheTestChooserOpensFullScreenOrWritesAPrivateSnapshot) {
+    auto memo = makeRecording("memo", 10);
+    auto defaults = base::UserDefaults::standardUserDefaults();
+    defaults->setBool(true, "MQTestEditInTrimSheetAllowed");
+    defaults->setInteger(2, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    launch();
+    panel()->dismissPresentedEditMemoViewControllerAnimated(false, nullptr);
+    settle();
+
+    // Snapshot, chosen for the test a second later: a PNG in the app's own folder.
+    bool completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    settle();
+    EXPECT_FALSE(screen());
+    advance(1.5);
+    auto snapshot = base::applicationDataDirectory() / "tmp" / "WaveformSnapshot.png";
+    ASSERT_TRUE(std::filesystem::exists(snapshot));
+    EXPECT_EQ(
+        std::filesystem::status(snapshot.parent_path()).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all);
+    auto image = gfx::Image::readPNG(snapshot.string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)->pixelWidth(), 270 * 3);
+    auto alert = std::dynamic_pointer_cast<ui::AlertController>(panel()->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "snapshot");
+    EXPECT_FALSE(completed) << "a snapshot opens no screen";
+    alert->chooseAction(alert->actions().front());
+    advance(0.5);
+
+    // Trim sheet: the memo as one file, trimmed to a third of its length at most.
+    defaults->setInteger(1, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    completed = false;
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    advance(2.0);
+    EXPECT_TRUE(completed);
+    auto trimming = panel()->trimController();
+    ASSERT_TRUE(trimming);
+    EXPECT_EQ(panel()->presentedViewController(), trimming->sheetViewController());
+    EXPECT_NEAR(trimming->maximumTrimmedDuration(), 0.33, 0.001);
+    trimming->trim();
+    advance(1.0);
+    EXPECT_FALSE(panel()->trimController());
+    EXPECT_FALSE(panel()->presentedViewController());
+    auto trimmed = base::applicationDataDirectory() / "tmp" / "Trimmed memo.wav";
+    auto frames = MQAudioFileFrameCount(trimmed);
+    ASSERT_TRUE(frames);
+    EXPECT_NEAR(MQSecondsForFrames(*frames), 0.33, 0.01);
+
+    // Full screen: the edit screen as without the chooser.
+    completed = false;
+    defaults->setInteger(0, "MQTestEditInTrimSheetAllowedGetDefaultOption");
+    panel()->presentEditMemoControllerWithCompositionController(controllerFor(memo), true, true,
+                                                                [&](bool) { completed = true; });
+    advance(2.5);
+    ASSERT_TRUE(screen());
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(screen()->dismissOptions(), MQEditMemoDismissOptionAllowsPush);
 }
 
 TEST_F(Panel, ASecondEditScreenNeedsTheFirstGone) {
