@@ -7,11 +7,14 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Clock.h"
 #include "base/DateFormatter.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
+#include "healthui/PVCacheBackedChartSeriesDataSource.h"
 #include "healthui/PVDateGraphView.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
+#include "healthui/PVLineSeries.h"
 
 namespace healthui {
 
@@ -129,8 +132,11 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     }
 
     std::vector<std::vector<PVChartPointPtr>> points;
-    for (const PVGraphSeriesPtr& series : stack.series)
+    std::vector<std::optional<double>> extensions;
+    for (const PVGraphSeriesPtr& series : stack.series) {
         points.push_back(pointsOfSeries(*series, minX, maxX, true));
+        extensions.push_back(lastValueExtension(*series, points.back(), minX, maxX));
+    }
     // On an opaque background the tiles are opaque too, with the grid drawn in:
     // compositing them is then a plain copy.
     const std::optional<gfx::Color> background =
@@ -156,6 +162,7 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                 if (background)
                     cairo_push_group(cr);
                 for (size_t i = 0; i < stack.series.size(); ++i) {
+                    look.extendLastValueToX = extensions[i];
                     if (!points[i].empty())
                         stack.series[i]->drawPoints(cr, points[i], transform, look);
                 }
@@ -175,6 +182,52 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
         made.inactiveImage = render(true);
     ++tileRenders_;
     return &made;
+}
+
+std::optional<double> PVDateGraphView::lastValueExtension(const PVGraphSeries& series,
+                                                          std::vector<PVChartPointPtr>& points,
+                                                          double minX,
+                                                          double maxX) const {
+    const auto* line = dynamic_cast<const PVLineSeries*>(&series);
+    if (!line || !line->extendLastValue() || !axisRange_.endDate())
+        return std::nullopt;
+    // The line runs on to the newest data: the axis's end, never past now.
+    const double end = std::min({maxX, axisRange_.endDate()->timeIntervalSinceReferenceDate(),
+                                 base::Clock::current().now().timeIntervalSinceReferenceDate()});
+    if (!points.empty() && points.back()->xValueAsGenericType() >= maxX)
+        return std::nullopt;  // later data follows in the next tile
+    if (points.empty()) {
+        // Look back through the blocks at hand for the last value to carry.
+        const auto& source = series.dataSource();
+        if (!source)
+            return std::nullopt;
+        const auto* backed = dynamic_cast<const PVCacheBackedChartSeriesDataSource*>(source.get());
+        int64_t index =
+            PVGraphSeriesDataBlockPathContainingDate(base::Date(minX), dateZoom_).index - 1;
+        const int64_t oldest =
+            PVGraphSeriesDataBlockPathContainingDate(*axisRange_.startDate(), dateZoom_).index;
+        for (int guard = 0; guard < 64 && index >= oldest && points.empty(); ++guard, --index) {
+            const PVGraphSeriesDataBlockPath path{index, dateZoom_};
+            if (backed &&
+                (!backed->chartCache() || !backed->chartCache()->hasCachedBlockForPath(path)))
+                continue;
+            auto block = source->cachedBlockForPath(path, {});
+            if (!block)
+                continue;
+            const auto& blockPoints = block->chartPoints();
+            for (auto it = blockPoints.rbegin(); it != blockPoints.rend(); ++it) {
+                if ((*it)->yValueForKey({}) && (*it)->xValueAsGenericType() < minX) {
+                    points.push_back(*it);
+                    break;
+                }
+            }
+        }
+        if (points.empty())
+            return std::nullopt;
+    }
+    if (end <= points.back()->xValueAsGenericType())
+        return std::nullopt;
+    return end;
 }
 
 void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
@@ -213,9 +266,14 @@ void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
         drawStack(context, s);
         drawOffScreenIndicators(context, s);
         drawYAxisBox(context, s);
+        drawAxisAnnotations(context, s);
         drawLegend(context, s);
     }
-    if (!disableXAxis_)
+    if (disableXAxis_)
+        return;
+    if (scalarXAxis_)
+        drawScalarBand(context);
+    else
         drawDateBand(context);
 }
 
@@ -404,6 +462,91 @@ void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
         drawText(context, tick.label, style.labelStyle.font, color,
                  {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0,
                  box.size.width - 8);
+    }
+}
+
+void PVDateGraphView::drawAxisAnnotations(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect box = stack.axisRect;
+    if (box.isEmpty() || !activeRange_.startDate() || !activeRange_.endDate())
+        return;
+    const bool selected = std::any_of(selection_.begin(), selection_.end(),
+                                      [&](const auto& c) { return c.stackOffset == stackIndex; });
+    const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
+    const PVNumberRange yRange = presentationYRange(stack);
+    const double yMin = yRange.minValue().value_or(0);
+    const double yMax = yRange.maxValue().value_or(1);
+    const double inset = std::min(kPlotVerticalInset, box.size.height / 4);
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        const auto* line = dynamic_cast<const PVLineSeries*>(series.get());
+        if (!line)
+            continue;
+        const auto& styles =
+            selected ? line->selectedPresentationStyles() : line->unhighlightedPresentationStyles();
+        auto style = std::find_if(styles.begin(), styles.end(),
+                                  [](const auto& s) { return s.axisAnnotationStyle.has_value(); });
+        if (style == styles.end())
+            continue;
+        // The newest value in view (or carried into it) stands on the axis.
+        std::optional<double> value;
+        const auto points = pointsOfSeries(*series, minX, maxX, true);
+        for (auto it = points.rbegin(); it != points.rend() && !value; ++it) {
+            const double x = (*it)->xValueAsGenericType();
+            if (x >= maxX || (x < minX && !line->extendLastValue() && !line->flatLastValue()))
+                continue;
+            value = (*it)->yValueForKey({});
+            if (x < minX && !value)
+                break;
+        }
+        if (!value)
+            continue;
+        const PVAxisLabelStyle& label = *style->axisAnnotationStyle;
+        std::optional<std::string> text;
+        if (label.numberFormatter)
+            text = label.numberFormatter->stringFromNumber(*value, nullptr, nullptr);
+        if (!text)
+            text = PVNumericAxis().labelForValue(*value);
+        gfx::TextAttributes attributes;
+        attributes.font = label.font;
+        attributes.color = label.color;
+        auto layout = gfx::TextLayout::cached(gfx::AttributedText(*text, attributes));
+        const gfx::Size size = layout->size();
+        const double t = yMax > yMin ? (*value - yMin) / (yMax - yMin) : 0.5;
+        const double y = std::clamp(box.minY() + inset + (1 - t) * (box.size.height - 2 * inset),
+                                    box.minY() + size.height / 2, box.maxY() - size.height / 2);
+        double x = box.minX() + 4;
+        if (label.horizontalAlignment == 1)
+            x = box.midX() - size.width / 2;
+        else if (label.horizontalAlignment == 2)
+            x = box.maxX() - 4 - size.width;
+        // The value covers the tick labels it would run into.
+        context.setFillColor(gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.07)));
+        context.fillRect({box.minX() + 1, y - size.height / 2, box.size.width - 1, size.height});
+        layout->draw(context, gfx::Point{x, y - size.height / 2});
+    }
+}
+
+void PVDateGraphView::drawScalarBand(gfx::Context& context) {
+    const gfx::Rect band = dateBandRect();
+    if (band.isEmpty() || !axisRange_.startDate() || !axisRange_.endDate())
+        return;
+    const gfx::Font font = gfx::Font::systemFont(11);
+    const gfx::Color color = axisGray();
+    context.setStrokeColor(color.multipliedAlpha(0.5));
+    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
+    context.strokeLine({0, band.minY()}, {bounds().size.width, band.minY()});
+    const double low = axisRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double high = axisRange_.endDate()->timeIntervalSinceReferenceDate();
+    const PVNumericAxis axis;
+    // About one label per 60 points.
+    const int count = std::max(2, static_cast<int>(xAxisSpace() / 60));
+    for (const auto& tick : axis.ticksForRange(low, high, count)) {
+        const double x = viewXForDate(base::Date(tick.value));
+        if (x < 0 || x > xAxisSpace())
+            continue;
+        context.strokeLine({x, band.minY()}, {x, band.minY() + 4});
+        drawText(context, tick.label, font, color, {x + 3, band.minY() + 6}, 0, 60);
     }
 }
 

@@ -4,7 +4,14 @@
 
 #include <algorithm>
 
+#include "healthui/PVDateGraphView.h"
+
 namespace healthui {
+
+bool PVGraphSeries::seriesDrawingDuringScrolling() const {
+    auto graph = graphView_.lock();
+    return graph && graph->isScrolling();
+}
 
 PVGraphSeries::ValueSpan PVGraphSeries::valueSpanOfPoints(
     const std::vector<PVChartPointPtr>& points) const {

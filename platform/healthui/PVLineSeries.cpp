@@ -52,6 +52,8 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         return;
     if (flatLastValue_ && !points.empty())
         full.push_back({transform.x(points.back()->maxXValueAsGenericType()), full.back().y});
+    if (state.extendLastValueToX && transform.x(*state.extendLastValueToX) > full.back().x)
+        full.push_back({transform.x(*state.extendLastValueToX), full.back().y});
     const std::vector<gfx::Point> line = PVGraphPixelGrid::reduceLine(full);
     const Styles& styles = state.selectedX.empty() ? unhighlighted_ : selected_;
     for (const PVLineSeriesPresentationStyle& style : styles) {
