@@ -379,6 +379,7 @@ void PVDateGraphView::drawActiveRangeAnnotations(gfx::Context& context, int64_t 
     transform.yMaximum = yRange.maxValue().value_or(1);
     transform.plotTop = plot.minY() + inset;
     transform.plotHeight = std::max(1.0, plot.size.height - 2 * inset);
+    transform.plotWidth = plot.size.width;
     transform.dark = context.isDark();
     const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
     const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();

@@ -141,6 +141,8 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
                 kPink, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 1, 2,
                 pv_heartRateNumberFormatter()));
             heart->setPrimarySeriesForAutoscale(true);
+            heart->setTitleLegendEntries(
+                {PVLegendEntry::legendEntryWithTitle("Heart Rate", kPink)});
             auto sleep = withData(std::make_shared<PVDailySleepSeries>(), DemoData::Sleep, kDay);
             sleep->setUnselectedStrokeStyle(roundStroke(kTeal.withAlpha(0.8), 8));
             sleep->setTitleLegendEntries(
