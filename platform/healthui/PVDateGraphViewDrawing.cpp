@@ -143,6 +143,12 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
         backgroundColor() && backgroundColor()->resolved(dark).alpha() >= 1
             ? std::optional<gfx::Color>(backgroundColor()->resolved(dark))
             : std::nullopt;
+    // Series draw on a clear layer of their own only where one clears with a
+    // blend mode: that stroke must show the background, not a hole in an
+    // opaque tile. A layer is a tile-sized surface more to fill and composite.
+    const bool layer =
+        background && std::any_of(stack.series.begin(), stack.series.end(),
+                                  [](const auto& s) { return s->drawsWithBlendModes(); });
     const auto render = [&](bool inactive) {
         return gfx::ImageContext::render(
             size, scale, background.has_value(), [&](gfx::Context& ctx) {
@@ -157,16 +163,14 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                 }
                 PVGraphSeries::DrawState look = state;
                 look.inactive = inactive;
-                // Series draw on a clear layer of their own: a clearing stroke then
-                // shows the background, not a hole in an opaque tile.
-                if (background)
+                if (layer)
                     cairo_push_group(cr);
                 for (size_t i = 0; i < stack.series.size(); ++i) {
                     look.extendLastValueToX = extensions[i];
                     if (!points[i].empty())
                         stack.series[i]->drawPoints(cr, points[i], transform, look);
                 }
-                if (background) {
+                if (layer) {
                     cairo_pop_group_to_source(cr);
                     cairo_paint(cr);
                 }

@@ -116,6 +116,11 @@ class PVGraphSeries {
         (void)transform;
     }
 
+    // The strokes it may draw with; a stroke with a blend mode other than
+    // normal (a clearing separator) needs a layer of its own over an opaque tile.
+    virtual std::vector<const PVStrokeStyle*> strokeStyles() const { return {}; }
+    bool drawsWithBlendModes() const;
+
     // The y values its points need to show (for autoscale).
     virtual ValueSpan valueSpanOfPoints(const std::vector<PVChartPointPtr>& points) const;
     // Draws the points (in x order) of one block; `cr` works in device pixels.
