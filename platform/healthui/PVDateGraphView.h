@@ -139,6 +139,7 @@ class PVDateGraphView : public ui::View,
 
     // Counters for tests and benchmarks.
     int64_t tileRenderCount() const { return tileRenders_; }
+    int64_t aheadTileRenderCount() const { return aheadRenders_; }
     size_t cachedTileCount() const { return tiles_.size(); }
     ui::ScrollView& scrollView() const { return *scroll_; }
 
@@ -241,12 +242,21 @@ class PVDateGraphView : public ui::View,
 
     // Drawing.
     // The tile with the looks asked for drawn (others drawn when first needed).
+    // `ahead`: drawn before a frame needs it (counted apart).
     const Tile* tile(int64_t stack,
                      int64_t index,
                      double scale,
                      bool dark,
                      bool needsActive,
-                     bool needsInactive);
+                     bool needsInactive,
+                     bool ahead = false);
+    // The cached tile when it still shows the stack's y range, selection and look.
+    Tile* currentTile(int64_t stack, int64_t index, bool dark);
+    // The tiles in view and one on each side that the frame showed: first and last index.
+    std::pair<int64_t, int64_t> tilesInView() const;
+    // In a frame that drew no tile, one look of a tile about to show; true
+    // when it drew one.
+    bool drawOneLookAhead(double scale, bool dark);
     void drawActiveRangeAnnotations(gfx::Context& context, int64_t stack);
     void drawGridIntoTile(cairo_t* cr,
                           const Stack& stack,
@@ -306,6 +316,9 @@ class PVDateGraphView : public ui::View,
 
     std::map<TileKey, Tile> tiles_;
     int64_t tileRenders_ = 0;
+    int64_t aheadRenders_ = 0;
+    int64_t looksThisFrame_ = 0;
+    double lastDrawnOffset_ = 0;
     uint64_t selectionGeneration_ = 0;
 
     std::optional<gfx::Color> topMarginColor_;

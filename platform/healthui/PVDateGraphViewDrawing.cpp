@@ -9,6 +9,8 @@
 
 #include "base/Clock.h"
 #include "base/DateFormatter.h"
+#include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
@@ -66,12 +68,24 @@ void PVDateGraphView::dropTilesOverlapping(double minX, double maxX) {
     }
 }
 
+PVDateGraphView::Tile* PVDateGraphView::currentTile(int64_t stackIndex, int64_t index, bool dark) {
+    auto it = tiles_.find({stackIndex, index});
+    if (it == tiles_.end())
+        return nullptr;
+    Tile& tile = it->second;
+    const bool current =
+        tile.yRange == presentationYRange(stacks_[static_cast<size_t>(stackIndex)]) &&
+        tile.selectionGeneration == selectionGeneration_ && tile.dark == dark;
+    return current ? &tile : nullptr;
+}
+
 const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                                                    int64_t index,
                                                    double scale,
                                                    bool dark,
                                                    bool needsActive,
-                                                   bool needsInactive) {
+                                                   bool needsInactive,
+                                                   bool ahead) {
     const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
     const PVNumberRange yRange = presentationYRange(stack);
     const bool dims = std::any_of(stack.series.begin(), stack.series.end(),
@@ -81,18 +95,11 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
         needsInactive = false;
     }
     const TileKey key{stackIndex, index};
-    Tile* cached = nullptr;
-    if (auto it = tiles_.find(key); it != tiles_.end()) {
-        Tile& tile = it->second;
-        if (tile.yRange == yRange && tile.selectionGeneration == selectionGeneration_ &&
-            tile.dark == dark) {
-            cached = &tile;
-            // A look is drawn only once a frame shows it.
-            if ((!needsActive || tile.image) &&
-                (!needsInactive || !tile.dims || tile.inactiveImage))
-                return &tile;
-        }
-    }
+    Tile* cached = currentTile(stackIndex, index, dark);
+    // A look is drawn only once a frame shows it (or is about to).
+    if (cached && (!needsActive || cached->image) &&
+        (!needsInactive || !cached->dims || cached->inactiveImage))
+        return cached;
     const double span = tileSpan();
     const double pps = pointsPerSecond();
     const double minX = static_cast<double>(index) * span;
@@ -180,12 +187,62 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     Tile& made =
         cached ? *cached
                : (tiles_[key] = Tile{nullptr, nullptr, yRange, selectionGeneration_, dark, dims});
-    if (needsActive && !made.image)
+    if (needsActive && !made.image) {
         made.image = render(false);
-    if (dims && needsInactive && !made.inactiveImage)
+        ++looksThisFrame_;
+    }
+    if (dims && needsInactive && !made.inactiveImage) {
         made.inactiveImage = render(true);
-    ++tileRenders_;
+        ++looksThisFrame_;
+    }
+    ++(ahead ? aheadRenders_ : tileRenders_);
     return &made;
+}
+
+std::pair<int64_t, int64_t> PVDateGraphView::tilesInView() const {
+    const double offset = scroll_->contentOffset().x;
+    const double span = tileSpan();
+    const double pps = pointsPerSecond();
+    const double axisStart = effectiveAxisRange().startDate()->timeIntervalSinceReferenceDate();
+    // The data x at the plot's left edge and right edge (the y-axis box included).
+    const double leftX = axisStart + offset / pps;
+    const double rightX = axisStart + (offset + bounds().size.width) / pps;
+    return {static_cast<int64_t>(std::floor(leftX / span)),
+            static_cast<int64_t>(std::floor(rightX / span))};
+}
+
+bool PVDateGraphView::drawOneLookAhead(double scale, bool dark) {
+    // New tiles cost a few milliseconds a look: drawn in frames with time to
+    // spare, a scroll never has to draw more than one in a frame.
+    const double offset = scroll_->contentOffset().x;
+    const bool towardOlder = offset < lastDrawnOffset_;
+    lastDrawnOffset_ = offset;
+    const auto [first, last] = tilesInView();
+    std::vector<int64_t> order{towardOlder ? first - 1 : last + 1,
+                               towardOlder ? last + 1 : first - 1};
+    for (int64_t i = first; i <= last; ++i)
+        order.push_back(i);
+    const double span = tileSpan();
+    const double axisStart = axisRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double axisEnd = axisRange_.endDate()->timeIntervalSinceReferenceDate();
+    for (int64_t s = 0; s < stackCount(); ++s) {
+        if (stacks_[static_cast<size_t>(s)].plotRect.isEmpty())
+            continue;
+        for (int64_t index : order) {
+            const double minX = static_cast<double>(index) * span;
+            if (minX >= axisEnd || minX + span <= axisStart)
+                continue;
+            const Tile* cached = currentTile(s, index, dark);
+            const bool needsActive = !cached || !cached->image;
+            const bool needsInactive = !needsActive && cached->dims && !cached->inactiveImage;
+            if (!needsActive && !needsInactive)
+                continue;
+            tile(s, index, scale, dark, needsActive, needsInactive, true);
+            if (looksThisFrame_ > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<double> PVDateGraphView::lastValueExtension(const PVGraphSeries& series,
@@ -266,12 +323,22 @@ void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
     }
     if (!axisRange_.startDate())
         return;
+    looksThisFrame_ = 0;
     for (int64_t s = 0; s < stackCount(); ++s) {
         drawStack(context, s);
         drawOffScreenIndicators(context, s);
         drawYAxisBox(context, s);
         drawAxisAnnotations(context, s);
         drawLegend(context, s);
+    }
+    if (looksThisFrame_ == 0 && !isAnimatingYAxis() &&
+        drawOneLookAhead(std::max(1.0, context.baseScale()), context.isDark())) {
+        // At rest too, the next frame draws the next look ahead, until none is left.
+        std::weak_ptr<PVDateGraphView> weak = base::sharedFrom(this);
+        base::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->setNeedsDisplay();
+        });
     }
     if (disableXAxis_)
         return;
@@ -319,11 +386,7 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     const double span = tileSpan();
     const double pps = pointsPerSecond();
     const double axisStart = effectiveAxisRange().startDate()->timeIntervalSinceReferenceDate();
-    // The data x at the plot's left edge and right edge (the y-axis box included).
-    const double leftX = axisStart + offset / pps;
-    const double rightX = axisStart + (offset + bounds().size.width) / pps;
-    const auto first = static_cast<int64_t>(std::floor(leftX / span));
-    const auto last = static_cast<int64_t>(std::floor(rightX / span));
+    const auto [first, last] = tilesInView();
     // Tiles well out of view go: each holds a plot's worth of device pixels.
     for (auto it = tiles_.lower_bound({stackIndex, std::numeric_limits<int64_t>::min()});
          it != tiles_.end() && it->first.stack == stackIndex;) {
