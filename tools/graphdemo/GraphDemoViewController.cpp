@@ -7,6 +7,7 @@
 #include "healthui/PVBloodPressureSeries.h"
 #include "healthui/PVChartColors.h"
 #include "healthui/PVDailySleepSeries.h"
+#include "healthui/PVDecimalNumberFormatter.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
 #include "healthui/PVHeartRateDistributionSeries.h"
 #include "healthui/PVHorizontalSingleLineSeries.h"
@@ -165,7 +166,12 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
             auto line = withData(std::make_shared<PVLineSeries>(), DemoData::Wave, bucket);
             PVLineSeriesPresentationStyle stroke;
             stroke.strokeStyle = PVStrokeStyle::strokeStyleWithColor(kRed, 2);
+            // The newest value stands on the axis; the line runs on to now.
+            stroke.axisAnnotationStyle = PVAxisLabelStyle::labelStyleWithColor(
+                kRed, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 0, 2,
+                std::make_shared<PVDecimalNumberFormatter>(0));
             line->setUnhighlightedPresentationStyles({stroke});
+            line->setExtendLastValue(true);
             line->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Line", kRed)});
             auto scatter = withData(std::make_shared<PVLineSeries>(), DemoData::Wave, bucket * 3);
             PVLineSeriesPresentationStyle dots;
