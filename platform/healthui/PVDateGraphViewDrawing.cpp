@@ -418,15 +418,23 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
                 context.drawImage(*made->image, gfx::Point{x, plot.minY()});
             continue;
         }
-        if (inactive && made->inactiveImage)
-            context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
-        if (active && made->image) {
+        // Each look only where it shows: the pixels copied follow the view, not the tiles.
+        const auto drawPart = [&](const gfx::Image& image, double from, double to) {
+            from = std::max(from, x);
+            to = std::min(to, right);
+            if (to <= from)
+                return;
             context.save();
-            context.clipToRect(
-                {activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
-            context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+            context.clipToRect({from, plot.minY(), to - from, plot.size.height});
+            context.drawImage(image, gfx::Point{x, plot.minY()});
             context.restore();
+        };
+        if (inactive && made->inactiveImage) {
+            drawPart(*made->inactiveImage, x, activeLeft);
+            drawPart(*made->inactiveImage, activeRight, right);
         }
+        if (active && made->image)
+            drawPart(*made->image, activeLeft, activeRight);
     }
     drawActiveRangeAnnotations(context, stackIndex);
     context.restore();
