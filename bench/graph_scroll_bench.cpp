@@ -212,7 +212,12 @@ void dragScenario(const char* name,
     const auto pass = [&](std::vector<double>& frames, const char* label) {
         graph->setEffectiveVisibleRangeActive(last, false);
         clock.advance(0.5);  // a refit still gliding from the pass before ends
-        frame();
+        // The graph shows a moment before the finger comes down (as in use);
+        // frames at rest draw the tiles next to the view.
+        for (int i = 0; i < 10; ++i) {
+            clock.advance(1.0 / 60);
+            frame();
+        }
         for (double x = graph->scrollView().contentOffset().x; x > 0; x -= 30) {
             graph->scrollView().setContentOffset({std::max(0.0, x - 30), 0});
             clock.advance(1.0 / 60);

@@ -53,6 +53,9 @@ class PVBarSeries : public PVGraphSeries {
                                           const DrawState& state) const;
 
     // PVGraphSeries:
+    std::vector<const PVStrokeStyle*> strokeStyles() const override {
+        return {unselectedStroke_ ? &*unselectedStroke_ : nullptr};
+    }
     bool supportsRangeSelection() const override { return true; }
     ValueSpan valueSpanOfPoints(const std::vector<PVChartPointPtr>& points) const override;
     void drawPoints(cairo_t* cr,

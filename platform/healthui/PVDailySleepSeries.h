@@ -20,6 +20,10 @@ class PVDailySleepSeries : public PVGraphSeries {
     void setSelectedStrokeStyle(PVStrokeStyle style) { selectedStroke_ = style; }
 
     // PVGraphSeries:
+    std::vector<const PVStrokeStyle*> strokeStyles() const override {
+        return {unselectedStroke_ ? &*unselectedStroke_ : nullptr,
+                selectedStroke_ ? &*selectedStroke_ : nullptr};
+    }
     bool supportsRangeSelection() const override { return true; }
     void drawPoints(cairo_t* cr,
                     const std::vector<PVChartPointPtr>& points,

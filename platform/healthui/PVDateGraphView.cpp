@@ -6,9 +6,11 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
+#include "healthui/PVAxisAccessoryViewDelegate.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
 #include "ui/animation/DisplayLink.h"
+#include "ui/app/Application.h"
 
 namespace healthui {
 
@@ -63,6 +65,10 @@ void PVDateGraphView::didCreate() {
 void PVDateGraphView::reloadSeries() {
     needsReloadSeries_ = false;
     selection_.clear();
+    for (Stack& stack : stacks_) {
+        if (stack.accessoryView)
+            stack.accessoryView->removeFromSuperview();
+    }
     stacks_.clear();
     dropAllTiles();
     if (auto d = delegate()) {
@@ -70,6 +76,8 @@ void PVDateGraphView::reloadSeries() {
         for (int64_t i = 0; i < count; ++i) {
             Stack stack;
             stack.series = d->graphViewGraphSeriesForZoom(*this, dateZoom_, i);
+            for (const PVGraphSeriesPtr& series : stack.series)
+                series->setGraphView(base::sharedFrom(this));
             stacks_.push_back(std::move(stack));
         }
     }
@@ -78,6 +86,7 @@ void PVDateGraphView::reloadSeries() {
     requestedPaths_.reset();
     requestVisibleBlocks();
     autoScaleStacks(false);
+    updateAccessoryViews();
     setNeedsDisplay();
 }
 
@@ -88,6 +97,10 @@ void PVDateGraphView::setNeedsReloadSeries() {
 
 void PVDateGraphView::removeSeries() {
     selection_.clear();
+    for (Stack& stack : stacks_) {
+        if (stack.accessoryView)
+            stack.accessoryView->removeFromSuperview();
+    }
     stacks_.clear();
     dropAllTiles();
     setNeedsDisplay();
@@ -252,6 +265,7 @@ void PVDateGraphView::layoutSubviews() {
     applyingOffset_ = false;
     if (!stacks_.empty() && plotBefore != stacks_.front().plotRect.size.width)
         dropAllTiles();
+    updateAccessoryViews();
     if (auto d = delegate(); d && !stacks_.empty())
         d->graphViewDidUpdateLegendViewsWithTopLegendFrame(*this, stacks_.front().legendRect);
     // Without an old width to keep, this graph's own width holds from the start.
@@ -286,8 +300,8 @@ void PVDateGraphView::setEffectiveAxisRange(const PVDateRange& axisRange,
                                             const PVDateRange& activeRange) {
     BASE_ASSERT(axisRange.startDate() && axisRange.endDate(), "an axis range has both ends");
     axisRange_ = axisRange;
-    cadenceRange_ = cadenceRange;
-    activeRange_ = activeRange.startDate() ? activeRange : cadenceRange;
+    cadenceRange_ = scalarXAxis_ ? axisRange : cadenceRange;
+    activeRange_ = scalarXAxis_ ? axisRange : activeRange.startDate() ? activeRange : cadenceRange;
     dropAllTiles();
     applyingOffset_ = true;
     updateContentSize();
@@ -299,6 +313,7 @@ void PVDateGraphView::setEffectiveAxisRange(const PVDateRange& axisRange,
     if (auto d = delegate())
         d->graphViewDidUpdateVisibleValueRange(*this, activeRange_,
                                                PVGraphVisibleRangeChangeLayout);
+    updateAccessoryViews();
     setNeedsDisplay();
 }
 
@@ -335,10 +350,15 @@ bool PVDateGraphView::isScrollViewDecelerating() const {
     return scroll_->isDecelerating();
 }
 
+bool PVDateGraphView::isScrolling() const {
+    return dragging_ || scroll_->isDragging() || scroll_->isDecelerating() ||
+           (settle_ && settle_->userScroll) || scrollTest_.has_value();
+}
+
 int64_t PVDateGraphView::currentChangeContext() const {
     if (settle_ || programmaticScroll_)
         return PVGraphVisibleRangeChangeProgrammatic;
-    if (dragging_ || scroll_->isDragging() || scroll_->isDecelerating())
+    if (dragging_ || scroll_->isDragging() || scroll_->isDecelerating() || scrollTest_)
         return PVGraphVisibleRangeChangeUserScroll;
     return PVGraphVisibleRangeChangeLayout;
 }
@@ -350,6 +370,7 @@ void PVDateGraphView::visibleRangeChanged(int64_t context) {
     requestVisibleBlocks();
     if (auto d = delegate())
         d->graphViewDidUpdateVisibleValueRange(*this, activeRange_, context);
+    updateAccessoryViews();
     setNeedsDisplay();
 }
 
@@ -379,7 +400,7 @@ void PVDateGraphView::scrollViewDidEndScrollingAnimation(ui::ScrollView&) {
 }
 
 void PVDateGraphView::settleOntoCadence(bool userScroll) {
-    if (!axisRange_.startDate())
+    if (!axisRange_.startDate() || scalarXAxis_)
         return;
     const double offset = scroll_->contentOffset().x;
     const PVDateRange cadence = cadenceRangeAround(dateForContentX(offset + xAxisSpace() / 2));
@@ -406,6 +427,7 @@ void PVDateGraphView::settleTick() {
         if (auto d = delegate())
             d->graphViewDidUpdateVisibleValueRange(*this, activeRange_,
                                                    PVGraphVisibleRangeChangeProgrammatic);
+        updateAccessoryViews();
         scrollFinished(user);
     }
 }
@@ -431,6 +453,7 @@ void PVDateGraphView::startAnimationTicks() {
 
 void PVDateGraphView::animationTick() {
     settleTick();
+    scrollTestTick();
     const double now = base::Clock::current().uptime();
     bool animating = false;
     for (Stack& stack : stacks_) {
@@ -440,7 +463,7 @@ void PVDateGraphView::animationTick() {
     }
     if (animating || settle_)
         setNeedsDisplay();
-    if (!animating && !settle_ && link_)
+    if (!animating && !settle_ && !scrollTest_ && link_)
         link_->setPaused(true);
     if (!animating)
         setNeedsDisplay();
@@ -674,6 +697,20 @@ void PVDateGraphView::setDisableXAxis(bool disable) {
     setNeedsDisplay();
 }
 
+void PVDateGraphView::setMinimumSize(gfx::Size size) {
+    minimumSize_ = size;
+    invalidateIntrinsicContentSize();
+}
+
+gfx::Size PVDateGraphView::intrinsicContentSize() const {
+    return {minimumSize_.width > 0 ? minimumSize_.width : NoIntrinsicMetric,
+            minimumSize_.height > 0 ? minimumSize_.height : NoIntrinsicMetric};
+}
+
+gfx::Size PVDateGraphView::sizeThatFits(gfx::Size size) const {
+    return {std::max(size.width, minimumSize_.width), std::max(size.height, minimumSize_.height)};
+}
+
 void PVDateGraphView::setDetailView(std::shared_ptr<ui::View> view) {
     if (detailView_)
         detailView_->removeFromSuperview();
@@ -716,6 +753,101 @@ void PVDateGraphView::enumerateVisibleCoordinatesWithBlock(
             }
         }
     }
+}
+
+// --- Scalar axis ------------------------------------------------------------------------
+
+void PVDateGraphView::setScalarXAxis(bool scalar) {
+    if (scalarXAxis_ == scalar)
+        return;
+    scalarXAxis_ = scalar;
+    setContentWidthFromTimeScope(!scalar);
+    setDisableScrolling(scalar);
+    if (scalar && axisRange_.startDate()) {
+        cadenceRange_ = axisRange_;
+        activeRange_ = axisRange_;
+    }
+    dropAllTiles();
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+// --- Accessory views ----------------------------------------------------------------------
+
+void PVDateGraphView::updateAccessoryViews() {
+    for (Stack& stack : stacks_) {
+        std::shared_ptr<ui::View> view;
+        gfx::Rect frame;
+        // The series whose axis the box shows offers the accessory.
+        for (const PVGraphSeriesPtr& series : stack.series) {
+            auto accessories = series->yAxisAccessoryViewDelegate().lock();
+            if (!accessories)
+                continue;
+            const gfx::Size size = accessories->accessoryViewSizeForSeries(*series);
+            if (size.isEmpty() || !activeRange_.startDate())
+                break;
+            view = accessories->seriesAccessoryViewForDateRange(*series, activeRange_, dateZoom_);
+            const gfx::EdgeInsets insets = accessories->accessoryViewEdgeInsetsForSeries(*series);
+            frame = {stack.axisRect.minX() + insets.left, stack.axisRect.minY() + insets.top,
+                     size.width, size.height};
+            break;
+        }
+        if (stack.accessoryView && stack.accessoryView != view)
+            stack.accessoryView->removeFromSuperview();
+        stack.accessoryView = view;
+        if (!view)
+            continue;
+        if (view->superview().get() != this)
+            addSubview(view);
+        // Taps on the box still reach the graph (they are reported as y-axis taps).
+        view->setUserInteractionEnabled(false);
+        view->setFrame(frame);
+    }
+}
+
+// --- Scroll-performance test ----------------------------------------------------------------
+
+bool PVDateGraphView::testScrollPerformance(const std::string& testName,
+                                            int64_t iterations,
+                                            double delta,
+                                            const base::Value&) {
+    if (scrollTest_ || iterations <= 0 || delta == 0 || !axisRange_.startDate())
+        return false;
+    settle_.reset();
+    scrollTest_ = ScrollTest{testName, iterations, delta, {}, base::Clock::current().uptime()};
+    ui::Application::shared()->startedTest(testName);
+    startAnimationTicks();
+    return true;
+}
+
+void PVDateGraphView::scrollTestTick() {
+    if (!scrollTest_)
+        return;
+    ScrollTest& test = *scrollTest_;
+    const double now = base::Clock::current().uptime();
+    test.frameTimes.push_back(now - test.lastFrame);
+    test.lastFrame = now;
+    const double maxOffset =
+        std::max(0.0, scroll_->contentSize().width - scroll_->bounds().size.width);
+    double offset = scroll_->contentOffset().x + test.delta;
+    if (offset <= 0 || offset >= maxOffset) {
+        offset = std::clamp(offset, 0.0, maxOffset);
+        test.delta = -test.delta;
+    }
+    scroll_->setContentOffset({offset, 0});
+    if (--test.remaining > 0)
+        return;
+    std::vector<double> frames = std::move(test.frameTimes);
+    const std::string name = test.name;
+    scrollTest_.reset();
+    std::sort(frames.begin(), frames.end());
+    const double median = frames.empty() ? 0 : frames[frames.size() / 2];
+    const double longest = frames.empty() ? 0 : frames.back();
+    settleOntoCadence(false);
+    ui::Application::shared()->finishedTest(
+        name, base::Value::dictionary({{"frames", base::Value(static_cast<int64_t>(frames.size()))},
+                                       {"medianFrameMs", base::Value(median * 1000)},
+                                       {"maxFrameMs", base::Value(longest * 1000)}}));
 }
 
 }  // namespace healthui

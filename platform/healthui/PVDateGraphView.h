@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Calendar.h"
+#include "base/Value.h"
 #include "healthui/PVChartCache.h"
 #include "healthui/PVGraphSeries.h"
 #include "healthui/PVGraphViewDelegate.h"
@@ -80,6 +81,9 @@ class PVDateGraphView : public ui::View,
     void setEffectiveVisibleRangeActive(const PVDateRange& range, bool animated);
     void setContentWidthFromTimeScope(bool fromTimeScope);
     bool isScrollViewDecelerating() const;
+    // The user moves the content: dragging, decelerating or settling after
+    // either, or a scroll-performance test runs.
+    bool isScrolling() const;
     bool isSettling() const { return settle_.has_value(); }
     // The plot's width: what one period spans.
     double xAxisSpace() const;
@@ -94,9 +98,18 @@ class PVDateGraphView : public ui::View,
         const std::function<void(int64_t stack, const PVGraphSeriesPtr&, const PVChartPointPtr&)>&
             block) const;
 
+    // Numbers instead of dates along the x axis: the whole axis range shows
+    // at once, nothing scrolls or settles, and the band labels nice steps.
+    void setScalarXAxis(bool scalar);
+    bool isScalarXAxis() const { return scalarXAxis_; }
+
     // Look.
     void setTopMarginColor(gfx::Color color);
     void setDisableXAxis(bool disable);
+    // The least room the graph asks of its host's layout (its intrinsic size;
+    // a zero side has none).
+    const gfx::Size& minimumSize() const { return minimumSize_; }
+    void setMinimumSize(gfx::Size size);
     void setDetailView(std::shared_ptr<ui::View> view);
     // 1: a day runs from 18:00 to 18:00 (the night); 0: midnight to midnight.
     void setDayScopeType(int64_t type);
@@ -115,13 +128,25 @@ class PVDateGraphView : public ui::View,
         return selection_;
     }
 
+    // The performance runner's scroll test: scrolls `delta` points a frame
+    // (turning at the axis ends) for `iterations` frames, reporting through
+    // Application's test calls with the frame times. False when another runs.
+    bool testScrollPerformance(const std::string& testName,
+                               int64_t iterations,
+                               double delta,
+                               const base::Value& options);
+    bool isRunningScrollTest() const { return scrollTest_.has_value(); }
+
     // Counters for tests and benchmarks.
     int64_t tileRenderCount() const { return tileRenders_; }
+    int64_t aheadTileRenderCount() const { return aheadRenders_; }
     size_t cachedTileCount() const { return tiles_.size(); }
     ui::ScrollView& scrollView() const { return *scroll_; }
 
     // View:
     void layoutSubviews() override;
+    gfx::Size intrinsicContentSize() const override;
+    gfx::Size sizeThatFits(gfx::Size size) const override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
     void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
@@ -150,6 +175,7 @@ class PVDateGraphView : public ui::View,
         gfx::Rect legendRect;
         gfx::Rect plotRect;
         gfx::Rect axisRect;
+        std::shared_ptr<ui::View> accessoryView;
     };
     struct TileKey {
         int64_t stack = 0;
@@ -172,6 +198,13 @@ class PVDateGraphView : public ui::View,
         bool userScroll = false;
     };
     struct Touch;
+    struct ScrollTest {
+        std::string name;
+        int64_t remaining = 0;
+        double delta = 0;
+        std::vector<double> frameTimes;
+        double lastFrame = 0;
+    };
 
     // Geometry.
     double pointsPerSecond() const;
@@ -190,6 +223,8 @@ class PVDateGraphView : public ui::View,
     void settleOntoCadence(bool userScroll);
     void settleTick();
     void scrollFinished(bool userScroll);
+    void scrollTestTick();
+    void updateAccessoryViews();
     int64_t currentChangeContext() const;
 
     // Data.
@@ -207,12 +242,21 @@ class PVDateGraphView : public ui::View,
 
     // Drawing.
     // The tile with the looks asked for drawn (others drawn when first needed).
+    // `ahead`: drawn before a frame needs it (counted apart).
     const Tile* tile(int64_t stack,
                      int64_t index,
                      double scale,
                      bool dark,
                      bool needsActive,
-                     bool needsInactive);
+                     bool needsInactive,
+                     bool ahead = false);
+    // The cached tile when it still shows the stack's y range, selection and look.
+    Tile* currentTile(int64_t stack, int64_t index, bool dark);
+    // The tiles in view and one on each side that the frame showed: first and last index.
+    std::pair<int64_t, int64_t> tilesInView() const;
+    // In a frame that drew no tile, one look of a tile about to show; true
+    // when it drew one.
+    bool drawOneLookAhead(double scale, bool dark);
     void drawActiveRangeAnnotations(gfx::Context& context, int64_t stack);
     void drawGridIntoTile(cairo_t* cr,
                           const Stack& stack,
@@ -224,6 +268,14 @@ class PVDateGraphView : public ui::View,
     void drawYAxisBox(gfx::Context& context, int64_t stack);
     void drawLegend(gfx::Context& context, int64_t stack);
     void drawDateBand(gfx::Context& context);
+    void drawScalarBand(gfx::Context& context);
+    void drawAxisAnnotations(gfx::Context& context, int64_t stack);
+    // For a series that carries its last value on: the point to carry, when the
+    // tile [minX, maxX) has none after it, and how far (none: nothing to add).
+    std::optional<double> lastValueExtension(const PVGraphSeries& series,
+                                             std::vector<PVChartPointPtr>& points,
+                                             double minX,
+                                             double maxX) const;
     void drawOffScreenIndicators(gfx::Context& context, int64_t stack);
 
     // Selection.
@@ -264,10 +316,16 @@ class PVDateGraphView : public ui::View,
 
     std::map<TileKey, Tile> tiles_;
     int64_t tileRenders_ = 0;
+    int64_t aheadRenders_ = 0;
+    int64_t looksThisFrame_ = 0;
+    double lastDrawnOffset_ = 0;
     uint64_t selectionGeneration_ = 0;
 
     std::optional<gfx::Color> topMarginColor_;
     bool disableXAxis_ = false;
+    bool scalarXAxis_ = false;
+    gfx::Size minimumSize_;
+    std::optional<ScrollTest> scrollTest_;
     std::shared_ptr<ui::View> detailView_;
     int64_t dayScopeType_ = 0;
 

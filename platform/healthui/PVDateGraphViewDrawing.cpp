@@ -7,11 +7,16 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Clock.h"
 #include "base/DateFormatter.h"
+#include "base/DispatchQueue.h"
+#include "base/SelfReference.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
+#include "healthui/PVCacheBackedChartSeriesDataSource.h"
 #include "healthui/PVDateGraphView.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
+#include "healthui/PVLineSeries.h"
 
 namespace healthui {
 
@@ -63,12 +68,24 @@ void PVDateGraphView::dropTilesOverlapping(double minX, double maxX) {
     }
 }
 
+PVDateGraphView::Tile* PVDateGraphView::currentTile(int64_t stackIndex, int64_t index, bool dark) {
+    auto it = tiles_.find({stackIndex, index});
+    if (it == tiles_.end())
+        return nullptr;
+    Tile& tile = it->second;
+    const bool current =
+        tile.yRange == presentationYRange(stacks_[static_cast<size_t>(stackIndex)]) &&
+        tile.selectionGeneration == selectionGeneration_ && tile.dark == dark;
+    return current ? &tile : nullptr;
+}
+
 const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                                                    int64_t index,
                                                    double scale,
                                                    bool dark,
                                                    bool needsActive,
-                                                   bool needsInactive) {
+                                                   bool needsInactive,
+                                                   bool ahead) {
     const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
     const PVNumberRange yRange = presentationYRange(stack);
     const bool dims = std::any_of(stack.series.begin(), stack.series.end(),
@@ -78,18 +95,11 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
         needsInactive = false;
     }
     const TileKey key{stackIndex, index};
-    Tile* cached = nullptr;
-    if (auto it = tiles_.find(key); it != tiles_.end()) {
-        Tile& tile = it->second;
-        if (tile.yRange == yRange && tile.selectionGeneration == selectionGeneration_ &&
-            tile.dark == dark) {
-            cached = &tile;
-            // A look is drawn only once a frame shows it.
-            if ((!needsActive || tile.image) &&
-                (!needsInactive || !tile.dims || tile.inactiveImage))
-                return &tile;
-        }
-    }
+    Tile* cached = currentTile(stackIndex, index, dark);
+    // A look is drawn only once a frame shows it (or is about to).
+    if (cached && (!needsActive || cached->image) &&
+        (!needsInactive || !cached->dims || cached->inactiveImage))
+        return cached;
     const double span = tileSpan();
     const double pps = pointsPerSecond();
     const double minX = static_cast<double>(index) * span;
@@ -129,14 +139,23 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     }
 
     std::vector<std::vector<PVChartPointPtr>> points;
-    for (const PVGraphSeriesPtr& series : stack.series)
+    std::vector<std::optional<double>> extensions;
+    for (const PVGraphSeriesPtr& series : stack.series) {
         points.push_back(pointsOfSeries(*series, minX, maxX, true));
+        extensions.push_back(lastValueExtension(*series, points.back(), minX, maxX));
+    }
     // On an opaque background the tiles are opaque too, with the grid drawn in:
     // compositing them is then a plain copy.
     const std::optional<gfx::Color> background =
         backgroundColor() && backgroundColor()->resolved(dark).alpha() >= 1
             ? std::optional<gfx::Color>(backgroundColor()->resolved(dark))
             : std::nullopt;
+    // Series draw on a clear layer of their own only where one clears with a
+    // blend mode: that stroke must show the background, not a hole in an
+    // opaque tile. A layer is a tile-sized surface more to fill and composite.
+    const bool layer =
+        background && std::any_of(stack.series.begin(), stack.series.end(),
+                                  [](const auto& s) { return s->drawsWithBlendModes(); });
     const auto render = [&](bool inactive) {
         return gfx::ImageContext::render(
             size, scale, background.has_value(), [&](gfx::Context& ctx) {
@@ -151,15 +170,14 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
                 }
                 PVGraphSeries::DrawState look = state;
                 look.inactive = inactive;
-                // Series draw on a clear layer of their own: a clearing stroke then
-                // shows the background, not a hole in an opaque tile.
-                if (background)
+                if (layer)
                     cairo_push_group(cr);
                 for (size_t i = 0; i < stack.series.size(); ++i) {
+                    look.extendLastValueToX = extensions[i];
                     if (!points[i].empty())
                         stack.series[i]->drawPoints(cr, points[i], transform, look);
                 }
-                if (background) {
+                if (layer) {
                     cairo_pop_group_to_source(cr);
                     cairo_paint(cr);
                 }
@@ -169,12 +187,108 @@ const PVDateGraphView::Tile* PVDateGraphView::tile(int64_t stackIndex,
     Tile& made =
         cached ? *cached
                : (tiles_[key] = Tile{nullptr, nullptr, yRange, selectionGeneration_, dark, dims});
-    if (needsActive && !made.image)
+    if (needsActive && !made.image) {
         made.image = render(false);
-    if (dims && needsInactive && !made.inactiveImage)
+        ++looksThisFrame_;
+    }
+    if (dims && needsInactive && !made.inactiveImage) {
         made.inactiveImage = render(true);
-    ++tileRenders_;
+        ++looksThisFrame_;
+    }
+    ++(ahead ? aheadRenders_ : tileRenders_);
     return &made;
+}
+
+std::pair<int64_t, int64_t> PVDateGraphView::tilesInView() const {
+    const double offset = scroll_->contentOffset().x;
+    const double span = tileSpan();
+    const double pps = pointsPerSecond();
+    const double axisStart = effectiveAxisRange().startDate()->timeIntervalSinceReferenceDate();
+    // The data x at the plot's left edge and right edge (the y-axis box included).
+    const double leftX = axisStart + offset / pps;
+    const double rightX = axisStart + (offset + bounds().size.width) / pps;
+    return {static_cast<int64_t>(std::floor(leftX / span)),
+            static_cast<int64_t>(std::floor(rightX / span))};
+}
+
+bool PVDateGraphView::drawOneLookAhead(double scale, bool dark) {
+    // New tiles cost a few milliseconds a look: drawn in frames with time to
+    // spare, a scroll never has to draw more than one in a frame.
+    const double offset = scroll_->contentOffset().x;
+    const bool towardOlder = offset < lastDrawnOffset_;
+    lastDrawnOffset_ = offset;
+    const auto [first, last] = tilesInView();
+    std::vector<int64_t> order{towardOlder ? first - 1 : last + 1,
+                               towardOlder ? last + 1 : first - 1};
+    for (int64_t i = first; i <= last; ++i)
+        order.push_back(i);
+    const double span = tileSpan();
+    const double axisStart = axisRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double axisEnd = axisRange_.endDate()->timeIntervalSinceReferenceDate();
+    for (int64_t s = 0; s < stackCount(); ++s) {
+        if (stacks_[static_cast<size_t>(s)].plotRect.isEmpty())
+            continue;
+        for (int64_t index : order) {
+            const double minX = static_cast<double>(index) * span;
+            if (minX >= axisEnd || minX + span <= axisStart)
+                continue;
+            const Tile* cached = currentTile(s, index, dark);
+            const bool needsActive = !cached || !cached->image;
+            const bool needsInactive = !needsActive && cached->dims && !cached->inactiveImage;
+            if (!needsActive && !needsInactive)
+                continue;
+            tile(s, index, scale, dark, needsActive, needsInactive, true);
+            if (looksThisFrame_ > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<double> PVDateGraphView::lastValueExtension(const PVGraphSeries& series,
+                                                          std::vector<PVChartPointPtr>& points,
+                                                          double minX,
+                                                          double maxX) const {
+    const auto* line = dynamic_cast<const PVLineSeries*>(&series);
+    if (!line || !line->extendLastValue() || !axisRange_.endDate())
+        return std::nullopt;
+    // The line runs on to the newest data: the axis's end, never past now.
+    const double end = std::min({maxX, axisRange_.endDate()->timeIntervalSinceReferenceDate(),
+                                 base::Clock::current().now().timeIntervalSinceReferenceDate()});
+    if (!points.empty() && points.back()->xValueAsGenericType() >= maxX)
+        return std::nullopt;  // later data follows in the next tile
+    if (points.empty()) {
+        // Look back through the blocks at hand for the last value to carry.
+        const auto& source = series.dataSource();
+        if (!source)
+            return std::nullopt;
+        const auto* backed = dynamic_cast<const PVCacheBackedChartSeriesDataSource*>(source.get());
+        int64_t index =
+            PVGraphSeriesDataBlockPathContainingDate(base::Date(minX), dateZoom_).index - 1;
+        const int64_t oldest =
+            PVGraphSeriesDataBlockPathContainingDate(*axisRange_.startDate(), dateZoom_).index;
+        for (int guard = 0; guard < 64 && index >= oldest && points.empty(); ++guard, --index) {
+            const PVGraphSeriesDataBlockPath path{index, dateZoom_};
+            if (backed &&
+                (!backed->chartCache() || !backed->chartCache()->hasCachedBlockForPath(path)))
+                continue;
+            auto block = source->cachedBlockForPath(path, {});
+            if (!block)
+                continue;
+            const auto& blockPoints = block->chartPoints();
+            for (auto it = blockPoints.rbegin(); it != blockPoints.rend(); ++it) {
+                if ((*it)->yValueForKey({}) && (*it)->xValueAsGenericType() < minX) {
+                    points.push_back(*it);
+                    break;
+                }
+            }
+        }
+        if (points.empty())
+            return std::nullopt;
+    }
+    if (end <= points.back()->xValueAsGenericType())
+        return std::nullopt;
+    return end;
 }
 
 void PVDateGraphView::drawGridIntoTile(cairo_t* cr,
@@ -209,13 +323,28 @@ void PVDateGraphView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
     }
     if (!axisRange_.startDate())
         return;
+    looksThisFrame_ = 0;
     for (int64_t s = 0; s < stackCount(); ++s) {
         drawStack(context, s);
         drawOffScreenIndicators(context, s);
         drawYAxisBox(context, s);
+        drawAxisAnnotations(context, s);
         drawLegend(context, s);
     }
-    if (!disableXAxis_)
+    if (looksThisFrame_ == 0 && !isAnimatingYAxis() &&
+        drawOneLookAhead(std::max(1.0, context.baseScale()), context.isDark())) {
+        // At rest too, the next frame draws the next look ahead, until none is left.
+        std::weak_ptr<PVDateGraphView> weak = base::sharedFrom(this);
+        base::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock())
+                self->setNeedsDisplay();
+        });
+    }
+    if (disableXAxis_)
+        return;
+    if (scalarXAxis_)
+        drawScalarBand(context);
+    else
         drawDateBand(context);
 }
 
@@ -257,11 +386,7 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
     const double span = tileSpan();
     const double pps = pointsPerSecond();
     const double axisStart = effectiveAxisRange().startDate()->timeIntervalSinceReferenceDate();
-    // The data x at the plot's left edge and right edge (the y-axis box included).
-    const double leftX = axisStart + offset / pps;
-    const double rightX = axisStart + (offset + bounds().size.width) / pps;
-    const auto first = static_cast<int64_t>(std::floor(leftX / span));
-    const auto last = static_cast<int64_t>(std::floor(rightX / span));
+    const auto [first, last] = tilesInView();
     // Tiles well out of view go: each holds a plot's worth of device pixels.
     for (auto it = tiles_.lower_bound({stackIndex, std::numeric_limits<int64_t>::min()});
          it != tiles_.end() && it->first.stack == stackIndex;) {
@@ -293,15 +418,23 @@ void PVDateGraphView::drawStack(gfx::Context& context, int64_t stackIndex) {
                 context.drawImage(*made->image, gfx::Point{x, plot.minY()});
             continue;
         }
-        if (inactive && made->inactiveImage)
-            context.drawImage(*made->inactiveImage, gfx::Point{x, plot.minY()});
-        if (active && made->image) {
+        // Each look only where it shows: the pixels copied follow the view, not the tiles.
+        const auto drawPart = [&](const gfx::Image& image, double from, double to) {
+            from = std::max(from, x);
+            to = std::min(to, right);
+            if (to <= from)
+                return;
             context.save();
-            context.clipToRect(
-                {activeLeft, plot.minY(), activeRight - activeLeft, plot.size.height});
-            context.drawImage(*made->image, gfx::Point{x, plot.minY()});
+            context.clipToRect({from, plot.minY(), to - from, plot.size.height});
+            context.drawImage(image, gfx::Point{x, plot.minY()});
             context.restore();
+        };
+        if (inactive && made->inactiveImage) {
+            drawPart(*made->inactiveImage, x, activeLeft);
+            drawPart(*made->inactiveImage, activeRight, right);
         }
+        if (active && made->image)
+            drawPart(*made->image, activeLeft, activeRight);
     }
     drawActiveRangeAnnotations(context, stackIndex);
     context.restore();
@@ -321,6 +454,7 @@ void PVDateGraphView::drawActiveRangeAnnotations(gfx::Context& context, int64_t 
     transform.yMaximum = yRange.maxValue().value_or(1);
     transform.plotTop = plot.minY() + inset;
     transform.plotHeight = std::max(1.0, plot.size.height - 2 * inset);
+    transform.plotWidth = plot.size.width;
     transform.dark = context.isDark();
     const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
     const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
@@ -404,6 +538,91 @@ void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
         drawText(context, tick.label, style.labelStyle.font, color,
                  {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0,
                  box.size.width - 8);
+    }
+}
+
+void PVDateGraphView::drawAxisAnnotations(gfx::Context& context, int64_t stackIndex) {
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect box = stack.axisRect;
+    if (box.isEmpty() || !activeRange_.startDate() || !activeRange_.endDate())
+        return;
+    const bool selected = std::any_of(selection_.begin(), selection_.end(),
+                                      [&](const auto& c) { return c.stackOffset == stackIndex; });
+    const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
+    const PVNumberRange yRange = presentationYRange(stack);
+    const double yMin = yRange.minValue().value_or(0);
+    const double yMax = yRange.maxValue().value_or(1);
+    const double inset = std::min(kPlotVerticalInset, box.size.height / 4);
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        const auto* line = dynamic_cast<const PVLineSeries*>(series.get());
+        if (!line)
+            continue;
+        const auto& styles =
+            selected ? line->selectedPresentationStyles() : line->unhighlightedPresentationStyles();
+        auto style = std::find_if(styles.begin(), styles.end(),
+                                  [](const auto& s) { return s.axisAnnotationStyle.has_value(); });
+        if (style == styles.end())
+            continue;
+        // The newest value in view (or carried into it) stands on the axis.
+        std::optional<double> value;
+        const auto points = pointsOfSeries(*series, minX, maxX, true);
+        for (auto it = points.rbegin(); it != points.rend() && !value; ++it) {
+            const double x = (*it)->xValueAsGenericType();
+            if (x >= maxX || (x < minX && !line->extendLastValue() && !line->flatLastValue()))
+                continue;
+            value = (*it)->yValueForKey({});
+            if (x < minX && !value)
+                break;
+        }
+        if (!value)
+            continue;
+        const PVAxisLabelStyle& label = *style->axisAnnotationStyle;
+        std::optional<std::string> text;
+        if (label.numberFormatter)
+            text = label.numberFormatter->stringFromNumber(*value, nullptr, nullptr);
+        if (!text)
+            text = PVNumericAxis().labelForValue(*value);
+        gfx::TextAttributes attributes;
+        attributes.font = label.font;
+        attributes.color = label.color;
+        auto layout = gfx::TextLayout::cached(gfx::AttributedText(*text, attributes));
+        const gfx::Size size = layout->size();
+        const double t = yMax > yMin ? (*value - yMin) / (yMax - yMin) : 0.5;
+        const double y = std::clamp(box.minY() + inset + (1 - t) * (box.size.height - 2 * inset),
+                                    box.minY() + size.height / 2, box.maxY() - size.height / 2);
+        double x = box.minX() + 4;
+        if (label.horizontalAlignment == 1)
+            x = box.midX() - size.width / 2;
+        else if (label.horizontalAlignment == 2)
+            x = box.maxX() - 4 - size.width;
+        // The value covers the tick labels it would run into.
+        context.setFillColor(gfx::Color::dynamic(gfx::Color::white(), gfx::Color::fromWhite(0.07)));
+        context.fillRect({box.minX() + 1, y - size.height / 2, box.size.width - 1, size.height});
+        layout->draw(context, gfx::Point{x, y - size.height / 2});
+    }
+}
+
+void PVDateGraphView::drawScalarBand(gfx::Context& context) {
+    const gfx::Rect band = dateBandRect();
+    if (band.isEmpty() || !axisRange_.startDate() || !axisRange_.endDate())
+        return;
+    const gfx::Font font = gfx::Font::systemFont(11);
+    const gfx::Color color = axisGray();
+    context.setStrokeColor(color.multipliedAlpha(0.5));
+    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
+    context.strokeLine({0, band.minY()}, {bounds().size.width, band.minY()});
+    const double low = axisRange_.startDate()->timeIntervalSinceReferenceDate();
+    const double high = axisRange_.endDate()->timeIntervalSinceReferenceDate();
+    const PVNumericAxis axis;
+    // About one label per 60 points.
+    const int count = std::max(2, static_cast<int>(xAxisSpace() / 60));
+    for (const auto& tick : axis.ticksForRange(low, high, count)) {
+        const double x = viewXForDate(base::Date(tick.value));
+        if (x < 0 || x > xAxisSpace())
+            continue;
+        context.strokeLine({x, band.minY()}, {x, band.minY() + 4});
+        drawText(context, tick.label, font, color, {x + 3, band.minY() + 6}, 0, 60);
     }
 }
 

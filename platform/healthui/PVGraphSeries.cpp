@@ -4,7 +4,21 @@
 
 #include <algorithm>
 
+#include "healthui/PVDateGraphView.h"
+
 namespace healthui {
+
+bool PVGraphSeries::drawsWithBlendModes() const {
+    const auto styles = strokeStyles();
+    return std::any_of(styles.begin(), styles.end(), [](const PVStrokeStyle* style) {
+        return style && style->blendMode() != PVStrokeStyle::kBlendModeNormal;
+    });
+}
+
+bool PVGraphSeries::seriesDrawingDuringScrolling() const {
+    auto graph = graphView_.lock();
+    return graph && graph->isScrolling();
+}
 
 PVGraphSeries::ValueSpan PVGraphSeries::valueSpanOfPoints(
     const std::vector<PVChartPointPtr>& points) const {

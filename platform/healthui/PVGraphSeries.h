@@ -27,6 +27,9 @@ typedef struct _cairo cairo_t;
 
 namespace healthui {
 
+class PVAxisAccessoryViewDelegate;
+class PVDateGraphView;
+
 class PVGraphSeries {
   public:
     struct ValueSpan {
@@ -39,6 +42,9 @@ class PVGraphSeries {
         std::vector<double> selectedX;
         // The look of points outside the active range.
         bool inactive = false;
+        // Where a series that carries its last value on stops (data x); its
+        // last point is then the last one before the tile's end.
+        std::optional<double> extendLastValueToX;
     };
 
     PVGraphSeries() = default;
@@ -74,6 +80,22 @@ class PVGraphSeries {
         return selectedPointMarker_;
     }
     void setSelectedPointMarker(PVChartSeriesPointMarker marker) { selectedPointMarker_ = marker; }
+    const std::weak_ptr<PVAxisAccessoryViewDelegate>& yAxisAccessoryViewDelegate() const {
+        return accessoryDelegate_;
+    }
+    void setYAxisAccessoryViewDelegate(std::weak_ptr<PVAxisAccessoryViewDelegate> delegate) {
+        accessoryDelegate_ = std::move(delegate);
+    }
+
+    // The graph that shows the series (set when the graph loads it).
+    std::shared_ptr<PVDateGraphView> graphView() const { return graphView_.lock(); }
+    void setGraphView(std::weak_ptr<PVDateGraphView> graphView) {
+        graphView_ = std::move(graphView);
+    }
+    // Whether the graph draws the series while the user scrolls it (dragging,
+    // decelerating or settling afterwards): subclasses keep costly work (a
+    // legend's texts) for when it rests.
+    bool seriesDrawingDuringScrolling() const;
 
     // Whether two fingers may select a range of its points.
     virtual bool supportsRangeSelection() const { return false; }
@@ -93,6 +115,11 @@ class PVGraphSeries {
         (void)activePoints;
         (void)transform;
     }
+
+    // The strokes it may draw with; a stroke with a blend mode other than
+    // normal (a clearing separator) needs a layer of its own over an opaque tile.
+    virtual std::vector<const PVStrokeStyle*> strokeStyles() const { return {}; }
+    bool drawsWithBlendModes() const;
 
     // The y values its points need to show (for autoscale).
     virtual ValueSpan valueSpanOfPoints(const std::vector<PVChartPointPtr>& points) const;
@@ -138,6 +165,8 @@ class PVGraphSeries {
     std::vector<PVLegendEntry> detailLegendEntries_;
     bool primaryForAutoscale_ = false;
     std::optional<PVChartSeriesPointMarker> selectedPointMarker_;
+    std::weak_ptr<PVAxisAccessoryViewDelegate> accessoryDelegate_;
+    std::weak_ptr<PVDateGraphView> graphView_;
 };
 
 using PVGraphSeriesPtr = std::shared_ptr<PVGraphSeries>;

@@ -13,7 +13,8 @@ struct PVGraphSeriesTransform {
     double yMaximum = 1;
     double plotTop = 0;  // device pixels: the plot's band inside the tile
     double plotHeight = 1;
-    double scale = 1;  // device pixels per point
+    double scale = 1;      // device pixels per point
+    double plotWidth = 0;  // the plot's width, where known (same units as x)
     bool dark = false;
 
     double x(double value) const { return (value - xOrigin) * pixelsPerX; }

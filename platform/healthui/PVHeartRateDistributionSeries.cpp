@@ -27,6 +27,11 @@ void PVHeartRateDistributionSeries::drawPoints(cairo_t* cr,
         strokeCapsules(cr, spans.selected, spans.spacing, *selected_, transform, false);
 }
 
+namespace {
+// How far past the data band the plot reaches (its vertical inset).
+constexpr double kPlotEdgeRoom = 8;
+}  // namespace
+
 void PVHeartRateDistributionSeries::drawActiveRangeAnnotations(
     gfx::Context& context,
     const std::vector<PVChartPointPtr>& activePoints,
@@ -64,8 +69,18 @@ void PVHeartRateDistributionSeries::drawActiveRangeAnnotations(
         attributes.color = valueStyle_->color;
         auto layout = gfx::TextLayout::cached(gfx::AttributedText(text, attributes));
         const gfx::Size size = layout->size();
-        const double y = above ? centre.y - r - 4 - size.height : centre.y + r + 4;
-        layout->draw(context, gfx::Point{centre.x - size.width / 2, y});
+        double x = centre.x - size.width / 2;
+        double y = above ? centre.y - r - 4 - size.height : centre.y + r + 4;
+        // No room above (or below) inside the plot: the text goes beside the
+        // mark, toward the middle of the plot, rather than being cut off.
+        const double top = transform.plotTop - kPlotEdgeRoom;
+        const double bottom = transform.plotBottom() + kPlotEdgeRoom;
+        if (y < top || y + size.height > bottom) {
+            const bool left = transform.plotWidth > 0 && centre.x > transform.plotWidth / 2;
+            x = left ? centre.x - r - 6 - size.width : centre.x + r + 6;
+            y = std::clamp(centre.y - size.height / 2, top, bottom - size.height);
+        }
+        layout->draw(context, gfx::Point{x, y});
     };
     mark(*highest, *highest->maxYValue(), true);
     mark(*lowest, *lowest->minYValue(), false);

@@ -33,6 +33,10 @@ class PVHeartRateDistributionSeries : public PVGraphSeries {
     void setMinMaxPointStyle(PVHeartRateDistributionPointStyle style) { pointStyle_ = style; }
 
     // PVGraphSeries:
+    std::vector<const PVStrokeStyle*> strokeStyles() const override {
+        return {inactive_ ? &*inactive_ : nullptr, unselected_ ? &*unselected_ : nullptr,
+                selected_ ? &*selected_ : nullptr};
+    }
     bool supportsRangeSelection() const override { return true; }
     bool dimsOutsideActiveRange() const override { return true; }
     void drawPoints(cairo_t* cr,

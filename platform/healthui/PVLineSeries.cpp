@@ -20,6 +20,17 @@ std::vector<gfx::Point> PVLineSeries::devicePoints(const std::vector<PVChartPoin
     return out;
 }
 
+std::vector<const PVStrokeStyle*> PVLineSeries::strokeStyles() const {
+    std::vector<const PVStrokeStyle*> out;
+    for (const Styles* styles : {&unhighlighted_, &highlighted_, &selected_}) {
+        for (const PVLineSeriesPresentationStyle& style : *styles) {
+            if (style.strokeStyle)
+                out.push_back(&*style.strokeStyle);
+        }
+    }
+    return out;
+}
+
 void PVLineSeries::fillDenseLine(cairo_t* cr, const std::vector<gfx::Point>& line, double width) {
     // Per column the span of its points and of the segments into and out of it.
     const double half = width / 2;
@@ -52,6 +63,8 @@ void PVLineSeries::drawPoints(cairo_t* cr,
         return;
     if (flatLastValue_ && !points.empty())
         full.push_back({transform.x(points.back()->maxXValueAsGenericType()), full.back().y});
+    if (state.extendLastValueToX && transform.x(*state.extendLastValueToX) > full.back().x)
+        full.push_back({transform.x(*state.extendLastValueToX), full.back().y});
     const std::vector<gfx::Point> line = PVGraphPixelGrid::reduceLine(full);
     const Styles& styles = state.selectedX.empty() ? unhighlighted_ : selected_;
     for (const PVLineSeriesPresentationStyle& style : styles) {

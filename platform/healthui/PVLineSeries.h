@@ -39,6 +39,7 @@ class PVLineSeries : public PVGraphSeries {
     void setExtendLastValue(bool extend) { extendLastValue_ = extend; }
 
     // PVGraphSeries:
+    std::vector<const PVStrokeStyle*> strokeStyles() const override;
     void drawPoints(cairo_t* cr,
                     const std::vector<PVChartPointPtr>& points,
                     const PVGraphSeriesTransform& transform,

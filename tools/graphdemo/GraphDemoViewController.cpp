@@ -1,12 +1,16 @@
 #include "GraphDemoViewController.h"
 
+#include <cmath>
+
 #include "GraphDemoData.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
 #include "healthui/PVBarSeries.h"
+#include "healthui/PVBasicChartPoint.h"
 #include "healthui/PVBloodPressureSeries.h"
 #include "healthui/PVChartColors.h"
 #include "healthui/PVDailySleepSeries.h"
+#include "healthui/PVDecimalNumberFormatter.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
 #include "healthui/PVHeartRateDistributionSeries.h"
 #include "healthui/PVHorizontalSingleLineSeries.h"
@@ -79,7 +83,8 @@ void GraphDemoViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::systemBackground());
     scopes_ = base::make<ui::SegmentedControl>(std::vector<std::string>{"D", "W", "M", "Y"});
     scopes_->setSelectedSegmentIndex(1);
-    pages_ = base::make<ui::SegmentedControl>(std::vector<std::string>{"Lines", "Bars", "Periods"});
+    pages_ = base::make<ui::SegmentedControl>(
+        std::vector<std::string>{"Lines", "Bars", "Periods", "Numbers"});
     pages_->setSelectedSegmentIndex(0);
     std::weak_ptr<GraphDemoViewController> weak = base::sharedFrom(this);
     const auto changed = [weak](ui::Control&) {
@@ -107,6 +112,31 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
     const double bucket = bucketFor(zoom);
     const gfx::Color key = PVHealthKeyColor();
     switch (pages_->selectedSegmentIndex()) {
+        case 3: {
+            // A 45-minute workout: heart rate a minute, and the minutes' effort.
+            std::vector<PVChartPointPtr> beats;
+            std::vector<PVChartPointPtr> effort;
+            for (int minute = 0; minute < 45; ++minute) {
+                const double m = minute;
+                beats.push_back(std::make_shared<PVBasicChartPoint>(
+                    m + 0.5, m + 0.5, 95 + 55 * std::sin(m / 14.0) + 6 * std::sin(m * 1.7)));
+                effort.push_back(std::make_shared<PVBasicChartPoint>(
+                    m + 0.1, m + 0.9, 2 + 6 * std::sin(m / 14.0) + (minute % 5 == 0 ? 2 : 0)));
+            }
+            auto line = withData(std::make_shared<PVLineSeries>(), DemoData::Wave, bucket);
+            line->setDataSource(std::make_shared<ListDataSource>(beats));
+            PVLineSeriesPresentationStyle stroke;
+            stroke.strokeStyle = PVStrokeStyle::strokeStyleWithColor(kPink, 2);
+            line->setUnhighlightedPresentationStyles({stroke});
+            line->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Heart Rate", kPink)});
+            auto bars = withData(std::make_shared<PVBarSeries>(), DemoData::Counts, bucket);
+            bars->setDataSource(std::make_shared<ListDataSource>(effort));
+            bars->setUnselectedFillStyle(std::make_shared<PVSolidFillStyle>(kOrange));
+            bars->setUnselectedStrokeStyle(clearSeparator());
+            bars->setCornerRadii({1.5, 1.5});
+            bars->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Effort", kOrange)});
+            return {{line}, {bars}};
+        }
         case 1: {
             auto bars = withData(std::make_shared<PVBarSeries>(), DemoData::Counts,
                                  zoom == 3 ? kHour : kDay);
@@ -141,6 +171,8 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
                 kPink, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 1, 2,
                 pv_heartRateNumberFormatter()));
             heart->setPrimarySeriesForAutoscale(true);
+            heart->setTitleLegendEntries(
+                {PVLegendEntry::legendEntryWithTitle("Heart Rate", kPink)});
             auto sleep = withData(std::make_shared<PVDailySleepSeries>(), DemoData::Sleep, kDay);
             sleep->setUnselectedStrokeStyle(roundStroke(kTeal.withAlpha(0.8), 8));
             sleep->setTitleLegendEntries(
@@ -163,7 +195,12 @@ std::vector<std::vector<PVGraphSeriesPtr>> GraphDemoViewController::makeStacks(i
             auto line = withData(std::make_shared<PVLineSeries>(), DemoData::Wave, bucket);
             PVLineSeriesPresentationStyle stroke;
             stroke.strokeStyle = PVStrokeStyle::strokeStyleWithColor(kRed, 2);
+            // The newest value stands on the axis; the line runs on to now.
+            stroke.axisAnnotationStyle = PVAxisLabelStyle::labelStyleWithColor(
+                kRed, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 0, 2,
+                std::make_shared<PVDecimalNumberFormatter>(0));
             line->setUnhighlightedPresentationStyles({stroke});
+            line->setExtendLastValue(true);
             line->setTitleLegendEntries({PVLegendEntry::legendEntryWithTitle("Line", kRed)});
             auto scatter = withData(std::make_shared<PVLineSeries>(), DemoData::Wave, bucket * 3);
             PVLineSeriesPresentationStyle dots;
@@ -186,6 +223,21 @@ void GraphDemoViewController::rebuild() {
     const int64_t zoom = kZooms[std::clamp(scopes_->selectedSegmentIndex(), 0, 3)];
     if (graph_)
         graph_->removeFromSuperview();
+    if (pages_->selectedSegmentIndex() == 3) {
+        // Numbers along the bottom: the scopes do not apply.
+        scalar_ = base::make<PVScalarGraphViewController>(200);
+        graph_ = scalar_->graphView();
+        view()->addSubview(graph_);
+        stacks_ = makeStacks(zoom);
+        scalar_->setGraphViewDelegateProxy(base::sharedFrom<PVGraphViewDelegate>(this));
+        viewDidLayoutSubviews();
+        scalar_->setXAxisRange(0, 45);
+        graph_->layoutIfNeeded();
+        graph_->reloadSeries();
+        graph_->forceYAxisAutoScaleAnimated(false);
+        return;
+    }
+    scalar_.reset();
     const std::optional<double> previousSpace =
         graph_ ? std::optional<double>(graph_->xAxisSpace()) : std::nullopt;
     graph_ =

@@ -1,12 +1,14 @@
 #pragma once
 // The gallery's one screen: a scope picker, a page picker (lines, bars,
-// periods) and a date graph of three stacks showing the page's series kinds.
+// periods, numbers) and a graph of stacks showing the page's series kinds:
+// over dates, or over numbers (a workout's minutes) on the last page.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "healthui/PVDateGraphView.h"
+#include "healthui/PVScalarGraphViewController.h"
 #include "ui/controllers/ViewController.h"
 #include "ui/controls/SegmentedControl.h"
 
@@ -34,6 +36,7 @@ class GraphDemoViewController : public ui::ViewController, public healthui::PVGr
     std::shared_ptr<ui::SegmentedControl> scopes_;
     std::shared_ptr<ui::SegmentedControl> pages_;
     std::shared_ptr<healthui::PVDateGraphView> graph_;
+    std::shared_ptr<healthui::PVScalarGraphViewController> scalar_;
     std::vector<std::vector<healthui::PVGraphSeriesPtr>> stacks_;
 };
 

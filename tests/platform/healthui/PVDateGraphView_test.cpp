@@ -5,14 +5,18 @@
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "healthui/PVAxisAccessoryViewDelegate.h"
 #include "healthui/PVBarSeries.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
+#include "healthui/PVLineSeries.h"
+#include "healthui/PVScalarGraphViewController.h"
 #include "healthui/PVSolidFillStyle.h"
 #include "platform/ui/support/UiTestSupport.h"
 #include "support/Finger.h"
 #include "support/GraphTestSupport.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
+#include "ui/app/Application.h"
 #include "ui/views/Window.h"
 
 namespace healthui {
@@ -322,6 +326,204 @@ TEST_F(DateGraph, AReplacingGraphLaysOutFirstAtTheOldWidth) {
     auto next = base::make<PVDateGraphView>(1, 2, 300.0);
     next->setFrame({0, 100, 390, 400});
     EXPECT_EQ(next->xAxisSpace(), 300);
+}
+
+// --- Accessory views, scrolling reports, the scroll test -------------------------------------
+
+// Hands out one view per series and logs the ranges it was asked for.
+class RingAccessories : public PVAxisAccessoryViewDelegate {
+  public:
+    gfx::Size accessoryViewSizeForSeries(const PVGraphSeries&) override { return size; }
+    gfx::EdgeInsets accessoryViewEdgeInsetsForSeries(const PVGraphSeries&) override {
+        return {0, 6, 0, 9};
+    }
+    std::shared_ptr<ui::View> seriesAccessoryViewForDateRange(const PVGraphSeries&,
+                                                              const PVDateRange& range,
+                                                              int64_t scope) override {
+        ranges.push_back(range);
+        scopes.push_back(scope);
+        return view;
+    }
+    gfx::Size size{29, 29};
+    std::shared_ptr<ui::View> view = base::make<ui::View>();
+    std::vector<PVDateRange> ranges;
+    std::vector<int64_t> scopes;
+};
+
+TEST_F(DateGraph, TheAxisBoxShowsTheSeriesAccessoryForTheRangeInView) {
+    auto accessories = std::make_shared<RingAccessories>();
+    bars->setYAxisAccessoryViewDelegate(accessories);
+    load();
+    ASSERT_EQ(accessories->view->superview(), graph);
+    EXPECT_EQ(accessories->view->frame(), (gfx::Rect{352, 0, 29, 29}));
+    EXPECT_FALSE(accessories->view->isUserInteractionEnabled());
+    EXPECT_EQ(accessories->ranges.back(), (PVDateRange{day("2026-03-09"), day("2026-03-16")}));
+    EXPECT_EQ(accessories->scopes.back(), 2);
+
+    // Scrolled back a week, the accessory is asked for that week.
+    graph->setEffectiveVisibleRangeActive({day("2026-03-02"), day("2026-03-09")}, false);
+    EXPECT_EQ(accessories->ranges.back(), (PVDateRange{day("2026-03-02"), day("2026-03-09")}));
+
+    // A zero size takes the accessory away.
+    accessories->size = {};
+    graph->setEffectiveVisibleRangeActive({day("2026-03-09"), day("2026-03-16")}, false);
+    EXPECT_EQ(accessories->view->superview(), nullptr);
+}
+
+TEST_F(DateGraph, SeriesHearWhetherTheyDrawDuringAUserScroll) {
+    load();
+    EXPECT_EQ(bars->graphView(), graph);
+    EXPECT_FALSE(bars->seriesDrawingDuringScrolling());
+    auto f = finger({200, 300});
+    f.moveBy(120, 0, 10, 0.02);
+    EXPECT_TRUE(bars->seriesDrawingDuringScrolling());
+    f.moveBy(0, 0, 10, 0.03);
+    f.lift();
+    EXPECT_TRUE(bars->seriesDrawingDuringScrolling());  // settling after the drag
+    clock->advance(0.5);
+    EXPECT_FALSE(bars->seriesDrawingDuringScrolling());
+    // Moved by code, the graph does not count as scrolled by the user.
+    graph->setEffectiveVisibleRangeActive({day("2026-03-02"), day("2026-03-09")}, true);
+    EXPECT_FALSE(bars->seriesDrawingDuringScrolling());
+}
+
+TEST_F(DateGraph, TheScrollTestScrollsFrameByFrameAndReportsThroughTheApplication) {
+    load();
+    auto app = ui::Application::shared();
+    delegate->contexts.clear();
+    const double start = graph->scrollView().contentOffset().x;
+    ASSERT_TRUE(graph->testScrollPerformance("graphScroll", 12, -30, base::Value()));
+    EXPECT_FALSE(graph->testScrollPerformance("again", 12, -30, base::Value()));
+    ASSERT_NE(app->testResult("graphScroll"), nullptr);
+    EXPECT_EQ(app->testResult("graphScroll")->status, ui::Application::TestResult::Status::Running);
+    for (int i = 0; i < 6; ++i)
+        clock->advance(1.0 / 60);
+    EXPECT_TRUE(graph->isRunningScrollTest());
+    EXPECT_TRUE(bars->seriesDrawingDuringScrolling());
+    EXPECT_NEAR(graph->scrollView().contentOffset().x, start - 6 * 30, 30.5);
+    for (int i = 0; i < 40; ++i)
+        clock->advance(1.0 / 60);
+    EXPECT_FALSE(graph->isRunningScrollTest());
+    const auto* result = app->testResult("graphScroll");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->status, ui::Application::TestResult::Status::Finished);
+    EXPECT_EQ(result->extraResults["frames"].asInt64(), 12);
+    // The frames moved the content as a user would; it then settled on a week.
+    EXPECT_EQ(std::count(delegate->contexts.begin(), delegate->contexts.end(), 1), 12);
+    EXPECT_EQ(graph->effectiveVisibleRangeActive(), graph->effectiveVisibleRangeCadence());
+    EXPECT_EQ(
+        graph->effectiveVisibleRangeActive().startDate()->timeIntervalSince(day("2026-03-09")) /
+            (7 * kDay),
+        -1);
+}
+
+// --- Line series: the last value carried on and written on the axis ---------------------------
+
+class DateGraphLine : public DateGraph {
+  protected:
+    void SetUp() override {
+        DateGraph::SetUp();
+        // Monday and Tuesday noon of the week in view; now is Wednesday noon.
+        const double monday = day("2026-03-09").timeIntervalSinceReferenceDate() + kDay / 2;
+        source->setPoints(
+            {point(monday - 7 * kDay, 10), point(monday, 20), point(monday + kDay, 30)});
+        PVLineSeriesPresentationStyle style;
+        style.strokeStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color(0, 0, 1), 2);
+        line->setUnhighlightedPresentationStyles({style});
+        line->setDataSource(bars->dataSource());
+        line->setYAxis(std::make_shared<PVNumericAxis>());
+        line->setAxisScalingRule(std::make_shared<PVAxisScalingRule>());
+        delegate->stacks = {{line}};
+    }
+    // Whether the line passes through (x, the y of `value`) in window points.
+    bool lineAt(const gfx::Image& image, double x, double value) const {
+        const PVNumberRange y = graph->yAxisRangeForStack(0);
+        const gfx::Rect plot = graph->plotRectForStack(0);
+        const double t = (value - *y.minValue()) / (*y.maxValue() - *y.minValue());
+        const double py = 100 + plot.minY() + 8 + (1 - t) * (plot.size.height - 16);
+        return ui_test::isColor(ui_test::pixelAt(image, x, py), 0, 0, 255, 60);
+    }
+    std::shared_ptr<PVLineSeries> line = std::make_shared<PVLineSeries>();
+};
+
+TEST_F(DateGraphLine, ExtendLastValueCarriesTheLineToNowAndNoFurther) {
+    const double perDay = 346.0 / 7;
+    const double wednesdayMorning = 2.25 * perDay;  // Wednesday 06:00
+    const double thursdayNoon = 3.5 * perDay;
+    load();
+    clock->advance(0.5);
+    auto plain = render();
+    EXPECT_FALSE(lineAt(*plain, wednesdayMorning, 30));
+
+    line->setExtendLastValue(true);
+    graph->reloadSeries();
+    clock->advance(0.5);
+    auto extended = render();
+    EXPECT_TRUE(lineAt(*extended, wednesdayMorning, 30));
+    EXPECT_FALSE(lineAt(*extended, thursdayNoon, 30));
+
+    // A week with no points of its own carries the value from the week before.
+    source->setPoints({point(day("2026-03-02").timeIntervalSinceReferenceDate() + kDay / 2, 30),
+                       point(day("2026-03-03").timeIntervalSinceReferenceDate() + kDay / 2, 30)});
+    graph->invalidateDataSourceCaches();
+    base::RunLoop::main().runUntilIdle();
+    graph->forceYAxisAutoScaleAnimated(false);
+    auto carried = render();
+    EXPECT_TRUE(lineAt(*carried, 1.0 * perDay, 30));
+}
+
+TEST_F(DateGraphLine, TheAxisAnnotationWritesTheNewestValueInItsColour) {
+    auto styles = line->unhighlightedPresentationStyles();
+    styles[0].axisAnnotationStyle = PVAxisLabelStyle::labelStyleWithColor(
+        gfx::Color(1, 0, 0), gfx::Font::systemFont(18, gfx::FontWeight::Semibold), 0, 2);
+    line->setUnhighlightedPresentationStyles(styles);
+    load();
+    clock->advance(0.5);
+    auto image = render();
+    const PVNumberRange y = graph->yAxisRangeForStack(0);
+    const gfx::Rect box = graph->yAxisRectForStack(0);
+    const double t = (30 - *y.minValue()) / (*y.maxValue() - *y.minValue());
+    const double at = 100 + box.minY() + 8 + (1 - t) * (box.size.height - 16);
+    auto redRows = [&](double top, double bottom) {
+        int red = 0;
+        for (double py = top; py < bottom; py += 1.0 / 3)
+            for (double px = box.minX(); px < box.maxX(); px += 1.0 / 3) {
+                const gfx::RGBA8 p = ui_test::pixelAt(*image, px, py);
+                red += p.r > 180 && p.g < 80 && p.b < 80;
+            }
+        return red;
+    };
+    EXPECT_GT(redRows(at - 9, at + 9), 20);
+    EXPECT_EQ(redRows(100 + box.minY(), at - 20) + redRows(at + 20, 100 + box.maxY()), 0);
+}
+
+// --- The scalar graph ---------------------------------------------------------------------
+
+TEST(ScalarGraph, ShowsTheWholeNumberRangeAtOnceAndDoesNotScroll) {
+    testing_support::ScopedTimeZone zone{"UTC"};
+    base::ScopedManualClock clock{*base::Date::fromISO8601("2026-03-11T12:00:00Z")};
+    auto controller = base::make<PVScalarGraphViewController>(10);
+    const auto& graph = controller->graphView();
+    EXPECT_EQ(controller->minimumHeight(), 10);
+    EXPECT_EQ(graph->intrinsicContentSize().height, 10);
+    EXPECT_TRUE(graph->isScalarXAxis());
+    auto delegate = std::make_shared<graph_test::RecordingGraphDelegate>();
+    auto bars = std::make_shared<PVBarSeries>();
+    delegate->stacks = {{bars}};
+    controller->setGraphViewDelegateProxy(delegate);
+    auto window = ui_test::makeWindow();
+    graph->setFrame({0, 100, 390, 300});
+    window->addSubview(controller->view());
+    controller->setXAxisRange(0, 120);
+    window->layoutIfNeeded();
+    EXPECT_EQ(graph->effectiveVisibleRangeActive(), (PVDateRange{base::Date(0), base::Date(120)}));
+    EXPECT_EQ(graph->scrollView().contentSize().width, 390);
+    auto f = testing_support::Finger(*window, clock.clock(), {200, 250});
+    f.moveBy(150, 0, 10, 0.02);
+    f.lift();
+    clock->advance(0.5);
+    EXPECT_EQ(graph->scrollView().contentOffset().x, 0);
+    EXPECT_EQ(graph->effectiveVisibleRangeActive(), (PVDateRange{base::Date(0), base::Date(120)}));
 }
 
 }  // namespace

@@ -260,6 +260,41 @@ TEST(PVDisplayCatalogue, ChecksTheDataFile) {
     }
 }
 
+// Readings that hold between samples (weight, height) carry on to now; the
+// weight also stands on the axis; daily heart averages reach their day's end;
+// one-off events on a row are not joined.
+TEST(PVDisplayCatalogue, LineChartFlagsOfTheShippedTypes) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    struct Row {
+        int64_t identifier;
+        bool flat, extend, annotate;
+    };
+    const Row rows[] = {{22, false, true, true},  {1, false, true, false},
+                        {3, false, true, false},  {95, true, false, false},
+                        {97, true, false, false}, {6, false, false, false},
+                        {85, false, false, false}};
+    for (const Row& row : rows) {
+        const auto& rules = *controller.displayTypeWithIdentifier(row.identifier)->chartingRules();
+        for (int64_t scope = 0; scope < 5; ++scope) {
+            SCOPED_TRACE("type " + std::to_string(row.identifier) + " scope " +
+                         std::to_string(scope));
+            // Hour scope is points only for these: nothing to carry or hold.
+            const bool line = rules.chartStyleForTimeScope(scope) == 1;
+            EXPECT_EQ(rules.lineChartFlatLastValueForTimeScope(scope), row.flat && scope < 3);
+            EXPECT_EQ(rules.lineChartExtendLastValueForTimeScope(scope), row.extend && line);
+            EXPECT_EQ(rules.lineChartUsesValueAxisAnnotationForTimeScope(scope),
+                      row.annotate && line);
+        }
+    }
+    for (int64_t identifier : {78, 79, 82})
+        EXPECT_FALSE(controller.displayTypeWithIdentifier(identifier)
+                         ->chartingRules()
+                         ->shouldConnectSamplesWithLines())
+            << identifier;
+    EXPECT_TRUE(
+        controller.displayTypeWithIdentifier(80)->chartingRules()->shouldConnectSamplesWithLines());
+}
+
 TEST(PVDisplayCatalogue, LineChartFlagsAndTheScalingRuleComeFromTheRules) {
     const std::string text =
         R"({"topLevelCategories": [1], "ruleDefaults": {"interval": ["month","day","day","hour","minute"],

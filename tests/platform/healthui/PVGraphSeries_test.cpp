@@ -174,6 +174,46 @@ TEST(GraphSeriesDrawing, HeartRateIsGreyInItsInactiveLook) {
     EXPECT_TRUE(ui_test::isColor(at(*drawTile(heart, points, inactive), 50, 50), 128, 128, 128));
 }
 
+// The extremes' values stand above and below them; one at the plot's very top
+// moves beside its mark, toward the middle, instead of being cut off.
+TEST(GraphSeriesDrawing, HeartRateExtremeLabelsStayInsideThePlot) {
+    PVHeartRateDistributionSeries heart;
+    heart.setMinMaxValueStyle(PVAxisLabelStyle::labelStyleWithColor(
+        kBlue, gfx::Font::systemFont(18, gfx::FontWeight::Bold), 1, 2));
+    heart.setMinMaxPointStyle({kRed, 3});
+    const auto blueIn = [](const gfx::Image& image, gfx::Rect r) {
+        int n = 0;
+        for (double y = r.minY(); y < r.maxY(); y += 1.0 / 3)
+            for (double x = r.minX(); x < r.maxX(); x += 1.0 / 3) {
+                const gfx::RGBA8 p = at(image, x, y);
+                n += p.b > 180 && p.r < 90 && p.a > 200;
+            }
+        return n;
+    };
+    const auto draw = [&](double top, double x) {
+        PVGraphSeriesTransform t;
+        t.pixelsPerX = 1;
+        t.yMaximum = 100;
+        t.plotTop = 8;
+        t.plotHeight = 184;
+        t.plotWidth = 200;
+        const std::vector<PVChartPointPtr> points{std::make_shared<TestPoint>(x, x, 40, top)};
+        return gfx::ImageContext::render({200, 200}, 3, false, [&](gfx::Context& ctx) {
+            heart.drawActiveRangeAnnotations(ctx, points, t);
+        });
+    };
+    // Room above: the maximum's value sits over its mark.
+    auto roomy = draw(50, 60);
+    EXPECT_GT(blueIn(*roomy, {45, 60, 30, 32}), 10);
+    // At the top: beside the mark, right of it in the left half, left in the right half.
+    auto leftHalf = draw(100, 60);
+    EXPECT_GT(blueIn(*leftHalf, {66, 0, 40, 30}), 10);
+    EXPECT_EQ(blueIn(*leftHalf, {0, 0, 55, 30}), 0);
+    auto rightHalf = draw(100, 150);
+    EXPECT_GT(blueIn(*rightHalf, {100, 0, 44, 30}), 10);
+    EXPECT_EQ(blueIn(*rightHalf, {155, 0, 45, 30}), 0);
+}
+
 TEST(GraphSeriesDrawing, MarkersComeFromOneStampPerStyle) {
     const auto a = PVChartSeriesPointMarker::chartPointWithColor(kRed, 4, 1);
     const auto b = PVChartSeriesPointMarker::chartPointWithColor(kRed, 4, 1);

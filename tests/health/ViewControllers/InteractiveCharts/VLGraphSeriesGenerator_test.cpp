@@ -226,3 +226,29 @@ TEST_F(SeriesGenerator, AStyleWithoutASeriesFilesNothing) {
 }
 
 }  // namespace
+
+TEST_F(SeriesGenerator, LineSeriesTakeTheirTypesLastValueRules) {
+    auto g = generator();
+    const gfx::Color color = gfx::Color(0.2, 0.4, 0.6);
+    auto weight = g.generateLineSeriesWithColor(color, *type(22), 2);
+    EXPECT_TRUE(weight->extendLastValue());
+    EXPECT_FALSE(weight->flatLastValue());
+    for (const auto* styles :
+         {&weight->unhighlightedPresentationStyles(), &weight->highlightedPresentationStyles(),
+          &weight->selectedPresentationStyles()}) {
+        ASSERT_EQ(styles->size(), 1u);
+        ASSERT_TRUE(styles->front().axisAnnotationStyle);
+        EXPECT_EQ(styles->front().axisAnnotationStyle->color, color);
+        EXPECT_EQ(styles->front().axisAnnotationStyle->verticalAlignment, 2);
+    }
+    auto resting = g.generateLineSeriesWithColor(color, *type(95), 1);
+    EXPECT_TRUE(resting->flatLastValue());
+    EXPECT_FALSE(resting->extendLastValue());
+    EXPECT_FALSE(resting->unhighlightedPresentationStyles().front().axisAnnotationStyle);
+    // Event rows stay apart; the period rows join.
+    auto managers = generator().setVisibleDisplayTypes({{type(79), type(80)}});
+    auto events = managers[0]->configurationForDisplayType(*type(79), 2)->graphSeries();
+    auto periods = managers[0]->configurationForDisplayType(*type(80), 2)->graphSeries();
+    EXPECT_FALSE(dynamic_cast<PVHorizontalSingleLineSeries&>(*events).shouldConnectPoints());
+    EXPECT_TRUE(dynamic_cast<PVHorizontalSingleLineSeries&>(*periods).shouldConnectPoints());
+}
