@@ -7,7 +7,7 @@
 #include "StockPickerViewController.h"
 #include "StocksBackSideNavigationController.h"
 #include "StocksBackSideViewController.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksStatusView.h"
 #include "StocksViewController.h"
 #include "base/CrossProcessNotification.h"
@@ -68,7 +68,7 @@ StocksMainController::~StocksMainController() {
         base::NotificationCenter::defaultCenter().removeObserver(statusBarObserver_);
 }
 
-std::shared_ptr<StocksListPlaceholderView> StocksMainController::listPlaceholder() const {
+std::shared_ptr<StocksListView> StocksMainController::stocksListView() const {
     return frontSide_->listView();
 }
 
@@ -169,8 +169,6 @@ void StocksMainController::prepareForApplicationScreenshot() {
 
 void StocksMainController::stocksListChanged(bool transientOnly) {
     StocksController::stocksListChanged(transientOnly);
-    if (auto list = frontSide_->listView())
-        list->reloadData();
     switchToBackIfNeeded();
 }
 
@@ -178,8 +176,6 @@ void StocksMainController::stockUpdateManager(StockUpdateManager& manager,
                                               const std::vector<std::shared_ptr<Stock>>& stocks,
                                               unsigned updates) {
     StocksController::stockUpdateManager(manager, stocks, updates);
-    if (auto list = frontSide_->listView())
-        list->reloadData();
 }
 
 void StocksMainController::newsUpdaterDidReceiveNewsItems(NewsUpdater& updater,

@@ -23,7 +23,7 @@ struct Notification;
 class NewsPlaceholderView;
 class StocksBackSideNavigationController;
 class StocksBackSideViewController;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksViewController;
 
 class StocksMainController : public StocksController {
@@ -43,7 +43,7 @@ class StocksMainController : public StocksController {
     const std::shared_ptr<StocksViewController>& frontSideViewController() const {
         return frontSide_;
     }
-    std::shared_ptr<StocksListPlaceholderView> listPlaceholder() const;
+    std::shared_ptr<StocksListView> stocksListView() const;
     std::shared_ptr<NewsPlaceholderView> newsPlaceholder() const;
     const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController()
         const {

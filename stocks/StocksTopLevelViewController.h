@@ -8,13 +8,13 @@
 class NewsPlaceholderView;
 class StockChartView;
 class StockInfoView;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksStatusView;
 
 class StocksTopLevelViewController {
   public:
     virtual ~StocksTopLevelViewController() = default;
-    virtual std::shared_ptr<StocksListPlaceholderView> listView() const = 0;
+    virtual std::shared_ptr<StocksListView> listView() const = 0;
     virtual std::shared_ptr<StockChartView> chartView() const = 0;
     virtual std::shared_ptr<StockInfoView> infoView() const = 0;
     virtual std::shared_ptr<NewsPlaceholderView> newsView() const = 0;

@@ -6,7 +6,7 @@
 #include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksStatusView.h"
 #include "base/Make.h"
 #include "base/StringFormat.h"
@@ -47,10 +47,9 @@ void StocksViewController::loadView() {
     setView(root);
     setupDefaultChartIntervalIfNecessary();
 
-    listView_ = base::make<StocksListPlaceholderView>();
+    listView_ = base::make<StocksListView>();
     listView_->setFrame(root->bounds());
     root->addSubview(listView_);
-    listView_->reloadData();
 
     blurView_ = base::make<ui::VisualEffectView>(
         ui::BlurEffect::effectWithStyle(ui::BlurEffectStyle::Dark));

@@ -33,7 +33,7 @@ class StockChartView;
 class StockDetailScrollView;
 class StockInfoView;
 class StocksLayout;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksStatusView;
 
 class StocksViewController : public ui::ViewController,
@@ -51,7 +51,7 @@ class StocksViewController : public ui::ViewController,
     std::string className() const override { return "StocksViewController"; }
 
     // StocksTopLevelViewController:
-    std::shared_ptr<StocksListPlaceholderView> listView() const override { return listView_; }
+    std::shared_ptr<StocksListView> listView() const override { return listView_; }
     std::shared_ptr<StockChartView> chartView() const override { return chartView_.lock(); }
     std::shared_ptr<StockInfoView> infoView() const override { return infoView_.lock(); }
     std::shared_ptr<NewsPlaceholderView> newsView() const override { return newsView_.lock(); }
@@ -145,7 +145,7 @@ class StocksViewController : public ui::ViewController,
     void positionFullScreenCharts();
 
     std::shared_ptr<ui::View> blurView_;
-    std::shared_ptr<StocksListPlaceholderView> listView_;
+    std::shared_ptr<StocksListView> listView_;
     std::shared_ptr<StocksStatusView> statusView_;
     std::shared_ptr<ui::TapGestureRecognizer> chartTapGesture_;
     bool animatingRotation_ = false;

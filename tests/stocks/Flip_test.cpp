@@ -9,7 +9,7 @@
 #include "StockPickerViewController.h"
 #include "StocksBackSideNavigationController.h"
 #include "StocksBackSideViewController.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
 #include "base/CrossProcessNotification.h"
@@ -123,7 +123,7 @@ TEST_F(FlipTest, AChosenStockIsSelectedAfterDoneAndTheListIsSavedAndAnnounced) {
     controller()->backSideDone();
     EXPECT_EQ(controller()->selectedStock(), brvo);
     EXPECT_FALSE(picker->chosenStock()) << "cleared";
-    EXPECT_GE(controller()->listPlaceholder()->scrollToSelectionCount(), 1);
+    EXPECT_GE(controller()->stocksListView()->scrollToSelectionCount(), 1);
     int before = posts;
     EXPECT_EQ(StocksPreferences::sharedPreferences()
                   .objectForKey(StocksPreferences::kStocksListKey)
