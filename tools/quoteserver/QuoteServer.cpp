@@ -103,6 +103,7 @@ json QuoteServer::defaultFixtures() {
     index.erase("marketCap");
     index["statistics"].erase("peRatio");
     index["statistics"].erase("dividendYield");
+    index["index"] = true;
     quotes.push_back(index);
     json news = json::object();
     json charts = json::object();
@@ -111,10 +112,13 @@ json QuoteServer::defaultFixtures() {
         news[s] =
             json::array({{{"title", q["name"].get<std::string>() + " reports quarterly results"},
                           {"source", "Market Wire"},
+                          {"summary", q["name"].get<std::string>() +
+                                          " reported revenue above its own forecast."},
                           {"date", "2024-01-15T08:30:00Z"},
                           {"url", "https://news.example/" + s + "/results"}},
                          {{"title", "Analysts look at " + q["name"].get<std::string>()},
                           {"source", "Daily Ledger"},
+                          {"summary", "What the desks expect of the coming quarter."},
                           {"date", "2024-01-14T17:05:00Z"},
                           {"url", "https://news.example/" + s + "/analysts"}}});
         double price = q["price"].get<double>();
@@ -213,6 +217,15 @@ void QuoteServer::setQuote(const json& quote) {
 void QuoteServer::setNews(const std::string& symbol, const json& items) {
     std::lock_guard lock(mutex_);
     fixtures_["news"][symbol] = items;
+}
+
+void QuoteServer::addSearchEntries(const json& entries) {
+    std::lock_guard lock(mutex_);
+    json& list = fixtures_["searchOnly"];
+    if (!list.is_array())
+        list = json::array();
+    for (const auto& entry : entries)
+        list.push_back(entry);
 }
 
 void QuoteServer::setChart(const std::string& symbol, const json& points) {
@@ -340,16 +353,33 @@ QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
         body = {{"symbol", symbol}, {"items", fixtures_["news"].value(symbol, json::array())}};
     } else {
         std::string query = lower(param("query"));
-        json results = json::array();
-        for (const auto& q : fixtures_["quotes"]) {
+        // Pages of at most kSearchPageSize; the cursor is the offset of the next.
+        size_t limit = kSearchPageSize;
+        if (auto asked = std::atoi(param("limit").c_str()); asked > 0)
+            limit = std::min(limit, static_cast<size_t>(asked));
+        size_t offset = static_cast<size_t>(std::max(0, std::atoi(param("cursor").c_str())));
+        json matches = json::array();
+        json candidates = fixtures_["quotes"];
+        for (const auto& entry : fixtures_.value("searchOnly", json::array()))
+            candidates.push_back(entry);
+        for (const auto& q : candidates) {
             std::string s = q.value("symbol", "");
             std::string name = q.value("name", "");
+            std::string exchange = q["exchange"].is_object() ? q["exchange"].value("name", "")
+                                                             : q.value("exchange", "");
             if (!query.empty() &&
                 (lower(s).rfind(query, 0) == 0 || lower(name).find(query) != std::string::npos))
-                results.push_back(
-                    {{"symbol", s}, {"name", name}, {"exchange", q["exchange"].value("name", "")}});
+                matches.push_back({{"symbol", s},
+                                   {"name", name},
+                                   {"exchange", exchange},
+                                   {"index", q.value("index", false)}});
         }
-        body = {{"results", results}};
+        json results = json::array();
+        for (size_t i = offset; i < matches.size() && i < offset + limit; ++i)
+            results.push_back(matches[i]);
+        if (offset + limit < matches.size())
+            body["next"] = std::to_string(offset + limit);
+        body["results"] = results;
     }
     std::string text = body.dump();
     switch (failureFor(endpoint)) {

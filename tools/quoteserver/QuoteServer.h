@@ -1,7 +1,9 @@
 #pragma once
 // A quote service on 127.0.0.1 that answers from fixtures, in the format the
 // stocks library reads: GET /v1/quotes?symbols=A,B[&statistics=1],
-// /v1/chart?symbol=A&interval=N, /v1/news?symbol=A and /v1/search?query=T.
+// /v1/chart?symbol=A&interval=N, /v1/news?symbol=A and
+// /v1/search?query=T[&limit=N][&cursor=C] (pages of 20 at most; "next" is the
+// cursor of the following page).
 // For tests it can hold answers until released, delay them, fail them
 // (status 500, malformed or wrong-typed JSON, a truncated body) and go away
 // (stop listening). Not a real market: fixture prices never move unless set.
@@ -25,6 +27,7 @@ namespace quoteserver {
 class QuoteServer {
   public:
     enum class Failure { None, ServerError, Malformed, WrongType, Truncated };
+    static constexpr size_t kSearchPageSize = 20;
 
     // The built-in fixtures unless others are given: five stocks on an open and
     // a closed exchange (whose quotes are from the evening before) and an
@@ -50,6 +53,8 @@ class QuoteServer {
     // news items or chart points of a symbol.
     void setQuote(const nlohmann::json& quote);
     void setNews(const std::string& symbol, const nlohmann::json& items);
+    // Extra stocks for searches only (no quotes): symbol, name, exchange, index.
+    void addSearchEntries(const nlohmann::json& entries);
     void setChart(const std::string& symbol, const nlohmann::json& points);  // every interval
     void setChart(const std::string& symbol, int interval, const nlohmann::json& points);
 
