@@ -195,6 +195,12 @@ void StocksListView::storeRowDataType(int64_t type) {
     StocksWatchPreferences::sharedPreferences().syncRowDataType();
 }
 
+void StocksListView::chooseRowDataType(int64_t type) {
+    setRowDataType(type);
+    storeRowDataType(type);
+    base::CrossProcessNotification::post(kRowDataTypeChangedNotification);
+}
+
 void StocksListView::loadRowDataType() {
     auto& preferences = StocksPreferences::sharedPreferences();
     if (auto stored = preferences.objectForKey(RowDataTypeKey)) {

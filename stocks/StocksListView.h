@@ -58,6 +58,8 @@ class StocksListView : public ui::View,
     bool shouldStackView() const { return shouldStackView_; }
     double rowHeight() const;
     double boxWidth() const;
+    // The edit side's choice: shown, stored, synced and announced at once.
+    void chooseRowDataType(int64_t type);
     // Reads RowDataTypeKey (or migrates the legacy ShowsPercentKey).
     void loadRowDataType();
     // The status-bar tap's scroll to the top (off while the edit side shows).

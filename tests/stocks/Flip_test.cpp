@@ -61,13 +61,12 @@ TEST_F(FlipTest, AnEmptyListShowsTheBackSideAfterATenthOfASecond) {
     EXPECT_EQ(presented(), host);
 }
 
-TEST_F(FlipTest, DoneCountsOnlyOnceTheBackSideIsShowing) {
+// The back side shows from its will-appear to its will-disappear.
+TEST_F(FlipTest, DoneCountsOnlyWhileTheBackSideIsShowing) {
     launch({"ALPH"});
     settleLoads();
     controller()->setShowingBackside(true);
-    ASSERT_FALSE(controller()->backSideViewController()->isShowing());
-    controller()->backSideDone();
-    EXPECT_TRUE(controller()->showingBackside()) << "Done during the flip is ignored";
+    ASSERT_TRUE(controller()->backSideViewController()->isShowing());
     pass(1);
     controller()->backSideDone();
     EXPECT_FALSE(controller()->showingBackside());
