@@ -15,6 +15,7 @@
 #include "stocks/SymbolValidator.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/NavigationItem.h"
+#include "ui/text/TextField.h"
 
 StockPickerViewController::StockPickerViewController() = default;
 
@@ -37,6 +38,8 @@ void StockPickerViewController::didCreate() {
     searchBar_->setAutocapitalizationType(ui::TextAutocapitalizationType::None);
     searchBar_->setAutocorrectionType(ui::TextAutocorrectionType::No);
     searchBar_->setPlaceholder(StocksBundles::localizedString("Search"));
+    // The screen is dark in either appearance.
+    searchBar_->searchTextField()->setTextColor(gfx::Color(1, 1, 1));
     searchBar_->setDelegate(
         std::static_pointer_cast<ui::SearchBarDelegate>(base::sharedFrom(this)));
     auto item = navigationItem();
@@ -80,6 +83,13 @@ void StockPickerViewController::viewWillAppear(bool animated) {
     searchBar_->becomeFirstResponder();
     updatePrompt();
     chosenStock_.reset();
+}
+
+void StockPickerViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    // The title view joins the window only with the navigation bar.
+    if (!searchBar_->searchTextField()->isFirstResponder())
+        searchBar_->becomeFirstResponder();
 }
 
 void StockPickerViewController::viewWillDisappear(bool animated) {
@@ -178,7 +188,11 @@ void StockPickerViewController::updatePrompt() {
         key = "VALIDATING_SYMBOL";
     else if (!searchBar_->text().empty() && results_.empty())
         key = "No results found.";
+    // A new prompt rebuilds the bar around the field, which takes its focus away.
+    bool editing = searchBar_->searchTextField()->isFirstResponder();
     navigationItem()->setPrompt(StocksBundles::localizedString(key));
+    if (editing && !searchBar_->searchTextField()->isFirstResponder())
+        searchBar_->becomeFirstResponder();
 }
 
 void StockPickerViewController::reachabilityChanged() {

@@ -49,6 +49,7 @@ class StockPickerViewController : public ui::ViewController,
     // ui::ViewController:
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 

@@ -247,11 +247,6 @@ bool StocksBackSideViewController::canMoveRowAtIndexPath(ui::TableView&,
     return indexPath.row < static_cast<int64_t>(stocks().size());
 }
 
-bool StocksBackSideViewController::shouldIndentWhileEditingRowAtIndexPath(ui::TableView&,
-                                                                          const ui::IndexPath&) {
-    return false;
-}
-
 ui::IndexPath StocksBackSideViewController::targetIndexPathForMoveFromRowAtIndexPath(
     ui::TableView&,
     const ui::IndexPath&,

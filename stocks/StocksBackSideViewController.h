@@ -60,8 +60,6 @@ class StocksBackSideViewController : public ui::ViewController,
                             const ui::IndexPath& destination) override;
 
     // ui::TableViewDelegate:
-    bool shouldIndentWhileEditingRowAtIndexPath(ui::TableView& tableView,
-                                                const ui::IndexPath& indexPath) override;
     ui::IndexPath targetIndexPathForMoveFromRowAtIndexPath(ui::TableView& tableView,
                                                            const ui::IndexPath& source,
                                                            const ui::IndexPath& proposed) override;
