@@ -122,6 +122,8 @@ void StockPickerViewController::textDidChange(ui::SearchBar&, const std::string&
         scheduleValidation();
     else
         setValidating(false);
+    // An emptied field was not searching, so the prompt would keep "No results found.".
+    updatePrompt();
 }
 
 void StockPickerViewController::scheduleValidation() {
