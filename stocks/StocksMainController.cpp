@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "NewsPlaceholderView.h"
 #include "StockInfoView.h"
+#include "StockNewsView.h"
 #include "StockPickerViewController.h"
 #include "StocksBackSideNavigationController.h"
 #include "StocksBackSideViewController.h"
@@ -72,7 +72,7 @@ std::shared_ptr<StocksListView> StocksMainController::stocksListView() const {
     return frontSide_->listView();
 }
 
-std::shared_ptr<NewsPlaceholderView> StocksMainController::newsPlaceholder() const {
+std::shared_ptr<StockNewsView> StocksMainController::newsPageView() const {
     return frontSide_->newsView();
 }
 

@@ -20,7 +20,7 @@ class ObserverToken;
 struct Notification;
 }  // namespace base
 
-class NewsPlaceholderView;
+class StockNewsView;
 class StocksBackSideNavigationController;
 class StocksBackSideViewController;
 class StocksListView;
@@ -44,7 +44,7 @@ class StocksMainController : public StocksController {
         return frontSide_;
     }
     std::shared_ptr<StocksListView> stocksListView() const;
-    std::shared_ptr<NewsPlaceholderView> newsPlaceholder() const;
+    std::shared_ptr<StockNewsView> newsPageView() const;
     const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController()
         const {
         return backSideNavigationController_;

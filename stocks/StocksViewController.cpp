@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
+#include "StockNewsView.h"
+#include "StockNewsViewController.h"
 #include "StocksListView.h"
 #include "StocksStatusView.h"
 #include "base/Make.h"
@@ -115,9 +116,12 @@ void StocksViewController::createDetailViews() {
     root->addSubview(made[0]);
     chartViews_ = {made[1], made[0], made[2]};
 
-    auto news = base::make<NewsPlaceholderView>();
+    newsController_ = base::make<StockNewsViewController>();
+    addChildViewController(newsController_);
+    auto news = newsController_->newsView();
     root->addSubview(news);
     newsView_ = news;
+    newsController_->didMoveToParentViewController(shared_from_this());
 
     scrollView_ = base::make<StockDetailScrollView>();
     scrollView_->setDelegate(self);

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "Application.h"
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
+#include "StockNewsView.h"
 #include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksStatusView.h"

@@ -16,6 +16,8 @@ struct StockNewsItem {
     std::optional<base::URL> url;
     std::string summary;
 
+    bool operator==(const StockNewsItem&) const = default;
+
     // The date in the current locale's medium style; empty without one.
     std::string localizedDateString() const;
 };

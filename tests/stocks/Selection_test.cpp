@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "NewsPlaceholderView.h"
+#include "StockNewsView.h"
 #include "StocksListView.h"
 #include "base/CrossProcessNotification.h"
 #include "base/ObserverToken.h"
@@ -85,7 +85,7 @@ TEST_F(SelectionTest, NewsGoesToTheNewsPageAndAFailureEmptiesIt) {
         [&](bool ok, const std::vector<StockNewsItem>&) { outcome = ok; });
     ASSERT_TRUE(runUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(*outcome);
-    auto news = controller()->newsPlaceholder();
+    auto news = controller()->newsPageView();
     ASSERT_TRUE(news->newsItems());
     EXPECT_EQ(news->newsItems()->size(), 2u);
     EXPECT_GE(news->relayoutCount(), 1);
