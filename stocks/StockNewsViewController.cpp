@@ -112,6 +112,7 @@ void StockNewsViewController::showSheetForItem(const StockNewsItem& item) {
     auto front = controller ? controller->frontSideViewController() : nullptr;
     if (!front)
         return;
+    ++sheetCount_;
     std::string title = item.title + "\n" + StockNewsTableViewCell::infoText(item);
     auto sheet = base::make<PortraitAlertController>(title, std::nullopt,
                                                      ui::AlertControllerStyle::ActionSheet);

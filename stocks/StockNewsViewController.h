@@ -31,6 +31,9 @@ class StockNewsViewController : public ui::ViewController,
     // Newest entry first, so the list reads in the page's order: last to first.
     static void addNewsItemsToReadingList(const std::vector<StockNewsItem>& items);
 
+    // How many sheets the long presses asked for (tests).
+    int sheetCount() const { return sheetCount_; }
+
     // ui::ViewController:
     void loadView() override;
 
@@ -47,4 +50,6 @@ class StockNewsViewController : public ui::ViewController,
     void showSheetForItem(const StockNewsItem& item);
     void alertControllerDidDismiss();
     static void open(const std::optional<base::URL>& url);
+
+    int sheetCount_ = 0;
 };

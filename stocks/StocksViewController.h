@@ -56,6 +56,9 @@ class StocksViewController : public ui::ViewController,
     std::shared_ptr<StockChartView> chartView() const override { return chartView_.lock(); }
     std::shared_ptr<StockInfoView> infoView() const override { return infoView_.lock(); }
     std::shared_ptr<StockNewsView> newsView() const override { return newsView_.lock(); }
+    const std::shared_ptr<StockNewsViewController>& newsViewController() const {
+        return newsController_;
+    }
     std::shared_ptr<StocksStatusView> statusView() const override { return statusView_; }
     bool isLoading() const override;
     void prepareForApplicationScreenshot() override;
