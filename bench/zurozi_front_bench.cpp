@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "NewsPlaceholderView.h"
+#include "StockNewsView.h"
 #include "StockDetailScrollView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"

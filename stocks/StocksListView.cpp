@@ -335,8 +335,11 @@ void StocksListView::listTapped(ui::GestureRecognizer& recognizer) {
             cell->setBoxContentsAlpha(0.2, true);
         return;
     }
-    if (recognizer.state() != State::Ended)
-        return;
+    if (recognizer.state() == State::Ended)
+        cycleRowDataTypeAnimated();
+}
+
+void StocksListView::cycleRowDataTypeAnimated() {
     int64_t next = (rowDataType_ + 1) % 3;
     // Percentage and price change share the sign.
     bool fadeSign = !(rowDataType_ == 0 && next == 1);
@@ -635,7 +638,12 @@ void StocksListView::stockUpdateManager(StockUpdateManager&,
 
 void StocksListView::layoutSubviews() {
     ui::View::layoutSubviews();
-    bool stack = shouldStackCellContents();
+    // Measuring every stock is dear: again only when the width changed.
+    bool stack = shouldStackView_;
+    if (bounds().width() != stackedForWidth_) {
+        stackedForWidth_ = bounds().width();
+        stack = shouldStackCellContents();
+    }
     if (stack != shouldStackView_) {
         shouldStackView_ = stack;
         table_->reloadData();

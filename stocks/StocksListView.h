@@ -58,6 +58,9 @@ class StocksListView : public ui::View,
     bool shouldStackView() const { return shouldStackView_; }
     double rowHeight() const;
     double boxWidth() const;
+    // A tap on a box: every box fades out, the next type is stored and fades
+    // in, and the change is announced.
+    void cycleRowDataTypeAnimated();
     // The edit side's choice: shown, stored, synced and announced at once.
     void chooseRowDataType(int64_t type);
     // Reads RowDataTypeKey (or migrates the legacy ShowsPercentKey).
@@ -145,6 +148,7 @@ class StocksListView : public ui::View,
     std::optional<gfx::Point> visibleStocksOrigin_;
     double scrollPointToRestore_ = 0;
     bool shouldStackView_ = false;
+    double stackedForWidth_ = -1;
     std::shared_ptr<Stock> selectedStock_;
     int64_t rowDataType_ = 1;
     size_t requiredRowCount_ = 0;
