@@ -19,6 +19,7 @@
 #include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
+#include "ZuroziBenchFolder.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
@@ -41,34 +42,8 @@ constexpr int kStocks = 300;
 constexpr int kScrollFrames = 120;
 constexpr double kScrollStep = 6;
 
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// A private data folder for the run's preferences, removed at the end.
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() /
-               ("zurozi-list-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "shared");
-        std::filesystem::create_directories(path / "data");
-        base::UserDefaults::setSharedDefaultsDirectory(path / "shared");
-        base::setApplicationDataDirectory(path / "data");
-        base::UserDefaults::resetStandardUserDefaults();
-        StocksPreferences::resetSharedPreferences();
-        // No service: nothing leaves the process.
-        NetPreferences::sharedPreferences().setServiceBaseURL(std::nullopt);
-    }
-    ~Folder() {
-        base::UserDefaults::setSharedDefaultsDirectory({});
-        base::setApplicationDataDirectory({});
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-};
+using zurozi_bench::Folder;
+using zurozi_bench::median;
 
 std::shared_ptr<Stock> stockWithQuote(int i) {
     std::string symbol = "S" + std::to_string(1000 + i);
@@ -87,7 +62,7 @@ std::shared_ptr<Stock> stockWithQuote(int i) {
 
 void BM_ZuroziListScrollAndFade(benchmark::State& state) {
     base::ScopedManualClock clock;
-    Folder folder;
+    Folder folder("zurozi-list-bench");
     auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
     ui::Screen::setMain(screen);
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 // Add All to Reading List, Cancel).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

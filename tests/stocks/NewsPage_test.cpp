@@ -16,6 +16,7 @@
 #include "base/UsageCounters.h"
 #include "stocks/LoadingLabel.h"
 #include "stocks/NewsUpdater.h"
+#include "support/ChildProcess.h"
 #include "support/Finger.h"
 #include "support/ZuroziAppFixture.h"
 #include "ui/app/ReadingList.h"
@@ -118,14 +119,17 @@ TEST(StockNewsTableViewCell, TheInfoLineIsSourceAndDateOrTheDateAlone) {
 TEST_F(NewsPageTest, AddAllPutsTheItemsOnTheReadingListLastFirst) {
     launch({"ALPH"});
     StockNewsViewController::addNewsItemsToReadingList({item("A"), item("B"), item("C")});
-    // Read back as another process would: a fresh reader of the shared file.
-    auto list = ui::ReadingList::defaultReadingList().items();
-    ASSERT_TRUE(list);
-    ASSERT_EQ(list->size(), 3u);
-    // The newest entry is first: C was added first, A last.
-    EXPECT_EQ((*list)[0].title, "A");
-    EXPECT_EQ((*list)[2].title, "C");
-    EXPECT_EQ((*list)[2].previewText, "C in short");
+    // Another process reads the shared list: the newest entry first, so A
+    // (added last) leads and C (added first) ends it.
+    auto reader = testing_support::ChildProcess::fork([] {
+        auto list = ui::ReadingList::defaultReadingList().items();
+        if (!list || list->size() != 3)
+            return 1;
+        if ((*list)[0].title != "A" || (*list)[2].title != "C")
+            return 2;
+        return (*list)[2].previewText == "C in short" ? 0 : 3;
+    });
+    EXPECT_EQ(reader.wait(), 0);
     auto refused = ui::ReadingList::defaultReadingList().addReadingListItem(
         *base::URL::parse("ftp://files.example/x"), "x", "");
     ASSERT_TRUE(refused);
@@ -141,11 +145,15 @@ TEST_F(NewsPageTest, ATapOpensTheLinkOnTheNextTurnAndCountsIt) {
     front()->newsViewController()->didSelectRowAtIndexPath(*table, ui::IndexPath(0, 0));
     EXPECT_EQ(openedURLs().find("Tapped"), std::string::npos) << "not yet";
     base::RunLoop::main().runUntilIdle();
-    EXPECT_NE(openedURLs().find("https://news.example/Tapped"), std::string::npos);
-    auto count =
-        base::UsageCounters::standard().value(StockNewsViewController::kTappedNewsItemsCounter);
-    ASSERT_TRUE(count);
-    EXPECT_EQ(*count, 1);
+    // Another process sees the link leave the app and the count.
+    auto reader = testing_support::ChildProcess::fork([this] {
+        if (openedURLs().find("https://news.example/Tapped") == std::string::npos)
+            return 1;
+        auto count =
+            base::UsageCounters::standard().value(StockNewsViewController::kTappedNewsItemsCounter);
+        return count && *count == 1 ? 0 : 2;
+    });
+    EXPECT_EQ(reader.wait(), 0);
 }
 
 TEST_F(NewsPageTest, AMovingLongPressShowsOneSheetInPortrait) {
