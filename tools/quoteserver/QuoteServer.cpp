@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <sstream>
 
@@ -69,7 +70,7 @@ json intervalPoints(double from, double to, int interval) {
     const Span& span = spans[std::clamp(interval, 0, 8)];
     // Longer intervals start further from today's price.
     double start = interval == 0 ? from : to * (1 - 0.04 * interval);
-    constexpr double kEnd = 1705334400;  // 2024-01-15T16:00:00Z
+    constexpr double kEnd = QuoteServer::kFixturesEnd;
     json points = json::array();
     for (int i = 0; i < span.count; ++i) {
         double t = static_cast<double>(i) / (span.count - 1);
@@ -129,6 +130,58 @@ json QuoteServer::defaultFixtures() {
         charts[s] = byInterval;
     }
     return json{{"quotes", quotes}, {"news", news}, {"charts", charts}};
+}
+
+std::optional<double> QuoteServer::parseTime(const std::string& text) {
+    std::tm parts{};
+    char zone = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone) != 7 ||
+        zone != 'Z')
+        return std::nullopt;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<double>(timegm(&parts));
+}
+
+json QuoteServer::shiftedFixtures(json fixtures, double seconds) {
+    auto shift = [seconds](json& holder, const char* key) {
+        if (!holder.is_object() || !holder.contains(key) || !holder[key].is_string())
+            return;
+        auto when = parseTime(holder[key].get<std::string>());
+        if (!when)
+            return;
+        auto moved = static_cast<std::time_t>(*when + seconds);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&moved));
+        holder[key] = text;
+    };
+    auto has = [&](const char* key, bool array) {
+        return fixtures.is_object() && fixtures.contains(key) &&
+               (array ? fixtures[key].is_array() : fixtures[key].is_object());
+    };
+    if (has("quotes", true))
+        for (auto& q : fixtures["quotes"])
+            shift(q, "time");
+    if (has("news", false))
+        for (auto& [symbol, items] : fixtures["news"].items())
+            for (auto& n : items)
+                shift(n, "date");
+    if (has("charts", false)) {
+        for (auto& [symbol, series] : fixtures["charts"].items()) {
+            auto points = [&](json& list) {
+                if (list.is_array())
+                    for (auto& p : list)
+                        shift(p, "time");
+            };
+            if (series.is_object())
+                for (auto& [interval, list] : series.items())
+                    points(list);
+            else
+                points(series);
+        }
+    }
+    return fixtures;
 }
 
 QuoteServer::QuoteServer(json fixtures) : fixtures_(std::move(fixtures)) {}

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,13 @@ class QuoteServer {
     QuoteServer& operator=(const QuoteServer&) = delete;
 
     static nlohmann::json defaultFixtures();
+    // The default fixtures' last moment: the chart series end here.
+    static constexpr double kFixturesEnd = 1705334400;  // 2024-01-15T16:00:00Z
+    // Fixtures with every quote time, news date and chart time moved by the
+    // same number of seconds (times that do not read as ISO 8601 stay).
+    static nlohmann::json shiftedFixtures(nlohmann::json fixtures, double seconds);
+    // Seconds since 1970 of "YYYY-MM-DDTHH:MM:SSZ"; none for anything else.
+    static std::optional<double> parseTime(const std::string& text);
 
     // Listens on 127.0.0.1 (port 0: any free one); answers the port, 0 on failure.
     int start(int port = 0);
