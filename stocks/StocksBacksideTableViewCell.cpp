@@ -67,7 +67,8 @@ void StocksBacksideTableViewCell::layoutSubviews() {
     auto title = textLabel()->frame();
     // The title hugs its text, so the exchange follows the symbol itself.
     double textWidth = std::min(title.width(), textLabel()->sizeThatFits({0, 0}).width);
-    gfx::Size size = exchangeLabel_->frame().size;
+    // Measured again: a reused row's label may still have another exchange's size.
+    gfx::Size size = exchangeLabel_->sizeThatFits({0, 0});
     bool rightToLeft = traitCollection().isRightToLeft();
     double x =
         rightToLeft ? title.maxX() - textWidth - gap - size.width : title.minX() + textWidth + gap;
