@@ -20,7 +20,7 @@
 #include "StockNewsView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
-#include "ZuroziBenchFolder.h"
+#include "ZuroziBenchSupport.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
@@ -94,28 +94,13 @@ void BM_ZuroziDetailPaging(benchmark::State& state) {
             manager.addStock(stock);
             cacheChart(stock, 4);
         }
-        StocksController::setObservesHostReachability(false);
-        auto controller = StocksMainController::sharedStocksController();
-        auto window = base::make<ui::Window>(screen);
-        window->setRootViewController(controller);
-        window->makeKeyAndVisible();
-        controller->setSelectedStock(manager.stocksList().front());
-        window->layoutIfNeeded();
-        base::RunLoop::main().runUntilIdle();
+        zurozi_bench::AppScreen app(screen);
+        auto& controller = app.controller;
+        auto& window = app.window;
+        auto frame = [&] { return app.frame(clock.clock(), kFrame); };
         auto front = controller->frontSideViewController();
         auto scroll = front->scrollView();
         double width = scroll->bounds().width();
-        gfx::ImageContext target(window->bounds().size, 3, true);
-        auto frame = [&] {
-            clock->advance(kFrame);
-            auto start = std::chrono::steady_clock::now();
-            window->layoutIfNeeded();
-            window->render(target.context());
-            benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
         // Warm the caches of text and drawing once.
         for (int i = 0; i < 3; ++i)
             frame();
@@ -142,12 +127,6 @@ void BM_ZuroziDetailPaging(benchmark::State& state) {
         state.counters["ratio"] = stillMedian > 0 ? pagingMedian / stillMedian : 0;
         if (front->currentPageIndex() != 0)
             state.SkipWithError("the drag did not come back to the statistics page");
-
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        StocksMainController::resetSharedStocksController();
-        StockManager::resetSharedManager();
-        base::RunLoop::main().runUntilIdle();
     }
 }
 BENCHMARK(BM_ZuroziDetailPaging)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -19,7 +19,7 @@
 #include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
-#include "ZuroziBenchFolder.h"
+#include "ZuroziBenchSupport.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
@@ -69,28 +69,12 @@ void BM_ZuroziListScrollAndFade(benchmark::State& state) {
         auto& manager = StockManager::sharedManager();
         for (int i = 0; i < kStocks; ++i)
             manager.addStock(stockWithQuote(i));
-        StocksController::setObservesHostReachability(false);
-        auto controller = StocksMainController::sharedStocksController();
-        auto window = base::make<ui::Window>(screen);
-        window->setRootViewController(controller);
-        window->makeKeyAndVisible();
-        controller->setSelectedStock(manager.stocksList().front());
-        window->layoutIfNeeded();
-        base::RunLoop::main().runUntilIdle();
+        zurozi_bench::AppScreen app(screen);
+        auto& controller = app.controller;
+        auto& window = app.window;
+        auto frame = [&] { return app.frame(clock.clock(), kFrame); };
         auto list = controller->stocksListView();
         auto table = list->tableView();
-        gfx::ImageContext target(window->bounds().size, 3, true);
-        auto frame = [&] {
-            clock->advance(kFrame);
-            auto start = std::chrono::steady_clock::now();
-            base::RunLoop::main().runUntilIdle();
-            window->layoutIfNeeded();
-            window->render(target.context());
-            benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
         for (int i = 0; i < 3; ++i)
             frame();
 
@@ -120,12 +104,6 @@ void BM_ZuroziListScrollAndFade(benchmark::State& state) {
         state.counters["still_frame_ms"] = stillMedian;
         state.counters["scroll_ratio"] = stillMedian > 0 ? scrollMedian / stillMedian : 0;
         state.counters["fade_ratio"] = stillMedian > 0 ? fadeMedian / stillMedian : 0;
-
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        StocksMainController::resetSharedStocksController();
-        StockManager::resetSharedManager();
-        base::RunLoop::main().runUntilIdle();
     }
 }
 BENCHMARK(BM_ZuroziListScrollAndFade)->Unit(benchmark::kMillisecond)->Iterations(1);
