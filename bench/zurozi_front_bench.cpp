@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
+#include "StockNewsView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
+#include "ZuroziBenchSupport.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
 #include "base/Make.h"
@@ -41,34 +42,8 @@ constexpr double kFrame = 0.016;
 constexpr int kFramesPerPage = 20;
 constexpr int kChartPoints = 400;
 
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// A private data folder for the run's preferences, removed at the end.
-struct Folder {
-    Folder() {
-        path = std::filesystem::temp_directory_path() /
-               ("zurozi-front-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path / "shared");
-        std::filesystem::create_directories(path / "data");
-        base::UserDefaults::setSharedDefaultsDirectory(path / "shared");
-        base::setApplicationDataDirectory(path / "data");
-        base::UserDefaults::resetStandardUserDefaults();
-        StocksPreferences::resetSharedPreferences();
-        // No service: nothing leaves the process.
-        NetPreferences::sharedPreferences().setServiceBaseURL(std::nullopt);
-    }
-    ~Folder() {
-        base::UserDefaults::setSharedDefaultsDirectory({});
-        base::setApplicationDataDirectory({});
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
-};
+using zurozi_bench::Folder;
+using zurozi_bench::median;
 
 std::shared_ptr<Stock> stockWithQuote(const std::string& symbol, double price) {
     auto stock = std::make_shared<Stock>(symbol);
@@ -109,7 +84,7 @@ void cacheChart(const std::shared_ptr<Stock>& stock, int interval) {
 
 void BM_ZuroziDetailPaging(benchmark::State& state) {
     base::ScopedManualClock clock;
-    Folder folder;
+    Folder folder("zurozi-front-bench");
     auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
     ui::Screen::setMain(screen);
     for (auto _ : state) {
@@ -119,28 +94,13 @@ void BM_ZuroziDetailPaging(benchmark::State& state) {
             manager.addStock(stock);
             cacheChart(stock, 4);
         }
-        StocksController::setObservesHostReachability(false);
-        auto controller = StocksMainController::sharedStocksController();
-        auto window = base::make<ui::Window>(screen);
-        window->setRootViewController(controller);
-        window->makeKeyAndVisible();
-        controller->setSelectedStock(manager.stocksList().front());
-        window->layoutIfNeeded();
-        base::RunLoop::main().runUntilIdle();
+        zurozi_bench::AppScreen app(screen);
+        auto& controller = app.controller;
+        auto& window = app.window;
+        auto frame = [&] { return app.frame(clock.clock(), kFrame); };
         auto front = controller->frontSideViewController();
         auto scroll = front->scrollView();
         double width = scroll->bounds().width();
-        gfx::ImageContext target(window->bounds().size, 3, true);
-        auto frame = [&] {
-            clock->advance(kFrame);
-            auto start = std::chrono::steady_clock::now();
-            window->layoutIfNeeded();
-            window->render(target.context());
-            benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
         // Warm the caches of text and drawing once.
         for (int i = 0; i < 3; ++i)
             frame();
@@ -167,12 +127,6 @@ void BM_ZuroziDetailPaging(benchmark::State& state) {
         state.counters["ratio"] = stillMedian > 0 ? pagingMedian / stillMedian : 0;
         if (front->currentPageIndex() != 0)
             state.SkipWithError("the drag did not come back to the statistics page");
-
-        window->setRootViewController(nullptr);
-        window->setHidden(true);
-        StocksMainController::resetSharedStocksController();
-        StockManager::resetSharedManager();
-        base::RunLoop::main().runUntilIdle();
     }
 }
 BENCHMARK(BM_ZuroziDetailPaging)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -15,4 +15,6 @@ class StocksBackSideNavigationController : public ui::NavigationController {
     ui::StatusBarStyle preferredStatusBarStyle() const override {
         return ui::StatusBarStyle::LightContent;
     }
+    // Landscape too only on the screens 736 points tall in portrait.
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
 };

@@ -2,12 +2,12 @@
 
 #include <mutex>
 
-#include "NewsPlaceholderView.h"
 #include "StockInfoView.h"
+#include "StockNewsView.h"
 #include "StockPickerViewController.h"
 #include "StocksBackSideNavigationController.h"
 #include "StocksBackSideViewController.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksStatusView.h"
 #include "StocksViewController.h"
 #include "base/CrossProcessNotification.h"
@@ -68,11 +68,11 @@ StocksMainController::~StocksMainController() {
         base::NotificationCenter::defaultCenter().removeObserver(statusBarObserver_);
 }
 
-std::shared_ptr<StocksListPlaceholderView> StocksMainController::listPlaceholder() const {
+std::shared_ptr<StocksListView> StocksMainController::stocksListView() const {
     return frontSide_->listView();
 }
 
-std::shared_ptr<NewsPlaceholderView> StocksMainController::newsPlaceholder() const {
+std::shared_ptr<StockNewsView> StocksMainController::newsPageView() const {
     return frontSide_->newsView();
 }
 
@@ -169,8 +169,6 @@ void StocksMainController::prepareForApplicationScreenshot() {
 
 void StocksMainController::stocksListChanged(bool transientOnly) {
     StocksController::stocksListChanged(transientOnly);
-    if (auto list = frontSide_->listView())
-        list->reloadData();
     switchToBackIfNeeded();
 }
 
@@ -178,8 +176,6 @@ void StocksMainController::stockUpdateManager(StockUpdateManager& manager,
                                               const std::vector<std::shared_ptr<Stock>>& stocks,
                                               unsigned updates) {
     StocksController::stockUpdateManager(manager, stocks, updates);
-    if (auto list = frontSide_->listView())
-        list->reloadData();
 }
 
 void StocksMainController::newsUpdaterDidReceiveNewsItems(NewsUpdater& updater,

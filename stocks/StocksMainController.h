@@ -20,10 +20,10 @@ class ObserverToken;
 struct Notification;
 }  // namespace base
 
-class NewsPlaceholderView;
+class StockNewsView;
 class StocksBackSideNavigationController;
 class StocksBackSideViewController;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksViewController;
 
 class StocksMainController : public StocksController {
@@ -43,8 +43,8 @@ class StocksMainController : public StocksController {
     const std::shared_ptr<StocksViewController>& frontSideViewController() const {
         return frontSide_;
     }
-    std::shared_ptr<StocksListPlaceholderView> listPlaceholder() const;
-    std::shared_ptr<NewsPlaceholderView> newsPlaceholder() const;
+    std::shared_ptr<StocksListView> stocksListView() const;
+    std::shared_ptr<StockNewsView> newsPageView() const;
     const std::shared_ptr<StocksBackSideNavigationController>& backSideNavigationController()
         const {
         return backSideNavigationController_;

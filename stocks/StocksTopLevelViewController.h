@@ -5,19 +5,19 @@
 
 #include <memory>
 
-class NewsPlaceholderView;
+class StockNewsView;
 class StockChartView;
 class StockInfoView;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksStatusView;
 
 class StocksTopLevelViewController {
   public:
     virtual ~StocksTopLevelViewController() = default;
-    virtual std::shared_ptr<StocksListPlaceholderView> listView() const = 0;
+    virtual std::shared_ptr<StocksListView> listView() const = 0;
     virtual std::shared_ptr<StockChartView> chartView() const = 0;
     virtual std::shared_ptr<StockInfoView> infoView() const = 0;
-    virtual std::shared_ptr<NewsPlaceholderView> newsView() const = 0;
+    virtual std::shared_ptr<StockNewsView> newsView() const = 0;
     virtual std::shared_ptr<StocksStatusView> statusView() const = 0;
     virtual bool isLoading() const = 0;
     virtual void prepareForApplicationScreenshot() = 0;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
-#include "StocksListPlaceholderView.h"
+#include "StockNewsView.h"
+#include "StockNewsViewController.h"
+#include "StocksListView.h"
 #include "StocksStatusView.h"
 #include "base/Make.h"
 #include "base/StringFormat.h"
@@ -47,10 +48,9 @@ void StocksViewController::loadView() {
     setView(root);
     setupDefaultChartIntervalIfNecessary();
 
-    listView_ = base::make<StocksListPlaceholderView>();
+    listView_ = base::make<StocksListView>();
     listView_->setFrame(root->bounds());
     root->addSubview(listView_);
-    listView_->reloadData();
 
     blurView_ = base::make<ui::VisualEffectView>(
         ui::BlurEffect::effectWithStyle(ui::BlurEffectStyle::Dark));
@@ -116,9 +116,12 @@ void StocksViewController::createDetailViews() {
     root->addSubview(made[0]);
     chartViews_ = {made[1], made[0], made[2]};
 
-    auto news = base::make<NewsPlaceholderView>();
+    newsController_ = base::make<StockNewsViewController>();
+    addChildViewController(newsController_);
+    auto news = newsController_->newsView();
     root->addSubview(news);
     newsView_ = news;
+    newsController_->didMoveToParentViewController(shared_from_this());
 
     scrollView_ = base::make<StockDetailScrollView>();
     scrollView_->setDelegate(self);

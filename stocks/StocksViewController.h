@@ -27,13 +27,14 @@ class TapGestureRecognizer;
 class View;
 }  // namespace ui
 
-class NewsPlaceholderView;
+class StockNewsView;
+class StockNewsViewController;
 class Stock;
 class StockChartView;
 class StockDetailScrollView;
 class StockInfoView;
 class StocksLayout;
-class StocksListPlaceholderView;
+class StocksListView;
 class StocksStatusView;
 
 class StocksViewController : public ui::ViewController,
@@ -51,10 +52,13 @@ class StocksViewController : public ui::ViewController,
     std::string className() const override { return "StocksViewController"; }
 
     // StocksTopLevelViewController:
-    std::shared_ptr<StocksListPlaceholderView> listView() const override { return listView_; }
+    std::shared_ptr<StocksListView> listView() const override { return listView_; }
     std::shared_ptr<StockChartView> chartView() const override { return chartView_.lock(); }
     std::shared_ptr<StockInfoView> infoView() const override { return infoView_.lock(); }
-    std::shared_ptr<NewsPlaceholderView> newsView() const override { return newsView_.lock(); }
+    std::shared_ptr<StockNewsView> newsView() const override { return newsView_.lock(); }
+    const std::shared_ptr<StockNewsViewController>& newsViewController() const {
+        return newsController_;
+    }
     std::shared_ptr<StocksStatusView> statusView() const override { return statusView_; }
     bool isLoading() const override;
     void prepareForApplicationScreenshot() override;
@@ -145,7 +149,7 @@ class StocksViewController : public ui::ViewController,
     void positionFullScreenCharts();
 
     std::shared_ptr<ui::View> blurView_;
-    std::shared_ptr<StocksListPlaceholderView> listView_;
+    std::shared_ptr<StocksListView> listView_;
     std::shared_ptr<StocksStatusView> statusView_;
     std::shared_ptr<ui::TapGestureRecognizer> chartTapGesture_;
     bool animatingRotation_ = false;
@@ -155,7 +159,8 @@ class StocksViewController : public ui::ViewController,
     std::shared_ptr<StocksLayout> transitionLayout_;
     std::weak_ptr<StockChartView> chartView_;
     std::weak_ptr<StockInfoView> infoView_;
-    std::weak_ptr<NewsPlaceholderView> newsView_;
+    std::weak_ptr<StockNewsView> newsView_;
+    std::shared_ptr<StockNewsViewController> newsController_;
     std::shared_ptr<StockDetailScrollView> scrollView_;
     std::weak_ptr<ui::View> grayView_, secondaryGrayView_;
     std::shared_ptr<ui::View> statusViewDivider_, primaryHorizontalDivider_,

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "Application.h"
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
-#include "StocksListPlaceholderView.h"
+#include "StockNewsView.h"
+#include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksStatusView.h"
 #include "StocksViewController.h"

@@ -21,6 +21,8 @@ base::Value encodeItems(const std::string& symbol, const std::vector<StockNewsIt
     for (const auto& item : items) {
         base::Value d;
         d.set("title", item.title).set("source", item.source);
+        if (!item.summary.empty())
+            d.set("summary", item.summary);
         if (item.date)
             d.set("date", item.date->iso8601());
         if (item.url)

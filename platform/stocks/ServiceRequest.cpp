@@ -1,5 +1,6 @@
 #include "stocks/ServiceRequest.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -178,9 +179,14 @@ std::shared_ptr<ServiceRequest> ServiceRequest::newsRequest(const std::string& s
                                             std::vector<std::string>{symbol}, std::string(), 0);
 }
 
-std::shared_ptr<ServiceRequest> ServiceRequest::searchRequest(const std::string& query) {
-    return std::make_shared<ServiceRequest>(ServiceRequestFlagSearch, std::vector<std::string>{},
-                                            query, 0);
+std::shared_ptr<ServiceRequest> ServiceRequest::searchRequest(const std::string& query,
+                                                              size_t limit,
+                                                              const std::string& cursor) {
+    auto request = std::make_shared<ServiceRequest>(ServiceRequestFlagSearch,
+                                                    std::vector<std::string>{}, query, 0);
+    request->searchLimit_ = std::clamp<size_t>(limit, 1, kSearchPageSize);
+    request->searchCursor_ = cursor;
+    return request;
 }
 
 std::optional<base::URL> ServiceRequest::url() const {
@@ -199,6 +205,9 @@ std::optional<base::URL> ServiceRequest::url() const {
     } else if (flags_ & ServiceRequestFlagSearch) {
         endpoint = "search";
         items.push_back({"query", query_});
+        items.push_back({"limit", std::to_string(searchLimit_)});
+        if (!searchCursor_.empty())
+            items.push_back({"cursor", searchCursor_});
     } else {
         items.push_back({"symbols", joined(symbols_)});
         if (flags_ & ServiceRequestFlagStatistics)
@@ -312,6 +321,7 @@ base::Result<ServiceRequest::Response> ServiceRequest::parse(std::string_view bo
         if (!results.ok())
             return results.error();
         response.searchResults = std::move(*results);
+        response.nextSearchCursor = parseSearchCursor(body);
     } else {
         auto quotes = parseQuotes(body);
         if (!quotes.ok())
@@ -438,6 +448,7 @@ base::Result<std::vector<StockNewsItem>> ServiceRequest::parseNews(std::string_v
             n.source = r.string(item, "source").value_or("");
             n.date = r.date(item, "date");
             n.url = r.link(item, "url");
+            n.summary = r.string(item, "summary").value_or("");
             if (r.error)
                 break;
             items.push_back(std::move(n));
@@ -464,6 +475,7 @@ base::Result<std::vector<SymbolSearchResult>> ServiceRequest::parseSearch(std::s
                 s.symbol = *symbol;
             s.companyName = r.string(item, "name").value_or("");
             s.exchange = r.string(item, "exchange").value_or("");
+            s.isIndex = r.boolean(item, "index").value_or(false);
             if (r.error)
                 break;
             results.push_back(std::move(s));
@@ -472,6 +484,18 @@ base::Result<std::vector<SymbolSearchResult>> ServiceRequest::parseSearch(std::s
     if (r.error)
         return *r.error;
     return results;
+}
+
+std::optional<std::string> ServiceRequest::parseSearchCursor(std::string_view body) {
+    base::Error error;
+    auto root = parseBody(body, error);
+    if (!root)
+        return std::nullopt;
+    Reader r;
+    auto cursor = r.string(*root, "next");
+    if (r.error || !cursor || cursor->empty())
+        return std::nullopt;
+    return cursor;
 }
 
 ServiceRequest::Response ServiceRequest::offlineResponse() const {
@@ -483,10 +507,10 @@ ServiceRequest::Response ServiceRequest::offlineResponse() const {
             points.push_back({now.addingTimeInterval((i - 24) * 3600.0), 100.0 + (i % 5), 1000.0});
         response.chart = std::make_shared<ChartData>(symbols_[0], interval_, std::move(points));
     } else if (flags_ & ServiceRequestFlagNews) {
-        response.newsItems.push_back({symbols_[0] + " news", "Offline", now, std::nullopt});
+        response.newsItems.push_back({symbols_[0] + " news", "Offline", now, std::nullopt, ""});
     } else if (flags_ & ServiceRequestFlagSearch) {
         if (auto symbol = Stock::normalizedSymbol(query_))
-            response.searchResults.push_back({*symbol, *symbol, "Offline"});
+            response.searchResults.push_back({*symbol, *symbol, "Offline", false});
     } else {
         for (const auto& symbol : symbols_) {
             StockQuote q;

@@ -40,12 +40,15 @@ class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
     static constexpr double kTimeout = 30;
     static constexpr size_t kMaxSearchLength = 64;
     static constexpr size_t kMaxSymbolsPerRequest = 100;
+    static constexpr size_t kSearchPageSize = 20;
 
     struct Response {
         std::vector<StockQuote> quotes;
         std::shared_ptr<ChartData> chart;
         std::vector<StockNewsItem> newsItems;
         std::vector<SymbolSearchResult> searchResults;
+        // The cursor of the search's next page; none on the last.
+        std::optional<std::string> nextSearchCursor;
     };
     using Completion = std::function<void(base::Result<Response> result)>;
 
@@ -53,7 +56,10 @@ class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
                                                          bool statistics);
     static std::shared_ptr<ServiceRequest> chartRequest(const std::string& symbol, int interval);
     static std::shared_ptr<ServiceRequest> newsRequest(const std::string& symbol);
-    static std::shared_ptr<ServiceRequest> searchRequest(const std::string& query);
+    // One page of a search: at most `limit` results, from `cursor` on.
+    static std::shared_ptr<ServiceRequest> searchRequest(const std::string& query,
+                                                         size_t limit = kSearchPageSize,
+                                                         const std::string& cursor = {});
 
     ServiceRequest(unsigned flags,
                    std::vector<std::string> symbols,
@@ -87,6 +93,8 @@ class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
     static base::Result<std::shared_ptr<ChartData>> parseChart(std::string_view body);
     static base::Result<std::vector<StockNewsItem>> parseNews(std::string_view body);
     static base::Result<std::vector<SymbolSearchResult>> parseSearch(std::string_view body);
+    // The "next" cursor of a search answer that parseSearch accepted.
+    static std::optional<std::string> parseSearchCursor(std::string_view body);
 
   private:
     void finish(base::Result<Response> result);
@@ -97,6 +105,8 @@ class ServiceRequest : public std::enable_shared_from_this<ServiceRequest> {
     std::vector<std::string> symbols_;
     std::string query_;
     int interval_;
+    size_t searchLimit_ = kSearchPageSize;
+    std::string searchCursor_;
     bool running_ = false;
     bool finished_ = false;
     Completion completion_;

@@ -189,6 +189,19 @@ base::Value::Dictionary Stock::archiveDictionary() const {
     return d;
 }
 
+std::shared_ptr<Stock> Stock::stockWithSearchResult(const SymbolSearchResult& result) {
+    auto symbol = normalizedSymbol(result.symbol);
+    if (!symbol)
+        return nullptr;
+    auto stock = std::make_shared<Stock>(*symbol);
+    stock->setCompanyName(result.companyName);
+    Exchange exchange;
+    exchange.name = result.exchange;
+    stock->setExchange(std::move(exchange));
+    stock->setIndex(result.isIndex);
+    return stock;
+}
+
 std::string Stock::formattedPrice() const {
     if (!hasQuote())
         return "-";

@@ -16,6 +16,7 @@
 #include "base/Value.h"
 #include "stocks/Exchange.h"
 #include "stocks/StockQuote.h"
+#include "stocks/SymbolSearchResult.h"
 
 // The statistics of the info page, in its grid order.
 enum class StockStatistic {
@@ -43,6 +44,8 @@ class Stock : public std::enable_shared_from_this<Stock> {
 
     // A stock from its archive dictionary; none when it holds no valid symbol.
     static std::shared_ptr<Stock> stockWithArchiveDictionary(const base::Value& dictionary);
+    // A stock from a symbol search's answer; none when its symbol is not valid.
+    static std::shared_ptr<Stock> stockWithSearchResult(const SymbolSearchResult& result);
 
     // Symbols are 1 to kMaxSymbolLength characters of A-Z, a-z, 0-9 and . - ^ =
     static bool isValidSymbol(std::string_view symbol);
@@ -81,6 +84,9 @@ class Stock : public std::enable_shared_from_this<Stock> {
 
     // Added from a launch URL and not confirmed: saves, syncs and the watch skip it.
     bool isTransient() const { return transient_; }
+    // A market index (no exchange of its own to show).
+    bool isIndex() const { return index_; }
+    void setIndex(bool index) { index_ = index; }
     void setTransient(bool transient) { transient_ = transient; }
 
     // Copies the record in (the symbol must match); answers whether the short
@@ -147,6 +153,7 @@ class Stock : public std::enable_shared_from_this<Stock> {
     double timeQuoteLastUpdated_ = 0;
     double timeStatisticsLastUpdated_ = 0;
     bool transient_ = false;
+    bool index_ = false;
     mutable std::optional<std::string> formattedPrice_;
     std::array<std::optional<std::string>, kStockStatisticCount> statisticStrings_;
 };

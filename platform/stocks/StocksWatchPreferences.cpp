@@ -49,6 +49,14 @@ void StocksWatchPreferences::syncChartInterval() {
         defaults_->removeObjectForKey(kChartIntervalKey);
 }
 
+void StocksWatchPreferences::syncRowDataType() {
+    auto value = StocksPreferences::sharedPreferences().objectForKey(RowDataTypeKey);
+    if (value && value->getInt64())
+        defaults_->setObject(base::Value(*value->getInt64()), kRowDataTypeKey);
+    else
+        defaults_->removeObjectForKey(kRowDataTypeKey);
+}
+
 void StocksWatchPreferences::syncSelectedStock() {
     auto symbol = StocksPreferences::sharedPreferences().selectedSymbol();
     // A transient stock stays on the phone.

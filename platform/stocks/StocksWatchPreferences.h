@@ -21,6 +21,7 @@ class StocksWatchPreferences {
     static constexpr const char* kStocksListKey = "stocksList";
     static constexpr const char* kSelectedSymbolKey = "selectedSymbol";
     static constexpr const char* kChartIntervalKey = "chartInterval";
+    static constexpr const char* kRowDataTypeKey = "rowDataType";
     // The default symbol that means "follow the phone's selection".
     static constexpr const char* kMirrorSelectionValue = "Mirror Vantor";
 
@@ -37,6 +38,8 @@ class StocksWatchPreferences {
     void syncSelectedStock();
     // Copies the phone's chart interval (SelectedChartIntervalDefaultsKey) across.
     void syncChartInterval();
+    // Copies the phone's value column (RowDataTypeKey) across.
+    void syncRowDataType();
     // Copies the stored list (symbols in order, transient stocks left out) across.
     void syncStocksList();
     // Reads the companion's latest settings after the link came back.

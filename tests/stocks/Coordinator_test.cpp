@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "base/Make.h"
 #include "base/Notification.h"
 #include "base/Reachability.h"
@@ -155,9 +155,10 @@ class SyncSelectionTest : public ZuroziAppTest {
     void launchScrolled(double offset) {
         launch({"ALPH", "BRVO", "CRLN", "DLTA", "ECHO", "FXTR", "GLMR", "HALO"});
         StockManager::sharedManager().saveListChanges();
-        auto list = controller()->listPlaceholder();
+        auto list = controller()->stocksListView();
         list->setFrame(gfx::Rect(0, 0, 390, 100));
-        list->restoreScrollPoint(offset);
+        list->layoutIfNeeded();
+        list->tableView()->setContentOffset(gfx::Point(0, offset));
         controller()->setSelectedStock(StockManager::sharedManager().stockWithSymbol("HALO"));
     }
     void syncFromAnotherProcess(const std::vector<std::string>& symbols) {
@@ -196,7 +197,7 @@ TEST_F(SyncSelectionTest, AShortenedListFallsBackToTheFirstStock) {
 
 TEST_F(SyncSelectionTest, WhileScrollingTheFirstStockIsSelected) {
     launchScrolled(100);
-    controller()->listPlaceholder()->setScrolling(true);
+    controller()->stocksListView()->setScrolling(true);
     syncFromAnotherProcess({"ALPH", "BRVO", "CRLN", "DLTA", "ECHO"});
     EXPECT_EQ(selected(), "ALPH");
 }

@@ -9,7 +9,7 @@
 #include "StockPickerViewController.h"
 #include "StocksBackSideNavigationController.h"
 #include "StocksBackSideViewController.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
 #include "base/CrossProcessNotification.h"
@@ -61,13 +61,12 @@ TEST_F(FlipTest, AnEmptyListShowsTheBackSideAfterATenthOfASecond) {
     EXPECT_EQ(presented(), host);
 }
 
-TEST_F(FlipTest, DoneCountsOnlyOnceTheBackSideIsShowing) {
+// The back side shows from its will-appear to its will-disappear.
+TEST_F(FlipTest, DoneCountsOnlyWhileTheBackSideIsShowing) {
     launch({"ALPH"});
     settleLoads();
     controller()->setShowingBackside(true);
-    ASSERT_FALSE(controller()->backSideViewController()->isShowing());
-    controller()->backSideDone();
-    EXPECT_TRUE(controller()->showingBackside()) << "Done during the flip is ignored";
+    ASSERT_TRUE(controller()->backSideViewController()->isShowing());
     pass(1);
     controller()->backSideDone();
     EXPECT_FALSE(controller()->showingBackside());
@@ -123,7 +122,7 @@ TEST_F(FlipTest, AChosenStockIsSelectedAfterDoneAndTheListIsSavedAndAnnounced) {
     controller()->backSideDone();
     EXPECT_EQ(controller()->selectedStock(), brvo);
     EXPECT_FALSE(picker->chosenStock()) << "cleared";
-    EXPECT_GE(controller()->listPlaceholder()->scrollToSelectionCount(), 1);
+    EXPECT_GE(controller()->stocksListView()->scrollToSelectionCount(), 1);
     int before = posts;
     EXPECT_EQ(StocksPreferences::sharedPreferences()
                   .objectForKey(StocksPreferences::kStocksListKey)

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "NewsPlaceholderView.h"
 #include "StockDetailScrollView.h"
 #include "StockInfoView.h"
+#include "StockNewsView.h"
 #include "StocksMainController.h"
 #include "StocksStatusView.h"
 #include "StocksViewController.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "StockDetailScrollView.h"
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "StocksMainController.h"
 #include "StocksViewController.h"
 #include "stocks/Stock.h"

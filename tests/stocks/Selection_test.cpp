@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "NewsPlaceholderView.h"
-#include "StocksListPlaceholderView.h"
+#include "StockNewsView.h"
+#include "StocksListView.h"
 #include "base/CrossProcessNotification.h"
 #include "base/ObserverToken.h"
 #include "base/UserDefaults.h"
@@ -35,7 +35,7 @@ TEST_F(SelectionTest, ASavedSymbolIsRestored) {
     StocksPreferences::sharedPreferences().setSelectedSymbol("BRVO");
     launch({"ALPH", "BRVO"});
     EXPECT_EQ(selected(), "BRVO");
-    EXPECT_EQ(controller()->listPlaceholder()->flashCount(), 1);
+    EXPECT_EQ(controller()->stocksListView()->flashCount(), 1);
     ASSERT_TRUE(runUntil([&] { return env.server.requestCount("chart") == 1; }))
         << "the chart follows the selection";
     EXPECT_NE(env.server.lastQuery("chart").find("symbol=BRVO"), std::string::npos);
@@ -85,7 +85,7 @@ TEST_F(SelectionTest, NewsGoesToTheNewsPageAndAFailureEmptiesIt) {
         [&](bool ok, const std::vector<StockNewsItem>&) { outcome = ok; });
     ASSERT_TRUE(runUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(*outcome);
-    auto news = controller()->newsPlaceholder();
+    auto news = controller()->newsPageView();
     ASSERT_TRUE(news->newsItems());
     EXPECT_EQ(news->newsItems()->size(), 2u);
     EXPECT_GE(news->relayoutCount(), 1);
@@ -130,9 +130,10 @@ using LifecycleTest = ZuroziAppTest;
 
 TEST_F(LifecycleTest, SuspensionKeepsTheListOffsetForTheNextLaunch) {
     launch({"ALPH", "BRVO", "CRLN", "DLTA", "ECHO", "FXTR"});
-    auto list = controller()->listPlaceholder();
+    auto list = controller()->stocksListView();
     list->setFrame(gfx::Rect(0, 0, 390, 100));
-    list->restoreScrollPoint(150);
+    list->layoutIfNeeded();
+    list->tableView()->setContentOffset(gfx::Point(0, 150));
     app->didEnterBackground(*app);
     EXPECT_DOUBLE_EQ(
         base::UserDefaults::standardUserDefaults()->doubleForKey(StocksController::kScrollPointKey),

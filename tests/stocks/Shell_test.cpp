@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "StocksListPlaceholderView.h"
+#include "StocksListView.h"
 #include "base/Make.h"
 #include "stocks/Stock.h"
 #include "stocks/StockManager.h"
@@ -98,7 +98,7 @@ TEST_F(ShellTest, AListedStockIsSelectedWithoutADialog) {
     open("zurozi://?symbol=BRVO");
     ASSERT_TRUE(runUntil([&] { return selected() == "BRVO"; }));
     EXPECT_FALSE(alert());
-    EXPECT_GE(controller()->listPlaceholder()->scrollToSelectionCount(), 1);
+    EXPECT_GE(controller()->stocksListView()->scrollToSelectionCount(), 1);
     EXPECT_EQ(env.server.lastQuery("quotes").find("BRVO&"), std::string::npos);
 }
 

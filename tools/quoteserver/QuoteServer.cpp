@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <sstream>
 
@@ -69,7 +70,7 @@ json intervalPoints(double from, double to, int interval) {
     const Span& span = spans[std::clamp(interval, 0, 8)];
     // Longer intervals start further from today's price.
     double start = interval == 0 ? from : to * (1 - 0.04 * interval);
-    constexpr double kEnd = 1705334400;  // 2024-01-15T16:00:00Z
+    constexpr double kEnd = QuoteServer::kFixturesEnd;
     json points = json::array();
     for (int i = 0; i < span.count; ++i) {
         double t = static_cast<double>(i) / (span.count - 1);
@@ -103,6 +104,7 @@ json QuoteServer::defaultFixtures() {
     index.erase("marketCap");
     index["statistics"].erase("peRatio");
     index["statistics"].erase("dividendYield");
+    index["index"] = true;
     quotes.push_back(index);
     json news = json::object();
     json charts = json::object();
@@ -111,10 +113,13 @@ json QuoteServer::defaultFixtures() {
         news[s] =
             json::array({{{"title", q["name"].get<std::string>() + " reports quarterly results"},
                           {"source", "Market Wire"},
+                          {"summary", q["name"].get<std::string>() +
+                                          " reported revenue above its own forecast."},
                           {"date", "2024-01-15T08:30:00Z"},
                           {"url", "https://news.example/" + s + "/results"}},
                          {{"title", "Analysts look at " + q["name"].get<std::string>()},
                           {"source", "Daily Ledger"},
+                          {"summary", "What the desks expect of the coming quarter."},
                           {"date", "2024-01-14T17:05:00Z"},
                           {"url", "https://news.example/" + s + "/analysts"}}});
         double price = q["price"].get<double>();
@@ -125,6 +130,58 @@ json QuoteServer::defaultFixtures() {
         charts[s] = byInterval;
     }
     return json{{"quotes", quotes}, {"news", news}, {"charts", charts}};
+}
+
+std::optional<double> QuoteServer::parseTime(const std::string& text) {
+    std::tm parts{};
+    char zone = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &zone) != 7 ||
+        zone != 'Z')
+        return std::nullopt;
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    return static_cast<double>(timegm(&parts));
+}
+
+json QuoteServer::shiftedFixtures(json fixtures, double seconds) {
+    auto shift = [seconds](json& holder, const char* key) {
+        if (!holder.is_object() || !holder.contains(key) || !holder[key].is_string())
+            return;
+        auto when = parseTime(holder[key].get<std::string>());
+        if (!when)
+            return;
+        auto moved = static_cast<std::time_t>(*when + seconds);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&moved));
+        holder[key] = text;
+    };
+    auto has = [&](const char* key, bool array) {
+        return fixtures.is_object() && fixtures.contains(key) &&
+               (array ? fixtures[key].is_array() : fixtures[key].is_object());
+    };
+    if (has("quotes", true))
+        for (auto& q : fixtures["quotes"])
+            shift(q, "time");
+    if (has("news", false))
+        for (auto& [symbol, items] : fixtures["news"].items())
+            for (auto& n : items)
+                shift(n, "date");
+    if (has("charts", false)) {
+        for (auto& [symbol, series] : fixtures["charts"].items()) {
+            auto points = [&](json& list) {
+                if (list.is_array())
+                    for (auto& p : list)
+                        shift(p, "time");
+            };
+            if (series.is_object())
+                for (auto& [interval, list] : series.items())
+                    points(list);
+            else
+                points(series);
+        }
+    }
+    return fixtures;
 }
 
 QuoteServer::QuoteServer(json fixtures) : fixtures_(std::move(fixtures)) {}
@@ -213,6 +270,15 @@ void QuoteServer::setQuote(const json& quote) {
 void QuoteServer::setNews(const std::string& symbol, const json& items) {
     std::lock_guard lock(mutex_);
     fixtures_["news"][symbol] = items;
+}
+
+void QuoteServer::addSearchEntries(const json& entries) {
+    std::lock_guard lock(mutex_);
+    json& list = fixtures_["searchOnly"];
+    if (!list.is_array())
+        list = json::array();
+    for (const auto& entry : entries)
+        list.push_back(entry);
 }
 
 void QuoteServer::setChart(const std::string& symbol, const json& points) {
@@ -340,16 +406,33 @@ QuoteServer::Answer QuoteServer::answer(const std::string& endpoint,
         body = {{"symbol", symbol}, {"items", fixtures_["news"].value(symbol, json::array())}};
     } else {
         std::string query = lower(param("query"));
-        json results = json::array();
-        for (const auto& q : fixtures_["quotes"]) {
+        // Pages of at most kSearchPageSize; the cursor is the offset of the next.
+        size_t limit = kSearchPageSize;
+        if (auto asked = std::atoi(param("limit").c_str()); asked > 0)
+            limit = std::min(limit, static_cast<size_t>(asked));
+        size_t offset = static_cast<size_t>(std::max(0, std::atoi(param("cursor").c_str())));
+        json matches = json::array();
+        json candidates = fixtures_["quotes"];
+        for (const auto& entry : fixtures_.value("searchOnly", json::array()))
+            candidates.push_back(entry);
+        for (const auto& q : candidates) {
             std::string s = q.value("symbol", "");
             std::string name = q.value("name", "");
+            std::string exchange = q["exchange"].is_object() ? q["exchange"].value("name", "")
+                                                             : q.value("exchange", "");
             if (!query.empty() &&
                 (lower(s).rfind(query, 0) == 0 || lower(name).find(query) != std::string::npos))
-                results.push_back(
-                    {{"symbol", s}, {"name", name}, {"exchange", q["exchange"].value("name", "")}});
+                matches.push_back({{"symbol", s},
+                                   {"name", name},
+                                   {"exchange", exchange},
+                                   {"index", q.value("index", false)}});
         }
-        body = {{"results", results}};
+        json results = json::array();
+        for (size_t i = offset; i < matches.size() && i < offset + limit; ++i)
+            results.push_back(matches[i]);
+        if (offset + limit < matches.size())
+            body["next"] = std::to_string(offset + limit);
+        body["results"] = results;
     }
     std::string text = body.dump();
     switch (failureFor(endpoint)) {

@@ -1,7 +1,9 @@
 #pragma once
 // A quote service on 127.0.0.1 that answers from fixtures, in the format the
 // stocks library reads: GET /v1/quotes?symbols=A,B[&statistics=1],
-// /v1/chart?symbol=A&interval=N, /v1/news?symbol=A and /v1/search?query=T.
+// /v1/chart?symbol=A&interval=N, /v1/news?symbol=A and
+// /v1/search?query=T[&limit=N][&cursor=C] (pages of 20 at most; "next" is the
+// cursor of the following page).
 // For tests it can hold answers until released, delay them, fail them
 // (status 500, malformed or wrong-typed JSON, a truncated body) and go away
 // (stop listening). Not a real market: fixture prices never move unless set.
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +28,7 @@ namespace quoteserver {
 class QuoteServer {
   public:
     enum class Failure { None, ServerError, Malformed, WrongType, Truncated };
+    static constexpr size_t kSearchPageSize = 20;
 
     // The built-in fixtures unless others are given: five stocks on an open and
     // a closed exchange (whose quotes are from the evening before) and an
@@ -37,6 +41,13 @@ class QuoteServer {
     QuoteServer& operator=(const QuoteServer&) = delete;
 
     static nlohmann::json defaultFixtures();
+    // The default fixtures' last moment: the chart series end here.
+    static constexpr double kFixturesEnd = 1705334400;  // 2024-01-15T16:00:00Z
+    // Fixtures with every quote time, news date and chart time moved by the
+    // same number of seconds (times that do not read as ISO 8601 stay).
+    static nlohmann::json shiftedFixtures(nlohmann::json fixtures, double seconds);
+    // Seconds since 1970 of "YYYY-MM-DDTHH:MM:SSZ"; none for anything else.
+    static std::optional<double> parseTime(const std::string& text);
 
     // Listens on 127.0.0.1 (port 0: any free one); answers the port, 0 on failure.
     int start(int port = 0);
@@ -50,6 +61,8 @@ class QuoteServer {
     // news items or chart points of a symbol.
     void setQuote(const nlohmann::json& quote);
     void setNews(const std::string& symbol, const nlohmann::json& items);
+    // Extra stocks for searches only (no quotes): symbol, name, exchange, index.
+    void addSearchEntries(const nlohmann::json& entries);
     void setChart(const std::string& symbol, const nlohmann::json& points);  // every interval
     void setChart(const std::string& symbol, int interval, const nlohmann::json& points);
 

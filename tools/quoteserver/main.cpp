@@ -1,6 +1,7 @@
 // quoteserver: the loopback quote service of fixtures, for running the stocks
 // app by hand. Usage: quoteserver [--port N] [--fixtures FILE] [--delay MS]
 // [--fail server-error|malformed|wrong-type|truncated] [--lifetime SECONDS]
+// [--now YYYY-MM-DDTHH:MM:SSZ] (the fixtures' times move to end then)
 // Prints the base address, then serves until interrupted (or the lifetime ends).
 
 #include <csignal>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     int port = 8787;
     int delay = 0;
     int lifetime = 0;
+    double nowShift = 0;
     nlohmann::json fixtures = quoteserver::QuoteServer::defaultFixtures();
     auto failure = quoteserver::QuoteServer::Failure::None;
     for (int i = 1; i < argc; ++i) {
@@ -48,6 +50,14 @@ int main(int argc, char** argv) {
                 std::cerr << "quoteserver: the fixtures are not a JSON object\n";
                 return 2;
             }
+        } else if (arg == "--now") {
+            // The fixtures end at this moment instead of their own.
+            auto now = quoteserver::QuoteServer::parseTime(next());
+            if (!now) {
+                std::cerr << "quoteserver: --now needs YYYY-MM-DDTHH:MM:SSZ\n";
+                return 2;
+            }
+            nowShift = *now - quoteserver::QuoteServer::kFixturesEnd;
         } else if (arg == "--fail") {
             std::string kind = next();
             if (kind == "server-error")
@@ -64,11 +74,12 @@ int main(int argc, char** argv) {
             }
         } else {
             std::cerr << "usage: quoteserver [--port N] [--fixtures FILE] [--delay MS] "
-                         "[--fail KIND] [--lifetime SECONDS]\n";
+                         "[--fail KIND] [--lifetime SECONDS] [--now ISO-8601]\n";
             return arg == "--help" ? 0 : 2;
         }
     }
-    quoteserver::QuoteServer server(fixtures);
+    quoteserver::QuoteServer server(
+        quoteserver::QuoteServer::shiftedFixtures(std::move(fixtures), nowShift));
     server.setDelay(delay);
     server.setFailure(failure);
     if (!server.start(port)) {

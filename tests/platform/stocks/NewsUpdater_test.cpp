@@ -26,7 +26,10 @@ struct Delegate : NewsUpdaterDelegate {
 
 TEST(NewsUpdater, FetchCacheAndFailure) {
     StocksEnvironment env;
-    env.server.setNews("ALPH", {{{"title", "Up"}, {"url", "https://news.example/up"}},
+    env.server.setNews("ALPH", {{{"title", "Up"},
+                                 {"summary", "Higher again."},
+                                 {"date", "2024-01-15T08:30:00Z"},
+                                 {"url", "https://news.example/up"}},
                                 {{"title", "Odd"}, {"url", "javascript:void(0)"}}});
     auto delegate = std::make_shared<Delegate>();
     auto& news = NewsUpdater::sharedNewsUpdater();
@@ -55,6 +58,9 @@ TEST(NewsUpdater, FetchCacheAndFailure) {
     auto& fresh = NewsUpdater::sharedNewsUpdater();
     ASSERT_TRUE(fresh.loadNewsCacheFromDiskForSymbol("alph"));
     EXPECT_EQ(fresh.newsItems().size(), 2u);
+    EXPECT_EQ(fresh.newsItems()[0].summary, "Higher again.") << "the cache keeps the summary";
+    EXPECT_EQ(fresh.newsItems()[0].localizedDateString(), "Jan 15, 2024");
+    EXPECT_EQ(fresh.newsItems()[1].localizedDateString(), "");
     EXPECT_FALSE(fresh.loadNewsCacheFromDiskForSymbol("../../x"));
     fresh.clearNewsCacheOnDisk();
     EXPECT_FALSE(fresh.loadNewsCacheFromDiskForSymbol("ALPH"));

@@ -111,7 +111,7 @@ TEST(ServiceRequest, SymbolsAreCheckedAndEncodedBeforeTheURL) {
               "http://127.0.0.1:9/api/v1/quotes?symbols=ALPH,BRVO&statistics=1");
     auto search = ServiceRequest::searchRequest("a b&c=d#e");
     ASSERT_TRUE(search->url());
-    EXPECT_EQ(search->url()->query().value_or(""), "query=a%20b%26c%3Dd%23e");
+    EXPECT_EQ(search->url()->query().value_or(""), "query=a%20b%26c%3Dd%23e&limit=20");
     NetPreferences::sharedPreferences().setServiceBaseURL(base::URL::parse("ftp://127.0.0.1/"));
     EXPECT_FALSE(quotes->url()) << "only an http or https service address is used";
     NetPreferences::sharedPreferences().setServiceBaseURL(std::nullopt);
