@@ -77,8 +77,7 @@ bool sameName(const healthui::PVDisplayTypePtr& a, const healthui::PVDisplayType
 }
 
 bool isActivitySummaryType(const healthui::PVDisplayTypePtr& type) {
-    auto sample = type ? type->sampleType() : nullptr;
-    return sample && sample->code() == kActivitySummaryCode;
+    return type && type->objectType() && type->objectType()->code() == kActivitySummaryCode;
 }
 
 std::shared_ptr<gfx::Image> bundleImage(const std::string& name) {
@@ -452,7 +451,7 @@ ui::IndexPath VLHealthDataCategoryViewController::currentIndexPathForTypeCode(
     for (const auto& [section, units] : unitsInSections_) {
         for (size_t row = 0; row < units.size(); ++row) {
             if (units[row]->objectType() && units[row]->objectType()->code() == typeCode)
-                return ui::IndexPath(static_cast<int64_t>(row), section);
+                return ui::IndexPath::forRow(static_cast<int64_t>(row), section);
         }
     }
     BASE_FAIL("Invalid type code not present in current PVDisplayTypes for this category");
@@ -483,7 +482,7 @@ VLHealthDataCategoryViewController::tableViewIndexPathsToDeleteFromLatestSummari
             continue;
         Units& units = unitsInSections_[current.section];
         units.erase(units.begin() + current.row);
-        paths.push_back(ui::IndexPath(current.row + 1, tableSections[current.section]));
+        paths.push_back(ui::IndexPath::forRow(current.row + 1, tableSections[current.section]));
     }
     return paths;
 }
@@ -510,7 +509,7 @@ VLHealthDataCategoryViewController::modelIndexPathsToAddFromLatestSummaries() {
         Units& units = unitsInSections_[target];
         if (units.empty()) {
             units.push_back(entry);
-            paths.push_back(ui::IndexPath(0, target));
+            paths.push_back(ui::IndexPath::forRow(0, target));
             continue;
         }
         bool inPlace = false;
@@ -534,10 +533,10 @@ VLHealthDataCategoryViewController::modelIndexPathsToAddFromLatestSummaries() {
             continue;
         if (!insertAt) {
             units.push_back(entry);
-            paths.push_back(ui::IndexPath(static_cast<int64_t>(units.size()) - 1, target));
+            paths.push_back(ui::IndexPath::forRow(static_cast<int64_t>(units.size()) - 1, target));
         } else {
             units.insert(units.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
-            paths.push_back(ui::IndexPath(static_cast<int64_t>(*insertAt), target));
+            paths.push_back(ui::IndexPath::forRow(static_cast<int64_t>(*insertAt), target));
         }
     }
     return paths;
@@ -582,8 +581,8 @@ void VLHealthDataCategoryViewController::filterSummariesIntoSections(const Summa
     setupRowsInUse();
     std::vector<ui::IndexPath> addedRows;
     for (const auto& path : added)
-        addedRows.push_back(
-            ui::IndexPath(path.row + 1, tableViewSectionForCategoryDetailSection(path.section)));
+        addedRows.push_back(ui::IndexPath::forRow(
+            path.row + 1, tableViewSectionForCategoryDetailSection(path.section)));
     auto newCounts = rowCountPerSection();
     // The hidden section (10) is inserted and deleted like the others.
     if (!deleted.empty()) {
@@ -604,7 +603,7 @@ void VLHealthDataCategoryViewController::filterSummariesIntoSections(const Summa
                 fresh.insert(index);
                 // The hidden section shows no rows, not even its title.
                 if (section != kHidden)
-                    titles.push_back(ui::IndexPath(0, index));
+                    titles.push_back(ui::IndexPath::forRow(0, index));
             }
         }
         if (!fresh.empty())
@@ -643,7 +642,7 @@ void VLHealthDataCategoryViewController::showChartRowIfNecessary() {
     int64_t index = tableViewSectionForCategoryDetailSection(kChart);
     table->beginUpdates();
     table->insertSections({index}, kAnimation);
-    table->insertRowsAtIndexPaths({ui::IndexPath(0, index)}, kAnimation);
+    table->insertRowsAtIndexPaths({ui::IndexPath::forRow(0, index)}, kAnimation);
     table->endUpdates();
 }
 
@@ -924,6 +923,18 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::cellForRo
         cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, std::string("Empty"));
     configureCell(*cell, indexPath);
     return cell;
+}
+
+double VLHealthDataCategoryViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                   const ui::IndexPath& indexPath) {
+    if (categoryDetailSectionForTableViewSection(indexPath.section) == kHidden)
+        return 0;
+    auto kind = rowKindAt(indexPath);
+    if (kind == kActivityRow)
+        return VLActivityTodayWidgetTableViewCell::preferredCellHeight();
+    if (kind == kCurrentValueRow)
+        return VLCurrentValueTableViewCell::preferredHeight();
+    return ui::TableViewAutomaticDimension;
 }
 
 double VLHealthDataCategoryViewController::estimatedHeightForRowAtIndexPath(
