@@ -108,6 +108,8 @@ bool VideoServer::start(int port) {
     if (running_)
         return true;
     server_ = std::make_unique<httplib::Server>();
+    // One request a connection, so that a stop never waits for idle clients.
+    server_->set_keep_alive_max_count(1);
     install();
     int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
                      : server_->bind_to_any_port("127.0.0.1");

@@ -1057,7 +1057,7 @@ void VLHealthDataCategoryViewController::beginVideoPlayback() {
     }
     std::weak_ptr<VLHealthDataCategoryViewController> weak = base::sharedFrom(this);
     VLVideoURLManager::fetchURLForVideoWithIdentifier(
-        *identifier, [weak](std::optional<base::URL> url, std::optional<base::Error> error) {
+        *identifier, [weak](std::optional<base::URL> url, std::optional<base::Error>) {
             auto screen = weak.lock();
             if (!screen)
                 return;
@@ -1067,9 +1067,7 @@ void VLHealthDataCategoryViewController::beginVideoPlayback() {
                 // Without an address there is nothing to play: say so and go idle.
                 screen->videoCell()->setState(0);
                 auto alert = ui::AlertController::alertControllerWithTitle(
-                    localized("VIDEO_UNAVAILABLE_TITLE"),
-                    error && !error->domain().empty() ? localized("VIDEO_UNAVAILABLE_MESSAGE")
-                                                      : localized("VIDEO_UNAVAILABLE_MESSAGE"),
+                    localized("VIDEO_UNAVAILABLE_TITLE"), localized("VIDEO_UNAVAILABLE_MESSAGE"),
                     ui::AlertControllerStyle::Alert);
                 alert->addAction(ui::AlertAction::actionWithTitle(localized("OK"),
                                                                   ui::AlertActionStyle::Cancel));
