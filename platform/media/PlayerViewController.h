@@ -5,6 +5,7 @@
 // Decoded frames are not drawn yet: the picture area stays dark.
 
 #include <memory>
+#include <string>
 
 #include "ui/controllers/ViewController.h"
 

@@ -5,6 +5,7 @@
 // its last baseline 8 points above the bottom; all scaled with the font.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/lists/TableViewCell.h"

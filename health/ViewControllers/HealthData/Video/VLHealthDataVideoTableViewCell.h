@@ -4,6 +4,7 @@
 // stands in for the button. Any other state keeps the look it has.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/lists/TableViewCell.h"

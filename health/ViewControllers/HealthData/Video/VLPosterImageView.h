@@ -4,6 +4,7 @@
 // video loads (display state 1; the poster then ignores touches).
 
 #include <memory>
+#include <string>
 
 #include "ui/controls/Button.h"
 #include "ui/views/ActivityIndicatorView.h"

@@ -9,6 +9,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "VLProfile.h"
 #include "VLUserActivityManager.h"
