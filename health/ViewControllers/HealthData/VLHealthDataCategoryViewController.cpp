@@ -457,22 +457,30 @@ ui::IndexPath VLHealthDataCategoryViewController::currentIndexPathForTypeCode(
     BASE_FAIL("Invalid type code not present in current PVDisplayTypes for this category");
 }
 
-std::vector<ui::IndexPath>
-VLHealthDataCategoryViewController::tableViewIndexPathsToDeleteFromLatestSummaries() {
+std::vector<health::PVSummaryPtr> VLHealthDataCategoryViewController::latestSummariesInOrder(
+    bool forDeletion) const {
     std::vector<health::PVSummaryPtr> order;
     for (const auto& [code, summary] : latestSummaries_) {
         if (displayTypesByTypeCodes_.count(code))
             order.push_back(summary);
     }
-    // Bottom-up within a section, so each recorded row is the row before the update.
+    // Deletion runs bottom-up by name, the activity type last, so that each
+    // recorded row is the row before the update; insertion runs the other way.
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         bool aActivity = isActivitySummaryCode(a->typeCode());
         bool bActivity = isActivitySummaryCode(b->typeCode());
         if (aActivity != bActivity)
-            return bActivity;
-        return nameLess(displayTypesByTypeCodes_.at(b->typeCode()),
-                        displayTypesByTypeCodes_.at(a->typeCode()));
+            return forDeletion ? bActivity : aActivity;
+        const auto& aType = displayTypesByTypeCodes_.at(a->typeCode());
+        const auto& bType = displayTypesByTypeCodes_.at(b->typeCode());
+        return forDeletion ? nameLess(bType, aType) : nameLess(aType, bType);
     });
+    return order;
+}
+
+std::vector<ui::IndexPath>
+VLHealthDataCategoryViewController::tableViewIndexPathsToDeleteFromLatestSummaries() {
+    auto order = latestSummariesInOrder(true);
     auto tableSections = tableViewSectionsFromCategoryDetailSections();
     std::vector<ui::IndexPath> paths;
     for (const auto& summary : order) {
@@ -489,19 +497,7 @@ VLHealthDataCategoryViewController::tableViewIndexPathsToDeleteFromLatestSummari
 
 std::vector<ui::IndexPath>
 VLHealthDataCategoryViewController::modelIndexPathsToAddFromLatestSummaries() {
-    std::vector<health::PVSummaryPtr> order;
-    for (const auto& [code, summary] : latestSummaries_) {
-        if (displayTypesByTypeCodes_.count(code))
-            order.push_back(summary);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        bool aActivity = isActivitySummaryCode(a->typeCode());
-        bool bActivity = isActivitySummaryCode(b->typeCode());
-        if (aActivity != bActivity)
-            return aActivity;
-        return nameLess(displayTypesByTypeCodes_.at(a->typeCode()),
-                        displayTypesByTypeCodes_.at(b->typeCode()));
-    });
+    auto order = latestSummariesInOrder(false);
     std::vector<ui::IndexPath> paths;
     for (const auto& summary : order) {
         int64_t target = targetSectionForSummary(*summary);

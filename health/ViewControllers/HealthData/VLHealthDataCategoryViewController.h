@@ -200,6 +200,7 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     std::set<healthui::PVDisplayTypePtr> favoritedDisplayTypesSetForCurrentCategory() const;
     int64_t targetSectionForSummary(const health::PVSummary& summary) const;
     ui::IndexPath currentIndexPathForTypeCode(int64_t typeCode) const;
+    std::vector<health::PVSummaryPtr> latestSummariesInOrder(bool forDeletion) const;
     std::vector<ui::IndexPath> tableViewIndexPathsToDeleteFromLatestSummaries();
     std::vector<ui::IndexPath> modelIndexPathsToAddFromLatestSummaries();
     std::map<int64_t, size_t> rowCountPerSection() const;
