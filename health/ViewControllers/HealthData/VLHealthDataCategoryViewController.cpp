@@ -6,7 +6,6 @@
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
-#include "ViewControllers/HealthData/VLCategoryCurrentValueSource.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryNoDataTableViewCell.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoDataProvider.h"
@@ -14,6 +13,7 @@
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLVideoURLManager.h"
 #include "ViewControllers/Today/VLActivityTodayWidgetTableViewCell.h"
+#include "ViewControllers/Today/VLDashboardChartItem.h"
 #include "base/Assert.h"
 #include "base/Bundle.h"
 #include "base/Calendar.h"
@@ -248,7 +248,7 @@ void VLHealthDataCategoryViewController::setupObservers() {
                                if (!screen)
                                    return;
                                for (auto& [identifier, item] : screen->dashboardChartItems_)
-                                   item->setLocaleDidChange(true);
+                                   item->invalidateChart();  // formatted again for the new locale
                                if (screen->isViewLoaded())
                                    screen->tableView()->reloadData();
                                (void)notification;
@@ -268,8 +268,8 @@ void VLHealthDataCategoryViewController::setupDashboardChartItems() {
                 continue;
             auto category =
                 profile_->displayCategoryController()->categoryWithID(unit->categoryIdentifier());
-            dashboardChartItems_[unit->displayTypeIdentifier()] =
-                base::make<VLCategoryCurrentValueSource>(unit, category, profile_);
+            dashboardChartItems_[unit->displayTypeIdentifier()] = base::make<VLDashboardChartItem>(
+                unit, true, category, profile_, profile_->healthStore());
         }
     }
 }

@@ -31,7 +31,7 @@
 #include "media/MediaTime.h"
 
 class VLProfile;
-class VLCategoryCurrentValueSource;
+class VLDashboardChartItem;
 class VLHealthDataCategoryVideoDataProvider;
 class VLHealthDataCategoryVideoTableViewCell;
 namespace media {
@@ -225,7 +225,7 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     healthui::PVDisplayCategoryPtr category_;
     std::shared_ptr<ui::ViewController> contextChartViewController_;
 
-    std::map<int64_t, std::shared_ptr<VLCategoryCurrentValueSource>> dashboardChartItems_;
+    std::map<int64_t, std::shared_ptr<VLDashboardChartItem>> dashboardChartItems_;
     bool dashboardChartItemsMade_ = false;
     std::map<int64_t, Units> unitsInSections_;
     std::map<int64_t, healthui::PVDisplayTypePtr> displayTypesByTypeCodes_;
