@@ -187,6 +187,37 @@ TEST_F(CategoryScreenTest, RestoredTransitionsPushTheNamedTypeOrAnswerTheEmptyRe
                   base::Value::dictionary({{"_DisplayCategoryPushDataActivityKey", int64_t{9}}})}));
 }
 
+// A screen that shows the chart section when told to, as the heart room does.
+class ChartScreen : public VLHealthDataCategoryViewController {
+  public:
+    using VLHealthDataCategoryViewController::VLHealthDataCategoryViewController;
+    bool showChart = false;
+
+  protected:
+    bool shouldShowChartSection() const override { return showChart; }
+};
+
+TEST_F(CategoryScreenTest, ASubclassChartSectionIsInsertedAndRemovedAgain) {
+    auto category = categoryWithID(kFitness);
+    auto screen = base::make<ChartScreen>(
+        profile()->displayTypeController()->displayTypesForCategoryIdentifier(kFitness), profile(),
+        category->displayName(), category);
+    profile()->userActivityManager()->setRootViewController(screen);
+    screen->view()->setFrame({0, 0, 390, 700});
+    screen->view()->layoutIfNeeded();
+    auto table = screen->tableView();
+    int64_t before = table->numberOfSections();
+    screen->showChart = true;
+    screen->showChartRowIfNecessary();
+    EXPECT_EQ(screen->categoryDetailSectionTypes().front(), Screen::kChart);
+    EXPECT_EQ(table->numberOfSections(), before + 1);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+    screen->showChart = false;
+    screen->showChartRowIfNecessary();
+    EXPECT_NE(screen->categoryDetailSectionTypes().front(), Screen::kChart);
+    EXPECT_EQ(table->numberOfSections(), before);
+}
+
 class CategoryVideoTest : public CategoryScreenTest {
   protected:
     // Plays the video and waits for the player screen.
