@@ -98,6 +98,10 @@ std::shared_ptr<const PVActivitySummaryType> PVObjectType::activitySummaryType()
                                         PVObjectTypeKind::ActivitySummary);
 }
 
+std::shared_ptr<const PVObjectType> PVObjectType::activityCacheType() {
+    return activitySummaryType();
+}
+
 const std::vector<PVObjectTypePtr>& PVObjectType::allTypes() {
     return catalogue().allTypes();
 }

@@ -59,6 +59,10 @@ class PVObjectType {
     static std::shared_ptr<const PVSeriesType> seriesTypeForIdentifier(const std::string& id);
     static std::shared_ptr<const PVWorkoutType> workoutType();
     static std::shared_ptr<const PVActivitySummaryType> activitySummaryType();
+    // The type whose stored date range spans the days that have an activity
+    // summary (from the start of the first to the end of the last): the
+    // activity summary type itself, whose summaries the store keeps per day.
+    static std::shared_ptr<const PVObjectType> activityCacheType();
 
     // Every type of the catalogue in ascending code.
     static const std::vector<std::shared_ptr<const PVObjectType>>& allTypes();

@@ -33,6 +33,11 @@ const std::vector<int64_t>& PVDisplayCategory::topLevelCategoryIdentifiers() {
     return PVDisplayCatalogue::shared().topLevelCategoryIdentifiers;
 }
 
+bool PVDisplayCategory::isTopLevelCategory() const {
+    const auto& tiles = topLevelCategoryIdentifiers();
+    return std::find(tiles.begin(), tiles.end(), categoryID_) != tiles.end();
+}
+
 std::string PVDisplayCategory::description() const {
     return base::format("PVDisplayCategory(%lld, %@)", static_cast<long long>(categoryID_),
                         categoryName_);

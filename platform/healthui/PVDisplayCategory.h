@@ -42,6 +42,8 @@ class PVDisplayCategory {
 
     // The categories shown as tiles, in order.
     static const std::vector<int64_t>& topLevelCategoryIdentifiers();
+    // Whether the category is one of those tiles.
+    bool isTopLevelCategory() const;
 
     std::string description() const;
 

@@ -16,6 +16,7 @@
 #include "ViewControllers/HealthData/VLHealthDataCategoryViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataViewController.h"
 #include "base/FileSystem.h"
+#include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
 #include "healthui/PVOrganDonationConnectionManager.h"
 #include "support/HealthTestSupport.h"
@@ -101,14 +102,18 @@ TEST(HealthApp, QuickActionsAndLaunchURLsSelectTheirTab) {
     }
 }
 
-TEST(HealthApp, ASampleTypeURLOpensItsCategory) {
+TEST(HealthApp, ASampleTypeURLOpensItsCategoryAndThenTheType) {
     HealthAppRun app;
     app.setUpSeenApp();
     ASSERT_EQ(app.run("", {"--open-url", "x-health:PVQuantityTypeIdentifierHeartRate"}), 0);
     auto navigation = app.delegate->healthDataViewController()->navigationController();
-    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    ASSERT_EQ(navigation->viewControllers().size(), 3u);
     EXPECT_TRUE(std::dynamic_pointer_cast<VLHealthDataCategoryViewController>(
         navigation->viewControllers()[1]));
+    EXPECT_EQ(navigation->viewControllers()[2]->title(),
+              healthui::PVDisplayTypeController::sharedInstance()
+                  ->displayTypeWithIdentifier(6)
+                  ->displayName());
 }
 
 TEST(HealthApp, ContinuedActivitiesRestoreOnlyWhatTheyValidlyName) {

@@ -154,7 +154,7 @@ TEST(UserActivityManager, SystemSearchItemsBecomeChainsOnlyWhenTheyNameATab) {
     } cases[] = {
         {R"({"MainTab": "HealthDataTab", "DisplayCategory": 1, "DisplayType": 5})",
          R"([{}, {"_TabBarSetTabActivityKey": 1}, {}, {"_HealthPushCategoryActivityKey": 1}, {},
-             {"_HealthPushDisplayTypeActivityKey": 5}])"},
+             {"_DisplayCategoryPushDataActivityKey": 5}])"},
         // The calendar slot belongs to the Today tab only: elsewhere it is no category.
         {R"({"MainTab": "HealthDataTab", "Calendar": 1, "DisplayCategory": 1})",
          R"([{}, {"_TabBarSetTabActivityKey": 1}, {}, {"_HealthPushCategoryActivityKey": 1}])"},
@@ -194,7 +194,7 @@ TEST(UserActivityManager, AHandOffOfASampleTypeLeadsToItsCategoryInHealthData) {
          Value::dictionary({{"_HealthPushCategoryActivityKey", displayType->categoryIdentifier()}}),
          Value::dictionary(),
          Value::dictionary(
-             {{"_HealthPushDisplayTypeActivityKey", displayType->displayTypeIdentifier()}})});
+             {{"_DisplayCategoryPushDataActivityKey", displayType->displayTypeIdentifier()}})});
     EXPECT_EQ(*chain, expected);
     EXPECT_FALSE(VLUserActivityManager::handoffBreadcrumbsForSampleType(999999));
 }

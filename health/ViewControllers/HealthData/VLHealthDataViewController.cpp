@@ -1,6 +1,9 @@
 #include "ViewControllers/HealthData/VLHealthDataViewController.h"
 
+#include <algorithm>
+
 #include "VLProfile.h"
+#include "VLSelectedTimeScopeController.h"
 #include "VLTabBarIcons.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryViewController.h"
@@ -8,6 +11,7 @@
 #include "base/Make.h"
 #include "base/SelfReference.h"
 #include "healthui/PVDisplayCategoryController.h"
+#include "healthui/PVDisplayTypeController.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/TabBarItem.h"
 #include "ui/lists/TableView.h"
@@ -48,7 +52,21 @@ std::shared_ptr<VLUserActivityResponder> VLHealthDataViewController::pushCategor
     auto navigation = navigationController();
     if (!category || !navigation)
         return nullptr;
-    auto screen = base::make<VLHealthDataCategoryViewController>(profile_, category);
+    auto displayTypes =
+        profile_->displayTypeController()->displayTypesForCategoryIdentifier(categoryIdentifier);
+    if (categoryIdentifier == 11) {
+        // The heart category opens on the day scope, with blood pressure and
+        // heart rate beside its own types.
+        profile_->selectedTimeScopeController()->setSelectedTimeScope(3);
+        for (int64_t identifier : {13, 6}) {
+            auto extra = profile_->displayTypeController()->displayTypeWithIdentifier(identifier);
+            if (extra &&
+                std::find(displayTypes.begin(), displayTypes.end(), extra) == displayTypes.end())
+                displayTypes.push_back(extra);
+        }
+    }
+    auto screen = base::make<VLHealthDataCategoryViewController>(displayTypes, profile_,
+                                                                 category->displayName(), category);
     profile_->userActivityManager()->transitionActivityForResponder(
         base::sharedFrom<VLUserActivityResponder>(this), screen,
         base::Value::dictionary({{VLHealthPushCategoryActivityKey, categoryIdentifier}}));

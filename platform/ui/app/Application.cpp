@@ -141,6 +141,10 @@ void Application::setShared(std::shared_ptr<Application> application) {
 
 // --- State -------------------------------------------------------------------------
 
+void Application::significantTimeChange() {
+    post(SignificantTimeChangeNotification);
+}
+
 void Application::setState(ApplicationState state) {
     if (state == state_)
         return;

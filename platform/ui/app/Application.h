@@ -104,6 +104,10 @@ class Application : public Responder {
     static constexpr const char* StatusBarHeightDidChangeNotification =
         "ApplicationStatusBarHeightDidChangeNotification";
     static constexpr const char* StatusBarHeightChangeDurationKey = "duration";
+    // Posted when the clock jumped or the time zone changed (a new day may have
+    // begun); the host posts it, screens that show dates recompute.
+    static constexpr const char* SignificantTimeChangeNotification =
+        "ApplicationSignificantTimeChangeNotification";
 
     // Seconds a backgrounded app may keep running its background tasks.
     static constexpr double BackgroundTaskAllowance = 30;
@@ -121,6 +125,9 @@ class Application : public Responder {
     static std::shared_ptr<Application> shared();
     // nullptr forgets it (the host does so after a run).
     static void setShared(std::shared_ptr<Application> application);
+
+    // Posts SignificantTimeChangeNotification (the host calls it).
+    void significantTimeChange();
 
     // --- Delegate ------------------------------------------------------------------
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_.lock(); }

@@ -5,10 +5,13 @@
 #include <iostream>
 
 #include "base/Clock.h"
+#include "base/DispatchQueue.h"
 #include "base/FileSystem.h"
 #include "base/Json.h"
 #include "base/Locale.h"
 #include "base/Logger.h"
+#include "base/NotificationCenter.h"
+#include "base/ObserverToken.h"
 #include "base/RunLoop.h"
 #include "base/TimeZone.h"
 #include "ui/app/Application.h"
@@ -100,6 +103,7 @@ class Session {
     std::shared_ptr<base::ManualClock> clock_;
     std::unique_ptr<Driver> driver_;
     std::shared_ptr<Application> application_;
+    std::shared_ptr<base::ObserverToken> timeZoneObserver_;
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::unique_ptr<TouchInjector> injector_;
     int exitCode_ = 0;
@@ -237,6 +241,14 @@ void Session::launch() {
     launchOptions.launchedIntoBackground = options_.backgroundLaunch;
     launchOptions.launchedForBackgroundFetch = options_.backgroundLaunch;
     application_->launch(launchOptions, inputs_.activity, inputs_.restorationArchive);
+    // A new time zone may begin a new day for the app.
+    std::weak_ptr<Application> weakApplication = application_;
+    timeZoneObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        base::TimeZone::systemTimeZoneDidChangeNotification, nullptr, base::DispatchQueue::main(),
+        [weakApplication](const base::Notification&) {
+            if (auto application = weakApplication.lock())
+                application->significantTimeChange();
+        });
     base::RunLoop::main().runUntilIdle();
     if (options_.backgroundLaunch)
         runFetch();

@@ -1032,8 +1032,12 @@ void TableView::placeCells() {
         bool last = indexPath.row == data.rowCount - 1;
         gfx::EdgeInsets inset = grouped && last ? gfx::EdgeInsets{} : separatorInset_;
         View::performWithoutAnimation([&] {
-            cell->setSeparator(separators, inset, separatorColor_);
-            cell->setTopSeparator(separators && grouped && indexPath.row == 0, separatorColor_);
+            bool visible = cell->separatorStyle()
+                               ? *cell->separatorStyle() != TableViewCellSeparatorStyle::None
+                               : separators;
+            gfx::Color color = cell->separatorColor().value_or(separatorColor_);
+            cell->setSeparator(visible, inset, color);
+            cell->setTopSeparator(visible && grouped && indexPath.row == 0, color);
         });
 
         gfx::Rect frame = displayedRowRect(indexPath);

@@ -565,6 +565,22 @@ void TableViewCell::setSeparatorInset(std::optional<gfx::EdgeInsets> inset) {
     setNeedsLayout();
 }
 
+void TableViewCell::setSeparatorStyle(std::optional<TableViewCellSeparatorStyle> style) {
+    if (style == separatorStyle_)
+        return;
+    separatorStyle_ = style;
+    if (auto table = superview())
+        table->setNeedsLayout();
+}
+
+void TableViewCell::setSeparatorColor(std::optional<gfx::Color> color) {
+    if (color == separatorColor_)
+        return;
+    separatorColor_ = color;
+    if (auto table = superview())
+        table->setNeedsLayout();
+}
+
 void TableViewCell::setIndentationLevel(int64_t level) {
     if (level == indentationLevel_)
         return;

@@ -148,6 +148,13 @@ class TableViewCell : public View {
     // Where the separator below the cell starts and ends; absent takes the table's.
     const std::optional<gfx::EdgeInsets>& separatorInset() const { return separatorInset_; }
     void setSeparatorInset(std::optional<gfx::EdgeInsets> inset);
+    // This cell's own separator style and colour; absent takes the table's.
+    const std::optional<TableViewCellSeparatorStyle>& separatorStyle() const {
+        return separatorStyle_;
+    }
+    void setSeparatorStyle(std::optional<TableViewCellSeparatorStyle> style);
+    const std::optional<gfx::Color>& separatorColor() const { return separatorColor_; }
+    void setSeparatorColor(std::optional<gfx::Color> color);
     int64_t indentationLevel() const { return indentationLevel_; }
     void setIndentationLevel(int64_t level);
     double indentationWidth() const { return indentationWidth_; }
@@ -229,6 +236,8 @@ class TableViewCell : public View {
     std::shared_ptr<ReorderControl> reorderControl_;
 
     std::optional<gfx::EdgeInsets> separatorInset_;
+    std::optional<TableViewCellSeparatorStyle> separatorStyle_;
+    std::optional<gfx::Color> separatorColor_;
     std::shared_ptr<Separator> separator_;
     std::shared_ptr<Separator> topSeparator_;
     gfx::EdgeInsets separatorInsetInEffect_;

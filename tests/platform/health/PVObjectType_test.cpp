@@ -145,6 +145,7 @@ TEST(PVObjectType, UnknownCodesAndIdentifiersGiveNothing) {
     EXPECT_NE(PVObjectType::seriesTypeForIdentifier(PVWorkoutRouteTypeIdentifier), nullptr);
     EXPECT_EQ(PVObjectType::workoutType()->code(), 79);
     EXPECT_EQ(PVObjectType::activitySummaryType()->code(), 100);
+    EXPECT_EQ(PVObjectType::activityCacheType(), PVObjectType::activitySummaryType());
     EXPECT_EQ(PVHeartbeatSequenceSampleType::heartbeatSequenceType()->identifier(),
               PVDataTypeIdentifierHeartbeatSeries);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 #include "base/Locale.h"
@@ -86,6 +88,11 @@ TEST(PVDisplayCatalogue, EveryCategoryFromOneToElevenResolvesWithItsName) {
     EXPECT_EQ(categories.categoryWithID(12), nullptr);
     for (auto id : PVDisplayCategory::topLevelCategoryIdentifiers())
         EXPECT_NE(categories.categoryWithID(id), nullptr);
+    const auto& tiles = PVDisplayCategory::topLevelCategoryIdentifiers();
+    for (int64_t id = 1; id <= 11; ++id) {
+        bool tile = std::find(tiles.begin(), tiles.end(), id) != tiles.end();
+        EXPECT_EQ(categories.categoryWithID(id)->isTopLevelCategory(), tile) << id;
+    }
 }
 
 TEST(PVDisplayCatalogue, CategoriesHoldTheTypesTheScreensExpect) {

@@ -1,0 +1,140 @@
+#include "VideoServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+namespace videoserver {
+namespace {
+
+constexpr double kSegmentSeconds = 5;
+
+bool contains(const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+const std::vector<std::string> kLanguages = {"de", "en", "fr"};
+
+std::string playlist() {
+    std::string text =
+        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n"
+        "#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+    for (int i = 0; i < 2; ++i)
+        text += "#EXTINF:" + std::to_string(kSegmentSeconds) + ",\nsegment" + std::to_string(i) +
+                ".ts\n";
+    return text + "#EXT-X-ENDLIST\n";
+}
+
+void notFound(httplib::Response& response) {
+    response.status = 404;
+    response.set_content(
+        "<!DOCTYPE html><html><head><title>Not found</title></head>"
+        "<body><h1>Not found</h1></body></html>",
+        "text/html");
+}
+
+}  // namespace
+
+const std::vector<std::string>& VideoServer::videoIdentifiers() {
+    static const std::vector<std::string> ids = {"activity", "mindfulness", "nutrition",
+                                                 "sleep",    "heart",       "onboarding"};
+    return ids;
+}
+
+const std::vector<std::string>& VideoServer::brokenIdentifiers() {
+    static const std::vector<std::string> ids = {"empty-languages", "not-json", "json-array",
+                                                 "bad-code"};
+    return ids;
+}
+
+VideoServer::VideoServer() = default;
+
+VideoServer::~VideoServer() {
+    stop();
+}
+
+std::string VideoServer::baseURL() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/videos";
+}
+
+std::vector<std::string> VideoServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void VideoServer::install() {
+    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request.path);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->Get(R"(/videos/([^/]+)/manifest\.json)",
+                 [](const httplib::Request& request, httplib::Response& response) {
+                     const std::string id = request.matches[1];
+                     nlohmann::json body;
+                     if (contains(videoIdentifiers(), id))
+                         body = {{"languages", kLanguages}};
+                     else if (id == "empty-languages")
+                         body = {{"languages", nlohmann::json::array()}};
+                     else if (id == "json-array")
+                         body = nlohmann::json::array({"en"});
+                     else if (id == "bad-code")
+                         body = {{"languages", {"de/../x", "en?y", "fr"}}};
+                     else if (id == "not-json")
+                         return response.set_content("languages: en", "text/plain");
+                     else
+                         return notFound(response);
+                     response.set_content(body.dump(), "application/json");
+                 });
+    server_->Get(R"(/videos/([^/]+)/([^/]+)/stream\.m3u8)", [](const httplib::Request& request,
+                                                               httplib::Response& response) {
+        const std::string id = request.matches[1];
+        const std::string language = request.matches[2];
+        bool known = contains(videoIdentifiers(), id) || contains(brokenIdentifiers(), id);
+        if (!known || !contains(kLanguages, language))
+            return notFound(response);
+        response.set_content(playlist(), "application/vnd.apple.mpegurl");
+    });
+    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == 404 && response.body.empty())
+            notFound(response);
+    });
+}
+
+bool VideoServer::start(int port) {
+    if (running_)
+        return true;
+    server_ = std::make_unique<httplib::Server>();
+    // One request a connection, so that a stop never waits for idle clients.
+    server_->set_keep_alive_max_count(1);
+    install();
+    int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
+                     : server_->bind_to_any_port("127.0.0.1");
+    if (bound <= 0) {
+        server_.reset();
+        return false;
+    }
+    port_ = bound;
+    running_ = true;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be lost, so start returns once it listens.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void VideoServer::stop() {
+    if (!running_)
+        return;
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+    server_.reset();
+    running_ = false;
+}
+
+}  // namespace videoserver

@@ -1,0 +1,58 @@
+#pragma once
+// A video service on 127.0.0.1 in the layout the health app reads:
+// /videos/<identifier>/manifest.json lists the languages of a video and
+// /videos/<identifier>/<language>/stream.m3u8 is that language's playlist
+// (two segments of 5 s). Every identifier the app knows is served; a few
+// more answer the broken manifests tests need (see kBrokenManifests), and
+// any other identifier gets a 404 page in HTML. Not a real service: the
+// segments it lists are not served.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace videoserver {
+
+class VideoServer {
+  public:
+    // Identifiers with manifests of the app's videos: languages de, en, fr.
+    static const std::vector<std::string>& videoIdentifiers();
+    // Identifiers whose manifests are broken on purpose: "empty-languages"
+    // ({"languages": []}), "not-json" (plain text), "json-array" (["en"]),
+    // "bad-code" (languages holding "de/../x" and "en?y" beside "fr").
+    static const std::vector<std::string>& brokenIdentifiers();
+
+    VideoServer();
+    ~VideoServer();
+    VideoServer(const VideoServer&) = delete;
+    VideoServer& operator=(const VideoServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: any free port). False when it cannot bind.
+    bool start(int port = 0);
+    void stop();
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>/videos".
+    std::string baseURL() const;
+
+    // Paths asked for, in order.
+    std::vector<std::string> requests() const;
+
+  private:
+    void install();
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+}  // namespace videoserver
