@@ -112,6 +112,8 @@ gfx::Point VLCalendarScrollViewController::setWeekViewsToCenterDate(base::Date d
         if (selectedDate && row->containsDate(*selectedDate))
             setSelectedCell(row->cellMatchingDate(*selectedDate));
         row->setFrame({0, y, width, row->preferredHeight()});
+        // Cell frames answer the centre point below.
+        row->layoutIfNeeded();
         row->setTitleHighlighted(false);
         y += row->frame().height();
     }
