@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "VLUserActivityResponder.h"
 #include "base/Date.h"
 #include "healthui/PVDisplayType.h"
 #include "healthui/PVViewController.h"
 
 class VLProfile;
 
-class VLDisplayTypeDetailViewController : public healthui::PVViewController {
+class VLDisplayTypeDetailViewController : public healthui::PVViewController,
+                                          public VLUserActivityResponder {
   public:
     VLDisplayTypeDetailViewController(healthui::PVDisplayTypePtr displayType,
                                       std::shared_ptr<VLProfile> profile,
@@ -27,6 +29,14 @@ class VLDisplayTypeDetailViewController : public healthui::PVViewController {
     // ui::ViewController:
     void loadView() override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
+
+    // VLUserActivityResponder (nothing below this page yet):
+    void applyChangeActivity(const base::Value& activity) override { (void)activity; }
+    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(
+        const base::Value& activity) override {
+        (void)activity;
+        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
+    }
 
   private:
     healthui::PVDisplayTypePtr displayType_;
