@@ -252,6 +252,11 @@ void VLTodayViewController::loadDayViewControllersForDate(base::Date date, bool 
     });
 }
 
+void VLTodayViewController::refreshPagerNeighbours() {
+    // Setting the data source again makes the pager ask for the neighbours.
+    pager_->setDataSource(base::sharedFrom<ui::PageViewControllerDataSource>(this));
+}
+
 void VLTodayViewController::showDate(base::Date date,
                                      bool animateLabel,
                                      bool animateMonth,
@@ -329,6 +334,8 @@ void VLTodayViewController::didFinishAnimating(
         left_ = recycled;
         left_->setCurrentDate(previous);
     }
+    // The pager asked for the new page's neighbours before it told us.
+    refreshPagerNeighbours();
     const base::Date date = current_->currentDate();
     paletteView_->todayPaletteScrollView()->setCurrentDate(date);
     updateDateLabelTextWithDate(date, false);
@@ -389,6 +396,8 @@ void VLTodayViewController::dayPageViewControllerViewWillDisappear(VLTodayDayPag
 
 void VLTodayViewController::dayPageViewControllerViewDidAppear(VLTodayDayPageViewController&,
                                                                bool) {
+    // Neighbours made while the pager was still coming on screen.
+    refreshPagerNeighbours();
     recordChange(base::Value::dictionary({{VLActivityTransitionBecomesVisibleKey, int64_t{1}}}));
 }
 

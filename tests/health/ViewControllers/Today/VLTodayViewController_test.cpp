@@ -117,6 +117,8 @@ TEST_F(TodayRootTest, FirstAppearanceMakesTheNeighboursAndKeepsToday) {
     EXPECT_EQ(dateLabel(), "Wed, Mar 20");
     EXPECT_TRUE(root_->containingPalette()->isAttached());
     EXPECT_TRUE(root_->paletteView()->isExpanded());
+    // The pager can be swiped both ways.
+    EXPECT_EQ(root_->dayPageViewController()->scrollView()->contentSize().width, 3 * 390);
 }
 
 TEST_F(TodayRootTest, PagingReusesTheListThatFellOffTheOtherSide) {
@@ -132,6 +134,7 @@ TEST_F(TodayRootTest, PagingReusesTheListThatFellOffTheOtherSide) {
     EXPECT_EQ(dateLabel(), "Thu, Mar 21");
     EXPECT_EQ(root_->paletteView()->todayPaletteScrollView()->currentDate(),
               root_->currentDayViewController()->currentDate());
+    EXPECT_EQ(root_->dayPageViewController()->scrollView()->contentSize().width, 3 * 390);
     pageTo(root_->leftDayViewController());
     pageTo(root_->leftDayViewController());
     EXPECT_EQ(pages(), before);
