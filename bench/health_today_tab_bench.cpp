@@ -32,10 +32,10 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
-#include "healthui/PVNavigationController.h"
-#include "ui/lists/ScrollView.h"
 #include "health/PVHealthStore.h"
 #include "healthstore/HealthStoreTool.h"
+#include "healthui/PVNavigationController.h"
+#include "ui/lists/ScrollView.h"
 #include "ui/views/Screen.h"
 #include "ui/views/Window.h"
 

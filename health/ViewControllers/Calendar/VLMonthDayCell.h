@@ -4,6 +4,7 @@
 // and selected (black, or the key colour on today).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "healthui/PVCalendarDayCell.h"

@@ -3,6 +3,7 @@
 // (the key colour for the current month) over a divider line.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "healthui/PVCalendarWeekView.h"

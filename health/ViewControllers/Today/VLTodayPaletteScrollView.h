@@ -5,6 +5,7 @@
 // picks a day; either is reported to the delegate.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Date.h"

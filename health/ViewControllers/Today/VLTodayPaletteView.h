@@ -5,6 +5,7 @@
 // it when it expands or collapses.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/text/Label.h"

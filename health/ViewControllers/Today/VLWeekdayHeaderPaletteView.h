@@ -3,6 +3,7 @@
 // from the calendar's first weekday, weekend days grey.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
