@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/DateFormatter.h"
 #include "base/Locale.h"
 #include "healthui/PVDateCache.h"
 #include "healthui/PVFormatting.h"
@@ -42,22 +41,6 @@ std::vector<int> pv_weekendDays(const base::Calendar& calendar) {
     }
     std::sort(days.begin(), days.end());
     return days;
-}
-
-std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingContext(
-    base::Date date,
-    int64_t templateNumber,
-    int64_t context) {
-    auto skeleton = PVDateTemplateSkeleton(templateNumber);
-    if (!skeleton)
-        return std::nullopt;
-    base::DateFormatter formatter;
-    formatter.setLocale(base::Locale::current());
-    formatter.setCalendar(base::Calendar::current());
-    formatter.setLocalizedDateFormatFromTemplate(*skeleton);
-    if (context >= 0 && context <= 5)
-        formatter.setFormattingContext(static_cast<base::DateFormatter::Context>(context));
-    return formatter.stringFromDate(date);
 }
 
 std::string PVRelativeMonthYearText(base::Date date, const PVDateCache& dateCache) {

@@ -1,10 +1,9 @@
 #pragma once
 // Calendar helpers of the health UI library: week starts and weekend days of a
 // calendar, the reading direction of the calendar's locale, and the texts the
-// month calendars show (a standalone date, the relative month and year).
+// month calendars show (the relative month and year).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,6 @@ base::Date pv_startOfWeekWithFirstWeekday(const base::Calendar& calendar,
 // The weekday numbers (1 = Sunday) the calendar's locale counts as weekend.
 std::vector<int> pv_weekendDays(const base::Calendar& calendar);
 
-// A date in one of the numbered templates (PVLocalizedStringForDateAndTemplate)
-// with a capitalisation context (base::DateFormatter::Context numbers: 2 is
-// capitalised to stand alone).
-std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingContext(
-    base::Date date,
-    int64_t templateNumber,
-    int64_t context);
 // The month of `date` ("March") in the current year, else month and year
 // ("March 2024").
 std::string PVRelativeMonthYearText(base::Date date, const PVDateCache& dateCache);

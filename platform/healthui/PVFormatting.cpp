@@ -124,6 +124,21 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
     return formatter->stringFromDate(date);
 }
 
+std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingContext(
+    base::Date date,
+    int64_t templateNumber,
+    int64_t context) {
+    if (context <= 0 || context > 5)
+        return PVLocalizedStringForDateAndTemplate(date, templateNumber);
+    const auto shared = PVDateFormatterFromTemplate(templateNumber);
+    if (!shared)
+        return std::nullopt;
+    // The shared formatter is not to be changed: a copy takes the context.
+    base::DateFormatter formatter = *shared;
+    formatter.setFormattingContext(static_cast<base::DateFormatter::Context>(context));
+    return formatter.stringFromDate(date);
+}
+
 PVTimeIntervalComponents PVSeparateTimeIntervalComponents(double seconds, unsigned parts) {
     PVTimeIntervalComponents result;
     if (!std::isfinite(seconds))

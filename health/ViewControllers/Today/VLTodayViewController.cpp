@@ -18,6 +18,7 @@
 #include "base/SelfReference.h"
 #include "healthui/PVCalendarAdditions.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVFormatting.h"
 #include "healthui/PVNavigationController.h"
 #include "ui/app/Application.h"
 #include "ui/controls/NavigationBarPalette.h"

@@ -12,8 +12,10 @@
 #include "base/Locale.h"
 #include "base/Make.h"
 #include "healthui/PVDateCache.h"
+#include "healthui/PVFormatting.h"
 #include "healthui/PVTabBarController.h"
 #include "healthui/PVTabBarTapObserver.h"
+#include "support/ScopedLocale.h"
 #include "ui/controllers/ViewController.h"
 
 namespace healthui {
@@ -23,13 +25,7 @@ base::Date at(const char* iso) {
     return *base::Date::fromISO8601(iso);
 }
 
-class ScopedLocale {
-  public:
-    explicit ScopedLocale(const char* identifier) {
-        base::Locale::setCurrent(base::Locale(identifier));
-    }
-    ~ScopedLocale() { base::Locale::setCurrent(base::Locale("en_US")); }
-};
+using testing_support::ScopedLocale;
 
 TEST(PVCalendarAdditions, WeekStartsAndWeekendsFollowTheLocale) {
     struct Case {

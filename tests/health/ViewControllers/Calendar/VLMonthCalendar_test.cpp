@@ -20,6 +20,7 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "healthui/PVCalendarAdditions.h"
+#include "support/ScopedLocale.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/NavigationItem.h"
@@ -30,13 +31,7 @@ namespace {
 
 using provider_test::at;
 
-class ScopedLocale {
-  public:
-    explicit ScopedLocale(const char* identifier) {
-        base::Locale::setCurrent(base::Locale(identifier));
-    }
-    ~ScopedLocale() { base::Locale::setCurrent(base::Locale("en_US")); }
-};
+using testing_support::ScopedLocale;
 
 class Recorder : public VLCalendarScrollViewControllerDelegate,
                  public VLTodayMonthViewControllerDelegate {

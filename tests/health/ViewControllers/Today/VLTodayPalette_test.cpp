@@ -17,18 +17,13 @@
 #include "base/Locale.h"
 #include "base/Make.h"
 #include "healthui/PVDateCache.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
 using provider_test::at;
 
-class ScopedLocale {
-  public:
-    explicit ScopedLocale(const char* identifier) {
-        base::Locale::setCurrent(base::Locale(identifier));
-    }
-    ~ScopedLocale() { base::Locale::setCurrent(base::Locale("en_US")); }
-};
+using testing_support::ScopedLocale;
 
 class StripRecorder : public VLTodayPaletteScrollViewDelegate {
   public:

@@ -24,6 +24,7 @@
 #include "base/RunLoop.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
+#include "support/ScopedLocale.h"
 #include "ui/app/Application.h"
 #include "ui/controls/NavigationBarPalette.h"
 #include "ui/lists/TableView.h"
@@ -34,13 +35,7 @@ namespace {
 
 using provider_test::at;
 
-class ScopedLocale {
-  public:
-    explicit ScopedLocale(const char* identifier) {
-        base::Locale::setCurrent(base::Locale(identifier));
-    }
-    ~ScopedLocale() { base::Locale::setCurrent(base::Locale("en_US")); }
-};
+using testing_support::ScopedLocale;
 
 constexpr int64_t kSteps = 85, kHeartRate = 6;
 
