@@ -130,11 +130,14 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingCont
     int64_t context) {
     if (context <= 0 || context > 5)
         return PVLocalizedStringForDateAndTemplate(date, templateNumber);
-    const auto shared = PVDateFormatterFromTemplate(templateNumber);
-    if (!shared)
+    // The shared formatters are not to be changed: one of its own takes the context.
+    auto skeleton = PVDateTemplateSkeleton(templateNumber);
+    if (!skeleton)
         return std::nullopt;
-    // The shared formatter is not to be changed: a copy takes the context.
-    base::DateFormatter formatter = *shared;
+    base::DateFormatter formatter;
+    formatter.setLocale(base::Locale::current());
+    formatter.setCalendar(base::Calendar::current());
+    formatter.setLocalizedDateFormatFromTemplate(*skeleton);
     formatter.setFormattingContext(static_cast<base::DateFormatter::Context>(context));
     return formatter.stringFromDate(date);
 }
