@@ -297,16 +297,27 @@ void VLTodayViewController::recordDateChange(base::Date date) {
 
 // --- Paging --------------------------------------------------------------------------------
 
+bool VLTodayViewController::pagerMirrors() const {
+    // The toolkit's pager already puts the page after on the left in a
+    // right-to-left layout; the right page must still show on the right.
+    return pager_->isViewLoaded() && pager_->view()->effectiveUserInterfaceLayoutDirection() ==
+                                         ui::UserInterfaceLayoutDirection::RightToLeft;
+}
+
 std::shared_ptr<ui::ViewController> VLTodayViewController::viewControllerBeforeViewController(
     ui::PageViewController&,
     const std::shared_ptr<ui::ViewController>& viewController) {
-    return viewController == current_ ? left_ : nullptr;
+    if (viewController != current_)
+        return nullptr;
+    return pagerMirrors() ? right_ : left_;
 }
 
 std::shared_ptr<ui::ViewController> VLTodayViewController::viewControllerAfterViewController(
     ui::PageViewController&,
     const std::shared_ptr<ui::ViewController>& viewController) {
-    return viewController == current_ ? right_ : nullptr;
+    if (viewController != current_)
+        return nullptr;
+    return pagerMirrors() ? left_ : right_;
 }
 
 void VLTodayViewController::didFinishAnimating(

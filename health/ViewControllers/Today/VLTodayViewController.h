@@ -171,6 +171,7 @@ class VLTodayViewController : public healthui::PVViewController,
     std::shared_ptr<VLTodayDayViewController> makeDayViewController(base::Date date);
     void loadDayViewControllersForDate(base::Date date, bool animated);
     void refreshPagerNeighbours();
+    bool pagerMirrors() const;
     void showDate(base::Date date, bool animateLabel, bool animateMonth, bool animateDays);
     void updateDateLabelTextWithDate(base::Date date, bool animated);
     void setPaletteExpanded(bool expanded);
