@@ -1,6 +1,8 @@
 #include "healthui/PVCalendarDayCell.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <string>
 
 #include "base/Make.h"
@@ -67,7 +69,12 @@ void PVCalendarDayCell::layoutSubviews() {
     const double side = circleSize();
     circle_->setFrame({(bounds.width() - side) / 2, (bounds.height() - side) / 2, side, side});
     circle_->setCornerRadius(side / 2);
-    dayLabel_->setFrame(bounds);
+    // Large text may be wider than the circle: the number stays whole, centred.
+    const gfx::Size fit = dayLabel_->sizeThatFits({1e6, 1e6});
+    const double width = std::max(bounds.width(), std::ceil(fit.width));
+    const double height = std::max(bounds.height(), std::ceil(fit.height));
+    dayLabel_->setFrame(
+        {(bounds.width() - width) / 2, (bounds.height() - height) / 2, width, height});
 }
 
 std::optional<std::string> PVCalendarDayCell::dumpText() const {
