@@ -388,8 +388,12 @@ bool VLAppDelegate::todayViewScrollTest() {
     runTestBody(1, 6, base::weakBlock(this, [](const auto& self) {
                     auto application = ui::Application::shared();
                     self->tabBarController_->setSelectedIndex(VLIndexForTab(2));
-                    application->startedTest(self->testName_);
-                    application->finishedTest(self->testName_);
+                    if (!self->todayViewController_) {
+                        application->failedTest(self->testName_, std::string("no Today tab"));
+                        return;
+                    }
+                    self->todayViewController_->testCurrentDayScrollPerformance(
+                        self->testName_, self->testIterations_, 30);
                 }));
     return true;
 }

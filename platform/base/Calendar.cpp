@@ -1221,6 +1221,10 @@ std::vector<std::string> Calendar::veryShortWeekdaySymbols() const {
     return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
 }
 
+std::vector<std::string> Calendar::veryShortStandaloneWeekdaySymbols() const {
+    return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::NARROW);
+}
+
 std::vector<std::string> Calendar::standaloneWeekdaySymbols() const {
     return weekdayNames(*this, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
 }

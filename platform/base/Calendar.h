@@ -165,6 +165,7 @@ class Calendar {
     std::vector<std::string> weekdaySymbols() const;  // Sunday first
     std::vector<std::string> shortWeekdaySymbols() const;
     std::vector<std::string> veryShortWeekdaySymbols() const;
+    std::vector<std::string> veryShortStandaloneWeekdaySymbols() const;
     std::vector<std::string> standaloneWeekdaySymbols() const;
     std::vector<std::string> shortStandaloneWeekdaySymbols() const;
     std::string AMSymbol() const;

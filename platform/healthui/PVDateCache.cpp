@@ -1,10 +1,13 @@
 #include "healthui/PVDateCache.h"
 
+#include <algorithm>
+
 #include "base/DispatchQueue.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/SelfReference.h"
 #include "base/TimeZone.h"
+#include "healthui/PVCalendarAdditions.h"
 #include "ui/app/Application.h"
 
 namespace healthui {
@@ -19,7 +22,8 @@ base::Date addDays(const base::Calendar& calendar, base::Date date, int64_t days
 }  // namespace
 
 PVDateCache::PVDateCache(std::optional<base::Calendar> calendar)
-    : calendar_(calendar ? *calendar : base::Calendar::current()) {
+    : calendar_(calendar ? *calendar : base::Calendar::current()),
+      weekendDays_(pv_weekendDays(calendar_)) {
     recompute();
 }
 
@@ -142,6 +146,10 @@ bool PVDateCache::isDateInToday(base::Date date) const {
 
 bool PVDateCache::isDateInYesterday(base::Date date) const {
     return date >= startOfYesterday_ && date < startOfToday_;
+}
+
+bool PVDateCache::isDayOfWeekNumberOnWeekend(int64_t dayOfWeek) const {
+    return std::find(weekendDays_.begin(), weekendDays_.end(), dayOfWeek) != weekendDays_.end();
 }
 
 void PVDateCache::addObserver(const std::shared_ptr<PVDateCacheObserver>& observer) {

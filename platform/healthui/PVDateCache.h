@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Calendar.h"
 #include "base/Date.h"
@@ -78,6 +79,8 @@ class PVDateCache : public std::enable_shared_from_this<PVDateCache> {
 
     bool isDateInToday(base::Date date) const;
     bool isDateInYesterday(base::Date date) const;
+    // Whether the weekday number (1 = Sunday) is a weekend day of the calendar.
+    bool isDayOfWeekNumberOnWeekend(int64_t dayOfWeek) const;
 
     // Observers are held weakly and told on the main thread.
     void addObserver(const std::shared_ptr<PVDateCacheObserver>& observer);
@@ -94,6 +97,7 @@ class PVDateCache : public std::enable_shared_from_this<PVDateCache> {
     base::Date startOfToday_;
     base::Date endOfToday_;
     base::Date startOfYesterday_;
+    std::vector<int> weekendDays_;
     std::shared_ptr<base::Timer> midnightTimer_;
     std::shared_ptr<base::ObserverToken> timeZoneObserver_;
     std::shared_ptr<base::ObserverToken> foregroundObserver_;

@@ -124,6 +124,24 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
     return formatter->stringFromDate(date);
 }
 
+std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingContext(
+    base::Date date,
+    int64_t templateNumber,
+    int64_t context) {
+    if (context <= 0 || context > 5)
+        return PVLocalizedStringForDateAndTemplate(date, templateNumber);
+    // The shared formatters are not to be changed: one of its own takes the context.
+    auto skeleton = PVDateTemplateSkeleton(templateNumber);
+    if (!skeleton)
+        return std::nullopt;
+    base::DateFormatter formatter;
+    formatter.setLocale(base::Locale::current());
+    formatter.setCalendar(base::Calendar::current());
+    formatter.setLocalizedDateFormatFromTemplate(*skeleton);
+    formatter.setFormattingContext(static_cast<base::DateFormatter::Context>(context));
+    return formatter.stringFromDate(date);
+}
+
 PVTimeIntervalComponents PVSeparateTimeIntervalComponents(double seconds, unsigned parts) {
     PVTimeIntervalComponents result;
     if (!std::isfinite(seconds))

@@ -49,6 +49,12 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
 // and thread, made again when the current locale, time zone or calendar
 // changed since. nullptr for an unknown number. Not to be changed.
 std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t templateNumber);
+// The same with a capitalisation context (base::DateFormatter::Context
+// numbers: 2 capitalises the text to stand alone).
+std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingContext(
+    base::Date date,
+    int64_t templateNumber,
+    int64_t context);
 // The skeleton of a template number, nullopt for an unknown one.
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber);
 

@@ -272,7 +272,12 @@ void PageViewController::layoutPages() {
     auto root = viewIfLoaded();
     if (!root)
         return;
-    if (root->bounds().size == laidOutSize_ && scroll_ && scroll_->frame().size.width > 0)
+    // Content placed in between (a new data source) may have used other bounds.
+    const gfx::Size size = root->bounds().size;
+    const gfx::Size expected = isHorizontal() ? gfx::Size{size.width + spacing_, size.height}
+                                              : gfx::Size{size.width, size.height + spacing_};
+    if (size == laidOutSize_ && scroll_ && scroll_->frame().size.width > 0 &&
+        scroll_->frame().size == expected)
         return;
     laidOutSize_ = root->bounds().size;
     placeContent();

@@ -81,7 +81,7 @@ class TabBarController : public ViewController {
     }
 
     // What a tap on the tab at `index` does (the tab bar's buttons call it).
-    void tabBarDidTapItemAtIndex(size_t index);
+    virtual void tabBarDidTapItemAtIndex(size_t index);
 
     // --- ViewController ----------------------------------------------------------------
     void loadView() override;

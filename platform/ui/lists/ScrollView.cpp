@@ -335,6 +335,8 @@ void ScrollView::setCanCancelContentTouches(bool can) {
 // --- Dragging --------------------------------------------------------------------------
 
 void ScrollView::panTouchDown() {
+    if (scrollTest_)
+        endScrollTest(false);
     tracking_ = true;
     // A finger on moving content catches it where it is.
     stopDeceleration();

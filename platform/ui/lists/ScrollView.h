@@ -290,6 +290,13 @@ class ScrollView : public View {
     // The pinch that zooms; null until zooming is possible (see above).
     std::shared_ptr<PinchGestureRecognizer> pinchGestureRecognizer() const;
 
+    // A scroll performance test: the content moves `delta` points a frame down
+    // to its end and back up, `iterations` times, reported to the
+    // application's startedTest / finishedTest with each frame's time (ms,
+    // "frameTimes"). A touch or a newer test stops it (failedTest).
+    void performScrollTest(const std::string& name, int64_t iterations, double delta);
+    bool isRunningScrollTest() const { return scrollTest_ != nullptr; }
+
     // View:
     void layoutSubviews() override;
     void safeAreaInsetsDidChange() override;
@@ -312,6 +319,10 @@ class ScrollView : public View {
 
   private:
     friend class ScrollViewPanGestureRecognizer;
+    struct ScrollTest;
+    void stepScrollTest();
+    void endScrollTest(bool finished);
+    std::shared_ptr<ScrollTest> scrollTest_;
 
     void commonInit();
     // The pan's hooks.
