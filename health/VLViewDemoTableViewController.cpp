@@ -1,27 +1,64 @@
 #include "VLViewDemoTableViewController.h"
 
+#include "DataEntry/VLAddDataViewController.h"
+#include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "VLCurrentValueTVCDemoViewController.h"
+#include "VLProfile.h"
+#include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
+#include "base/Clock.h"
 #include "base/Make.h"
+#include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVNavigationController.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/lists/TableView.h"
 #include "ui/lists/TableViewCell.h"
 #include "ui/text/Label.h"
 
+namespace {
+
+VLViewDemoTableViewController::DemoFactory addDataDemo(int64_t displayTypeIdentifier) {
+    return [displayTypeIdentifier](
+               const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+        auto type =
+            profile->displayTypeController()->displayTypeWithIdentifier(displayTypeIdentifier);
+        return base::make<healthui::PVNavigationController>(vl_addDataViewControllerWithProfile(
+            type, profile, profile->unitController(), base::Clock::current().now()));
+    };
+}
+
+}  // namespace
+
 VLViewDemoTableViewController::VLViewDemoTableViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Plain), profile_(std::move(profile)) {}
 
 const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
-    static const std::vector<std::string> list = {"VLCurrentValueTableViewCell",
-                                                  "VLHeartRateContextView"};
+    static const std::vector<std::string> list = {
+        "VLCurrentValueTableViewCell",           "VLHeartRateContextView",
+        "VLUnitPreferenceViewController",        "VLBloodPressureAddDataViewController",
+        "VLSexualActivityAddDataViewController", "VLHeightAddDataViewController"};
     return list;
 }
 
 std::map<std::string, VLViewDemoTableViewController::DemoFactory>&
 VLViewDemoTableViewController::demoScreens() {
     static std::map<std::string, DemoFactory> screens = {
-        {"VLCurrentValueTableViewCell", [](const std::shared_ptr<VLProfile>& profile) {
+        {"VLCurrentValueTableViewCell",
+         [](const std::shared_ptr<VLProfile>& profile) {
              return base::make<VLCurrentValueTVCDemoViewController>(profile);
-         }}};
+         }},
+        // Modal screens come inside their navigation controller.
+        {"VLUnitPreferenceViewController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             auto bodyMass = profile->displayTypeController()->displayTypeWithIdentifier(22);
+             auto units = profile->unitController();
+             auto screen = base::make<VLUnitPreferenceViewController>(
+                 units->availableUnitsForDisplayType(*bodyMass), bodyMass, units);
+             screen->setRequiresChangeConfirmation(bodyMass->requiresUnitChangeConfirmation());
+             return base::make<healthui::PVNavigationController>(screen);
+         }},
+        {"VLBloodPressureAddDataViewController", addDataDemo(13)},
+        {"VLSexualActivityAddDataViewController", addDataDemo(79)},
+        {"VLHeightAddDataViewController", addDataDemo(3)}};
     return screens;
 }
 
@@ -46,6 +83,9 @@ void VLViewDemoTableViewController::didSelectRowAtIndexPath(ui::TableView&,
     auto found = demoScreens().find(name);
     if (found == demoScreens().end())
         return;
-    if (auto navigation = navigationController())
-        navigation->pushViewController(found->second(profile_), true);
+    auto screen = found->second(profile_);
+    if (std::dynamic_pointer_cast<ui::NavigationController>(screen))
+        presentViewController(screen, true);
+    else if (auto navigation = navigationController())
+        navigation->pushViewController(screen, true);
 }

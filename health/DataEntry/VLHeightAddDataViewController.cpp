@@ -11,6 +11,13 @@ void VLHeightAddDataViewController::didCreate() {
     heightPickerManualEntryItem_->setTitle(feetUnitString());
 }
 
+void VLHeightAddDataViewController::viewDidLoad() {
+    VLDisplayTypeAddDataViewController::viewDidLoad();
+    // The picker opens on a height already, which may be added as it stands.
+    if (heightPickerManualEntryItem_)
+        manualEntryItemDidUpdate(*heightPickerManualEntryItem_);
+}
+
 bool VLHeightAddDataViewController::inputUnitIsFeet() const {
     if (!displayType() || !unitController())
         return false;

@@ -19,6 +19,9 @@ class VLHeightAddDataViewController : public VLDisplayTypeAddDataViewController 
         return heightPickerManualEntryItem_;
     }
 
+    // ui::ViewController:
+    void viewDidLoad() override;
+
     // VLDisplayTypeAddDataViewController:
     std::shared_ptr<VLAddDataManualEntryItem> createValueFieldManualEntryItem() override;
 

@@ -496,6 +496,8 @@ TEST_F(AddDataScreenTest, HeightInFeetIsEnteredOnAPicker) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->title(), profile->unitController()->localizedDisplayNameForUnit(
                                      health::PVUnit::footUnit(), std::nullopt));
+        // The picker's starting height may be added as it is.
+        EXPECT_TRUE(screen->savingEnabled());
         auto cell = cellAt(screen, 0, 2);
         auto picker = std::dynamic_pointer_cast<ui::PickerView>(cell->inputView());
         ASSERT_NE(picker, nullptr);
