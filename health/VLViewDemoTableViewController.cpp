@@ -4,9 +4,12 @@
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
+#include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
 #include "base/Clock.h"
 #include "base/Make.h"
+#include "gfx/Context.h"
+#include "gfx/ImageContext.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
 #include "ui/controllers/NavigationController.h"
@@ -26,16 +29,39 @@ VLViewDemoTableViewController::DemoFactory addDataDemo(int64_t displayTypeIdenti
     };
 }
 
+// A poster waiting for its video's address above one ready to play.
+std::shared_ptr<ui::ViewController> posterDemo() {
+    auto screen = base::make<ui::ViewController>();
+    screen->setTitle("VLPosterImageView");
+    screen->view()->setBackgroundColor(gfx::Color::systemBackground());
+    auto still = gfx::ImageContext::render({350, 200}, 3, true, [](gfx::Context& context) {
+        context.setFillColor(gfx::Color(0.55, 0.27, 0.62, 1));
+        context.fillRect({0, 0, 350, 200});
+        context.setFillColor(gfx::Color(0.98, 0.42, 0.45, 1));
+        context.fillEllipse({200, 30, 220, 220});
+    });
+    for (int64_t state : {1, 0}) {
+        auto poster = base::make<VLPosterImageView>(still);
+        poster->setFrame({20, state == 1 ? 120.0 : 340.0, 350, 200});
+        poster->setDisplayState(state);
+        screen->view()->addSubview(poster);
+    }
+    return screen;
+}
+
 }  // namespace
 
 VLViewDemoTableViewController::VLViewDemoTableViewController(std::shared_ptr<VLProfile> profile)
     : healthui::PVTableViewController(ui::TableViewStyle::Plain), profile_(std::move(profile)) {}
 
 const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
-    static const std::vector<std::string> list = {
-        "VLCurrentValueTableViewCell",           "VLHeartRateContextView",
-        "VLUnitPreferenceViewController",        "VLBloodPressureAddDataViewController",
-        "VLSexualActivityAddDataViewController", "VLHeightAddDataViewController"};
+    static const std::vector<std::string> list = {"VLCurrentValueTableViewCell",
+                                                  "VLHeartRateContextView",
+                                                  "VLUnitPreferenceViewController",
+                                                  "VLBloodPressureAddDataViewController",
+                                                  "VLSexualActivityAddDataViewController",
+                                                  "VLHeightAddDataViewController",
+                                                  "VLPosterImageView"};
     return list;
 }
 
@@ -58,7 +84,8 @@ VLViewDemoTableViewController::demoScreens() {
          }},
         {"VLBloodPressureAddDataViewController", addDataDemo(13)},
         {"VLSexualActivityAddDataViewController", addDataDemo(79)},
-        {"VLHeightAddDataViewController", addDataDemo(3)}};
+        {"VLHeightAddDataViewController", addDataDemo(3)},
+        {"VLPosterImageView", [](const std::shared_ptr<VLProfile>&) { return posterDemo(); }}};
     return screens;
 }
 
