@@ -153,6 +153,25 @@ class AddDataScreenTest : public ::testing::Test {
         settleUntil([&] { return !isOpen() || screen->presentedViewController() != nullptr; });
     }
 
+    // Add while another connection holds the file: the screen stays open
+    // with Add on again and answers the failure's alert (nullptr if not).
+    std::shared_ptr<ui::AlertController> addWhileLocked(
+        const std::shared_ptr<VLAddDataViewController>& screen) {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(store->databasePath().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        add(screen);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_TRUE(isOpen());
+        EXPECT_TRUE(screen->savingEnabled());
+        auto failure = alert(screen);
+        if (failure) {
+            EXPECT_EQ(failure->title(), "Couldn't Save");
+        }
+        return failure;
+    }
+
     health::PVSampleArray samplesOf(const health::PVObjectTypePtr& type,
                                     std::optional<health::PVPredicate> predicate = std::nullopt) {
         health::PVSampleArray found;
@@ -294,19 +313,8 @@ TEST_F(AddDataScreenTest, TheBodyMassIndexStartsFromTheStoredHeightAndWeight) {
 TEST_F(AddDataScreenTest, ARefusedSaveKeepsTheScreenOpenWithAnAlert) {
     auto screen = open(22);
     typeInto(screen, 0, 2, "70");
-    // Another connection holds the file.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(store->databasePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    add(screen);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    EXPECT_TRUE(isOpen());
-    auto failure = alert(screen);
+    auto failure = addWhileLocked(screen);
     ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(failure->title(), "Couldn't Save");
-    EXPECT_TRUE(screen->savingEnabled());
     EXPECT_EQ(cellAt(screen, 0, 2)->value(), "70");
     choose(failure, "OK");
 
@@ -534,17 +542,8 @@ TEST_F(AddDataScreenTest, ALockedStoreKeepsEachEntryScreenOpen) {
         } else if (identifier == 3) {
             typeInto(screen, 0, 2, "180");
         }
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(store->databasePath().c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        add(screen);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
-        EXPECT_TRUE(isOpen());
-        auto failure = alert(screen);
+        auto failure = addWhileLocked(screen);
         ASSERT_NE(failure, nullptr);
-        EXPECT_EQ(failure->title(), "Couldn't Save");
-        EXPECT_TRUE(screen->savingEnabled());
         choose(failure, "OK");
         screen->cancelButtonTapped();
         settle();
