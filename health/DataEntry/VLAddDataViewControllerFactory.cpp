@@ -5,6 +5,7 @@
 #include "DataEntry/VLBloodPressureAddDataViewController.h"
 #include "DataEntry/VLCategoryAddDataViewController.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"
+#include "DataEntry/VLHeightAddDataViewController.h"
 #include "DataEntry/VLInsulinDeliveryAddDataViewController.h"
 #include "DataEntry/VLMenstruationAddDataViewController.h"
 #include "DataEntry/VLSexualActivityAddDataViewController.h"
@@ -36,6 +37,8 @@ std::shared_ptr<VLAddDataViewController> vl_addDataViewControllerWithProfile(
                             initialStartDate);
     };
     switch (displayType->displayTypeIdentifier()) {
+        case 3:
+            return args.template operator()<VLHeightAddDataViewController>();
         case 13:
             return args.template operator()<VLBloodPressureAddDataViewController>();
         case 58:
@@ -57,7 +60,6 @@ std::shared_ptr<VLAddDataViewController> vl_addDataViewControllerWithProfile(
         case 96:
             return args.template operator()<VLInsulinDeliveryAddDataViewController>();
         default:
-            // Height (3) takes the generic screen until its own screen lands.
             return args.template operator()<VLDisplayTypeAddDataViewController>();
     }
 }

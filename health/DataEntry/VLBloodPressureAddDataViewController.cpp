@@ -1,8 +1,8 @@
 #include "DataEntry/VLBloodPressureAddDataViewController.h"
 
-#include <algorithm>
-
 #include "DataEntry/VLManualDataEntryTableViewCell.h"
+#include "Models/Categories/VLFormatters.h"
+#include "Models/Data/VLDisplayTypeValueFormatter.h"
 #include "VLProfile.h"
 #include "base/LocalizedString.h"
 #include "base/StringFormat.h"
@@ -25,79 +25,129 @@ std::shared_ptr<const health::PVQuantityType> diastolicType() {
     return health::PVObjectType::quantityTypeForIdentifier(
         health::PVQuantityTypeIdentifierBloodPressureDiastolic);
 }
-health::PVQuantity pressure(double value) {
-    return health::PVQuantity::quantityWithUnit(health::PVUnit::millimeterOfMercuryUnit(), value);
+std::string tivoranString(const char* key) {
+    return base::localizedString(key, "Tivoran-Localizable", "");
 }
 
 }  // namespace
 
 void VLBloodPressureAddDataViewController::viewDidLoad() {
+    // No entry may lie after today.
     dateTimeEntryItem_ = VLAddDataManualEntryItem::twoPartDateTimeItemWithMaximumDate(
-        profile()->dateCache()->endOfDayMidnight());
+        profile()->dateCache()->oneMinuteBeforeEndOfDayMidnight());
+    // The screen hears the date item too, so its daylight-saving chooser can show.
     dateTimeEntryItem_->setDelegate(weakItemDelegate());
+    const base::NumberFormatter formatter =
+        healthui::PVDecimalFormatter(displayType()->roundingMode(), 0);
     systolicEntryItem_ = VLAddDataManualEntryItem::numericItemWithManualEntryType(
-        VLManualDataEntryTypeInteger, healthui::PVIntegerFormatter());
+        VLManualDataEntryTypeInteger, formatter);
     systolicEntryItem_->setTitle(healthui::PVCorlithLocalizedString("SYSTOLIC"));
     systolicEntryItem_->setDelegate(weakItemDelegate());
     diastolicEntryItem_ = VLAddDataManualEntryItem::numericItemWithManualEntryType(
-        VLManualDataEntryTypeInteger, healthui::PVIntegerFormatter());
+        VLManualDataEntryTypeInteger, formatter);
     diastolicEntryItem_->setTitle(healthui::PVCorlithLocalizedString("DIASTOLIC"));
     diastolicEntryItem_->setDelegate(weakItemDelegate());
     VLAddDataViewController::viewDidLoad();
     setSavingEnabled(false);
 }
 
-std::optional<int64_t> VLBloodPressureAddDataViewController::validation() const {
-    const auto systolic = VLManualEntryNumber(systolicEntryItem_->generateValue());
-    const auto diastolic = VLManualEntryNumber(diastolicEntryItem_->generateValue());
-    if (!systolic || !diastolic)
-        return std::nullopt;
-    const auto& validator = profile()->manualEntryValidationController();
-    return std::max(validator->validateQuantity(pressure(*systolic), *systolicType()),
-                    validator->validateQuantity(pressure(*diastolic), *diastolicType()));
+bool VLBloodPressureAddDataViewController::systolicAndDiastolicHaveValues() const {
+    return VLManualEntryNumber(systolicEntryItem_->generateValue()) &&
+           VLManualEntryNumber(diastolicEntryItem_->generateValue());
 }
 
-void VLBloodPressureAddDataViewController::manualEntryItemDidUpdate(VLAddDataManualEntryItem&) {
-    const auto answer = validation();
-    setSavingEnabled(answer && *answer != healthui::PVManualEntryValidationResultInvalid);
+std::optional<VLBloodPressureAddDataViewController::Entered>
+VLBloodPressureAddDataViewController::entered() const {
+    const auto systolic = VLManualEntryNumber(systolicEntryItem_->generateValue());
+    const auto diastolic = VLManualEntryNumber(diastolicEntryItem_->generateValue());
+    const auto unit = unitController()->unitForDisplayType(*displayType());
+    if (!systolic || !diastolic || !unit)
+        return std::nullopt;
+    return Entered{health::PVQuantity::quantityWithUnit(
+                       *unit, displayType()->adjustedValueForClientValue(*systolic)),
+                   health::PVQuantity::quantityWithUnit(
+                       *unit, displayType()->adjustedValueForClientValue(*diastolic))};
+}
+
+bool VLBloodPressureAddDataViewController::validatorSupportsBothTypes() const {
+    const auto& supported = profile()->manualEntryValidationController()->supportedQuantityTypes();
+    return supported.count(health::PVQuantityTypeIdentifierBloodPressureSystolic) &&
+           supported.count(health::PVQuantityTypeIdentifierBloodPressureDiastolic);
+}
+
+std::pair<int64_t, int64_t> VLBloodPressureAddDataViewController::validate(
+    const Entered& values) const {
+    const auto& validator = profile()->manualEntryValidationController();
+    return {validator->validateQuantity(values.systolic, *systolicType()),
+            validator->validateQuantity(values.diastolic, *diastolicType())};
+}
+
+std::string VLBloodPressureAddDataViewController::formatted(
+    const health::PVQuantity& quantity) const {
+    const health::PVUnit unit = *unitController()->unitForDisplayType(*displayType());
+    const double value =
+        displayType()->adjustedValueForDaemonValue(quantity.doubleValueForUnit(unit));
+    return vl_valueFormatterForUnit(*displayType(), unit)
+        ->stringFromValue(value, *displayType(), *unitController())
+        .value_or(healthui::PVFormatValueAndUnit(
+            healthui::PVDecimalFormatter(0, 0).stringFromNumber(value),
+            unitController()->localizedDisplayNameForDisplayType(*displayType())));
+}
+
+void VLBloodPressureAddDataViewController::manualEntryItemDidUpdate(
+    VLAddDataManualEntryItem& item) {
+    if (&item == dateTimeEntryItem_.get())
+        return;
+    const auto values = entered();
+    if (!values || !validatorSupportsBothTypes()) {
+        setSavingEnabled(false);
+        return;
+    }
+    const auto [systolic, diastolic] = validate(*values);
+    setSavingEnabled(systolic != healthui::PVManualEntryValidationResultInvalid &&
+                     diastolic != healthui::PVManualEntryValidationResultInvalid);
 }
 
 void VLBloodPressureAddDataViewController::validateDataWithCompletion(
     ValidationCompletion completion) {
-    if (validation() != healthui::PVManualEntryValidationResultOutOfRange) {
+    const auto values = entered();
+    if (!values || !validatorSupportsBothTypes()) {
         completion(true, std::nullopt);
         return;
     }
-    const base::NumberFormatter& integers = healthui::PVIntegerFormatter();
-    const std::string value =
-        integers.stringFromNumber(*VLManualEntryNumber(systolicEntryItem_->generateValue())) + "/" +
-        integers.stringFromNumber(*VLManualEntryNumber(diastolicEntryItem_->generateValue()));
-    completion(false, base::format(base::localizedString("OUT_OF_RANGE_ALERT_ONE_ITEM_FORMAT_%@",
-                                                         "Tivoran-Localizable", ""),
-                                   healthui::PVFormatValueAndUnit(value, "mmHg")));
+    const auto [systolic, diastolic] = validate(*values);
+    const bool systolicOut = systolic == healthui::PVManualEntryValidationResultOutOfRange;
+    const bool diastolicOut = diastolic == healthui::PVManualEntryValidationResultOutOfRange;
+    if (systolicOut && diastolicOut) {
+        completion(false, base::format(tivoranString("OUT_OF_RANGE_ALERT_TWO_ITEMS_FORMAT_%@_%@"),
+                                       formatted(values->systolic), formatted(values->diastolic)));
+    } else if (systolicOut || diastolicOut) {
+        completion(false,
+                   base::format(tivoranString("OUT_OF_RANGE_ALERT_ONE_ITEM_FORMAT_%@"),
+                                formatted(systolicOut ? values->systolic : values->diastolic)));
+    } else {
+        completion(true, std::nullopt);
+    }
 }
 
 std::vector<health::PVObjectPtr> VLBloodPressureAddDataViewController::generatePVObjects() {
     const auto date = VLManualEntryDate(dateTimeEntryItem_->generateValue());
-    const auto systolic = VLManualEntryNumber(systolicEntryItem_->generateValue());
-    const auto diastolic = VLManualEntryNumber(diastolicEntryItem_->generateValue());
-    if (!date || !systolic || !diastolic)
+    const auto values = entered();
+    if (!date || !values)
         return {};
     const health::PVMetadata metadata = defaultMetadata();
-    health::PVSampleArray members = {
-        health::PVQuantitySample::quantitySampleWithType(systolicType(), pressure(*systolic), *date,
-                                                         *date, metadata),
-        health::PVQuantitySample::quantitySampleWithType(diastolicType(), pressure(*diastolic),
-                                                         *date, *date, metadata)};
-    return {health::PVCorrelation::correlationWithType(
+    auto systolic = health::PVQuantitySample::quantitySampleWithType(
+        systolicType(), values->systolic, *date, *date, metadata);
+    auto diastolic = health::PVQuantitySample::quantitySampleWithType(
+        diastolicType(), values->diastolic, *date, *date, metadata);
+    auto correlation = health::PVCorrelation::correlationWithType(
         health::PVObjectType::correlationTypeForIdentifier(
             health::PVCorrelationTypeIdentifierBloodPressure),
-        *date, *date, std::move(members), metadata)};
+        *date, *date, health::PVSampleArray{systolic, diastolic}, metadata);
+    return {correlation, systolic, diastolic};
 }
 
 std::vector<std::shared_ptr<VLAddDataManualEntryItem>>
-VLBloodPressureAddDataViewController::manualEntryItemsForSection(int64_t section) {
-    if (section != 0)
-        return {};
+VLBloodPressureAddDataViewController::manualEntryItemsForSection(int64_t) {
     return {dateTimeEntryItem_, systolicEntryItem_, diastolicEntryItem_};
 }

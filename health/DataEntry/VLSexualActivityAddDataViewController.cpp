@@ -1,25 +1,29 @@
 #include "DataEntry/VLSexualActivityAddDataViewController.h"
 
 #include "VLProfile.h"
+#include "base/LocalizedString.h"
 #include "health/PVCategorySample.h"
 #include "health/PVMetadata.h"
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVDateCache.h"
-#include "healthui/PVLocalizedStrings.h"
 
 namespace {
 enum ProtectionRow : int64_t { kUnspecified = 0, kUsed = 1, kNotUsed = 2 };
+std::string tivoranString(const char* key) {
+    return base::localizedString(key, "Tivoran-Localizable", "");
 }
+}  // namespace
 
 void VLSexualActivityAddDataViewController::didCreate() {
     VLAddDataViewController::didCreate();
+    // No entry may lie after today.
     dateTimeEntryItem_ = VLAddDataManualEntryItem::dateTimeItemWithMaximumDate(
-        this->profile()->dateCache()->endOfDayMidnight());
+        this->profile()->dateCache()->oneMinuteBeforeEndOfDayMidnight());
     dateTimeEntryItem_->setDelegate(weakItemDelegate());
+    dateTimeEntryItem_->setTitle(tivoranString("DATE"));
     protectionEntryItem_ = VLAddDataManualEntryItem::multiSelectItemWithEntries(
-        {healthui::PVCorlithLocalizedString("PROTECTION_UNSPECIFIED"),
-         healthui::PVCorlithLocalizedString("PROTECTION_USED"),
-         healthui::PVCorlithLocalizedString("PROTECTION_NOT_USED")},
+        {tivoranString("PROTECTION_UNSPECIFIED"), tivoranString("PROTECTION_USED"),
+         tivoranString("PROTECTION_NOT_USED")},
         kUnspecified);
     protectionEntryItem_->setDelegate(weakItemDelegate());
 }
@@ -48,8 +52,8 @@ std::vector<health::PVObjectPtr> VLSexualActivityAddDataViewController::generate
 std::vector<std::shared_ptr<VLAddDataManualEntryItem>>
 VLSexualActivityAddDataViewController::manualEntryItemsForSection(int64_t section) {
     if (section == 0)
-        return {dateTimeEntryItem_};
-    if (section == 1)
         return {protectionEntryItem_};
+    if (section == 1)
+        return {dateTimeEntryItem_};
     return {};
 }

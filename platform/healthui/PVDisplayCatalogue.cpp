@@ -248,6 +248,8 @@ PVDisplayTypePtr displayType(const json& entry,
     r.allowsManualEntry = entry.value("manualEntry", false);
     r.allowsFavorites = entry.value("favorite", true);
     r.requiresUnitChangeConfirmation = entry.value("unitChangeConfirmation", false);
+    if (entry.contains("unitChangeCaution"))
+        r.unitChangeCautionKey = text(entry["unitChangeCaution"], where);
     r.listsHierarchically = entry.value("hierarchical", false);
     r.isDocument = entry.value("isDocument", false);
     return std::make_shared<PVDisplayType>(std::move(r));

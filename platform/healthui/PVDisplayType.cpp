@@ -70,6 +70,12 @@ std::string PVDisplayType::displayName() const {
     return PVCorlithLocalizedString(record_.nameKey);
 }
 
+std::optional<std::string> PVDisplayType::unitChangeCautionaryText() const {
+    if (record_.unitChangeCautionKey.empty())
+        return std::nullopt;
+    return PVCorlithLocalizedString(record_.unitChangeCautionKey);
+}
+
 std::string PVDisplayType::shortenedDisplayName() const {
     if (!record_.nameKey.empty()) {
         const std::string key = record_.nameKey + "_SHORT";

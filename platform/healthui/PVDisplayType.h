@@ -103,6 +103,7 @@ class PVDisplayType {
         bool allowsManualEntry = false;
         bool allowsFavorites = true;
         bool requiresUnitChangeConfirmation = false;
+        std::string unitChangeCautionKey;  // empty: no caution
         bool listsHierarchically = false;
         bool isDocument = false;
     };
@@ -168,6 +169,8 @@ class PVDisplayType {
     // Whether the dashboard may show it as a favourite.
     bool allowsFavorites() const { return record_.allowsFavorites; }
     bool requiresUnitChangeConfirmation() const { return record_.requiresUnitChangeConfirmation; }
+    // What the unit chooser warns of a change of unit; none for most types.
+    std::optional<std::string> unitChangeCautionaryText() const;
     bool listsHierarchically() const { return record_.listsHierarchically; }
     bool isDocument() const { return record_.isDocument; }
     // Entry screens round typed values half up.

@@ -16,7 +16,7 @@ namespace {
 class CurrentValueDemoTest : public provider_test::StoreFixture {};
 
 TEST_F(CurrentValueDemoTest, ShowsThreeCardsOpenedFromTheDemoList) {
-    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 2u);
+    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 7u);
     const auto& screens = VLViewDemoTableViewController::demoScreens();
     ASSERT_EQ(screens.count("VLCurrentValueTableViewCell"), 1u);
     EXPECT_EQ(screens.count("VLHeartRateContextView"), 0u);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DataEntry/VLAddDataManualEntrySpinner.h"
@@ -15,6 +16,7 @@
 #include "DataEntry/VLBloodGlucoseAddDataViewController.h"
 #include "DataEntry/VLCategoryAddDataViewController.h"
 #include "DataEntry/VLDisplayTypeAddDataViewController.h"
+#include "DataEntry/VLHeightAddDataViewController.h"
 #include "DataEntry/VLManualDataEntryTableViewCell.h"
 #include "DataEntry/VLMenstruationAddDataViewController.h"
 #include "DataEntry/VLWorkoutAddDataViewController.h"
@@ -44,6 +46,7 @@
 #include "ui/controllers/AlertController.h"
 #include "ui/controls/AlertAction.h"
 #include "ui/controls/DatePicker.h"
+#include "ui/controls/PickerView.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Screen.h"
 #include "ui/views/Window.h"
@@ -150,6 +153,25 @@ class AddDataScreenTest : public ::testing::Test {
         settleUntil([&] { return !isOpen() || screen->presentedViewController() != nullptr; });
     }
 
+    // Add while another connection holds the file: the screen stays open
+    // with Add on again and answers the failure's alert (nullptr if not).
+    std::shared_ptr<ui::AlertController> addWhileLocked(
+        const std::shared_ptr<VLAddDataViewController>& screen) {
+        sqlite3* other = nullptr;
+        EXPECT_EQ(sqlite3_open(store->databasePath().c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        add(screen);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_TRUE(isOpen());
+        EXPECT_TRUE(screen->savingEnabled());
+        auto failure = alert(screen);
+        if (failure) {
+            EXPECT_EQ(failure->title(), "Couldn't Save");
+        }
+        return failure;
+    }
+
     health::PVSampleArray samplesOf(const health::PVObjectTypePtr& type,
                                     std::optional<health::PVPredicate> predicate = std::nullopt) {
         health::PVSampleArray found;
@@ -187,7 +209,7 @@ double valueIn(const health::PVSamplePtr& sample, const char* unit) {
 
 TEST_F(AddDataScreenTest, TheFactoryPicksTheScreenOfEachType) {
     const std::vector<std::pair<int64_t, std::string>> table = {
-        {3, "VLDisplayTypeAddDataViewController"},   {13, "VLBloodPressureAddDataViewController"},
+        {3, "VLHeightAddDataViewController"},        {13, "VLBloodPressureAddDataViewController"},
         {73, "VLBloodGlucoseAddDataViewController"}, {79, "VLSexualActivityAddDataViewController"},
         {81, "VLUVExposureAddDataViewController"},   {96, "VLInsulinDeliveryAddDataViewController"},
         {22, "VLDisplayTypeAddDataViewController"},  {58, "VLCategoryAddDataViewController"},
@@ -291,19 +313,8 @@ TEST_F(AddDataScreenTest, TheBodyMassIndexStartsFromTheStoredHeightAndWeight) {
 TEST_F(AddDataScreenTest, ARefusedSaveKeepsTheScreenOpenWithAnAlert) {
     auto screen = open(22);
     typeInto(screen, 0, 2, "70");
-    // Another connection holds the file.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(store->databasePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    add(screen);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    EXPECT_TRUE(isOpen());
-    auto failure = alert(screen);
+    auto failure = addWhileLocked(screen);
     ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(failure->title(), "Couldn't Save");
-    EXPECT_TRUE(screen->savingEnabled());
     EXPECT_EQ(cellAt(screen, 0, 2)->value(), "70");
     choose(failure, "OK");
 
@@ -374,12 +385,61 @@ TEST_F(AddDataScreenTest, TheUVIndexMustBePresentAndNotNegative) {
     EXPECT_EQ(valueIn(saved[0], "count"), 0);
 }
 
-TEST_F(AddDataScreenTest, TheStandInsSaveABloodPressureAndASexualActivity) {
-    auto pressure = open(13);
-    typeInto(pressure, 0, 2, "120");
-    typeInto(pressure, 0, 3, "80");
-    EXPECT_TRUE(pressure->savingEnabled());
-    add(pressure);
+TEST_F(AddDataScreenTest, BloodPressureNeedsBothValuesAndNeitherImpossible) {
+    auto screen = open(13);
+    EXPECT_FALSE(screen->savingEnabled());
+    EXPECT_TRUE(cellAt(screen, 0, 2)->valueField()->isEditing());
+    typeInto(screen, 0, 2, "120");
+    EXPECT_FALSE(screen->savingEnabled());
+    typeInto(screen, 0, 3, "80");
+    EXPECT_TRUE(screen->savingEnabled());
+    // Beyond what a body can show (result 2) Add turns off again.
+    typeInto(screen, 0, 2, "0");
+    EXPECT_FALSE(screen->savingEnabled());
+}
+
+TEST_F(AddDataScreenTest, BloodPressureOutOfRangeNamesEachUnusualValue) {
+    struct Case {
+        const char* systolic;
+        const char* diastolic;
+        const char* message;  // empty: saved without a question
+    };
+    const Case cases[] = {
+        {"260", "160",
+         "260 mmHg and 160 mmHg are outside the usual range. Do you want to save them anyway?"},
+        {"260", "80", "260 mmHg is outside the usual range. Do you want to save it anyway?"},
+        {"120", "160", "160 mmHg is outside the usual range. Do you want to save it anyway?"},
+        {"120", "80", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.systolic) + "/" + c.diastolic);
+        auto screen = open(13);
+        typeInto(screen, 0, 2, c.systolic);
+        typeInto(screen, 0, 3, c.diastolic);
+        ASSERT_TRUE(screen->savingEnabled());
+        add(screen);
+        if (*c.message == 0) {
+            EXPECT_FALSE(isOpen());
+            continue;
+        }
+        auto question = alert(screen);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->message(), c.message);
+        choose(question, "Cancel");
+        EXPECT_TRUE(screen->savingEnabled());
+        screen->cancelButtonTapped();
+        settle();
+    }
+}
+
+TEST_F(AddDataScreenTest, BloodPressureSavesACorrelationAndBothSamplesAtOneDate) {
+    auto screen = open(13);
+    typeInto(screen, 0, 2, "121");
+    typeInto(screen, 0, 3, "79");
+    const auto objects = screen->generatePVObjects();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_NE(std::dynamic_pointer_cast<health::PVCorrelation>(objects[0]), nullptr);
+    add(screen);
     ASSERT_FALSE(isOpen());
     auto correlations = samplesOf(health::PVObjectType::correlationTypeForIdentifier(
         health::PVCorrelationTypeIdentifierBloodPressure));
@@ -388,20 +448,106 @@ TEST_F(AddDataScreenTest, TheStandInsSaveABloodPressureAndASexualActivity) {
     ASSERT_NE(correlation, nullptr);
     EXPECT_EQ(correlation->objects().size(), 2u);
     auto systolic = quantities(health::PVQuantityTypeIdentifierBloodPressureSystolic);
+    auto diastolic = quantities(health::PVQuantityTypeIdentifierBloodPressureDiastolic);
     ASSERT_EQ(systolic.size(), 1u);
-    EXPECT_EQ(valueIn(systolic[0], "mmHg"), 120);
+    ASSERT_EQ(diastolic.size(), 1u);
+    EXPECT_EQ(valueIn(systolic[0], "mmHg"), 121);
+    EXPECT_EQ(valueIn(diastolic[0], "mmHg"), 79);
+    for (const health::PVSamplePtr& sample : {correlations[0], systolic[0], diastolic[0]}) {
+        EXPECT_EQ(sample->startDate(), at("2024-06-05T16:00:00Z"));
+        EXPECT_EQ(sample->endDate(), sample->startDate());
+        EXPECT_EQ(sample->metadata()[health::PVMetadataKeyWasUserEntered], base::Value(true));
+    }
+}
 
-    auto activity = open(79);
-    auto cell = activity->cellForRowAtIndexPath(*activity->tableView(), {1, 1});
-    activity->didSelectRowAtIndexPath(*activity->tableView(), {1, 1});
-    EXPECT_EQ(cell->accessoryType(), ui::TableViewCellAccessoryType::Checkmark);
-    add(activity);
-    ASSERT_FALSE(isOpen());
+TEST_F(AddDataScreenTest, SexualActivityAddsAtOnceWithTheProtectionChoice) {
+    // Row of the protection section -> the saved key (none: absent).
+    const std::vector<std::pair<int64_t, std::optional<bool>>> cases = {
+        {0, std::nullopt}, {1, true}, {2, false}};
+    for (const auto& [row, expected] : cases) {
+        SCOPED_TRACE(row);
+        auto screen = open(79);
+        EXPECT_TRUE(screen->savingEnabled());
+        screen->didSelectRowAtIndexPath(*screen->tableView(), {0, row});
+        settle();
+        add(screen);
+        ASSERT_FALSE(isOpen());
+    }
     auto saved = samplesOf(health::PVObjectType::categoryTypeForIdentifier(
         health::PVCategoryTypeIdentifierSexualActivity));
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0]->metadata()[health::PVMetadataKeySexualActivityProtectionUsed],
-              base::Value(true));
+    ASSERT_EQ(saved.size(), 3u);
+    std::vector<std::optional<bool>> keys;
+    for (const auto& sample : saved) {
+        auto category = std::dynamic_pointer_cast<health::PVCategorySample>(sample);
+        ASSERT_NE(category, nullptr);
+        EXPECT_EQ(category->value(), 0);
+        EXPECT_EQ(sample->metadata()[health::PVMetadataKeyWasUserEntered], base::Value(true));
+        const base::Value& key =
+            sample->metadata()[health::PVMetadataKeySexualActivityProtectionUsed];
+        keys.push_back(key.isNull() ? std::nullopt : std::optional<bool>(key == base::Value(true)));
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::optional<bool>>{std::nullopt, false, true}));
+}
+
+TEST_F(AddDataScreenTest, HeightInFeetIsEnteredOnAPicker) {
+    profile->unitController()->setUnit(
+        health::PVUnit::footUnit(),
+        *profile->displayTypeController()->displayTypeWithIdentifier(3));
+    settle();
+    const std::vector<std::tuple<int64_t, int64_t, double>> cases = {{5, 6, 5.5}, {6, 0, 6}};
+    for (const auto& [feet, inches, expected] : cases) {
+        SCOPED_TRACE(feet);
+        auto screen = std::dynamic_pointer_cast<VLHeightAddDataViewController>(open(3));
+        ASSERT_NE(screen, nullptr);
+        auto item = screen->heightPickerManualEntryItem();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->title(), profile->unitController()->localizedDisplayNameForUnit(
+                                     health::PVUnit::footUnit(), std::nullopt));
+        // The picker's starting height may be added as it is.
+        EXPECT_TRUE(screen->savingEnabled());
+        auto cell = cellAt(screen, 0, 2);
+        auto picker = std::dynamic_pointer_cast<ui::PickerView>(cell->inputView());
+        ASSERT_NE(picker, nullptr);
+        picker->selectRow(feet, 0, false);
+        picker->selectRow(inches, 1, false);
+        picker->delegate()->didSelectRow(*picker, inches, 1);
+        settle();
+        ASSERT_TRUE(screen->savingEnabled());
+        add(screen);
+        ASSERT_FALSE(isOpen());
+    }
+    auto saved = quantities(health::PVQuantityTypeIdentifierHeight);
+    ASSERT_EQ(saved.size(), 2u);
+    std::vector<double> feet = {valueIn(saved[0], "ft"), valueIn(saved[1], "ft")};
+    std::sort(feet.begin(), feet.end());
+    EXPECT_NEAR(feet[0], 5.5, 1e-9);
+    EXPECT_NEAR(feet[1], 6, 1e-9);
+}
+
+TEST_F(AddDataScreenTest, HeightInOtherUnitsTakesTheNumberField) {
+    auto screen = std::dynamic_pointer_cast<VLHeightAddDataViewController>(open(3));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->heightPickerManualEntryItem(), nullptr);
+    EXPECT_TRUE(cellAt(screen, 0, 2)->valueField()->isEditing());
+}
+
+TEST_F(AddDataScreenTest, ALockedStoreKeepsEachEntryScreenOpen) {
+    for (int64_t identifier : {13, 79, 3}) {
+        SCOPED_TRACE(identifier);
+        auto screen = open(identifier);
+        if (identifier == 13) {
+            typeInto(screen, 0, 2, "120");
+            typeInto(screen, 0, 3, "80");
+        } else if (identifier == 3) {
+            typeInto(screen, 0, 2, "180");
+        }
+        auto failure = addWhileLocked(screen);
+        ASSERT_NE(failure, nullptr);
+        choose(failure, "OK");
+        screen->cancelButtonTapped();
+        settle();
+    }
 }
 
 TEST_F(AddDataScreenTest, CategoryScreensOfferTheirValuesAndDates) {
