@@ -291,16 +291,18 @@ void BQXWeatherCondition::draw(gfx::Context& context, const gfx::Rect&) {
 void BQXWeatherCondition::drawClouds(gfx::Context& context, double t, double amount) const {
     gfx::Rect b = bounds();
     bool night = effectiveSunHeight() < 0;
-    int count = 3 + static_cast<int>(amount * 6);
+    int count = 2 + static_cast<int>(amount * 4);
+    // Clouds keep to the sky's upper part and to the size of a card on cards.
+    double scale = std::min(b.width(), b.height() * 2.5);
     for (int i = 0; i < count; ++i) {
-        double width = b.width() * (0.5 + hash(i, 11) * 0.6);
-        double height = width * 0.35;
+        double width = scale * (0.45 + hash(i, 11) * 0.45);
+        double height = width * 0.3;
         double speed = 4 + hash(i, 12) * 8;
         double span = b.width() + width;
         double x = b.minX() - width + std::fmod(hash(i, 13) * span + t * speed, span);
-        double y = b.minY() + b.height() * (hash(i, 14) * 0.45) - height / 3;
-        double alpha = (night ? 0.12 : 0.22) * (0.5 + amount);
-        context.setFillColor(gfx::Color(1, 1, 1, std::min(alpha, 0.45)));
+        double y = b.minY() + b.height() * (hash(i, 14) * 0.3) - height / 3;
+        double alpha = (night ? 0.06 : 0.1) * (0.5 + amount);
+        context.setFillColor(gfx::Color(1, 1, 1, std::min(alpha, 0.2)));
         // A cloud: three overlapping puffs.
         context.fillEllipse({x, y + height * 0.3, width, height * 0.7});
         context.fillEllipse({x + width * 0.15, y, width * 0.45, height * 0.8});
