@@ -32,6 +32,10 @@ class XEPagedFlowLayout;
 class XEPageCollectionViewControllerDelegate;
 class XETouchButton;
 
+// The condition names the diagnostics cycle through: a code, optionally with
+// "_night" or "_day".
+const std::vector<std::string>& _XEDebugSupportedQuilletConditions();
+
 class XEPageCollectionViewController : public XEAbstractCollectionViewController,
                                        public weatherui::XEAssetLoaderDelegate,
                                        public ui::GestureRecognizerDelegate {
@@ -124,6 +128,15 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
                                  const std::optional<base::Error>& userCitiesUpdateError,
                                  const std::optional<base::Error>& localWeatherUpdateError);
     const std::string& pivraDebugMessage() const { return pivraDebugMessage_; }
+    // Steps through _XEDebugSupportedQuilletConditions (from the first on the
+    // first call) and forces that condition; answers the entry's name.
+    std::string _iterateConditions(bool forward);
+    // Forces a condition on the shared background and the visible cities.
+    void setDebugConditionCode(int64_t code, bool isNight);
+    // A sun height from the hourly belt: 0 … 1 maps to −20° … 20°.
+    void _updateBackgroundForSunHeightChange(double value);
+    const std::shared_ptr<ui::Label>& descriptionLabel() const { return descriptionLabel_; }
+    const std::shared_ptr<ui::Label>& conditionLabel() const { return conditionLabel_; }
     const std::optional<weather::GeoLocation>& debugLocation() const { return debugLocation_; }
 
     // XEAbstractCollectionViewController:

@@ -235,3 +235,38 @@ TEST_F(PageViewTest, TheChromeFadesWithTheTransition) {
     controller->setChromeAlphaWithProgress(0.6, XETransitionModeCardsToPages);
     EXPECT_FLOAT_EQ(controller->tabScrollIndicatorView()->alpha(), 0.5f);
 }
+
+TEST_F(PageViewTest, DiagnosticsCycleForceAndOverrideTheBackground) {
+    show(2);
+    const auto& names = _XEDebugSupportedQuilletConditions();
+    ASSERT_EQ(names.size(), 80u);
+    EXPECT_EQ(names[62], "35_night");
+    EXPECT_EQ(names.back(), "47");
+    EXPECT_EQ(controller->_iterateConditions(false), "0_night") << "the first request";
+    EXPECT_EQ(controller->_iterateConditions(false), "47");
+    EXPECT_EQ(controller->_iterateConditions(true), "0_night");
+    EXPECT_EQ(controller->_iterateConditions(true), "0_day");
+
+    auto background = controller->conditionBackgroundView()->background();
+    struct Row {
+        int64_t code;
+        bool night;
+        double sunHeight;
+    } rows[] = {{29, false, -59}, {12, false, 59}, {12, true, -59}, {-4, false, -59}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        controller->setDebugConditionCode(row.code, row.night);
+        EXPECT_EQ(background->condition()->sunHeightOverride(), row.sunHeight);
+        EXPECT_EQ(background->condition()->condition(), row.code);
+        EXPECT_TRUE(background->condition()->forcesCondition());
+    }
+    EXPECT_EQ(list[0]->conditionCode(), 4) << "visible cities take the code's size";
+
+    controller->_updateBackgroundForSunHeightChange(0.75);
+    EXPECT_DOUBLE_EQ(background->condition()->sunHeightOverride(), 10);
+    controller->_updateBackgroundForSunHeightChange(3);
+    EXPECT_DOUBLE_EQ(background->condition()->sunHeightOverride(), 20);
+
+    controller->updatePivraDebugMessage(1, std::nullopt, std::nullopt);
+    EXPECT_EQ(controller->pivraDebugMessage(), "Background Update: No New Data");
+}
