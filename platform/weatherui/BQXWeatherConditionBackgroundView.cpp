@@ -106,10 +106,14 @@ void BQXWeatherConditionBackgroundView::applyScrollAlpha() {
     double f = std::fabs(scrollOffset_);
     size_t neighbour = scrollOffset_ < 0 ? 0 : 2;
     size_t other = 2 - neighbour;
-    // The neighbour lies under the active scene, which fades out.
+    // The neighbour lies under the active scene, which fades out. Scenes no
+    // one sees are hidden, so at rest only the active one is drawn.
+    bool fading = f > 0 && conditions_[neighbour]->city() != nullptr;
     conditions_[neighbour]->setAlpha(1);
+    conditions_[neighbour]->setHidden(!fading);
     conditions_[other]->setAlpha(0);
-    conditions_[1]->setAlpha(f > 0 && conditions_[neighbour]->city() ? 1 - f : 1);
+    conditions_[other]->setHidden(true);
+    conditions_[1]->setAlpha(fading ? 1 - f : 1);
     insertSubviewBelow(conditions_[neighbour], conditions_[1]);
 }
 
