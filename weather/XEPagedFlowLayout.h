@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "XECollectionViewCellTransitionDelegate.h"
+#include "ui/lists/CollectionView.h"
 #include "ui/lists/CollectionViewFlowLayout.h"
+#include "ui/lists/CollectionViewLayoutAttributes.h"
 
 class XEPagedFlowLayout : public ui::CollectionViewFlowLayout,
                           public XECollectionViewLayoutProtocol {
@@ -36,6 +39,23 @@ class XEPagedFlowLayout : public ui::CollectionViewFlowLayout,
         return ui::CollectionViewFlowLayout::targetContentOffsetForProposedContentOffset(proposed);
     }
 
+    // Right to left the pages run from the right: the first city is the last page.
+    std::vector<ui::CollectionViewLayoutAttributesPtr> layoutAttributesForElementsInRect(
+        const gfx::Rect& rect) override {
+        if (!isMirrored())
+            return ui::CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
+        auto found = ui::CollectionViewFlowLayout::layoutAttributesForElementsInRect(mirror(rect));
+        for (auto& attributes : found)
+            attributes = mirrored(attributes);
+        return found;
+    }
+    ui::CollectionViewLayoutAttributesPtr layoutAttributesForItemAtIndexPath(
+        const ui::IndexPath& indexPath) override {
+        auto attributes =
+            ui::CollectionViewFlowLayout::layoutAttributesForItemAtIndexPath(indexPath);
+        return isMirrored() ? mirrored(attributes) : attributes;
+    }
+
     // XECollectionViewLayoutProtocol:
     double cityViewPanOffsetForCell(XEWeatherCollectionViewCell&,
                                     const ui::IndexPath&,
@@ -44,5 +64,22 @@ class XEPagedFlowLayout : public ui::CollectionViewFlowLayout,
     }
 
   private:
+    bool isMirrored() const {
+        auto view = collectionView();
+        return view && view->effectiveUserInterfaceLayoutDirection() ==
+                           ui::UserInterfaceLayoutDirection::RightToLeft;
+    }
+    gfx::Rect mirror(const gfx::Rect& r) {
+        double width = collectionViewContentSize().width;
+        return {width - r.maxX(), r.origin.y, r.size.width, r.size.height};
+    }
+    ui::CollectionViewLayoutAttributesPtr mirrored(const ui::CollectionViewLayoutAttributesPtr& a) {
+        if (!a)
+            return a;
+        auto copy = a->copy();
+        copy->setFrame(mirror(a->frame()));
+        return copy;
+    }
+
     std::optional<ui::IndexPath> targetIndexPath_;
 };

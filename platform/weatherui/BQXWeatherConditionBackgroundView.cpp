@@ -69,6 +69,8 @@ void BQXWeatherConditionBackgroundView::setCities(
     }
     for (size_t p = 0; p < 3; ++p)
         showPosition(p, activeIndex + static_cast<int64_t>(p) - 1);
+    // A neighbour swapped in may have been hidden while nobody looked at it.
+    conditions_[1]->setHidden(false);
     scrollOffset_ = 0;
     if (duration > 0 && moved && window()) {
         auto active = conditions_[1];

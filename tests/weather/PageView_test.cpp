@@ -171,6 +171,10 @@ TEST_F(PageViewTest, RightToLeftPagesCountFromTheRight) {
     EXPECT_EQ(controller->_documentForOffset(0), 2) << "offset 0 shows the last city";
     EXPECT_EQ(controller->_offsetForDocument(0), 2 * width());
     EXPECT_EQ(controller->collectionView()->contentOffset().x, 2 * width());
+    // The layout runs the pages from the right too: the first city is there.
+    auto first = controller->visibleCellForCity(list[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame().x(), 2 * width());
     // The tap zone's sides swap: the left half goes to the next city.
     tap({60, hostWindow->bounds().size.height - 10});
     EXPECT_EQ(controller->activeCityIndex(), 1);

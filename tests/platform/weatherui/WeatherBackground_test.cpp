@@ -167,10 +167,17 @@ TEST_F(WeatherBackgroundTest, TheSharedBackgroundShowsNeighboursAndFadesWithTheS
     EXPECT_EQ(shared->conditions()[0]->city(), cities[0]);
     EXPECT_EQ(shared->conditions()[2]->city(), cities[2]);
 
+    // Straight to the previous page, whose scene nobody was looking at.
+    shared->setCities(cities, 0);
+    EXPECT_FALSE(shared->background()->isHidden());
+    EXPECT_EQ(shared->background()->city(), cities[0]);
+    shared->setCities(cities, 1);
+
     // Lent out and taken back.
     EXPECT_FALSE(shared->relinquishConditionViewForCityAtIndex(7));
+    auto active = shared->background();
     auto lent = shared->relinquishConditionViewForCityAtIndex(1);
-    ASSERT_EQ(lent, next);
+    ASSERT_EQ(lent, active);
     EXPECT_EQ(lent->superview(), nullptr);
     EXPECT_NE(shared->background(), lent);
     EXPECT_EQ(shared->background()->city(), cities[1]);
