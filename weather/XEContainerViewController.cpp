@@ -529,6 +529,12 @@ void XEContainerViewController::addLocalWeatherCityIfNeeded(std::function<void()
         city->populateWithDataFromCity(*stored);
     city->update();
     auto previous = activeCity();
+    // Before its first layout the page view only remembers the index asked for.
+    if (!previous && pageController_) {
+        int64_t pending = pageController_->initialActiveCityIndex();
+        if (pending >= 0 && pending < static_cast<int64_t>(cities_.size()))
+            previous = cities_[static_cast<size_t>(pending)];
+    }
     CityList list = cities_;
     list.insert(list.begin(), city);
     bool dropped = false;

@@ -1,9 +1,10 @@
 #pragma once
-// The main screen: one city a full-screen page, paged horizontally, with page
-// dots and a bottom bar holding the data provider's attribution and the list
-// button that opens the card list. Keeps the active city (the page shown).
-// A stand-in for the full page view: no animated background, transitions
-// lending or size-transition cell; the debug display keeps only its state.
+// The main screen: one city a full-screen page, paged horizontally, over one
+// shared animated background of the shown city's weather that follows the
+// scrolling. On top: the page dots, the toolbar (a hairline, the data
+// provider's logo and the list button) and a bottom tap zone that turns
+// pages. Keeps the active city (the page shown, the only one auto-updating)
+// and lends its chrome and background to a cell during card transitions.
 
 #include <memory>
 #include <optional>
@@ -12,26 +13,46 @@
 
 #include "XEAbstractCollectionViewController.h"
 #include "base/Error.h"
+#include "ui/gestures/GestureRecognizer.h"
 #include "weather/GeoLocation.h"
+#include "weatherui/BQXAsynchronousAssetLoader.h"
 
 namespace ui {
-class Button;
-class CollectionViewFlowLayout;
-class PageControl;
+class DisplayLink;
+class Label;
+class TapGestureRecognizer;
 class View;
 }  // namespace ui
+namespace weatherui {
+class BQXWeatherConditionBackgroundView;
+}
 
+class TabScrollIndicatorView;
+class XEPagedFlowLayout;
 class XEPageCollectionViewControllerDelegate;
+class XETouchButton;
 
-class XEPageCollectionViewController : public XEAbstractCollectionViewController {
+// The condition names the diagnostics cycle through: a code, optionally with
+// "_night" or "_day".
+const std::vector<std::string>& _XEDebugSupportedQuilletConditions();
+
+class XEPageCollectionViewController : public XEAbstractCollectionViewController,
+                                       public weatherui::XEAssetLoaderDelegate,
+                                       public ui::GestureRecognizerDelegate {
   public:
     static constexpr double kToolbarHeight = 44;
+    // A tap this close to the bottom turns the page.
+    static constexpr double kPageSwitchZoneHeight = 44;
+    // A page turn: two steps of this many seconds, the first to 55 %.
+    static constexpr double kPageTurnStepDuration = 0.15;
 
     XEPageCollectionViewController();
     explicit XEPageCollectionViewController(int64_t initialActiveCityIndex);
+    ~XEPageCollectionViewController() override;
     std::string className() const override { return "XEPageCollectionViewController"; }
 
-    static std::shared_ptr<ui::CollectionViewFlowLayout> setupNewPageLayout();
+    static std::shared_ptr<XEPagedFlowLayout> setupNewPageLayout();
+    std::shared_ptr<XEPagedFlowLayout> pageLayout();
 
     std::shared_ptr<XEPageCollectionViewControllerDelegate> delegate() const {
         return delegate_.lock();
@@ -45,18 +66,57 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void setActiveCity(const std::shared_ptr<weather::City>& city);
     void setActiveCity(const std::shared_ptr<weather::City>& city, bool shouldScroll);
     // XENotFound: none.
-    int64_t activeCityIndex() const;
+    int64_t activeCityIndex() const override;
     void setActiveCityIndex(int64_t index);
-    // The index of the city at the coordinate (the local city when asked for); XENotFound.
+    // The index of the city at the coordinate (the local city when asked for),
+    // stored as the preferences' active city; XENotFound when none contains it.
     int64_t setActiveCityWithCoordinate(double latitude, double longitude, bool localCity);
     int64_t initialActiveCityIndex() const { return initialActiveCityIndex_; }
+    bool hasPerformedInitialLayout() const { return hasPerformedInitialLayout_; }
+    void updateAndDisplayActiveCity();
 
-    void resetAssetLoaderDelegate() {}
+    // --- Pages -----------------------------------------------------------------------------
+    // The page an offset shows (−1 when there is no page width yet).
+    int32_t _documentForOffset(double x) const;
+    double _offsetForDocument(int64_t index) const;
+    // An animated turn to the previous (true) or next page.
+    void _animateSlideLeft(bool previous);
+    // The bottom tap zone at a point of the view.
+    void switchPagesAtPoint(gfx::Point location);
+    void indicatorSelectionChanged(int page);
+
+    // --- Chrome ----------------------------------------------------------------------------
+    void resetAssetLoaderDelegate();
     void resetTabScrollIndicator();
-    std::shared_ptr<ui::CollectionViewFlowLayout> pageLayout();
+    void reloadIndicatorView(std::optional<ui::IndexPath> indexPath);
+    const std::shared_ptr<TabScrollIndicatorView>& tabScrollIndicatorView() const {
+        return tabScrollIndicatorView_;
+    }
+    const std::shared_ptr<XETouchButton>& infoButton() const { return infoButton_; }
+    const std::shared_ptr<XETouchButton>& attributionButton() const { return attributionButton_; }
+    const std::shared_ptr<ui::View>& bottomDivider() const { return bottomDivider_; }
+    const std::shared_ptr<weatherui::BQXWeatherConditionBackgroundView>& conditionBackgroundView()
+        const {
+        return conditionBackgroundView_;
+    }
     void cityViewPressedInfoButton();
+    void infoButtonPressed();
+    void attributionButtonPressed();
+    void updateBackground();
+    void updateExtendedWeatherOnVisibleCells();
 
-    // Recorded only: this stand-in slides its own view in rather than sharing one.
+    // --- Transition hooks ----------------------------------------------------------------
+    void addExtraViewsToCell(XEWeatherCollectionViewCell& cell,
+                             const ui::IndexPath& indexPath,
+                             uint64_t transitionMode);
+    void removeExtraViewsFromCell(XEWeatherCollectionViewCell& cell);
+    void putBackConditionViewFromCell(XEWeatherCollectionViewCell& cell);
+    void setChromeAlphaWithProgress(double progress, uint64_t transitionMode);
+    const std::shared_ptr<XEWeatherCollectionViewCell>& transitionCell() const {
+        return transitionCell_;
+    }
+
+    // Recorded only: this page view slides its own view in rather than sharing one.
     bool usesLayoutToLayoutNavigationTransitions() const { return layoutToLayout_; }
     void setUseLayoutToLayoutNavigationTransitions(bool use) { layoutToLayout_ = use; }
 
@@ -68,6 +128,15 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
                                  const std::optional<base::Error>& userCitiesUpdateError,
                                  const std::optional<base::Error>& localWeatherUpdateError);
     const std::string& pivraDebugMessage() const { return pivraDebugMessage_; }
+    // Steps through _XEDebugSupportedQuilletConditions (from the first on the
+    // first call) and forces that condition; answers the entry's name.
+    std::string _iterateConditions(bool forward);
+    // Forces a condition on the shared background and the visible cities.
+    void setDebugConditionCode(int64_t code, bool isNight);
+    // A sun height from the hourly belt: 0 … 1 maps to −20° … 20°.
+    void _updateBackgroundForSunHeightChange(double value);
+    const std::shared_ptr<ui::Label>& descriptionLabel() const { return descriptionLabel_; }
+    const std::shared_ptr<ui::Label>& conditionLabel() const { return conditionLabel_; }
     const std::optional<weather::GeoLocation>& debugLocation() const { return debugLocation_; }
 
     // XEAbstractCollectionViewController:
@@ -75,34 +144,71 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void reloadData() override;
     void didUpdateWeather() override;
     void prepareForReuse() override;
+    void orderSubviews() override;
     int64_t weatherModeForCellAtIndexPath(const ui::IndexPath& indexPath) override;
     double cityViewToolbarHeight() override;
+    void configureCollectionView() override;
+
+    // weatherui::XEAssetLoaderDelegate:
+    const std::vector<std::shared_ptr<weather::City>>& cities() const override {
+        return XEAbstractCollectionViewController::cities();
+    }
 
     // ui::ViewController:
     void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void viewWillTransitionToSize(
+        gfx::Size size,
+        const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
 
-    // ui::CollectionViewDelegateFlowLayout:
-    std::optional<gfx::Size> sizeForItemAtIndexPath(ui::CollectionView& collectionView,
-                                                    ui::CollectionViewLayout& layout,
-                                                    const ui::IndexPath& indexPath) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    // ui::CollectionViewDataSource:
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
+        ui::CollectionView& collectionView,
+        const ui::IndexPath& indexPath) override;
+
+    // ui::ScrollViewDelegate:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
+
+    // ui::GestureRecognizerDelegate:
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(ui::GestureRecognizer& recognizer,
+                                                            ui::GestureRecognizer& other) override;
 
   private:
-    void scrollToActiveCity();
-    void layoutChrome();
-    void updatePageControl();
+    bool isRightToLeft() const;
+    void setUpTabScrollIndicator();
+    void _relayoutIndicatorView();
+    void _tileWithFrame(const gfx::Rect& frame);
+    void _setScrollPointToActiveCity();
+    void keepActivePageShown();
+    void _resetActiveCityPanOffset();
+    void _updateScrollerViews();
+    void _updateScrollerViewsLater();
+    double safeAreaBottom() const;
+    std::vector<std::shared_ptr<ui::View>> chromeViews() const;
 
-    std::weak_ptr<XEPageCollectionViewControllerDelegate> delegate_;
-    std::shared_ptr<weather::City> activeCity_;
-    int64_t initialActiveCityIndex_ = XENotFound;
+    bool pageControlUsed_ = false;
     bool hasPerformedInitialLayout_ = false;
     bool layoutToLayout_ = false;
-    std::shared_ptr<ui::PageControl> tabScrollIndicatorView_;
-    std::shared_ptr<ui::Button> infoButton_;
-    std::shared_ptr<ui::Button> attributionButton_;
+    std::weak_ptr<XEPageCollectionViewControllerDelegate> delegate_;
+    std::shared_ptr<weather::City> activeCity_;
+    std::shared_ptr<weatherui::BQXWeatherConditionBackgroundView> conditionBackgroundView_;
+    std::shared_ptr<TabScrollIndicatorView> tabScrollIndicatorView_;
+    std::shared_ptr<ui::Label> conditionLabel_;
+    std::shared_ptr<ui::Label> descriptionLabel_;
+    std::shared_ptr<weather::City> nextCity_;
+    std::shared_ptr<ui::DisplayLink> pageTurnLink_;
+    std::shared_ptr<ui::TapGestureRecognizer> pageSwitchRecognizer_;
+    std::shared_ptr<XETouchButton> infoButton_;
+    std::shared_ptr<XETouchButton> attributionButton_;
     std::shared_ptr<ui::View> bottomDivider_;
+    std::shared_ptr<XEWeatherCollectionViewCell> transitionCell_;
+    int64_t initialActiveCityIndex_ = XENotFound;
     std::optional<weather::GeoLocation> debugLocation_;
     std::string pivraDebugMessage_;
 };

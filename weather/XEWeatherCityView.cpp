@@ -280,6 +280,7 @@ void XEWeatherCityView::setTransitionProgress(double progress) {
 }
 
 void XEWeatherCityView::setStaggerOffset(double offset) {
+    staggerOffset_ = offset;
     auto s = static_cast<float>(offset);
     for (const auto& header : {pageUpperView_, textTreatmentView_}) {
         if (!header)

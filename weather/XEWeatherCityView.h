@@ -58,6 +58,7 @@ class XEWeatherCityView : public weatherui::WeatherView,
     void setMode(int64_t mode);
     double transitionProgress() const { return transitionProgress_; }
     void setTransitionProgress(double progress);
+    double staggerOffset() const { return staggerOffset_; }
     void setStaggerOffset(double offset);
     double panOffset() const { return panOffset_; }
     void setPanOffset(double offset);
@@ -178,6 +179,7 @@ class XEWeatherCityView : public weatherui::WeatherView,
     int64_t mode_ = -1;
     XEWeatherCityViewLayoutOptions layoutOptions_;
     double transitionProgress_ = 0;
+    double staggerOffset_ = 0;
     double textTopMargin_ = 0;
     double toolbarHeight_ = 0;
     std::shared_ptr<ui::View> bottomDivider_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "XECityPickerViewController.h"
 #include "XEContainerViewController.h"
 #include "XEPageCollectionViewController.h"
@@ -47,8 +50,18 @@ TEST_F(ContainerCities, StoredIndexOutOfRangeLaunchesOnTheFirstCityAndAsksForEac
     settle();
     base::RunLoop::main().runUntil(
         [] { return weather::CityWeatherUpdater::sharedCityUpdater()->pendingCount() == 0; }, 10);
-    // Only the user cities, in list order, each once; the local city is not the city updater's.
+    // The user cities, in list order, each once. The local city is not the city
+    // updater's: it is asked for once more, by the location updater, as the page shown.
     auto latitudes = forecastLatitudes();
+    auto localAsks = std::count_if(latitudes.begin(), latitudes.end(), [&](double latitude) {
+        return std::fabs(latitude - local->latitude()) < 0.01;
+    });
+    EXPECT_LE(localAsks, 1);
+    latitudes.erase(std::remove_if(latitudes.begin(), latitudes.end(),
+                                   [&](double latitude) {
+                                       return std::fabs(latitude - local->latitude()) < 0.01;
+                                   }),
+                    latitudes.end());
     ASSERT_EQ(latitudes.size(), 3u);
     EXPECT_NEAR(latitudes[0], 52.52, 0.01);
     EXPECT_NEAR(latitudes[1], 48.85, 0.01);

@@ -1,6 +1,7 @@
 #include "ui/controls/Control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Assert.h"
 #include "ui/views/Event.h"
@@ -202,6 +203,26 @@ std::shared_ptr<View> Control::hitTest(gfx::Point point, const Event* event) {
     if (!enabled_)
         return nullptr;
     return View::hitTest(point, event);
+}
+
+bool Control::pointInside(gfx::Point point, const Event*) const {
+    return chargedHitBounds().contains(point);
+}
+
+void Control::setTouchCharge(double charge) {
+    touchCharge_ = std::isfinite(charge) ? std::clamp(charge, -1.0, 1.0) : 0.0;
+}
+
+gfx::Rect Control::chargedHitBounds() const {
+    const gfx::Rect b = bounds();
+    if (touchCharge_ == 0)
+        return b;
+    // Shrinking stops at the centre, so a pushed-away control never turns inside out.
+    double dx = -touchCharge_ * TouchChargeSlop;
+    double dy = dx;
+    dx = std::max(dx, -b.size.width / 2);
+    dy = std::max(dy, -b.size.height / 2);
+    return {b.origin.x - dx, b.origin.y - dy, b.size.width + 2 * dx, b.size.height + 2 * dy};
 }
 
 void Control::touchesBegan(const TouchSet& touches, const Event& event) {

@@ -118,8 +118,23 @@ class Control : public View {
     // Whether a point (bounds coordinates) counts as inside while tracking.
     bool isPointInsideForTracking(gfx::Point point) const;
 
+    // --- Touch charge ----------------------------------------------------------------
+    // A hit-slop weight in −1…1 (clamped; 0 by default) that grows or shrinks the
+    // area a touch lands in, so small glyph buttons can be easy to hit without
+    // being laid out larger. A negative charge draws touches in: the area grows by
+    // −charge × TouchChargeSlop on every side, so −0.5 takes touches up to 10
+    // points outside the bounds. A positive charge pushes them away: the area
+    // shrinks by charge × TouchChargeSlop per side, never below the centre point.
+    // Only where a touch lands changes; tracking keeps its own slop.
+    static constexpr double TouchChargeSlop = 20;
+    double touchCharge() const { return touchCharge_; }
+    void setTouchCharge(double charge);
+    // The bounds grown or shrunk by the charge.
+    gfx::Rect chargedHitBounds() const;
+
     // --- View -------------------------------------------------------------------------
     std::shared_ptr<View> hitTest(gfx::Point point, const Event* event) override;
+    bool pointInside(gfx::Point point, const Event* event) const override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -144,6 +159,7 @@ class Control : public View {
     std::shared_ptr<Touch> trackedTouchIn(const TouchSet& touches) const;
     void stopTracking();
 
+    double touchCharge_ = 0;
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;

@@ -68,18 +68,45 @@ gfx::Size PageControl::sizeForNumberOfPages(int pages) {
 
 gfx::Rect PageControl::rectForPageIndicator(int page) const {
     gfx::Rect b = bounds();
-    double width = sizeForNumberOfPages(numberOfPages_).width;
-    double x0 = b.midX() - width / 2;
-    double step = DotDiameter + DotSpacing;
     bool rtl = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
-    int slot = rtl ? numberOfPages_ - 1 - page : page;
-    return {x0 + slot * step, b.midY() - DotDiameter / 2, DotDiameter, DotDiameter};
+    double x = b.midX() - minimumWidth() / 2;
+    double spacing = indicatorSpacing();
+    // Indicators may differ in width, so walk the slots before this one.
+    for (int slot = 0; slot < numberOfPages_; ++slot) {
+        int at = rtl ? numberOfPages_ - 1 - slot : slot;
+        double w = indicatorWidth(at);
+        if (at == page) {
+            double h = indicatorBounds().size.height;
+            if (auto image = imageForPage(at, at == currentPage_))
+                h = image->size().height;
+            return {x, b.midY() - h / 2, w, h};
+        }
+        x += w + spacing;
+    }
+    return {x, b.midY(), 0, 0};
+}
+
+std::shared_ptr<gfx::Image> PageControl::imageForPage(int, bool) const {
+    return nullptr;
+}
+
+double PageControl::indicatorWidth(int page) const {
+    if (auto image = imageForPage(page, page == currentPage_))
+        return image->size().width;
+    return indicatorBounds().size.width;
+}
+
+double PageControl::minimumWidth() const {
+    double total = 0;
+    for (int i = 0; i < numberOfPages_; ++i)
+        total += indicatorWidth(i) + indicatorSpacing();
+    return std::max(total - indicatorSpacing(), 0.0);
 }
 
 gfx::Size PageControl::intrinsicContentSize() const {
     if (showsNothing())
         return {0, 0};
-    return sizeForNumberOfPages(numberOfPages_);
+    return {minimumWidth(), DefaultHeight};
 }
 
 gfx::Size PageControl::sizeThatFits(gfx::Size) const {
@@ -113,6 +140,10 @@ void PageControl::draw(gfx::Context& context, const gfx::Rect&) {
     if (showsNothing())
         return;
     for (int i = 0; i < numberOfPages_; ++i) {
+        if (auto image = imageForPage(i, i == currentPage_)) {
+            context.drawImage(*image, rectForPageIndicator(i));
+            continue;
+        }
         context.setFillColor(i == currentPage_ ? currentPageIndicatorTintColor()
                                                : pageIndicatorTintColor());
         context.fillEllipse(rectForPageIndicator(i));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "gfx/Image.h"
 #include "ui/controls/Control.h"
 
 namespace ui {
@@ -41,6 +42,18 @@ class PageControl : public Control {
     // Where a page's dot is, in bounds coordinates.
     gfx::Rect rectForPageIndicator(int page) const;
 
+    // --- Hooks for custom indicators -----------------------------------------------------
+    // An image drawn instead of the page's dot (null: the dot), for the current
+    // page or another one.
+    virtual std::shared_ptr<gfx::Image> imageForPage(int page, bool current) const;
+    // The rectangle a dot takes (its origin is ignored).
+    virtual gfx::Rect indicatorBounds() const { return {0, 0, DotDiameter, DotDiameter}; }
+    // Room between neighbouring indicators.
+    virtual double indicatorSpacing() const { return DotSpacing; }
+    // The width the indicators need: their widths (an image's, else the dot's)
+    // and the spacing between them; at least 0.
+    virtual double minimumWidth() const;
+
     // --- Control -------------------------------------------------------------------
     void endTracking(const Touch* touch, const Event* event) override;
 
@@ -54,6 +67,7 @@ class PageControl : public Control {
 
   private:
     void commonInit();
+    double indicatorWidth(int page) const;
     bool showsNothing() const { return hidesForSinglePage_ && numberOfPages_ <= 1; }
 
     int numberOfPages_ = 0;

@@ -198,6 +198,17 @@ class CollectionViewDelegate : public ScrollViewDelegate {
         (void)toLayout;
         return nullptr;
     }
+    // The item that keeps its place on screen when the layout changes (none:
+    // the new layout's target offset for the current one decides).
+    virtual std::optional<IndexPath> pivotIndexPathForLayoutTransition(
+        CollectionView& collectionView,
+        const std::shared_ptr<CollectionViewLayout>& fromLayout,
+        const std::shared_ptr<CollectionViewLayout>& toLayout) {
+        (void)collectionView;
+        (void)fromLayout;
+        (void)toLayout;
+        return std::nullopt;
+    }
     // Where an item moved interactively from `original` goes when it is over
     // `proposed` (there by default).
     virtual IndexPath targetIndexPathForMoveFromItemAtIndexPath(CollectionView& collectionView,
@@ -548,6 +559,9 @@ class CollectionView : public ScrollView {
     IndexPath dataIndexPathDuringMovement(const IndexPath& shown) const;
 
     // --- Layout changes (CollectionViewTransitions.cpp) ---
+    // The offset that keeps the delegate's pivot item in place, if it names one.
+    std::optional<gfx::Point> pivotOffset(const std::shared_ptr<CollectionViewLayout>& from,
+                                          const std::shared_ptr<CollectionViewLayout>& to);
     // Puts `to` in charge and moves the elements from `from`'s places to its
     // own; `done` runs after the animation.
     void changeLayout(std::shared_ptr<CollectionViewLayout> from,

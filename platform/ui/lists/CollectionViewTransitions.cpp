@@ -63,6 +63,25 @@ void CollectionView::setCollectionViewLayout(std::shared_ptr<CollectionViewLayou
                  });
 }
 
+std::optional<gfx::Point> CollectionView::pivotOffset(
+    const std::shared_ptr<CollectionViewLayout>& from,
+    const std::shared_ptr<CollectionViewLayout>& to) {
+    auto d = delegate();
+    if (!d || !from)
+        return std::nullopt;
+    auto pivot = d->pivotIndexPathForLayoutTransition(*this, from, to);
+    if (!pivot)
+        return std::nullopt;
+    auto before = from->layoutAttributesForItemAtIndexPath(*pivot);
+    auto after = to->layoutAttributesForItemAtIndexPath(*pivot);
+    if (!before || !after)
+        return std::nullopt;
+    // The offset that leaves the item's origin where it is on screen.
+    gfx::Point offset = contentOffset();
+    return gfx::Point{after->frame().origin.x - (before->frame().origin.x - offset.x),
+                      after->frame().origin.y - (before->frame().origin.y - offset.y)};
+}
+
 void CollectionView::changeLayout(std::shared_ptr<CollectionViewLayout> from,
                                   std::shared_ptr<CollectionViewLayout> to,
                                   bool animated,
@@ -80,8 +99,11 @@ void CollectionView::changeLayout(std::shared_ptr<CollectionViewLayout> from,
         ensureCounts();
         to->prepareIfNeeded();
         setContentSize(to->collectionViewContentSize());
+        gfx::Point proposed = contentOffset();
+        if (auto pivot = pivotOffset(from, to))
+            proposed = *pivot;
         change.contentOffset =
-            clampedOffset(to->targetContentOffsetForProposedContentOffset(contentOffset()));
+            clampedOffset(to->targetContentOffsetForProposedContentOffset(proposed));
         suppressTiling_ = saved;
     }
     change.duration = animated ? LayoutTransitionDuration : 0;

@@ -447,7 +447,9 @@ void ScrollView::updateDrag(PanGestureRecognizer& pan) {
     applyContentOffset(offset);
 }
 
-gfx::Point ScrollView::pagingTarget(gfx::Point offset, gfx::Point velocity) const {
+gfx::Point ScrollView::pagingTarget(gfx::Point offset,
+                                    gfx::Point velocity,
+                                    gfx::Point start) const {
     gfx::Point minimum = minimumContentOffset();
     gfx::Point maximum = maximumContentOffset();
     auto axis = [](double offset, double start, double v, double lo, double hi, double page) {
@@ -470,8 +472,8 @@ gfx::Point ScrollView::pagingTarget(gfx::Point offset, gfx::Point velocity) cons
         return std::clamp(lo + target * page, lo, hi);
     };
     gfx::Size size = bounds().size;
-    return {axis(offset.x, dragStartOffset_.x, velocity.x, minimum.x, maximum.x, size.width),
-            axis(offset.y, dragStartOffset_.y, velocity.y, minimum.y, maximum.y, size.height)};
+    return {axis(offset.x, start.x, velocity.x, minimum.x, maximum.x, size.width),
+            axis(offset.y, start.y, velocity.y, minimum.y, maximum.y, size.height)};
 }
 
 void ScrollView::endDrag(gfx::Point velocity) {
@@ -487,7 +489,7 @@ void ScrollView::endDrag(gfx::Point velocity) {
     gfx::Point offset = contentOffset();
     gfx::Point natural;
     if (pagingEnabled_) {
-        natural = pagingTarget(offset, velocity);
+        natural = pagingTarget(offset, velocity, dragStartOffset_);
     } else {
         natural = clampedContentOffset(
             {ScrollPhysics::projectedOffset(offset.x, velocity.x, decelerationRate_),
@@ -548,7 +550,8 @@ void ScrollView::settleIfNeeded() {
         return;
     gfx::Point offset = contentOffset();
     gfx::Point target =
-        pagingEnabled_ ? pagingTarget(offset, {0, 0}) : clampedContentOffset(offset);
+        // Not after a drag: the offset may have been set anywhere since the last one.
+        pagingEnabled_ ? pagingTarget(offset, {0, 0}, offset) : clampedContentOffset(offset);
     if (nearlyEqual(offset, target)) {
         if (indicatorsShown_)
             hideIndicatorsSoon(kIndicatorFadeDelay);

@@ -345,7 +345,9 @@ class ScrollView : public View {
     void startDisplayLink();
     void stopDisplayLinkIfIdle();
     void tick();
-    gfx::Point pagingTarget(gfx::Point offset, gfx::Point velocity) const;
+    // The page to rest on; a flick moves at most one page from `start` (the
+    // drag's start).
+    gfx::Point pagingTarget(gfx::Point offset, gfx::Point velocity, gfx::Point start) const;
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     void beginTrackingMode();

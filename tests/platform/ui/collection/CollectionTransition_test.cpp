@@ -27,8 +27,15 @@ class TransitionDelegate : public collection_test::Delegate {
         made = base::make<CountingTransitionLayout>(from, to);
         return made;
     }
+    std::optional<IndexPath> pivotIndexPathForLayoutTransition(
+        CollectionView&,
+        const std::shared_ptr<CollectionViewLayout>&,
+        const std::shared_ptr<CollectionViewLayout>&) override {
+        return pivot;
+    }
     bool custom = false;
     std::shared_ptr<CollectionViewTransitionLayout> made;
+    std::optional<IndexPath> pivot;
 };
 
 // From the fixture's 100-point grid to one of 50-point items, six a line.
@@ -180,4 +187,28 @@ TEST_F(TransitionTest, UpdatesDuringAnInteractiveTransitionReachBothLayouts) {
     run(1);
     expectRect(frameOf(0, 14), small->layoutAttributesForItemAtIndexPath({0, 14})->frame());
     EXPECT_EQ(small->layoutAttributesForItemAtIndexPath({0, 15}), nullptr);
+}
+
+TEST_F(TransitionTest, ThePivotItemKeepsItsPlaceOnScreen) {
+    view->setCollectionViewLayout(small, false);
+    layoutNow();
+    ASSERT_EQ(view->contentOffset(), (gfx::Point{0, 0}));
+    // Without a pivot the grid keeps the offset; with one, item 5 stays put.
+    for (bool withPivot : {false, true}) {
+        SCOPED_TRACE(withPivot ? "pivot" : "no pivot");
+        view->setCollectionViewLayout(small, false);
+        view->setContentOffset({0, 0});
+        layoutNow();
+        transitionDelegate->pivot = withPivot ? std::optional<IndexPath>({0, 5}) : std::nullopt;
+        double onScreenBefore = frameOf(0, 5).y() - view->contentOffset().y;
+        view->setCollectionViewLayout(layout, false);
+        layoutNow();
+        if (!withPivot) {
+            EXPECT_EQ(view->contentOffset(), (gfx::Point{0, 0}));
+            continue;
+        }
+        ASSERT_TRUE(cell(0, 5));
+        EXPECT_GT(view->contentOffset().y, 0);
+        EXPECT_NEAR(frameOf(0, 5).y() - view->contentOffset().y, onScreenBefore, 1e-6);
+    }
 }

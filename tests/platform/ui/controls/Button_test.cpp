@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/Make.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
@@ -210,4 +212,34 @@ TEST(Button, LaysOutImageBeforeTitleAndFollowsAlignmentAndInsets) {
     button->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(button->imageView()->frame().maxX(), 192);
     EXPECT_DOUBLE_EQ(button->titleLabel()->frame().maxX(), button->imageView()->frame().minX());
+}
+
+// The button is 120×44 at (100, 100); each row taps one point with one charge.
+TEST_F(ButtonFixture, TouchChargeGrowsOrShrinksWhereATapLands) {
+    struct Row {
+        const char* name;
+        double charge;
+        gfx::Point point;
+        bool lands;
+    } rows[] = {
+        {"no charge, just outside", 0, {98, 120}, false},
+        {"-0.5 takes 10 pt outside", -0.5, {91, 120}, true},
+        {"-0.5 refuses 11 pt outside", -0.5, {89, 120}, false},
+        {"-0.5 below the bottom", -0.5, {150, 153}, true},
+        {"clamped to -1: 20 pt", -3, {81, 120}, true},
+        {"clamped to -1: not 21 pt", -3, {79, 120}, false},
+        {"+0.5 refuses near the edge", 0.5, {105, 120}, false},
+        {"+0.5 keeps the middle", 0.5, {160, 122}, true},
+        {"+1 keeps only a thin middle strip", 1, {160, 130}, false},
+        {"NaN counts as no charge", std::nan(""), {101, 101}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.clear();
+        button->setTouchCharge(row.charge);
+        Finger(*window, row.point).lift();
+        EXPECT_EQ(!log.empty(), row.lands);
+    }
+    button->setTouchCharge(-7);
+    EXPECT_EQ(button->touchCharge(), -1);
 }

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/Make.h"
+#include "gfx/ImageContext.h"
 #include "support/Finger.h"
 #include "support/UiTestSupport.h"
 #include "ui/controls/PageControl.h"
@@ -18,6 +19,28 @@ using ui_test::makeWindow;
 using ui_test::pixelAt;
 
 namespace {
+
+// Page 0 shows a 12 × 10 red image (green while current); the others dots of
+// 9 points, 5 apart.
+class ImagePageControl : public PageControl {
+  public:
+    std::shared_ptr<gfx::Image> imageForPage(int page, bool current) const override {
+        if (page != 0)
+            return nullptr;
+        return current ? green : red;
+    }
+    gfx::Rect indicatorBounds() const override { return {0, 0, 9, 9}; }
+    double indicatorSpacing() const override { return 5; }
+
+    static std::shared_ptr<gfx::Image> filled(gfx::Color color) {
+        return gfx::ImageContext::render({12, 10}, 1, false, [color](gfx::Context& context) {
+            context.setFillColor(color);
+            context.fillRect({0, 0, 12, 10});
+        });
+    }
+    std::shared_ptr<gfx::Image> red = filled(gfx::Color::fromRGB(1, 0, 0));
+    std::shared_ptr<gfx::Image> green = filled(gfx::Color::fromRGB(0, 1, 0));
+};
 
 class ValueControlsTest : public ::testing::Test {
   protected:
@@ -250,4 +273,24 @@ TEST_F(ValueControlsTest, PageControlDrawsTheCurrentDotBrighter) {
     auto dim = pixelAt(*image, other.x, other.y);
     EXPECT_GT(dim.r, 40);
     EXPECT_LT(dim.r, 120);
+}
+
+TEST_F(ValueControlsTest, PageControlHooksPlaceImagesAndDots) {
+    auto pages = place(base::make<ImagePageControl>(), {0, 0, 100, 37});
+    pages->setBackgroundColor(gfx::Color::black());
+    EXPECT_EQ(pages->minimumWidth(), 0);
+    pages->setNumberOfPages(3);
+    // 12 + 5 + 9 + 5 + 9, centred in 100.
+    EXPECT_EQ(pages->minimumWidth(), 40);
+    EXPECT_EQ(pages->intrinsicContentSize(), (gfx::Size{40, 37}));
+    EXPECT_EQ(pages->rectForPageIndicator(0), (gfx::Rect{30, 13.5, 12, 10}));
+    EXPECT_EQ(pages->rectForPageIndicator(1), (gfx::Rect{47, 14, 9, 9}));
+    EXPECT_EQ(pages->rectForPageIndicator(2), (gfx::Rect{61, 14, 9, 9}));
+    pages->setCurrentPage(0);
+    auto image = pages->snapshotImage(2);
+    EXPECT_TRUE(isColor(pixelAt(*image, 36, 18), 0, 255, 0, 4));
+    pages->setCurrentPage(1);
+    image = pages->snapshotImage(2);
+    EXPECT_TRUE(isColor(pixelAt(*image, 36, 18), 255, 0, 0, 4));
+    EXPECT_TRUE(isColor(pixelAt(*image, 51.5, 18.5), 255, 255, 255, 4));
 }

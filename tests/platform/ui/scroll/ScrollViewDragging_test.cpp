@@ -72,6 +72,20 @@ TEST_F(PagingTest, SlowReleaseSettlesOnTheNearestPage) {
     }
 }
 
+TEST_F(PagingTest, ATapAfterAnOffsetSetInCodeStaysOnThatPage) {
+    // A drag from page 0 to page 1, then the code moves three pages on.
+    auto drag = finger({350, 400});
+    drag.moveBy(-260, 0, 8);
+    drag.moveBy(0, 0, 1, 0.3);
+    drag.lift(0.2);
+    settle();
+    expectPoint(scroll->contentOffset(), {390, 0}, 0);
+    scroll->setContentOffset({390 * 4, 0});
+    finger({200, 400}).lift();
+    settle();
+    expectPoint(scroll->contentOffset(), {390 * 4, 0}, 0);
+}
+
 TEST_F(PagingTest, FastFlicksMoveOnePageAtATime) {
     scroll->setContentOffset({390, 0});
     auto f = finger({350, 400});
