@@ -10,6 +10,7 @@
 #include "gfx/Path.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/DatePicker.h"
+#include "ui/controls/MediaTimeSlider.h"
 #include "ui/controls/PageControl.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/Slider.h"
@@ -184,6 +185,10 @@ void GalleryView::didCreate() {
     auto slider = base::make<ui::Slider>();
     slider->setValue(0.4);
     addRow({slider});
+    auto timeSlider = base::make<ui::MediaTimeSlider>();
+    timeSlider->setDuration(222);
+    timeSlider->setValue(75);
+    addRow({timeSlider});
     auto progress = base::make<ui::ProgressView>();
     progress->setProgress(0.65);
     addRow({progress});
