@@ -445,6 +445,9 @@ class View : public Responder, public TraitEnvironment {
     static void setAnimationsEnabled(bool enabled);
     // Whether a setter called now would animate.
     static bool isInAnimationBlock();
+    // Whether the innermost block is performWithoutAnimation's (so a change that
+    // would start its own animation should not).
+    static bool isPerformingWithoutAnimation();
 
     // The values being shown: mid-flight values of running animations, else the
     // model values. Rendering draws these.
