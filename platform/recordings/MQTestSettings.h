@@ -17,6 +17,9 @@
 //   MQTestEditInTrimSheetAllowed            bool: the panel asks how to open a memo
 //   MQTestEditInTrimSheetAllowedGetDefaultOption  integer; the choice made for it
 //                                           (absent or negative: none)
+//   MQTestDebugAutolayout_Show              bool: mark views whose layout is ambiguous
+//   MQTestDebugAutolayout_Logging           bool: log views whose layout is ambiguous
+//   MQTestAnimationDragCoefficient          real: the slow-animation factor (default 1)
 
 #include <cstdint>
 #include <filesystem>
@@ -38,3 +41,6 @@ int64_t MQTestCreateDebugRecordingCount();
 bool MQIsRunningInStoreDemoMode();
 bool MQTestEditInTrimSheetAllowed();
 int64_t MQTestEditInTrimSheetAllowedGetDefaultOption();
+bool MQTestDebugAutolayout_Show();
+bool MQTestDebugAutolayout_Logging();
+double MQTestAnimationDragCoefficient();
