@@ -3,6 +3,9 @@
 // broken contract ("Subclass must implement -loadViews"); display
 // preparation has no default and must be given.
 
+#include <optional>
+#include <string>
+
 #include "MQAbstractViewLayout.h"
 
 class MQViewLayout : public MQAbstractViewLayout {

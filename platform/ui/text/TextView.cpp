@@ -187,6 +187,15 @@ gfx::Size TextView::intrinsicContentSize() const {
     return {NoIntrinsicMetric, sizeThatFits({bounds().width(), 0}).height};
 }
 
+double TextView::firstBaselineOffsetFromTop() const {
+    return inset_.top + currentLayout()->firstBaseline();
+}
+
+double TextView::lastBaselineOffsetFromBottom() const {
+    double height = bounds().height() > 0 ? bounds().height() : sizeThatFits({0, 0}).height;
+    return height - (inset_.top + currentLayout()->lastBaseline());
+}
+
 void TextView::setContentOffset(gfx::Point offset) {
     if (!scrollEnabled_)
         return;

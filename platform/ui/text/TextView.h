@@ -171,6 +171,9 @@ class TextView : public View {
     gfx::Size sizeThatFits(gfx::Size size) const override;
     // With scrolling off, the height the text needs at the current width.
     gfx::Size intrinsicContentSize() const override;
+    // The baselines of the first and last lines of text, inside the inset.
+    double firstBaselineOffsetFromTop() const override;
+    double lastBaselineOffsetFromBottom() const override;
     void layoutSubviews() override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
     void willMoveToWindow(Window* newWindow) override;
