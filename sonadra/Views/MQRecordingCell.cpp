@@ -232,6 +232,18 @@ void MQRecordingCell::performActionControlsVisibilityChange(bool visible,
                                                             std::function<void()> completion) {
     if (visible != actionControlsVisible_)
         BASE_FAIL("Unexpected mismatched state");
+    // The spacing goes first, so the stack's final layout already has it.
+    labelsLayout_->setTitleFieldBodyTopSpacing(visible ? kExpandedTitleSpacing
+                                                       : kCollapsedTitleSpacing);
+    // Once the stack settled, the table measures the row again.
+    std::weak_ptr<MQRecordingCell> weakSelf =
+        std::static_pointer_cast<MQRecordingCell>(shared_from_this());
+    completion = [weakSelf, completion = std::move(completion)] {
+        if (auto self = weakSelf.lock())
+            self->refreshRowHeight();
+        if (completion)
+            completion();
+    };
     if (visible) {
         auto layout = std::make_shared<MQRecordingCellActionsViewLayout>(
             std::static_pointer_cast<MQRecordingCell>(shared_from_this()));
@@ -255,8 +267,6 @@ void MQRecordingCell::performActionControlsVisibilityChange(bool visible,
                 completion();
         });
     }
-    labelsLayout_->setTitleFieldBodyTopSpacing(visible ? kExpandedTitleSpacing
-                                                       : kCollapsedTitleSpacing);
     updateTitleEditingState();
 }
 

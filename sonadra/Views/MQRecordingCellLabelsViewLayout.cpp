@@ -46,6 +46,14 @@ std::optional<MQViewList> MQRecordingCellLabelsViewLayout::loadViews() {
     durationLabel_->setFont(MQMonospacedDigitSubheadlineFont());
     durationLabel_->setAdjustsFontForContentSizeCategory(true);
     durationLabel_->setTextAlignment(gfx::TextAlignment::Natural);
+    // The texts keep their own heights: a row whose height is off gives way
+    // at its bottom pin instead of squashing or stretching them.
+    for (const auto& view : MQViewList{titleView_, dateLabel_, durationLabel_}) {
+        view->setContentHuggingPriority(ui::LayoutPriorityRequired,
+                                        ui::LayoutConstraintAxis::Vertical);
+        view->setContentCompressionResistancePriority(ui::LayoutPriorityRequired,
+                                                      ui::LayoutConstraintAxis::Vertical);
+    }
     return MQViewList{titleView_, dateLabel_, durationLabel_};
 }
 

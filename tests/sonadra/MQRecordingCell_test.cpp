@@ -155,6 +155,9 @@ TEST_F(RecordingCellTest, ExpandingPushesTheActionsAndSpacesTheTitle) {
     auto date = labels->dateLabel(), duration = labels->durationLabel();
     EXPECT_NEAR(date->frame().minY() + date->firstBaselineOffsetFromTop(),
                 duration->frame().minY() + duration->firstBaselineOffsetFromTop(), 0.5);
+    EXPECT_LT(duration->frame().height(), 30);
+    EXPECT_GT(labels->titleView()->frame().height(), 15);
+    EXPECT_NEAR(row->heightThatFits(390), row->frame().height(), 0.5);
 
     row->setActionControlsVisible(false);
     table->beginUpdates();

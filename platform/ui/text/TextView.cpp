@@ -192,8 +192,10 @@ double TextView::firstBaselineOffsetFromTop() const {
 }
 
 double TextView::lastBaselineOffsetFromBottom() const {
-    double height = bounds().height() > 0 ? bounds().height() : sizeThatFits({0, 0}).height;
-    return height - (inset_.top + currentLayout()->lastBaseline());
+    // From the bottom of the text, not of the bounds, so a view the engine is
+    // still sizing does not move its own baseline.
+    auto layout = currentLayout();
+    return inset_.vertical() + textHeight(*layout) - (inset_.top + layout->lastBaseline());
 }
 
 void TextView::setContentOffset(gfx::Point offset) {
