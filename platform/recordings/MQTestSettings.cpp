@@ -84,11 +84,3 @@ bool MQTestDebugAutolayout_Show() {
 bool MQTestDebugAutolayout_Logging() {
     return base::UserDefaults::standardUserDefaults()->boolForKey("MQTestDebugAutolayout_Logging");
 }
-
-double MQTestAnimationDragCoefficient() {
-    auto defaults = base::UserDefaults::standardUserDefaults();
-    if (!defaults->objectForKey("MQTestAnimationDragCoefficient"))
-        return 1;
-    double factor = defaults->doubleForKey("MQTestAnimationDragCoefficient");
-    return factor > 0 ? factor : 1;
-}

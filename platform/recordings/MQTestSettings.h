@@ -19,7 +19,6 @@
 //                                           (absent or negative: none)
 //   MQTestDebugAutolayout_Show              bool: mark views whose layout is ambiguous
 //   MQTestDebugAutolayout_Logging           bool: log views whose layout is ambiguous
-//   MQTestAnimationDragCoefficient          real: the slow-animation factor (default 1)
 
 #include <cstdint>
 #include <filesystem>
@@ -43,4 +42,3 @@ bool MQTestEditInTrimSheetAllowed();
 int64_t MQTestEditInTrimSheetAllowedGetDefaultOption();
 bool MQTestDebugAutolayout_Show();
 bool MQTestDebugAutolayout_Logging();
-double MQTestAnimationDragCoefficient();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "recordings/MQFrameworkString.h"
-#include "recordings/MQTestSettings.h"
 #include "ui/layout/LayoutAnchor.h"
 #include "ui/views/Screen.h"
 
@@ -63,36 +62,16 @@ void MQNamedConstraintSets::removeAllConstraints() {
 
 namespace {
 
-int disablingDepth = 0;
 std::function<void()>& debuggingPass() {
     static std::function<void()> pass;
     return pass;
 }
-bool enabledBeforeDisabling = true;
 
 }  // namespace
 
 bool mq_canAnimate(const ui::View& view) {
     return view.window() != nullptr && ui::View::areAnimationsEnabled() &&
-           !ui::View::isPerformingWithoutAnimation() && disablingDepth == 0;
-}
-
-void mq_beginDisablingAnimations() {
-    if (disablingDepth++ == 0) {
-        enabledBeforeDisabling = ui::View::areAnimationsEnabled();
-        ui::View::setAnimationsEnabled(false);
-    }
-}
-
-void mq_endDisablingAnimations() {
-    if (disablingDepth == 0)
-        return;
-    if (--disablingDepth == 0)
-        ui::View::setAnimationsEnabled(enabledBeforeDisabling);
-}
-
-bool mq_isDisablingAnimations() {
-    return disablingDepth > 0;
+           !ui::View::isPerformingWithoutAnimation();
 }
 
 void mq_performAnimateableChangesWithAnimationDuration(
@@ -134,10 +113,6 @@ std::vector<std::shared_ptr<ui::LayoutConstraint>> mq_constraintsBySizingView(
 
 void mq_setAccessibilityLabel(ui::View& view, std::string_view key) {
     view.setAccessibilityLabel(MQFrameworkString(key));
-}
-
-double mq_animationDragCoefficient() {
-    return MQTestAnimationDragCoefficient();
 }
 
 void mq_setAutolayoutDebuggingPass(std::function<void()> pass) {

@@ -71,13 +71,9 @@ class MQNamedConstraintSets {
 };
 
 // Whether a change to the view would animate now: it is in a window and
-// neither the platform nor a bracket below turned animations off.
+// animations are on (not inside performWithoutAnimation either). The bracket
+// that turns them off is mq_beginDisablingAnimations (MQApplicationAdditions.h).
 bool mq_canAnimate(const ui::View& view);
-
-// Nestable; view animations are off from the first begin to the last end.
-void mq_beginDisablingAnimations();
-void mq_endDisablingAnimations();
-bool mq_isDisablingAnimations();
 
 // Runs `setup` without animation, then `animatables` inside an animation of
 // `duration` seconds, then `completion` with whether the animation finished.
@@ -95,9 +91,6 @@ std::vector<std::shared_ptr<ui::LayoutConstraint>> mq_constraintsBySizingView(
 
 // The view's accessibility label becomes the library text of `key`.
 void mq_setAccessibilityLabel(ui::View& view, std::string_view key);
-
-// The platform's slow-animation factor (1 unless the test setting says otherwise).
-double mq_animationDragCoefficient();
 
 // The layout-debugging entry sent at launch: runs one pass of the debugging
 // the app installed (the pass schedules the next itself); nothing without one.

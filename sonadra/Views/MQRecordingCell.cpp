@@ -12,6 +12,7 @@
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
+#include "recordings/MQApplicationAdditions.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLocalizedRecordingDate.h"
 #include "recordings/MQLocalizedRecordingDuration.h"

@@ -8,6 +8,7 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
+#include "recordings/MQApplicationAdditions.h"
 #include "recordings/MQViewAdditions.h"
 #include "ui/app/Application.h"
 #include "ui/layout/LayoutAnchor.h"
@@ -274,8 +275,10 @@ void MQViewLayoutTableViewCell::performStackTransition(double startingAlpha,
         [animated, duration, t0, finalStep = std::move(finalStep)](bool finished) mutable {
             double remaining = duration - (base::Clock::current().uptime() - t0);
             if (animated && remaining > 0.01) {
+                auto app = ui::Application::shared();
+                double drag = app ? mq_animationDragCoefficient(*app) : 1;
                 base::DispatchQueue::main()->asyncAfter(
-                    remaining * mq_animationDragCoefficient(),
+                    remaining * (drag > 0 ? drag : 1),
                     [finalStep = std::move(finalStep)]() mutable { finalStep(); });
                 return;
             }

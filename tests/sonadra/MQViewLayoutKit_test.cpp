@@ -76,7 +76,7 @@ class KitTest : public ::testing::Test {
     std::shared_ptr<ui::Window> window = makeWindow();
     void TearDown() override {
         base::UserDefaults::standardUserDefaults()->removeObjectForKey(
-            "MQTestAnimationDragCoefficient");
+            "MQAnimationDragCoefficient");
     }
     std::shared_ptr<MQViewLayoutTableViewCell> cellInWindow(std::shared_ptr<MQViewLayout> main) {
         auto cell = base::make<MQViewLayoutTableViewCell>(std::move(main), "row");
@@ -205,7 +205,7 @@ TEST_F(KitTest, ACellThatCannotAnimateTransitionsAtOnce) {
 }
 
 TEST_F(KitTest, AnAnimationCutShortWaitsOutTheRestTimesTheDragCoefficient) {
-    base::UserDefaults::standardUserDefaults()->setDouble(2, "MQTestAnimationDragCoefficient");
+    base::UserDefaults::standardUserDefaults()->setDouble(2, "MQAnimationDragCoefficient");
     auto cell = cellInWindow(base::make<BoxLayout>());
     auto actions = base::make<BoxLayout>();
     cell->pushExpandedContentViewLayout(actions);

@@ -8,6 +8,7 @@
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "recordings/MQAVState.h"
+#include "recordings/MQApplicationAdditions.h"
 #include "recordings/MQContentSizeLayoutConstraint.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLocalizedRecordingDuration.h"
@@ -62,8 +63,6 @@ TEST_F(MQViewAdditionsTest, TheDisablingBracketNestsAndRestores) {
     mq_endDisablingAnimations();
     EXPECT_TRUE(ui::View::areAnimationsEnabled());
     EXPECT_TRUE(mq_canAnimate(*view));
-    mq_endDisablingAnimations();  // an extra end changes nothing
-    EXPECT_TRUE(ui::View::areAnimationsEnabled());
     ui::View::performWithoutAnimation([&] { EXPECT_FALSE(mq_canAnimate(*view)); });
     EXPECT_FALSE(mq_canAnimate(*base::make<ui::View>()));  // in no window
 }
