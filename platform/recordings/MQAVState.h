@@ -29,4 +29,17 @@ struct MQAVState {
     bool isCaptureActive() const {
         return captureState == MQAVCaptureStateCapturing || captureState == MQAVCaptureStatePaused;
     }
+
+    // Nothing captured or playing.
+    static MQAVState inactiveState() { return {}; }
+    // The state with preview playback toggled: a stopped preview starts
+    // (preparing first), a preparing or playing one stops.
+    MQAVState assetStateByTogglingPreview() const {
+        MQAVState toggled = *this;
+        toggled.previewState = previewState == MQAVPreviewStateNotPlaying
+                                   ? MQAVPreviewStatePreparing
+                                   : MQAVPreviewStateNotPlaying;
+        return toggled;
+    }
+    bool operator==(const MQAVState&) const = default;
 };

@@ -2,7 +2,8 @@
 // A layout constraint whose constant follows the user's text size: given at
 // the default size for a text style, it grows and shrinks with that style
 // (gfx::Font::scaledValue) when told the content size category. Its owner
-// tells it on a text-size change.
+// tells it on a text-size change, or, made by the two "autoitem" factories,
+// it follows the main screen's text size by itself (body style).
 
 #include <memory>
 
@@ -31,6 +32,23 @@ class MQContentSizeLayoutConstraint : public ui::LayoutConstraint {
         double defaultConstant,
         gfx::TextStyle textStyle,
         gfx::ContentSizeCategory category = gfx::ContentSizeCategory::Large);
+
+    // In the body style at the main screen's text size, following its changes.
+    static std::shared_ptr<MQContentSizeLayoutConstraint> constraintForAutoitem(
+        ui::LayoutItem item,
+        ui::LayoutAttribute attribute,
+        ui::LayoutRelation relation,
+        ui::LayoutItem toItem,
+        ui::LayoutAttribute toAttribute,
+        double multiplier,
+        double defaultConstant);
+    // The item's first baseline to the other item's attribute, likewise.
+    static std::shared_ptr<MQContentSizeLayoutConstraint> baselineConstraintForAutoitem(
+        ui::LayoutItem item,
+        ui::LayoutRelation relation,
+        ui::LayoutItem toItem,
+        ui::LayoutAttribute toAttribute,
+        double defaultConstant);
 
     double defaultConstant() const { return defaultConstant_; }
     // A new default size; the constant follows at the current category.

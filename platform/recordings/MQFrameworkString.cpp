@@ -51,6 +51,11 @@ const std::map<std::string, std::string, std::less<>>& englishTexts() {
         {"PLAY_BUTTON_LABEL", "Play"},
         {"PAUSE_PLAYBACK_BUTTON_LABEL", "Pause Playback"},
         {"EDIT_MEMO_SCREEN_DEFAULT_NAVIGATION_TITLE", "Voice Memo"},
+        {"NO_NEW_RECORDINGS_LABEL", "No Recordings"},
+        {"EDIT", "Edit"},
+        {"SAVING_IN_PROGRESS_TITLE", "Saving\u2026"},
+        {"trim.play.button", "Play"},
+        {"trim.pause.button", "Pause"},
     };
     return texts;
 }

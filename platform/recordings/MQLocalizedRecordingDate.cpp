@@ -9,3 +9,7 @@ std::string MQLocalizedRecordingDate(base::Date date, bool withTime) {
                                     : base::DateFormatter::Style::None);
     return formatter.stringFromDate(date);
 }
+
+std::string MQLocalizedRecordingDateWithOptions(base::Date date, int64_t options) {
+    return MQLocalizedRecordingDate(date, (options & MQRecordingDateOptionWithTime) != 0);
+}

@@ -16,3 +16,8 @@ std::string MQLocalizedRecordingDuration(double seconds) {
     auto text = formatter.stringFromTimeInterval(std::floor(seconds));
     return text.value_or("0:00");
 }
+
+std::string MQLocalizedDurationWithStyle(double seconds, int64_t style) {
+    (void)style;  // one style so far: every style reads as the positional one
+    return MQLocalizedRecordingDuration(seconds);
+}

@@ -76,3 +76,11 @@ int64_t MQTestEditInTrimSheetAllowedGetDefaultOption() {
         return -1;
     return defaults->integerForKey("MQTestEditInTrimSheetAllowedGetDefaultOption");
 }
+
+bool MQTestDebugAutolayout_Show() {
+    return base::UserDefaults::standardUserDefaults()->boolForKey("MQTestDebugAutolayout_Show");
+}
+
+bool MQTestDebugAutolayout_Logging() {
+    return base::UserDefaults::standardUserDefaults()->boolForKey("MQTestDebugAutolayout_Logging");
+}

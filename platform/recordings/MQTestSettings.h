@@ -17,6 +17,8 @@
 //   MQTestEditInTrimSheetAllowed            bool: the panel asks how to open a memo
 //   MQTestEditInTrimSheetAllowedGetDefaultOption  integer; the choice made for it
 //                                           (absent or negative: none)
+//   MQTestDebugAutolayout_Show              bool: mark views whose layout is ambiguous
+//   MQTestDebugAutolayout_Logging           bool: log views whose layout is ambiguous
 
 #include <cstdint>
 #include <filesystem>
@@ -38,3 +40,5 @@ int64_t MQTestCreateDebugRecordingCount();
 bool MQIsRunningInStoreDemoMode();
 bool MQTestEditInTrimSheetAllowed();
 int64_t MQTestEditInTrimSheetAllowedGetDefaultOption();
+bool MQTestDebugAutolayout_Show();
+bool MQTestDebugAutolayout_Logging();

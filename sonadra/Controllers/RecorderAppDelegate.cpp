@@ -10,6 +10,7 @@
 #include "ViewControllers/MQEditMemoViewController.h"
 #include "ViewControllers/MQHorizontalRootViewController.h"
 #include "ViewControllers/MQLockScreenViewController.h"
+#include "Views/MQAutolayoutDebugging.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
@@ -34,6 +35,7 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQTestSettings.h"
 #include "recordings/MQUIConfiguration.h"
+#include "recordings/MQViewAdditions.h"
 #include "recordings/MQWaveformDataSource.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/AlertController.h"
@@ -110,6 +112,8 @@ std::shared_ptr<MQWaveformDataSource> RecorderAppDelegate::presentedWaveformData
 // --- Launch -------------------------------------------------------------------------------
 
 bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&) {
+    mq_setAutolayoutDebuggingPass(&mq_runAutolayoutDebuggingPass);
+    mq_beginDebuggingAutolayout();
     std::weak_ptr<RecorderAppDelegate> weak = self();
     auto& center = base::NotificationCenter::defaultCenter();
     auto main = base::DispatchQueue::main();

@@ -1,11 +1,13 @@
 #include "MQRecordingsTableViewController.h"
 
+#include <algorithm>
+
+#include "Views/MQRecordingCell.h"
 #include "base/DateFormatter.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
-#include "recordings/MQLayoutMetrics.h"
 #include "recordings/MQLocalizedRecordingDuration.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
@@ -37,6 +39,7 @@ std::shared_ptr<MQSavedRecordingsModel> MQRecordingsTableViewController::model()
 void MQRecordingsTableViewController::viewDidLoad() {
     auto configuration = MQUIConfiguration::defaultConfiguration();
     tableView()->setBackgroundColor(configuration->backgroundColor);
+    tableView()->setEstimatedRowHeight(MQRecordingCell::estimatedTableRowHeight());
 }
 
 void MQRecordingsTableViewController::setSelectionEnabled(bool enabled) {
@@ -52,6 +55,7 @@ void MQRecordingsTableViewController::setSelectedRecording(
     selectedRecording_ = recording;
     selectedController_ = recording ? std::move(controller) : nullptr;
     showSelectionInTable();
+    updateExpandedRows();
 }
 
 void MQRecordingsTableViewController::reloadModelData() {
@@ -86,38 +90,54 @@ void MQRecordingsTableViewController::setEditing(bool editing, bool animated) {
 }
 
 int64_t MQRecordingsTableViewController::numberOfRowsInSection(ui::TableView&, int64_t) {
-    return static_cast<int64_t>(model()->count());
+    // An empty list shows the one row that says so.
+    return std::max<int64_t>(1, static_cast<int64_t>(model()->count()));
+}
+
+bool MQRecordingsTableViewController::canEditRowAtIndexPath(ui::TableView&,
+                                                            const ui::IndexPath& indexPath) {
+    return editingEnabled_ && model()->recordingAtIndex(static_cast<size_t>(indexPath.row));
 }
 
 std::shared_ptr<ui::TableViewCell> MQRecordingsTableViewController::cellForRowAtIndexPath(
     ui::TableView& tableView,
     const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<MQRecordingCell>(
+        tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
-        cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, kCellIdentifier);
-    auto configuration = MQUIConfiguration::defaultConfiguration();
+        cell = base::make<MQRecordingCell>(kCellIdentifier);
     auto recording = model()->recordingAtIndex(static_cast<size_t>(indexPath.row));
-    cell->setBackgroundColor(configuration->backgroundColor);
-    cell->textLabel()->setTextColor(configuration->foregroundColor);
-    cell->detailTextLabel()->setTextColor(configuration->secondaryForegroundColor);
-    if (recording) {
-        cell->textLabel()->setText(recording->titleDisallowingEmptyString());
-        std::string detail = MQLocalizedRecordingDuration(recording->duration());
-        if (recording->date()) {
-            base::DateFormatter formatter;
-            formatter.setDateStyle(base::DateFormatter::Style::Medium);
-            formatter.setTimeStyle(base::DateFormatter::Style::None);
-            detail = formatter.stringFromDate(*recording->date()) + "    " + detail;
-        }
-        cell->detailTextLabel()->setText(detail);
-        cell->setAccessibilityLabel(recording->titleDisallowingEmptyString());
+    cell->setEditingEnabled(editingEnabled_);
+    if (!recording) {
+        cell->prepareForDisplayAsNoContentCell();
+        return cell;
     }
+    cell->prepareForDisplayAsSavedRecording(recording);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    bool selected = selectedRecording_ && selectedRecording_->uri() == recording->uri();
+    cell->setActionControlsVisible(selected && showsExpanded_ && !playbackControlsHidden_);
+    cell->setAccessibilityLabel(recording->titleDisallowingEmptyString());
     return cell;
 }
 
 double MQRecordingsTableViewController::heightForRowAtIndexPath(ui::TableView&,
                                                                 const ui::IndexPath&) {
-    return MQLayoutMetrics::defaultMetrics()->recordingRowHeight;
+    return ui::RowHeightAutomatic;
+}
+
+void MQRecordingsTableViewController::updateExpandedRows() {
+    if (!isViewLoaded())
+        return;
+    auto table = tableView();
+    for (const auto& visible : table->visibleCells()) {
+        auto cell = std::dynamic_pointer_cast<MQRecordingCell>(visible);
+        if (!cell || !cell->recording())
+            continue;
+        bool selected = selectedRecording_ && selectedRecording_->uri() == cell->recording()->uri();
+        cell->setActionControlsVisible(selected && showsExpanded_ && !playbackControlsHidden_);
+    }
+    table->beginUpdates();
+    table->endUpdates();
 }
 
 std::optional<ui::IndexPath> MQRecordingsTableViewController::willSelectRowAtIndexPath(

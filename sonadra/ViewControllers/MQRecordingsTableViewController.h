@@ -1,6 +1,7 @@
 #pragma once
-// The recordings list, in its first, plain form: one row a recording of the
-// shared model (title, then date and length), newest first, with a selection
+// The recordings list, in its first, plain form: one recording row a
+// recording of the shared model (MQRecordingCell: title, then date and length;
+// the selected row expanded), newest first, the "no recordings" row when empty, with a selection
 // that carries a composition controller, swipe-to-delete while editing is
 // enabled, and reloads on model changes. The full list with its own cells,
 // playback rows and actions replaces this one; the interface the roots and
@@ -55,6 +56,7 @@ class MQRecordingsTableViewController : public ui::TableViewController {
 
     // ui::TableViewDataSource / ui::TableViewDelegate:
     int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
+    bool canEditRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView,
         const ui::IndexPath& indexPath) override;
@@ -70,6 +72,8 @@ class MQRecordingsTableViewController : public ui::TableViewController {
   private:
     std::shared_ptr<MQSavedRecordingsModel> model() const;
     void showSelectionInTable();
+    // Expands the selected row and collapses the others that show.
+    void updateExpandedRows();
 
     std::weak_ptr<MQRecordingsTableViewDelegate> delegate_;
     bool showsSelection_ = false;

@@ -8,11 +8,14 @@
 #include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "ui/controls/BarButtonItem.h"
 #include "ui/controls/DatePicker.h"
+#include "ui/controls/MediaTimeSlider.h"
 #include "ui/controls/PageControl.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Switch.h"
+#include "ui/controls/Toolbar.h"
 #include "ui/layout/StackView.h"
 #include "ui/text/TextField.h"
 #include "ui/views/ActivityIndicatorView.h"
@@ -182,6 +185,10 @@ void GalleryView::didCreate() {
     auto slider = base::make<ui::Slider>();
     slider->setValue(0.4);
     addRow({slider});
+    auto timeSlider = base::make<ui::MediaTimeSlider>();
+    timeSlider->setDuration(222);
+    timeSlider->setValue(75);
+    addRow({timeSlider});
     auto progress = base::make<ui::ProgressView>();
     progress->setProgress(0.65);
     addRow({progress});
@@ -197,6 +204,14 @@ void GalleryView::didCreate() {
     field->setBorderStyle(ui::TextFieldBorderStyle::RoundedRect);
     field->setPlaceholder("A text field");
     addRow({field});
+
+    auto toolbar = base::make<ui::Toolbar>();
+    auto flexible = std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace);
+    toolbar->setItems(
+        {std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Action), flexible,
+         std::make_shared<ui::BarButtonItem>("Toolbar", ui::BarButtonItemStyle::Plain), flexible,
+         std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::Trash)});
+    addRow({toolbar}).height = ui::Toolbar::DefaultHeight;
 
     addCaption("STACK VIEW");
     std::vector<std::shared_ptr<View>> pieces;

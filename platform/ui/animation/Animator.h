@@ -66,6 +66,8 @@ class Animator {
     void popBlock();
     // The block a setter would animate in, or null.
     const Block* currentBlock() const;
+    // Inside performWithoutAnimation (its block is the innermost).
+    bool isSuppressingAnimations() const { return !blocks_.empty() && blocks_.back().disabled; }
     bool animationsEnabled() const { return enabled_; }
     void setAnimationsEnabled(bool enabled) { enabled_ = enabled; }
 

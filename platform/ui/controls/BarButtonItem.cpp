@@ -246,6 +246,15 @@ void BarButtonItem::setEnabled(bool enabled) {
     changed();
 }
 
+void BarButtonItem::setDisabledTitleColor(std::optional<gfx::Color> color) {
+    if (color == disabledTitleColor_)
+        return;
+    disabledTitleColor_ = color;
+    if (auto button = std::dynamic_pointer_cast<Button>(view_.lock()))
+        button->setTitleColor(color, ControlStateDisabled);
+    changed();
+}
+
 void BarButtonItem::setTintColor(std::optional<gfx::Color> color) {
     tintColor_ = color;
     if (auto view = view_.lock())
@@ -320,6 +329,8 @@ std::shared_ptr<View> BarButtonItem::makeView(double scale) {
     }
     if (tintColor_)
         button->setTintColor(tintColor_);
+    if (disabledTitleColor_)
+        button->setTitleColor(disabledTitleColor_, ControlStateDisabled);
     button->setEnabled(enabled_);
     if (accessibilityLabel_)
         button->setAccessibilityLabel(accessibilityLabel_);
@@ -333,6 +344,7 @@ std::shared_ptr<View> BarButtonItem::makeView(double scale) {
     double width = width_ > 0 ? width_ : std::max(frame.width(), image ? 30.0 : 0.0);
     button->setFrame({frame.origin, {width, 44}});
     view_ = button;
+    didMakeView(*button);
     return button;
 }
 

@@ -64,6 +64,7 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
     // others a glyph.
     explicit BarButtonItem(BarButtonSystemItem systemItem, Action action = nullptr);
     explicit BarButtonItem(std::shared_ptr<View> customView);
+    virtual ~BarButtonItem() = default;
 
     const std::optional<std::string>& title() const { return title_; }
     void setTitle(std::optional<std::string> title);
@@ -83,6 +84,9 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
     // Absent: the bar's tint.
     const std::optional<gfx::Color>& tintColor() const { return tintColor_; }
     void setTintColor(std::optional<gfx::Color> color);
+    // The title's colour while the item is disabled; absent: the button's own.
+    const std::optional<gfx::Color>& disabledTitleColor() const { return disabledTitleColor_; }
+    void setDisabledTitleColor(std::optional<gfx::Color> color);
     // Fixed spaces and items of a fixed width; 0 fits the content.
     double width() const { return width_; }
     void setWidth(double width);
@@ -114,6 +118,8 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
     // time (the bar keeps it); spaces answer nullptr.
     std::shared_ptr<View> makeView(double scale);
     // The view the bar made last (nullptr when none is shown).
+    // Subclasses adjust a view makeView made here (an overlay, say).
+    virtual void didMakeView(View& view) { (void)view; }
     std::shared_ptr<View> view() const { return view_.lock(); }
 
   private:
@@ -125,6 +131,7 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
     std::optional<BarButtonSystemItem> systemItem_;
     bool enabled_ = true;
     std::optional<gfx::Color> tintColor_;
+    std::optional<gfx::Color> disabledTitleColor_;
     double width_ = 0;
     std::shared_ptr<View> customView_;
     int64_t tag_ = 0;

@@ -842,6 +842,50 @@ bool LayoutEngine::isAmbiguous(const View& view) {
     return !solver_.ambiguousVariables({v.x, v.y, v.w, v.h}).empty();
 }
 
+std::vector<LayoutVariableKind> LayoutEngine::ambiguousVariableKinds(const View& view) {
+    if (!isAmbiguous(view))
+        return {};
+    ItemVariables& v = variablesOf(const_cast<View&>(view));
+    std::vector<Variable> free = solver_.ambiguousVariables({v.w, v.h, v.x, v.y});
+    std::vector<LayoutVariableKind> kinds;
+    const std::pair<const Variable*, LayoutVariableKind> named[] = {
+        {&v.w, LayoutVariableKind::Width},
+        {&v.h, LayoutVariableKind::Height},
+        {&v.x, LayoutVariableKind::MinX},
+        {&v.y, LayoutVariableKind::MinY},
+    };
+    for (const auto& [variable, kind] : named) {
+        if (std::find(free.begin(), free.end(), *variable) != free.end())
+            kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+bool LayoutEngine::exerciseAmbiguity(const View& view) {
+    if (!isAmbiguous(view))
+        return false;
+    ItemVariables& v = variablesOf(const_cast<View&>(view));
+    bool moved = false;
+    for (const Variable& variable : solver_.ambiguousVariables({v.x, v.y, v.w, v.h})) {
+        if (!solver_.hasVariable(variable) || solver_.hasEditVariable(variable))
+            continue;
+        // A weak edit pulls the free variable aside; the solution stays once
+        // the edit goes, as nothing pulls it back.
+        double start = solver_.value(variable);
+        solver_.addEditVariable(variable, 1.0);
+        for (double step : {10.0, -10.0}) {
+            solver_.suggestValue(variable, start + step);
+            if (std::fabs(solver_.value(variable) - start) > 1e-6)
+                break;
+        }
+        solver_.removeEditVariable(variable);
+        moved = moved || std::fabs(solver_.value(variable) - start) > 1e-6;
+    }
+    if (moved)
+        framesDirty_ = true;
+    return moved;
+}
+
 std::vector<std::shared_ptr<View>> LayoutEngine::ambiguousViews() {
     syncIfNeeded();
     std::vector<std::shared_ptr<View>> candidates;

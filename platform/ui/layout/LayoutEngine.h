@@ -27,6 +27,7 @@
 #include "ui/layout/ItemVariables.h"
 #include "ui/layout/LayoutConstraint.h"
 #include "ui/layout/LayoutPriority.h"
+#include "ui/layout/LayoutVariableKind.h"
 #include "ui/layout/Solver.h"
 
 namespace ui {
@@ -75,6 +76,10 @@ class LayoutEngine {
 
     // Views whose variables the constraints do not pin (see Solver).
     bool isAmbiguous(const View& view);
+    std::vector<LayoutVariableKind> ambiguousVariableKinds(const View& view);
+    // Nudges the view's free variables to another solution; true when it moved
+    // (the frames follow at the next layout).
+    bool exerciseAmbiguity(const View& view);
     std::vector<std::shared_ptr<View>> ambiguousViews();
     // The fitting engine's answer: the root's frame size.
     gfx::Size fittingSize();

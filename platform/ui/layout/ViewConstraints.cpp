@@ -283,6 +283,19 @@ bool View::hasAmbiguousLayout() const {
     return layout::LayoutEngine::engineFor(self).isAmbiguous(*this);
 }
 
+std::vector<LayoutVariableKind> View::ambiguousLayoutVariables() const {
+    View& self = const_cast<View&>(*this);
+    return layout::LayoutEngine::engineFor(self).ambiguousVariableKinds(*this);
+}
+
+bool View::exerciseAmbiguityInLayout() {
+    auto& engine = layout::LayoutEngine::engineFor(*this);
+    if (!engine.exerciseAmbiguity(*this))
+        return false;
+    engine.layout();
+    return true;
+}
+
 std::vector<std::shared_ptr<LayoutConstraint>> View::constraintsAffectingLayoutForAxis(
     LayoutConstraintAxis axis) const {
     auto onAxis = [axis](LayoutAttribute a) {

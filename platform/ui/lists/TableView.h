@@ -570,6 +570,8 @@ class TableView : public ScrollView {
     // --- Updates (TableViewUpdates.cpp) ---
     void addUpdates(const std::function<void(PendingUpdates&)>& add);
     void commitUpdates(PendingUpdates updates);
+    // An empty pass: the visible self-sizing rows measured again as they are now.
+    bool remeasureVisibleRows();
     // The checks and the plan, from the row counts before and after; they
     // touch no view. Updates inside deleted sections and rows are dropped.
     static UpdatePlan planUpdates(const PendingUpdates& updates,

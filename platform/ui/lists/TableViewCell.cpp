@@ -460,9 +460,27 @@ void TableViewCell::updateLabelHighlight() {
 
 // --- Editing -------------------------------------------------------------------------------
 
+TableViewCellStateMask TableViewCell::stateMask() const {
+    return (editing_ ? TableViewCellStateShowingEditControlMask : 0) |
+           (showingDeleteConfirmation_ ? TableViewCellStateShowingDeleteConfirmationMask : 0);
+}
+
+void TableViewCell::setShowingDeleteConfirmation(bool showing) {
+    if (showing == showingDeleteConfirmation_)
+        return;
+    TableViewCellStateMask next = (stateMask() & ~TableViewCellStateShowingDeleteConfirmationMask) |
+                                  (showing ? TableViewCellStateShowingDeleteConfirmationMask : 0);
+    willTransitionToState(next);
+    showingDeleteConfirmation_ = showing;
+    didTransitionToState(next);
+}
+
 void TableViewCell::setEditing(bool editing, bool animated) {
     if (editing == editing_)
         return;
+    TableViewCellStateMask next = editing ? stateMask() | TableViewCellStateShowingEditControlMask
+                                          : TableViewCellStateDefaultMask;
+    willTransitionToState(next);
     editing_ = editing;
     if (!editing)
         showingDeleteConfirmation_ = false;
@@ -475,6 +493,7 @@ void TableViewCell::setEditing(bool editing, bool animated) {
         View::animate(TableView::UpdateAnimationDuration, apply);
     else
         View::performWithoutAnimation(apply);
+    didTransitionToState(next);
 }
 
 void TableViewCell::setEditingStyle(TableViewCellEditingStyle style) {

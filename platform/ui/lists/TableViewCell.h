@@ -10,6 +10,7 @@
 // Not a control: taps on the row are the table's (it selects), taps on the
 // cell's controls are theirs.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ enum class TableViewCellAccessoryType {
 };
 
 enum class TableViewCellEditingStyle { None = 0, Delete = 1, Insert = 2 };
+
+// What a cell shows besides its content, as a mask (the platform's bits).
+using TableViewCellStateMask = uint64_t;
+inline constexpr TableViewCellStateMask TableViewCellStateDefaultMask = 0;
+inline constexpr TableViewCellStateMask TableViewCellStateShowingEditControlMask = 1u << 0;
+inline constexpr TableViewCellStateMask TableViewCellStateShowingDeleteConfirmationMask = 1u << 1;
 
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1, SingleLineEtched = 2 };
 
@@ -139,6 +146,12 @@ class TableViewCell : public View {
     // Whether the row shows its delete button (swiped open, or the editing
     // control tapped).
     bool showingDeleteConfirmation() const { return showingDeleteConfirmation_; }
+    // The state mask now: editing, and the delete button showing.
+    TableViewCellStateMask stateMask() const;
+    // Around each change of the mask (entering or leaving editing, the delete
+    // button shown or hidden), with the new mask; overrides need not call the base.
+    virtual void willTransitionToState(TableViewCellStateMask state) { (void)state; }
+    virtual void didTransitionToState(TableViewCellStateMask state) { (void)state; }
     // The editing control (a round minus or plus) and the reorder control,
     // while they show (null otherwise).
     std::shared_ptr<View> editingControl() const;
@@ -194,7 +207,7 @@ class TableViewCell : public View {
         reuseIdentifier_ = std::move(identifier);
     }
     void setEditingStyle(TableViewCellEditingStyle style);
-    void setShowingDeleteConfirmation(bool showing) { showingDeleteConfirmation_ = showing; }
+    void setShowingDeleteConfirmation(bool showing);
     // The separator line: hidden, or at the bottom with these insets and colour.
     void setSeparator(bool visible, const gfx::EdgeInsets& inset, const gfx::Color& color);
     // A full-width line at the top (the first row of a grouped section).

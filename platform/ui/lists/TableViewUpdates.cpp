@@ -322,6 +322,13 @@ void TableView::commitUpdates(PendingUpdates u) {
         return;
     }
     if (u.empty()) {
+        if (remeasureVisibleRows()) {
+            updateGeometry();
+            bool animated = window() != nullptr && View::areAnimationsEnabled() &&
+                            !View::isPerformingWithoutAnimation();
+            animateUpdate({}, std::move(u.completions), animated);
+            return;
+        }
         runCompletions(std::move(u.completions));
         return;
     }
@@ -361,6 +368,27 @@ void TableView::commitUpdates(PendingUpdates u) {
         departures.push_back(
             {leavingActions, std::nullopt, TableViewRowAnimation::Fade, std::nullopt});
     animateUpdate(std::move(departures), std::move(u.completions), animated);
+}
+
+bool TableView::remeasureVisibleRows() {
+    double width = bounds().width();
+    bool changed = false;
+    for (const auto& [indexPath, cell] : visibleCells_) {
+        if (explicitRowHeight(indexPath) >= 0)  // a fixed height
+            continue;
+        SectionData& data = sections_[static_cast<size_t>(indexPath.section)];
+        auto r = static_cast<size_t>(indexPath.row);
+        // The cell as it is now: its content may have changed without the data.
+        double height = measureCell(*cell, width);
+        if (data.rowKnown[r] == 1 && height == data.rowHeights[r])
+            continue;
+        data.rowHeights[r] = height;
+        data.rowKnown[r] = 1;
+        changed = true;
+    }
+    if (changed)
+        geometryDirty_ = true;
+    return changed;
 }
 
 void TableView::runCompletions(std::vector<std::function<void(bool)>> completions) {

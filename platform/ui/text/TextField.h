@@ -26,6 +26,7 @@
 #include "gfx/TextLayout.h"
 #include "ui/controls/Control.h"
 #include "ui/text/TextEditingCore.h"
+#include "ui/text/TextInputTraits.h"
 #include "ui/views/Press.h"
 
 namespace ui {
@@ -54,19 +55,6 @@ enum class KeyboardType {
     ASCIICapableNumberPad,
 };
 enum class KeyboardAppearance { Default, Dark, Light };
-enum class ReturnKeyType {
-    Default,
-    Go,
-    Join,
-    Next,
-    Route,
-    Search,
-    Send,
-    Done,
-    EmergencyCall,
-    Continue
-};
-enum class TextAutocapitalizationType { None, Words, Sentences, AllCharacters };
 enum class TextAutocorrectionType { Default, No, Yes };
 
 // --- Keyboard notifications ---------------------------------------------------------------

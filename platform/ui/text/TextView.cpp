@@ -98,6 +98,37 @@ void TextView::setTextContainerInset(const gfx::EdgeInsets& inset) {
     contentDidChange();
 }
 
+void TextView::setLineFragmentPadding(double padding) {
+    if (padding == lineFragmentPadding_)
+        return;
+    lineFragmentPadding_ = padding;
+    contentDidChange();
+}
+
+void TextView::setMaximumNumberOfLines(int lines) {
+    lines = std::max(0, lines);
+    if (lines == maximumNumberOfLines_)
+        return;
+    maximumNumberOfLines_ = lines;
+    contentDidChange();
+}
+
+void TextView::setLineBreakMode(gfx::LineBreakMode mode) {
+    if (mode == lineBreakMode_)
+        return;
+    lineBreakMode_ = mode;
+    contentDidChange();
+}
+
+void TextView::setScrollEnabled(bool enabled) {
+    if (enabled == scrollEnabled_)
+        return;
+    scrollEnabled_ = enabled;
+    if (!enabled)
+        setBounds({{0, 0}, bounds().size});
+    contentDidChange();
+}
+
 void TextView::setEditable(bool editable) {
     editable_ = editable;
     if (!editable && editing_)
@@ -114,13 +145,13 @@ void TextView::setSelectable(bool selectable) {
 
 std::shared_ptr<const gfx::TextLayout> TextView::layoutForWidth(double width) const {
     gfx::TextLayoutOptions o;
-    o.numberOfLines = 0;
+    o.numberOfLines = maximumNumberOfLines_;
     o.paragraph.alignment = alignment_;
-    o.paragraph.lineBreakMode = gfx::LineBreakMode::WordWrap;
+    o.paragraph.lineBreakMode = lineBreakMode_;
     o.rightToLeft =
         effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
     // Width 0 is unlimited: the natural width.
-    o.width = width > 0 ? std::max(1.0, width - inset_.horizontal() - 2 * LineFragmentPadding) : 0;
+    o.width = width > 0 ? std::max(1.0, width - inset_.horizontal() - 2 * lineFragmentPadding_) : 0;
     return gfx::TextLayout::cached(drawnText(), o);
 }
 
@@ -129,7 +160,7 @@ std::shared_ptr<const gfx::TextLayout> TextView::currentLayout() const {
 }
 
 gfx::Point TextView::textOrigin() const {
-    return {inset_.left + LineFragmentPadding, inset_.top};
+    return {inset_.left + lineFragmentPadding_, inset_.top};
 }
 
 double TextView::textHeight(const gfx::TextLayout& layout) const {
@@ -141,7 +172,7 @@ gfx::Size TextView::sizeThatFits(gfx::Size size) const {
     auto layout = layoutForWidth(size.width);
     double width = size.width > 0
                        ? size.width
-                       : layout->size().width + inset_.horizontal() + 2 * LineFragmentPadding;
+                       : layout->size().width + inset_.horizontal() + 2 * lineFragmentPadding_;
     double height = inset_.vertical() + textHeight(*layout);
     return {std::ceil(width - 1e-9), std::ceil(height - 1e-9)};
 }
@@ -150,7 +181,26 @@ gfx::Size TextView::contentSize() const {
     return {bounds().width(), inset_.vertical() + textHeight(*currentLayout())};
 }
 
+gfx::Size TextView::intrinsicContentSize() const {
+    if (scrollEnabled_)
+        return View::intrinsicContentSize();
+    return {NoIntrinsicMetric, sizeThatFits({bounds().width(), 0}).height};
+}
+
+double TextView::firstBaselineOffsetFromTop() const {
+    return inset_.top + currentLayout()->firstBaseline();
+}
+
+double TextView::lastBaselineOffsetFromBottom() const {
+    // From the bottom of the text, not of the bounds, so a view the engine is
+    // still sizing does not move its own baseline.
+    auto layout = currentLayout();
+    return inset_.vertical() + textHeight(*layout) - (inset_.top + layout->lastBaseline());
+}
+
 void TextView::setContentOffset(gfx::Point offset) {
+    if (!scrollEnabled_)
+        return;
     double maxY = std::max(0.0, contentSize().height - bounds().height());
     offset = {0, std::clamp(offset.y, 0.0, maxY)};
     if (offset == bounds().origin)
@@ -160,12 +210,17 @@ void TextView::setContentOffset(gfx::Point offset) {
 
 void TextView::layoutSubviews() {
     View::layoutSubviews();
+    // Without scrolling the intrinsic height follows the width.
+    if (!scrollEnabled_ && bounds().width() != intrinsicWidth_) {
+        intrinsicWidth_ = bounds().width();
+        invalidateIntrinsicContentSize();
+    }
     setContentOffset(contentOffset());  // the content may have shrunk
 }
 
 bool TextView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
     if (&recognizer == pan_.get())
-        return contentSize().height > bounds().height();
+        return scrollEnabled_ && contentSize().height > bounds().height();
     return View::gestureRecognizerShouldBegin(recognizer);
 }
 
@@ -274,7 +329,26 @@ bool TextView::replace(base::Range range, const std::string& replacement) {
 
 void TextView::insertText(const std::string& text) {
     if (!text.empty())
-        replace(editor_.selection(), text);
+        replace(editor_.selection(), capitalizedForTyping(text));
+}
+
+std::string TextView::capitalizedForTyping(const std::string& text) const {
+    if (autocapitalization_ != TextAutocapitalizationType::Words || text.empty())
+        return text;
+    char first = text.front();
+    if (first < 'a' || first > 'z')
+        return text;
+    // A word starts at the beginning of the text or after a space or line break.
+    int64_t at = editor_.selection().location;
+    std::u16string units = base::toUtf16(editor_.text());
+    if (at > 0 && at <= static_cast<int64_t>(units.size())) {
+        char16_t before = units[static_cast<size_t>(at - 1)];
+        if (before != u' ' && before != u'\n' && before != u'\t')
+            return text;
+    }
+    std::string capitalized = text;
+    capitalized.front() = static_cast<char>(first - 'a' + 'A');
+    return capitalized;
 }
 
 void TextView::deleteBackward() {

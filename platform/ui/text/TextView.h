@@ -22,6 +22,7 @@
 #include "gfx/Font.h"
 #include "gfx/TextLayout.h"
 #include "ui/text/TextEditingCore.h"
+#include "ui/text/TextInputTraits.h"
 #include "ui/views/Press.h"
 #include "ui/views/View.h"
 
@@ -96,6 +97,28 @@ class TextView : public View {
     // 8 points above and below by default.
     const gfx::EdgeInsets& textContainerInset() const { return inset_; }
     void setTextContainerInset(const gfx::EdgeInsets& inset);
+    // Space at each end of every line; LineFragmentPadding by default.
+    double lineFragmentPadding() const { return lineFragmentPadding_; }
+    void setLineFragmentPadding(double padding);
+    // The most lines shown (0, the default: all), and how the last one ends
+    // when the text needs more.
+    int maximumNumberOfLines() const { return maximumNumberOfLines_; }
+    void setMaximumNumberOfLines(int lines);
+    gfx::LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(gfx::LineBreakMode mode);
+
+    // Off, the view never scrolls: requests to change the content offset are
+    // ignored (editing does not move the text either), and its intrinsic height
+    // is the height its text needs at its width.
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled);
+
+    // Input traits. Words capitalises the first letter typed in each word (the
+    // host's keys type lower case); the other styles are kept for the input system.
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    TextAutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
+    void setAutocapitalizationType(TextAutocapitalizationType type) { autocapitalization_ = type; }
 
     bool isEditable() const { return editable_; }
     // Not editable ends editing.
@@ -113,6 +136,8 @@ class TextView : public View {
     void setSelectedRange(base::Range range);
     // What typing does: replaces the selection (if the delegate agrees).
     void insertText(const std::string& text);
+    // Typed text as the capitalisation style makes it, for `text` typed at the caret.
+    std::string capitalizedForTyping(const std::string& text) const;
     // What backspace does: the selection, else the composed character before the caret.
     void deleteBackward();
     // The caret in bounds (content) coordinates, while editing.
@@ -144,6 +169,11 @@ class TextView : public View {
     // --- View ---------------------------------------------------------------------------
     // The given width (the natural width when 0) and the height the wrapped text needs.
     gfx::Size sizeThatFits(gfx::Size size) const override;
+    // With scrolling off, the height the text needs at the current width.
+    gfx::Size intrinsicContentSize() const override;
+    // The baselines of the first and last lines of text, inside the inset.
+    double firstBaselineOffsetFromTop() const override;
+    double lastBaselineOffsetFromBottom() const override;
     void layoutSubviews() override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
     void willMoveToWindow(Window* newWindow) override;
@@ -179,6 +209,13 @@ class TextView : public View {
     gfx::Color textColor_ = gfx::Color::label();
     gfx::TextAlignment alignment_ = gfx::TextAlignment::Natural;
     gfx::EdgeInsets inset_ = {8, 0, 8, 0};
+    double lineFragmentPadding_ = LineFragmentPadding;
+    int maximumNumberOfLines_ = 0;
+    gfx::LineBreakMode lineBreakMode_ = gfx::LineBreakMode::WordWrap;
+    bool scrollEnabled_ = true;
+    double intrinsicWidth_ = 0;  // the width the intrinsic height was last reported for
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::Sentences;
     bool editable_ = true;
     bool selectable_ = true;
     std::weak_ptr<TextViewDelegate> delegate_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/NotificationCenter.h"
+
 namespace ui {
 
 namespace {
@@ -163,8 +165,12 @@ TraitCollection Screen::traitCollection() const {
 void Screen::setSystemTraits(const TraitCollection& traits) {
     if (traits == systemTraits_)
         return;
+    bool categoryChanged =
+        traits.preferredContentSizeCategory() != systemTraits_.preferredContentSizeCategory();
     systemTraits_ = traits;
     notifyChanged();
+    if (categoryChanged)
+        base::NotificationCenter::defaultCenter().post(ContentSizeCategoryDidChangeNotification);
 }
 
 void Screen::updateSystemTraits(const TraitCollection& traits) {

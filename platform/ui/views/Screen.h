@@ -17,6 +17,9 @@
 
 namespace ui {
 
+inline constexpr const char* ContentSizeCategoryDidChangeNotification =
+    "ContentSizeCategoryDidChangeNotification";
+
 enum class ScreenOrientation { Portrait, Landscape };
 
 // A device the host can pretend to be.
@@ -84,6 +87,8 @@ class Screen : public std::enable_shared_from_this<Screen> {
     // appearance, layout direction, bold text, reduce motion, screen reader); the
     // host sets them from its flags and script events. Only specified traits count.
     const TraitCollection& systemTraits() const { return systemTraits_; }
+    // A change of the preferred content size category is also posted, as
+    // ContentSizeCategoryDidChangeNotification on the default notification centre.
     void setSystemTraits(const TraitCollection& traits);
     // Lays one trait over the current system traits.
     void updateSystemTraits(const TraitCollection& traits);

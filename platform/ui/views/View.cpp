@@ -1089,6 +1089,10 @@ bool View::isInAnimationBlock() {
     return Animator::shared().currentBlock() != nullptr;
 }
 
+bool View::isPerformingWithoutAnimation() {
+    return Animator::shared().isSuppressingAnimations();
+}
+
 void View::animateProperty(AnimatableProperty key,
                            const AnimatableValue& from,
                            const AnimatableValue& to) {

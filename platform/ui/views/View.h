@@ -21,6 +21,7 @@
 #include "gfx/Image.h"
 #include "ui/animation/ViewAnimation.h"
 #include "ui/layout/LayoutPriority.h"
+#include "ui/layout/LayoutVariableKind.h"
 #include "ui/views/AccessibilityTraits.h"
 #include "ui/views/Responder.h"
 #include "ui/views/TraitEnvironment.h"
@@ -445,6 +446,9 @@ class View : public Responder, public TraitEnvironment {
     static void setAnimationsEnabled(bool enabled);
     // Whether a setter called now would animate.
     static bool isInAnimationBlock();
+    // Whether the innermost block is performWithoutAnimation's (so a change that
+    // would start its own animation should not).
+    static bool isPerformingWithoutAnimation();
 
     // The values being shown: mid-flight values of running animations, else the
     // model values. Rendering draws these.
@@ -559,6 +563,12 @@ class View : public Responder, public TraitEnvironment {
 
     // Whether the constraints leave this view's position or size undetermined.
     bool hasAmbiguousLayout() const;
+    // Which of this view's variables the constraints leave free (in the order
+    // width, height, minX, minY); empty when none.
+    std::vector<LayoutVariableKind> ambiguousLayoutVariables() const;
+    // Moves an ambiguous view to another solution its constraints allow (a
+    // debugging aid that shows where the freedom is); answers whether it moved.
+    bool exerciseAmbiguityInLayout();
     // Diagnostics: the constraints that affect this view on an axis.
     std::vector<std::shared_ptr<LayoutConstraint>> constraintsAffectingLayoutForAxis(
         LayoutConstraintAxis axis) const;

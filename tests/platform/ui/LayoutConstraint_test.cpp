@@ -516,6 +516,45 @@ TEST(LayoutConstraintTest, AmbiguousLayoutIsReported) {
     EXPECT_FALSE(manual->hasAmbiguousLayout());
 }
 
+TEST(LayoutConstraintTest, AmbiguousVariablesAreNamedAndCanBeExercised) {
+    auto root = layout_test::root(400, 300);
+    auto pinned = plain();
+    auto loose = plain();
+    root->addSubview(pinned);
+    root->addSubview(loose);
+    LayoutConstraint::activateConstraints({
+        pinned->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor()),
+        pinned->topAnchor()->constraintEqualToAnchor(root->topAnchor()),
+        pinned->widthAnchor()->constraintEqualToConstant(10),
+        pinned->heightAnchor()->constraintEqualToConstant(10),
+        // A width, a top and a leading edge within a range: the height and x are free.
+        loose->topAnchor()->constraintEqualToAnchor(pinned->bottomAnchor()),
+        loose->widthAnchor()->constraintEqualToConstant(50),
+        loose->leadingAnchor()->constraintGreaterThanOrEqualToAnchor(root->leadingAnchor(), 20),
+        loose->leadingAnchor()->constraintLessThanOrEqualToAnchor(root->leadingAnchor(), 200),
+    });
+    root->layoutIfNeeded();
+    EXPECT_TRUE(pinned->ambiguousLayoutVariables().empty());
+    EXPECT_FALSE(pinned->exerciseAmbiguityInLayout());
+    EXPECT_EQ(
+        loose->ambiguousLayoutVariables(),
+        (std::vector<LayoutVariableKind>{LayoutVariableKind::Height, LayoutVariableKind::MinX}));
+    EXPECT_STREQ(layoutVariableKindName(LayoutVariableKind::ContentHeight), ".contentHeight");
+
+    // Exercising moves the view to another frame its constraints allow, and
+    // that frame stays.
+    gfx::Rect before = loose->frame();
+    EXPECT_TRUE(loose->exerciseAmbiguityInLayout());
+    gfx::Rect after = loose->frame();
+    EXPECT_NE(after.minX(), before.minX());
+    EXPECT_GE(after.minX(), 20);
+    EXPECT_LE(after.minX(), 200);
+    EXPECT_EQ(after.minY(), 10);
+    EXPECT_EQ(after.width(), 50);
+    root->layoutIfNeeded();
+    EXPECT_EQ(loose->frame(), after);
+}
+
 TEST(LayoutConstraintTest, RemovingAViewTakesItsConstraintsAlong) {
     auto root = layout_test::root(400, 300);
     auto a = plain();

@@ -184,3 +184,52 @@ TEST_F(TextViewTest, ScrollsItsOwnContentAndKeepsTheCaretInView) {
     window->layoutIfNeeded();
     EXPECT_EQ(textView->contentOffset(), (gfx::Point{0, 0}));
 }
+
+TEST_F(TextViewTest, AViewWithoutScrollingStaysPutAndReportsItsHeight) {
+    textView->setScrollEnabled(false);
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "Line " + std::to_string(i) + "\n";
+    textView->setText(text);
+    window->layoutIfNeeded();
+    textView->setContentOffset({0, 200});
+    EXPECT_EQ(textView->contentOffset(), (gfx::Point{0, 0}));
+    // Typing at the end does not scroll to the caret either.
+    textView->becomeFirstResponder();
+    type(*window, "x");
+    EXPECT_EQ(textView->contentOffset(), (gfx::Point{0, 0}));
+    EXPECT_EQ(textView->intrinsicContentSize().height, textView->sizeThatFits({300, 0}).height);
+    EXPECT_EQ(textView->intrinsicContentSize().width, View::NoIntrinsicMetric);
+    textView->setScrollEnabled(true);
+    EXPECT_EQ(textView->intrinsicContentSize().height, View::NoIntrinsicMetric);
+}
+
+TEST_F(TextViewTest, AtMostSoManyLinesTruncatedAtTheTail) {
+    textView->setText(kParagraph);
+    double all = textView->sizeThatFits({150, 0}).height;
+    textView->setMaximumNumberOfLines(2);
+    textView->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    textView->setLineFragmentPadding(0);
+    double line = textView->font().lineHeight();
+    double two = textView->sizeThatFits({150, 0}).height;
+    EXPECT_NEAR(two, std::ceil(16 + 2 * line), 1.5);
+    EXPECT_GT(all, two + line);
+    textView->setMaximumNumberOfLines(0);
+    EXPECT_GT(textView->sizeThatFits({150, 0}).height, two + line);
+}
+
+TEST_F(TextViewTest, WordCapitalisationUppercasesTheFirstLetterOfEachTypedWord) {
+    textView->setAutocapitalizationType(TextAutocapitalizationType::Words);
+    textView->setReturnKeyType(ReturnKeyType::Done);
+    EXPECT_EQ(textView->returnKeyType(), ReturnKeyType::Done);
+    textView->becomeFirstResponder();
+    type(*window, "new memo 2 ok");
+    EXPECT_EQ(textView->text(), "New Memo 2 Ok");
+    // Pasted and code-set text is left as it is.
+    Pasteboard::general().setString(" lower");
+    press(*window, commandKey("v"));
+    EXPECT_EQ(textView->text(), "New Memo 2 Ok lower");
+    textView->setAutocapitalizationType(TextAutocapitalizationType::None);
+    type(*window, " z");
+    EXPECT_EQ(textView->text(), "New Memo 2 Ok lower z");
+}

@@ -332,3 +332,48 @@ TEST(TableViewControllerTest, TheControllerFeedsItsTableAndItsEditButtonTogglesE
 }
 
 }  // namespace
+
+namespace {
+
+// Logs the state transitions the table puts a cell through.
+class TransitionCell : public CountedCell {
+  public:
+    using CountedCell::CountedCell;
+    std::vector<std::string> log;
+    void willTransitionToState(TableViewCellStateMask state) override {
+        log.push_back("will " + std::to_string(state) + " from " + std::to_string(stateMask()));
+    }
+    void didTransitionToState(TableViewCellStateMask state) override {
+        log.push_back("did " + std::to_string(state) + " at " + std::to_string(stateMask()));
+    }
+};
+
+}  // namespace
+
+TEST_F(TableEditingTest, CellsHearTheirStateTransitionsAroundSwipesAndEditing) {
+    table->registerCellClass<TransitionCell>("transitions");
+    auto data = DataSource::rows(4);
+    data.identifier = "transitions";
+    data.canEdit = [](const IndexPath&) { return true; };
+    show(std::move(data));
+    auto cell = std::dynamic_pointer_cast<TransitionCell>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(cell);
+
+    swipe({0, 1}, 300, 150);
+    EXPECT_EQ(cell->log, (std::vector<std::string>{"will 2 from 0", "did 2 at 2"}));
+    cell->log.clear();
+    tapView(table->cellForRowAtIndexPath({0, 3}));  // a tap elsewhere closes the row
+    EXPECT_EQ(cell->log, (std::vector<std::string>{"will 0 from 2", "did 0 at 0"}));
+
+    cell->log.clear();
+    table->setEditing(true, false);
+    EXPECT_EQ(cell->log, (std::vector<std::string>{"will 1 from 0", "did 1 at 1"}));
+    cell->log.clear();
+    tapView(cell->editingControl());
+    EXPECT_EQ(cell->log, (std::vector<std::string>{"will 3 from 1", "did 3 at 3"}));
+    cell->log.clear();
+    // Leaving editing closes the delete button first.
+    table->setEditing(false, false);
+    EXPECT_EQ(cell->log, (std::vector<std::string>{"will 1 from 3", "did 1 at 1", "will 0 from 1",
+                                                   "did 0 at 0"}));
+}

@@ -317,3 +317,30 @@ TEST_F(TableHeightsTest, TheSelectedBackgroundShowsBehindTheContent) {
 }
 
 }  // namespace
+
+TEST_F(TableHeightsTest, AnEmptyUpdatePassWithoutAnimationMeasuresRowsAgainAtOnce) {
+    auto data = DataSource::rows(4);
+    data.identifier = "sizing";
+    table->setRowHeight(RowHeightAutomatic);
+    show(std::move(data));
+    double one = table->rectForRowAtIndexPath({0, 1}).height();
+    double below = table->rectForRowAtIndexPath({0, 2}).minY();
+    // The cell's own content grows, as a title being edited does.
+    auto cell = std::dynamic_pointer_cast<SelfSizingCell>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(cell);
+    cell->label->setText("Now\nthree\nlines");
+    for (const auto& visible : table->visibleCells())
+        EXPECT_FALSE(visible->hasAnimations()) << "before";
+    View::performWithoutAnimation([&] {
+        table->beginUpdates();
+        table->endUpdates();
+    });
+    layout();
+    double three = table->rectForRowAtIndexPath({0, 1}).height();
+    EXPECT_GT(three, one + 30);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).minY(), below + three - one);
+    EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath({0, 1}));
+    for (const auto& visible : table->visibleCells())
+        EXPECT_FALSE(visible->hasAnimations());
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), cell) << "not reloaded";
+}
