@@ -225,7 +225,7 @@ void PreviewingContext::showActions() {
     double height = kActionRowHeight * static_cast<double>(actions_.size());
     double bottom = bounds.size.height - std::max(safe.bottom, 8.0);
     sheet_ = base::make<View>(gfx::Rect{kSideMargin, bottom - height, width, height});
-    sheet_->setBackgroundColor(gfx::Color::secondarySystemGroupedBackground());
+    sheet_->setBackgroundColor(gfx::Color::tertiarySystemBackground());
     sheet_->setCornerRadius(kCornerRadius);
     sheet_->setClipsToBounds(true);
     for (size_t i = 0; i < actions_.size(); ++i) {
