@@ -3,6 +3,7 @@
 #include "StockNewsTableViewCell.h"
 #include "StockNewsView.h"
 #include "StocksMainController.h"
+#include "StocksPreviewingWrapperViewController.h"
 #include "StocksViewController.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
@@ -15,6 +16,10 @@
 #include "ui/app/Application.h"
 #include "ui/app/ReadingList.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/controllers/BrowserViewController.h"
+#include "ui/controllers/PreviewAction.h"
+#include "ui/controllers/PreviewingContext.h"
+#include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controls/AlertAction.h"
 #include "ui/gestures/LongPressGestureRecognizer.h"
 
@@ -43,6 +48,13 @@ void StockNewsViewController::loadView() {
         [weak = weak_from_this()](const std::string& identifier) {
             auto cell = base::make<StockNewsTableViewCell>(identifier);
             auto press = base::make<ui::LongPressGestureRecognizer>();
+            // A firm press previews instead; a quiet one opens the sheet.
+            if (auto me = std::static_pointer_cast<StockNewsViewController>(weak.lock())) {
+                if (me->previewing_) {
+                    press->requireGestureRecognizerToFail(
+                        me->previewing_->previewingGestureRecognizerForFailureRelationship());
+                }
+            }
             press->addTarget([weak](ui::GestureRecognizer& r) {
                 if (auto me = std::static_pointer_cast<StockNewsViewController>(weak.lock()))
                     me->newsCellLongPress(r);
@@ -53,6 +65,8 @@ void StockNewsViewController::loadView() {
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     setView(view);
+    previewing_ =
+        registerForPreviewing(std::static_pointer_cast<ui::PreviewingDelegate>(self), view);
 }
 
 std::shared_ptr<StockNewsView> StockNewsViewController::newsView() {
@@ -96,6 +110,90 @@ void StockNewsViewController::didSelectRowAtIndexPath(ui::TableView&,
         if (row < items.size())
             open(items[row].url);
     }));
+}
+
+std::shared_ptr<ui::ViewController> StockNewsViewController::previewViewControllerForLocation(
+    ui::PreviewingContext& context,
+    gfx::Point location) {
+    auto view = newsView();
+    auto table = view->table();
+    auto indexPath =
+        table->indexPathForRowAtPoint(table->convertPointFromView(location, view.get()));
+    auto preview = previewViewControllerForRowAtIndexPath(indexPath);
+    if (preview)
+        context.setSourceRect(
+            view->convertRectFromView(table->rectForRowAtIndexPath(*indexPath), table.get()));
+    return preview;
+}
+
+std::shared_ptr<ui::ViewController> StockNewsViewController::previewViewControllerForRowAtIndexPath(
+    const std::optional<ui::IndexPath>& indexPath) {
+    auto view = newsView();
+    if (!indexPath || view->table()->isHidden())
+        return nullptr;
+    const auto& items = view->items();
+    auto row = static_cast<size_t>(indexPath->row);
+    if (row >= items.size() || !items[row].url)
+        return nullptr;
+    previewingLink_ = items[row].url;
+    previewingCell_ = view->table()->cellForRowAtIndexPath(*indexPath);
+
+    auto browser = base::make<ui::BrowserViewController>(*previewingLink_, false);
+    browser->setShowingLinkPreview(true);
+    auto wrapper = base::make<StocksPreviewingWrapperViewController>(browser);
+    auto weak = weak_from_this();
+    auto me = [weak] { return std::static_pointer_cast<StockNewsViewController>(weak.lock()); };
+    auto item = items[row];
+    using Style = ui::PreviewAction::Style;
+    wrapper->setStocksPreviewActionItems({
+        ui::PreviewAction::actionWithTitle(
+            StocksBundles::localizedString("Open"), Style::Default,
+            [url = item.url](ui::PreviewAction&, ui::ViewController&) { open(url); }),
+        ui::PreviewAction::actionWithTitle(
+            StocksBundles::localizedString("Add to Reading List"), Style::Default,
+            [item](ui::PreviewAction&, ui::ViewController&) { addNewsItemsToReadingList({item}); }),
+        ui::PreviewAction::actionWithTitle(
+            StocksBundles::localizedString("Add All to Reading List"), Style::Default,
+            [me](ui::PreviewAction&, ui::ViewController&) {
+                if (auto self = me())
+                    addNewsItemsToReadingList(self->newsView()->items());
+            }),
+    });
+    return wrapper;
+}
+
+void StockNewsViewController::willPresentViewController(ui::PreviewingContext&,
+                                                        const std::shared_ptr<ui::ViewController>&,
+                                                        ui::TransitionCoordinator& coordinator) {
+    if (previewingCell_)
+        previewingCell_->setBackgroundColor(gfx::Color(0.25, 0.25, 0.25, 1));
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    coordinator.animateAlongsideTransition(nullptr, [weak](ui::TransitionCoordinator& context) {
+        auto self = std::static_pointer_cast<StockNewsViewController>(weak.lock());
+        if (!self)
+            return;
+        if (self->previewingCell_)
+            self->previewingCell_->setBackgroundColor(gfx::Color::clear());
+        self->previewingCell_ = nullptr;
+        if (context.isCancelled())
+            self->previewingLink_.reset();
+    });
+}
+
+void StockNewsViewController::commitViewController(ui::PreviewingContext&,
+                                                   const std::shared_ptr<ui::ViewController>&) {
+    // Outside the app, not in the browser.
+    open(previewingLink_);
+}
+
+void StockNewsViewController::willDismissViewController(ui::PreviewingContext&,
+                                                        const std::shared_ptr<ui::ViewController>&,
+                                                        ui::TransitionCoordinator& coordinator) {
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    coordinator.animateAlongsideTransition([weak](ui::TransitionCoordinator&) {
+        if (auto self = std::static_pointer_cast<StockNewsViewController>(weak.lock()))
+            self->previewingLink_.reset();
+    });
 }
 
 void StockNewsViewController::newsCellLongPress(ui::GestureRecognizer& recognizer) {

@@ -1,6 +1,6 @@
 // The news page: its three states, items set again or anew, the info line,
 // the reading list's order, the tap that opens outside the app and counts,
-// and the long press's one sheet.
+// the long press's one sheet, and the firm press's preview.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "StockNewsView.h"
 #include "StockNewsViewController.h"
 #include "StocksMainController.h"
+#include "StocksPreviewingWrapperViewController.h"
 #include "StocksViewController.h"
 #include "base/FileSystem.h"
 #include "base/RunLoop.h"
@@ -21,6 +22,9 @@
 #include "support/ZuroziAppFixture.h"
 #include "ui/app/ReadingList.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/controllers/BrowserViewController.h"
+#include "ui/controllers/PreviewAction.h"
+#include "ui/controllers/PreviewingContext.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Window.h"
 
@@ -181,6 +185,102 @@ TEST_F(NewsPageTest, AMovingLongPressShowsOneSheetInPortrait) {
     EXPECT_EQ(front()->presentedViewController(), sheet);
     EXPECT_EQ(front()->newsViewController()->sheetCount(), 1) << "however the finger moves";
     EXPECT_EQ(sheet->supportedInterfaceOrientations(), ui::InterfaceOrientationMaskPortrait);
+}
+
+class NewsPreviewTest : public NewsPageTest {
+  protected:
+    // One news row at the front, and the centre of its cell in the window.
+    gfx::Point showRow(StockNewsItem newsItem) {
+        launch({"ALPH"});
+        settleLoads();
+        news()->setNewsItems(std::vector<StockNewsItem>{std::move(newsItem)});
+        pass(0);
+        front()->view()->addSubview(news());
+        news()->setFrame(gfx::Rect(0, 500, 390, 250));
+        news()->layoutIfNeeded();
+        pass(0);
+        cell = news()->table()->cellForRowAtIndexPath(ui::IndexPath(0, 0));
+        EXPECT_TRUE(cell);
+        return cell->convertPointToView(gfx::Point(cell->bounds().midX(), cell->bounds().midY()),
+                                        nullptr);
+    }
+    std::shared_ptr<StockNewsViewController> newsController() const {
+        return front()->newsViewController();
+    }
+    std::shared_ptr<ui::TableViewCell> cell;
+};
+
+TEST_F(NewsPreviewTest, ACancelledPreviewLeavesNoLinkAndNoTintedRow) {
+    auto centre = showRow(item("Peeked"));
+    testing_support::Finger finger(*app->window(), env.clock.clock(), centre);
+    finger.press(0.3);
+    auto previewing = newsController()->previewing();
+    ASSERT_TRUE(previewing);
+    auto wrapper = std::dynamic_pointer_cast<StocksPreviewingWrapperViewController>(
+        previewing->previewedViewController());
+    ASSERT_TRUE(wrapper);
+    auto browser =
+        std::dynamic_pointer_cast<ui::BrowserViewController>(wrapper->wrappedViewController());
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->isShowingLinkPreview());
+    EXPECT_EQ(browser->url().absoluteString(), "https://news.example/Peeked");
+    EXPECT_EQ(wrapper->previewActionItems().size(), 3u);
+    EXPECT_EQ(cell->backgroundColor(), gfx::Color(0.25, 0.25, 0.25, 1));
+    EXPECT_TRUE(newsController()->previewingLink());
+
+    finger.lift();
+    pass(1);
+    EXPECT_FALSE(newsController()->previewingLink());
+    EXPECT_FALSE(newsController()->previewingCell());
+    EXPECT_EQ(cell->backgroundColor(), gfx::Color::clear());
+    EXPECT_FALSE(previewing->isPeeking());
+    EXPECT_EQ(newsController()->sheetCount(), 0);
+    EXPECT_EQ(openedURLs(), "");
+}
+
+TEST_F(NewsPreviewTest, ACommittedPreviewOpensTheLinkOutsideTheApp) {
+    auto centre = showRow(item("Committed"));
+    testing_support::Finger finger(*app->window(), env.clock.clock(), centre);
+    finger.press(0.6);
+    pass(0.5);
+    EXPECT_TRUE(newsController()->previewing()->isPeeking());
+    EXPECT_EQ(cell->backgroundColor(), gfx::Color::clear()) << "once the peek showed";
+    finger.press(1.0);
+    finger.lift();
+    pass(1);
+    EXPECT_NE(openedURLs().find("https://news.example/Committed"), std::string::npos);
+    EXPECT_FALSE(newsController()->previewingLink());
+    EXPECT_FALSE(newsController()->previewing()->isPeeking());
+    EXPECT_EQ(newsController()->sheetCount(), 0) << "a firm press opens no sheet";
+    EXPECT_EQ(front()->presentedViewController(), nullptr);
+}
+
+TEST_F(NewsPreviewTest, ThePreviewsAddToReadingListActionAddsTheItem) {
+    auto centre = showRow(item("Saved"));
+    testing_support::Finger finger(*app->window(), env.clock.clock(), centre);
+    finger.press(0.6);
+    pass(0.5);
+    auto wrapper = newsController()->previewing()->previewedViewController();
+    auto action = wrapper->previewActionItems().at(1);
+    EXPECT_EQ(action->title(), "Add to Reading List");
+    action->handler()(*action, *wrapper);
+    finger.lift();
+    pass(1);
+    auto items = ui::ReadingList::defaultReadingList().items();
+    ASSERT_TRUE(items.ok());
+    ASSERT_EQ(items->size(), 1u);
+    EXPECT_EQ((*items)[0].url.absoluteString(), "https://news.example/Saved");
+}
+
+TEST_F(NewsPreviewTest, NoPreviewForARowWithoutALink) {
+    auto linkless = item("Nowhere");
+    linkless.url.reset();
+    auto centre = showRow(linkless);
+    testing_support::Finger finger(*app->window(), env.clock.clock(), centre);
+    finger.press(0.8);
+    EXPECT_FALSE(newsController()->previewing()->previewedViewController());
+    EXPECT_FALSE(newsController()->previewingLink());
+    finger.lift();
 }
 
 }  // namespace

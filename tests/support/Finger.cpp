@@ -23,6 +23,12 @@ void Finger::moveTo(gfx::Point p, double dt) {
     send();
 }
 
+void Finger::press(double force, double dt) {
+    step(dt);
+    touch_->changeForce(force);
+    send();
+}
+
 void Finger::moveBy(double dx, double dy, int steps, double dt) {
     gfx::Point from = touch_->locationInWindow();
     for (int i = 1; i <= steps; ++i)

@@ -27,6 +27,8 @@ class Finger {
     void moveTo(gfx::Point p, double dt = DefaultStep);
     // `steps` equal moves by (dx, dy) in all, `dt` seconds apart.
     void moveBy(double dx, double dy, int steps, double dt = DefaultStep);
+    // Presses with `force` (0 … 1) where the finger is.
+    void press(double force, double dt = DefaultStep);
     void lift(double dt = DefaultStep);
     const std::shared_ptr<ui::Touch>& touch() const { return touch_; }
 

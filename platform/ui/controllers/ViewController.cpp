@@ -11,6 +11,7 @@
 #include "ui/app/RestorationCoordinator.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/PresentationController.h"
+#include "ui/controllers/PreviewingContext.h"
 #include "ui/controllers/TabBarController.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controls/BarButtonItem.h"
@@ -905,6 +906,23 @@ std::shared_ptr<Responder> ViewController::nextResponder() const {
 
 std::shared_ptr<Window> ViewController::responderWindow() const {
     return view_ ? view_->window() : nullptr;
+}
+
+std::shared_ptr<PreviewingContext> ViewController::registerForPreviewing(
+    std::weak_ptr<PreviewingDelegate> delegate,
+    const std::shared_ptr<View>& sourceView) {
+    BASE_ASSERT(sourceView != nullptr);
+    auto context = base::make<PreviewingContext>(std::move(delegate), sourceView);
+    previewingContexts_.push_back(context);
+    return context;
+}
+
+void ViewController::unregisterForPreviewing(const std::shared_ptr<PreviewingContext>& context) {
+    auto it = std::find(previewingContexts_.begin(), previewingContexts_.end(), context);
+    if (it == previewingContexts_.end())
+        return;
+    (*it)->invalidate();
+    previewingContexts_.erase(it);
 }
 
 }  // namespace ui

@@ -36,6 +36,9 @@ class BarButtonItem;
 class NavigationController;
 class NavigationItem;
 class PresentationController;
+class PreviewAction;
+class PreviewingContext;
+class PreviewingDelegate;
 class TabBarController;
 class TabBarItem;
 class TransitionCoordinator;
@@ -326,6 +329,16 @@ class ViewController : public Responder, public TraitEnvironment, public UserAct
     // style), and toggles setEditing(…, true).
     std::shared_ptr<BarButtonItem> editButtonItem();
 
+    // --- Firm-press previews -----------------------------------------------------------
+    // Previews firm presses on `sourceView` (the delegate is held weakly); the
+    // registration lives until unregistered or this controller goes.
+    std::shared_ptr<PreviewingContext> registerForPreviewing(
+        std::weak_ptr<PreviewingDelegate> delegate,
+        const std::shared_ptr<View>& sourceView);
+    void unregisterForPreviewing(const std::shared_ptr<PreviewingContext>& context);
+    // Shown when the finger drags up in a peek at this controller.
+    virtual std::vector<std::shared_ptr<PreviewAction>> previewActionItems() const { return {}; }
+
     // --- State restoration -----------------------------------------------------------
     // Only controllers with an identifier, whose parents and presenters all have
     // one, are preserved; their path is the identifiers from the root down,
@@ -418,6 +431,7 @@ class ViewController : public Responder, public TraitEnvironment, public UserAct
 
     std::shared_ptr<View> view_;
     bool viewLoading_ = false;
+    std::vector<std::shared_ptr<PreviewingContext>> previewingContexts_;
     bool constraintsUpdated_ = false;
     std::shared_ptr<OwnerBridge> ownerBridge_;
     std::shared_ptr<RestorationBridge> restorationBridge_;

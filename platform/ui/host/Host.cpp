@@ -85,6 +85,7 @@ class Session {
     void launch();
     void settle() { driver_->advance(SettleFrames * Driver::FrameInterval); }
     void play(const ScriptEvent& event);
+    void forcePress(const ScriptEvent& event);
     void runFetch();
     void runTest();
     void rotate();
@@ -313,9 +314,38 @@ bool Session::writeDump(const std::filesystem::path& path) {
     return true;
 }
 
+void Session::forcePress(const ScriptEvent& event) {
+    using Force = ScriptEvent::Force;
+    if (!injector_->begin({event.point}))
+        return;
+    // Up to a peek's force in the first 30 %, held; a commit presses on to full
+    // force over the last 40 %.
+    constexpr double kPeekForce = 0.6;
+    auto forceAt = [&](double t) {
+        double force = kPeekForce * std::min(1.0, t / 0.3);
+        if (event.force == Force::Commit && t > 0.6)
+            force = kPeekForce + (1 - kPeekForce) * (t - 0.6) / 0.4;
+        return force;
+    };
+    double seconds = event.milliseconds / 1000.0;
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / Driver::FrameInterval)));
+    for (int i = 1; i <= steps && !driver_->closeRequested(); ++i) {
+        driver_->advance(seconds / steps);
+        injector_->press(forceAt(static_cast<double>(i) / steps));
+    }
+    if (event.force != Force::Hold)
+        injector_->end();
+}
+
 void Session::play(const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
     auto toSeconds = [](double milliseconds) { return milliseconds / 1000.0; };
+    // A finger held by "forcepress … hold" goes on with a drag and lifts before
+    // any other touch.
+    bool touchEvent = event.kind == Kind::Tap || event.kind == Kind::Press ||
+                      event.kind == Kind::ForcePress || event.kind == Kind::Pinch;
+    if (touchEvent && injector_->isDown())
+        injector_->end();
     switch (event.kind) {
         case Kind::Tap:
             if (injector_->begin({event.point})) {
@@ -329,6 +359,9 @@ void Session::play(const ScriptEvent& event) {
                 injector_->end();
             }
             break;
+        case Kind::ForcePress:
+            forcePress(event);
+            break;
         case Kind::Drag:
         case Kind::Pinch: {
             bool drag = event.kind == Kind::Drag;
@@ -341,7 +374,8 @@ void Session::play(const ScriptEvent& event) {
                 }
                 return pinchPoints(event.point, kHalf + (kHalf * event.scale - kHalf) * t);
             };
-            if (!injector_->begin(at(0)))
+            bool held = drag && injector_->isDown();
+            if (!held && !injector_->begin(at(0)))
                 break;
             double seconds = toSeconds(event.milliseconds);
             int steps = std::max(1, static_cast<int>(std::lround(seconds / Driver::FrameInterval)));
@@ -476,6 +510,7 @@ int Session::run() {
         writeScreenshot(*options_.screenshotPath);
     if (options_.dumpPath)
         writeDump(*options_.dumpPath);
+    injector_->end();
 
     application_->terminate();
     base::RunLoop::main().runUntilIdle();

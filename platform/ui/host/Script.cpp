@@ -18,6 +18,7 @@ const std::map<std::string, Kind, std::less<>>& kindsByName() {
     static const std::map<std::string, Kind, std::less<>> kinds = {
         {"tap", Kind::Tap},
         {"press", Kind::Press},
+        {"forcepress", Kind::ForcePress},
         {"drag", Kind::Drag},
         {"pinch", Kind::Pinch},
         {"type", Kind::Type},
@@ -170,6 +171,24 @@ std::optional<std::vector<ScriptEvent>> parseScript(std::string_view text, Scrip
                     return std::nullopt;
                 event.point = {v[0], v[1]};
                 break;
+            case Kind::ForcePress: {
+                std::string mode;
+                if (args.size() == 4) {
+                    mode = args.back();
+                    args.pop_back();
+                }
+                if (!numbers({"X", "Y", "MS"}, v) || !duration(v[2]))
+                    return std::nullopt;
+                if (mode == "commit") {
+                    event.force = ScriptEvent::Force::Commit;
+                } else if (mode == "hold") {
+                    event.force = ScriptEvent::Force::Hold;
+                } else if (!mode.empty()) {
+                    return fail("expects \"forcepress X Y MS [commit|hold]\"");
+                }
+                event.point = {v[0], v[1]};
+                break;
+            }
             case Kind::Drag:
                 if (!numbers({"X1", "Y1", "X2", "Y2", "MS"}, v) || !duration(v[4])) {
                     return std::nullopt;

@@ -4,6 +4,10 @@
 //
 //   tap X Y                  a finger down and up again (3 frames later)
 //   press X Y MS             a finger held for MS
+//   forcepress X Y MS [commit|hold]
+//                            a finger pressing firmly enough to peek for MS, then
+//                            lifting; with commit it presses on to commit first;
+//                            with hold it stays down, and a following drag moves it
 //   drag X1 Y1 X2 Y2 MS      a finger moved in frame steps from one point to the other
 //   pinch X Y SCALE MS       two fingers on a horizontal line through (X, Y), starting
 //                            50 points either side of it and ending 50 × SCALE points
@@ -39,6 +43,7 @@ struct ScriptEvent {
     enum class Kind {
         Tap,
         Press,
+        ForcePress,
         Drag,
         Pinch,
         Type,
@@ -62,6 +67,8 @@ struct ScriptEvent {
     gfx::Point endPoint;  // drag end
     double scale = 1;     // pinch
     double milliseconds = 0;
+    enum class Force { Peek, Commit, Hold };
+    Force force = Force::Peek;  // forcepress
     // type: the text; url, shortcut, locale: the argument; screenshot, dump: the path.
     std::string text;
     Key key;  // key

@@ -74,6 +74,15 @@ void TouchInjector::move(const std::vector<gfx::Point>& points) {
     send();
 }
 
+void TouchInjector::press(double force) {
+    if (touches_.empty())
+        return;
+    double now = base::Clock::current().uptime();
+    for (auto& touch : touches_)
+        touch->changeForce(force, now);
+    send();
+}
+
 void TouchInjector::end() {
     if (touches_.empty())
         return;

@@ -29,6 +29,8 @@ class TouchInjector {
     bool begin(const std::vector<gfx::Point>& points);
     // Moves the fingers (as many points as fingers).
     void move(const std::vector<gfx::Point>& points);
+    // Presses every finger down with `force` (0 … 1) where it is.
+    void press(double force);
     // Lifts every finger.
     void end();
     void cancel();

@@ -62,6 +62,13 @@ void Touch::cancel(double timestamp) {
     timestamp_ = resolveTimestamp(timestamp);
 }
 
+void Touch::changeForce(double force, double timestamp) {
+    previousLocation_ = location_;
+    phase_ = Phase::Moved;
+    force_ = std::clamp(force, 0.0, 1.0);
+    timestamp_ = resolveTimestamp(timestamp);
+}
+
 void Touch::removeGestureRecognizer(const GestureRecognizer* recognizer) {
     std::erase_if(recognizers_, [recognizer](const std::weak_ptr<GestureRecognizer>& w) {
         auto r = w.lock();

@@ -28,6 +28,8 @@ class Touch {
     Phase phase() const { return phase_; }
     double timestamp() const { return timestamp_; }
     int tapCount() const { return tapCount_; }
+    // How firmly the finger presses: 0 (resting) to 1 (the firmest press).
+    double force() const { return force_; }
 
     // Where the touch is in `view`'s coordinates (window coordinates for nullptr).
     gfx::Point locationInView(const View* view) const;
@@ -50,6 +52,9 @@ class Touch {
     void end(gfx::Point locationInWindow, double timestamp = -1);
     // The system took the touch away (an alert, a call).
     void cancel(double timestamp = -1);
+    // Presses harder or softer where the touch is (phase Moved: recognisers see
+    // force changes as moves). Clamped to 0 … 1.
+    void changeForce(double force, double timestamp = -1);
     void setPhase(Phase phase) { phase_ = phase; }
     void setTimestamp(double timestamp) { timestamp_ = timestamp; }
 
@@ -68,6 +73,7 @@ class Touch {
     gfx::Point previousLocation_;
     double timestamp_ = 0;
     int tapCount_ = 1;
+    double force_ = 0;
     std::weak_ptr<View> view_;
     std::weak_ptr<Window> window_;
     std::vector<std::weak_ptr<GestureRecognizer>> recognizers_;

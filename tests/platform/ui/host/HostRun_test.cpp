@@ -16,6 +16,7 @@
 #include "host/HostTestApp.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controllers/ViewController.h"
+#include "ui/gestures/ForcePressGestureRecognizer.h"
 #include "ui/gestures/LongPressGestureRecognizer.h"
 #include "ui/gestures/PinchGestureRecognizer.h"
 #include "ui/views/Screen.h"
@@ -373,6 +374,33 @@ TEST(HostRun, PressDragAndPinchMoveInFrameSteps) {
     ASSERT_EQ(r.run("press 70 122 300\npress 70 122 700\npinch 195 500 2 300\n"), 0);
     EXPECT_EQ(longPresses, 1);  // only the press that lasted past 0.5 s
     EXPECT_NEAR(pinchScale, 2, 1e-9);
+}
+
+TEST(HostRun, ForcePressPeeksCommitsOrHoldsForADrag) {
+    HostRun r;
+    std::vector<std::string> log;
+    gfx::Point lastEnd;
+    r.delegate->onLaunch = [&](ui::Application&) {
+        auto firm = base::make<ui::ForcePressGestureRecognizer>([&](ui::GestureRecognizer& g) {
+            auto& press = static_cast<ui::ForcePressGestureRecognizer&>(g);
+            if (g.state() == ui::GestureRecognizer::State::Ended) {
+                log.push_back("ended");
+                lastEnd = g.locationInView(nullptr);
+            } else if (press.force() >= 0.95 && (log.empty() || log.back() != "full")) {
+                log.push_back("full");
+            } else if (g.state() == ui::GestureRecognizer::State::Began) {
+                log.push_back("began");
+            }
+        });
+        r.delegate->tapView->addGestureRecognizer(firm);
+    };
+    ASSERT_EQ(r.run("forcepress 70 122 300\nforcepress 70 122 300 commit\n"
+                    "forcepress 70 122 300 hold\nwait 500\ndrag 70 122 70 60 200\n"),
+              0);
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "ended", "began", "full", "ended", "began",
+                                             "ended"}));
+    // The held finger went on with the drag and lifted at its end.
+    EXPECT_NEAR(lastEnd.y, 60, 1e-9);
 }
 
 TEST(HostRun, TypeAndKeyGoToTheFirstResponder) {

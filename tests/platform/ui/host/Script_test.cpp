@@ -39,6 +39,16 @@ TEST(Script, ParsesEveryEvent) {
              EXPECT_EQ(e.point, (gfx::Point{1, 2}));
              EXPECT_EQ(e.milliseconds, 600);
          }},
+        {"forcepress 5 6 400", Kind::ForcePress,
+         [](auto& e) {
+             EXPECT_EQ(e.point, (gfx::Point{5, 6}));
+             EXPECT_EQ(e.milliseconds, 400);
+             EXPECT_EQ(e.force, ScriptEvent::Force::Peek);
+         }},
+        {"forcepress 5 6 400 commit", Kind::ForcePress,
+         [](auto& e) { EXPECT_EQ(e.force, ScriptEvent::Force::Commit); }},
+        {"forcepress 5 6 400 hold", Kind::ForcePress,
+         [](auto& e) { EXPECT_EQ(e.force, ScriptEvent::Force::Hold); }},
         {"drag 1 2 3 4 250", Kind::Drag,
          [](auto& e) {
              EXPECT_EQ(e.point, (gfx::Point{1, 2}));
@@ -106,6 +116,8 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
         {"# c\npress 1 x 100\n", 2, "Y is not a number"},
         {"drag 1 2 3 4\n", 1, "expects \"drag X1 Y1 X2 Y2 MS\""},
         {"pinch 1 2 0 100\n", 1, "SCALE must be above 0"},
+        {"forcepress 1 2 300 firmly\n", 1, "expects \"forcepress X Y MS [commit|hold]\""},
+        {"forcepress 1 2\n", 1, "expects \"forcepress X Y MS\""},
         {"type\n", 1, "expects \"type TEXT\""},
         {"key hyper+x\n", 1, "unknown modifier"},
         {"key shiftt\n", 1, "unknown key"},
