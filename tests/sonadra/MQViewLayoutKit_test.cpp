@@ -7,10 +7,12 @@
 #include "Views/MQViewLayoutTableViewCell.h"
 #include "base/Assert.h"
 #include "base/Clock.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "recordings/MQViewAdditions.h"
+#include "support/TempDir.h"
 #include "ui/app/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/layout/LayoutAnchor.h"
@@ -74,9 +76,15 @@ class KitTest : public ::testing::Test {
   protected:
     base::ScopedManualClock clock;
     std::shared_ptr<ui::Window> window = makeWindow();
+    // The drag coefficient lives in the defaults; each test process keeps its own.
+    testing_support::TempDir data;
+    void SetUp() override {
+        base::setApplicationDataDirectory(data.path());
+        base::UserDefaults::resetStandardUserDefaults();
+    }
     void TearDown() override {
-        base::UserDefaults::standardUserDefaults()->removeObjectForKey(
-            "MQAnimationDragCoefficient");
+        base::UserDefaults::resetStandardUserDefaults();
+        base::setApplicationDataDirectory({});
     }
     std::shared_ptr<MQViewLayoutTableViewCell> cellInWindow(std::shared_ptr<MQViewLayout> main) {
         auto cell = base::make<MQViewLayoutTableViewCell>(std::move(main), "row");

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ViewControllers/HealthData/Video/VLPosterImageView.h"
+#include "ViewControllers/HealthData/VLPlayButton.h"
+#include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "gfx/Image.h"
 #include "ui/lists/TableViewCell.h"
 
