@@ -44,7 +44,7 @@ gfx::Color separatorColor() {
 
 std::shared_ptr<View> makeCard() {
     auto card =
-        base::make<VisualEffectView>(BlurEffect::effectWithStyle(BlurEffectStyle::ExtraLight));
+        base::make<VisualEffectView>(BlurEffect::effectWithStyle(BlurEffectStyle::Prominent));
     card->setCornerRadius(kCornerRadius);
     card->setClipsToBounds(true);
     return card;
