@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CalculatorController.h"
 #include "CalculatorWindow.h"
 #include "base/Bundle.h"
@@ -72,11 +73,6 @@ struct Screen {
     std::shared_ptr<CalculatorKeypadView> keypad;
     std::unique_ptr<gfx::ImageContext> canvas;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 constexpr int kPresses = 1000;
 

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "base/Clock.h"
 #include "base/DispatchQueue.h"
 #include "base/Make.h"
@@ -51,13 +52,6 @@ constexpr double kFrameGoal = 1000.0 / 120;
 double nowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A point over [minX, maxX) from `low` to `high`.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "VLProfile.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryViewController.h"
@@ -37,13 +38,6 @@ namespace {
 constexpr double kFrame = 0.016;
 constexpr double kStep = 40;
 constexpr double kBudgetMs = 8.3;
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 void BM_NutritionCategoryScroll(benchmark::State& state) {
     base::ScopedManualClock clock;

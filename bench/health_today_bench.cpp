@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "VLProfile.h"
 #include "ViewControllers/Today/VLTodayDayViewController.h"
 #include "base/Calendar.h"
@@ -87,13 +88,6 @@ void tearDownWorld() {
     made->store.reset();
     base::RunLoop::main().runUntilIdle();
     std::filesystem::remove_all(folder);
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "VLProfile.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Calendar/VLCalendarScrollViewController.h"
@@ -63,13 +64,6 @@ struct Folder {
 Folder& folder() {
     static Folder f;
     return f;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 double msSince(std::chrono::steady_clock::time_point start) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Views/MQRecordingCell.h"
 #include "base/Clock.h"
 #include "base/Make.h"
@@ -94,13 +95,6 @@ struct Scene {
     std::shared_ptr<ui::TableView> table;
     std::shared_ptr<Recordings> recordings = std::make_shared<Recordings>();
 };
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 void BM_RecordingRowsScroll(benchmark::State& state) {
     base::ScopedManualClock clock;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
@@ -119,13 +120,6 @@ struct Scene {
     std::shared_ptr<ui::TableView> table;
     std::shared_ptr<Messages> messages = std::make_shared<Messages>();
 };
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 void BM_TableScrollTopToBottom(benchmark::State& state) {
     base::ScopedManualClock clock;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "XEWeatherCityView.h"
 #include "XEWeatherCityViewLayoutOptions.h"
 #include "base/Clock.h"
@@ -88,13 +89,6 @@ struct Scene {
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<XEWeatherCityView> view;
 };
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 
 void BM_WeatherPageScroll(benchmark::State& state) {
     base::ScopedManualClock clock(base::Date(788918400));

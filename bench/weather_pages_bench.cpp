@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "XEPageCollectionViewController.h"
 #include "base/Clock.h"
 #include "base/Make.h"
@@ -59,13 +60,6 @@ std::shared_ptr<weather::City> makeCity(int i) {
     city->setName("City " + std::to_string(i));
     city->applyWeatherData(data);
     return city;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 void BM_WeatherPaging(benchmark::State& state) {
