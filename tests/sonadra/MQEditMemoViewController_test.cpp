@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <filesystem>
 
@@ -351,11 +353,11 @@ TEST_F(EditScreen, UndoingATakeReloadsAtItsStartCountsAndRedoReloadsAtItsEnd) {
     settle();
     EXPECT_EQ(samplesOf(memo), original);
     EXPECT_NEAR(screen->waveformViewController()->currentTime(), 1.0, 1e-6);
-    // Another process reads the count.
-    auto reader = testing_support::ChildProcess::fork([] {
-        auto value = base::UsageCounters::standard().value("undo-captureFragment");
-        return value && *value == 1 ? 0 : 1;
-    });
+    // Another process reads the count: this executable again, not a fork of
+    // the running app, which can inherit a lock another thread held.
+    auto reader = testing_support::ChildProcess::thisTest(
+        "EditScreenChild.DISABLED_CountsOneUndo",
+        {.environment = {"EDIT_TEST_COUNTERS=" + base::applicationDataDirectory().string()}});
     EXPECT_EQ(reader.wait(), 0);
     screen->undoManager()->redo();
     settle();
@@ -446,6 +448,15 @@ TEST_F(EditScreen, ACopyWhoseTrimFailsLeavesNoCopy) {
     for (const auto& entry : std::filesystem::directory_iterator(model()->recordingsFolder()))
         folders += entry.is_directory() ? 1 : 0;
     EXPECT_EQ(folders, 1u);
+}
+
+// The second process of the undo test: reads the count it left.
+TEST(EditScreenChild, DISABLED_CountsOneUndo) {
+    const char* directory = std::getenv("EDIT_TEST_COUNTERS");
+    ASSERT_TRUE(directory);
+    auto value = base::UsageCounters(directory).value("undo-captureFragment");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "StockNewsTableViewCell.h"
@@ -124,15 +125,13 @@ TEST_F(NewsPageTest, AddAllPutsTheItemsOnTheReadingListLastFirst) {
     launch({"ALPH"});
     StockNewsViewController::addNewsItemsToReadingList({item("A"), item("B"), item("C")});
     // Another process reads the shared list: the newest entry first, so A
-    // (added last) leads and C (added first) ends it.
-    auto reader = testing_support::ChildProcess::fork([] {
-        auto list = ui::ReadingList::defaultReadingList().items();
-        if (!list || list->size() != 3)
-            return 1;
-        if ((*list)[0].title != "A" || (*list)[2].title != "C")
-            return 2;
-        return (*list)[2].previewText == "C in short" ? 0 : 3;
-    });
+    // (added last) leads and C (added first) ends it. It is this executable
+    // started again, not a fork: a fork of the running app can inherit a
+    // lock another thread held.
+    auto reader = testing_support::ChildProcess::thisTest(
+        "NewsPageChild.DISABLED_ReadsTheReadingList",
+        {.environment = {"NEWS_TEST_READING_LIST=" +
+                         ui::ReadingList::defaultReadingList().file().string()}});
     EXPECT_EQ(reader.wait(), 0);
     auto refused = ui::ReadingList::defaultReadingList().addReadingListItem(
         *base::URL::parse("ftp://files.example/x"), "x", "");
@@ -150,13 +149,10 @@ TEST_F(NewsPageTest, ATapOpensTheLinkOnTheNextTurnAndCountsIt) {
     EXPECT_EQ(openedURLs().find("Tapped"), std::string::npos) << "not yet";
     base::RunLoop::main().runUntilIdle();
     // Another process sees the link leave the app and the count.
-    auto reader = testing_support::ChildProcess::fork([this] {
-        if (openedURLs().find("https://news.example/Tapped") == std::string::npos)
-            return 1;
-        auto count =
-            base::UsageCounters::standard().value(StockNewsViewController::kTappedNewsItemsCounter);
-        return count && *count == 1 ? 0 : 2;
-    });
+    EXPECT_NE(openedURLs().find("https://news.example/Tapped"), std::string::npos);
+    auto reader = testing_support::ChildProcess::thisTest(
+        "NewsPageChild.DISABLED_CountsOneTappedItem",
+        {.environment = {"NEWS_TEST_COUNTERS=" + base::applicationDataDirectory().string()}});
     EXPECT_EQ(reader.wait(), 0);
 }
 
@@ -281,6 +277,27 @@ TEST_F(NewsPreviewTest, NoPreviewForARowWithoutALink) {
     EXPECT_FALSE(newsController()->previewing()->previewedViewController());
     EXPECT_FALSE(newsController()->previewingLink());
     finger.lift();
+}
+
+// Second processes of the tests above: they read what those wrote.
+TEST(NewsPageChild, DISABLED_ReadsTheReadingList) {
+    const char* file = std::getenv("NEWS_TEST_READING_LIST");
+    ASSERT_TRUE(file);
+    auto list = ui::ReadingList(file).items();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[0].title, "A");
+    EXPECT_EQ((*list)[2].title, "C");
+    EXPECT_EQ((*list)[2].previewText, "C in short");
+}
+
+TEST(NewsPageChild, DISABLED_CountsOneTappedItem) {
+    const char* directory = std::getenv("NEWS_TEST_COUNTERS");
+    ASSERT_TRUE(directory);
+    auto count =
+        base::UsageCounters(directory).value(StockNewsViewController::kTappedNewsItemsCounter);
+    ASSERT_TRUE(count);
+    EXPECT_EQ(*count, 1);
 }
 
 }  // namespace
