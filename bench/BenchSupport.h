@@ -1,8 +1,15 @@
 #pragma once
 // What the benchmarks share.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <chrono>
 #include <vector>
+
+#include "base/RunLoop.h"
+#include "gfx/ImageContext.h"
+#include "ui/views/Window.h"
 
 // The middle of the values (the upper middle of an even count); 0 for none.
 inline double median(std::vector<double> values) {
@@ -10,4 +17,21 @@ inline double median(std::vector<double> values) {
         return 0;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+inline double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// One frame of `window` into `target` (after the main run loop's waiting
+// work when `drainRunLoop`), in milliseconds.
+inline double timedFrame(ui::Window& window, gfx::ImageContext& target, bool drainRunLoop) {
+    const auto start = std::chrono::steady_clock::now();
+    if (drainRunLoop)
+        base::RunLoop::main().runUntilIdle();
+    window.layoutIfNeeded();
+    window.render(target.context());
+    benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
+    return millisecondsSince(start);
 }

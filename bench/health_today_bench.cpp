@@ -90,11 +90,6 @@ void tearDownWorld() {
     std::filesystem::remove_all(folder);
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 int64_t rowCount(ui::TableView& table) {
     int64_t rows = 0;
     for (int64_t s = 0; s < table.numberOfSections(); ++s)
@@ -119,13 +114,7 @@ struct Scene {
             },
             30);
     }
-    double frame(gfx::ImageContext& target) {
-        const auto start = std::chrono::steady_clock::now();
-        window->layoutIfNeeded();
-        window->render(target.context());
-        benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-        return millisecondsSince(start);
-    }
+    double frame(gfx::ImageContext& target) { return timedFrame(*window, target, false); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<VLTodayDayViewController> list;

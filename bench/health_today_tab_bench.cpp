@@ -66,11 +66,6 @@ Folder& folder() {
     return f;
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // A phone window showing the Today tab of a store.
 struct Scene {
     explicit Scene(const char* store) {
@@ -90,14 +85,7 @@ struct Scene {
         window.reset();
         base::RunLoop::main().runUntilIdle();
     }
-    double frame(gfx::ImageContext& target) {
-        auto start = std::chrono::steady_clock::now();
-        base::RunLoop::main().runUntilIdle();
-        window->layoutIfNeeded();
-        window->render(target.context());
-        benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-        return msSince(start);
-    }
+    double frame(gfx::ImageContext& target) { return timedFrame(*window, target, true); }
     bool todayLoaded() const {
         auto day = root->currentDayViewController();
         return day && day->haveQueriesReturned();
@@ -186,7 +174,7 @@ void BM_ColdStartToTodaysValues(benchmark::State& state) {
             scene.waitForToday();
             gfx::ImageContext target(scene.window->bounds().size, 3, true);
             scene.frame(target);
-            times[k] = msSince(start);
+            times[k] = millisecondsSince(start);
         }
         state.counters["demo_ms"] = times[0];
         state.counters["empty_ms"] = times[1];

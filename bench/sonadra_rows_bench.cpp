@@ -81,15 +81,7 @@ struct Scene {
         window->addSubview(table);
         window->layoutIfNeeded();
     }
-    double frame(gfx::ImageContext& target) {
-        auto start = std::chrono::steady_clock::now();
-        base::RunLoop::main().runUntilIdle();
-        window->layoutIfNeeded();
-        window->render(target.context());
-        benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
-    }
+    double frame(gfx::ImageContext& target) { return timedFrame(*window, target, true); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TableView> table;

@@ -107,14 +107,7 @@ struct Scene {
         window->layoutIfNeeded();
     }
     // Lays out and draws one frame; answers its time in milliseconds.
-    double frame(gfx::ImageContext& target) {
-        auto start = std::chrono::steady_clock::now();
-        window->layoutIfNeeded();
-        window->render(target.context());
-        benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
-    }
+    double frame(gfx::ImageContext& target) { return timedFrame(*window, target, false); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::TableView> table;
