@@ -116,6 +116,37 @@ std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t t
     return cached.formatter;
 }
 
+std::string PVFormattedStringForDate(base::Date date) {
+    // Formatters are costly to make and not safe to share between threads.
+    struct Cached {
+        std::string context;
+        std::unique_ptr<base::DateFormatter> formatter;
+    };
+    thread_local Cached cached;
+    const base::Locale locale = base::Locale::current();
+    const std::string context = locale.identifier() + "|" + base::TimeZone::current().identifier();
+    if (!cached.formatter || cached.context != context) {
+        auto formatter = std::make_unique<base::DateFormatter>();
+        formatter->setLocale(locale);
+        formatter->setDateStyle(base::DateFormatter::Style::Medium);
+        formatter->setTimeStyle(base::DateFormatter::Style::Short);
+        cached = {context, std::move(formatter)};
+    }
+    return cached.formatter->stringFromDate(date);
+}
+
+std::string PVUIJoinStringsForLocale(const std::vector<std::string>& pieces) {
+    std::string joined;
+    if (base::Locale::current().isRightToLeft()) {
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+            joined += *it;
+    } else {
+        for (const auto& piece : pieces)
+            joined += piece;
+    }
+    return joined;
+}
+
 std::optional<std::string> PVLocalizedStringForDateAndTemplate(base::Date date,
                                                                int64_t templateNumber) {
     const auto formatter = PVDateFormatterFromTemplate(templateNumber);

@@ -8,12 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/NumberFormatter.h"
 
 namespace healthui {
+
+// Estimated height of a plain table row, before its cell says otherwise.
+inline constexpr double PVTableViewDefaultRowHeight = 44;
 
 class PVDateCache;
 class PVDisplayType;
@@ -33,6 +37,13 @@ std::string PVFormattedStringFromValue(double value,
 // "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
 std::string PVLocalizedNoDataString();
+
+// A sample's date in lists: the day and the time ("Mar 15, 2020 at 3:04 PM").
+std::string PVFormattedStringForDate(base::Date date);
+
+// Pieces of one text in the current locale's reading order: as given, or
+// reversed where the locale reads right to left.
+std::string PVUIJoinStringsForLocale(const std::vector<std::string>& pieces);
 
 // A date in one of the library's numbered templates, in the current locale
 // and time zone. The month (0), the year (3) and both (4) are laid out so

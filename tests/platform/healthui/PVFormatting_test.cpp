@@ -133,6 +133,23 @@ TEST(PVFormatting, DatesByTemplateNumberInTwoLocales) {
         EXPECT_EQ(PVLocalizedStringForDateAndTemplate(date, number), std::nullopt) << number;
 }
 
+TEST(PVFormatting, ListDatesAndJoinedPiecesFollowTheLocale) {
+    testing_support::ScopedTimeZone zone{"UTC"};
+    const base::Date date = *base::Date::fromISO8601("2020-03-15T15:04:00Z");
+    base::Locale::setCurrent(base::Locale("en_US"));
+    const std::string english = PVFormattedStringForDate(date);
+    EXPECT_NE(english.find("Mar 15, 2020"), std::string::npos) << english;
+    EXPECT_NE(english.find("3:04"), std::string::npos) << english;
+    EXPECT_EQ(PVUIJoinStringsForLocale({"4.5", " ", "U"}), "4.5 U");
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    const std::string german = PVFormattedStringForDate(date);
+    EXPECT_NE(german.find("15:04"), std::string::npos) << german;
+    base::Locale::setCurrent(base::Locale("ar_EG"));
+    EXPECT_EQ(PVUIJoinStringsForLocale({"a", "b", "c"}), "cba");
+    EXPECT_EQ(PVUIJoinStringsForLocale({}), "");
+    base::Locale::setCurrent(base::Locale("en_US"));
+}
+
 TEST(PVFormatting, TemplateFormattersAreSharedUntilLocaleOrZoneChange) {
     const base::Date date = *base::Date::fromISO8601("2020-03-15T23:30:00Z");
     base::Locale::setCurrent(base::Locale("en_US"));
