@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "base/Clock.h"
+#include "base/Make.h"
+#include "healthui/PVSwitchTableViewCell.h"
+#include "platform/ui/support/UiTestSupport.h"
+#include "support/Finger.h"
+
+namespace healthui {
+namespace {
+
+struct Recorder : PVSwitchTableViewCellDelegate {
+    std::vector<bool> values;
+    std::function<void()> onChange;
+    void switchCellValueChanged(PVSwitchTableViewCell&, bool value) override {
+        values.push_back(value);
+        if (onChange)
+            onChange();
+    }
+};
+
+class PVSwitchTableViewCellTest : public ::testing::Test {
+  protected:
+    base::ScopedManualClock clock;
+    std::shared_ptr<ui::Window> window = ui_test::makeWindow();
+    std::shared_ptr<PVSwitchTableViewCell> cell =
+        base::make<PVSwitchTableViewCell>(ui::TableViewCellStyle::Default, "sharing");
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+
+    void SetUp() override {
+        cell->setFrame({0, 100, 390, 44});
+        cell->setDelegate(recorder);
+        window->addSubview(cell);
+        window->layoutIfNeeded();
+    }
+    void tapSwitch() {
+        auto& control = *cell->switchControl();
+        const gfx::Point centre =
+            control.convertPointToView(control.bounds().center(), window.get());
+        testing_support::Finger(*window, centre).lift();
+    }
+};
+
+TEST_F(PVSwitchTableViewCellTest, ShowsTextAndSwitchAndReportsOnlyTheUsersToggles) {
+    cell->setDisplayText("Step counter");
+    window->layoutIfNeeded();
+    EXPECT_EQ(cell->displayText(), "Step counter");
+    EXPECT_EQ(cell->accessoryView(), cell->switchControl());
+    EXPECT_EQ(cell->reuseIdentifier(), "sharing");
+
+    cell->setOn(true);
+    EXPECT_TRUE(cell->isOn());
+    EXPECT_TRUE(recorder->values.empty());
+
+    tapSwitch();
+    tapSwitch();
+    EXPECT_EQ(recorder->values, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(cell->isOn());
+
+    cell->setEnabled(false);
+    tapSwitch();
+    EXPECT_EQ(recorder->values.size(), 2u);
+    EXPECT_TRUE(cell->isOn());
+}
+
+TEST_F(PVSwitchTableViewCellTest, ADelegateMayDropTheCellWhileAnswering) {
+    std::weak_ptr<PVSwitchTableViewCell> weak = cell;
+    recorder->onChange = [this] {
+        cell->removeFromSuperview();
+        cell.reset();
+    };
+    tapSwitch();
+    EXPECT_EQ(recorder->values, (std::vector<bool>{true}));
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(PVSwitchTableViewCellTest, AGoneDelegateIsNotCalled) {
+    recorder.reset();
+    tapSwitch();
+    EXPECT_TRUE(cell->isOn());
+}
+
+}  // namespace
+}  // namespace healthui
