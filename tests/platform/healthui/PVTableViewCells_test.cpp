@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Clock.h"
+#include "base/Logger.h"
 #include "base/Make.h"
+#include "healthui/PVErrorTableViewCell.h"
 #include "healthui/PVSwitchTableViewCell.h"
 #include "platform/ui/support/UiTestSupport.h"
 #include "support/Finger.h"
@@ -78,6 +80,21 @@ TEST_F(PVSwitchTableViewCellTest, AGoneDelegateIsNotCalled) {
     recorder.reset();
     tapSwitch();
     EXPECT_TRUE(cell->isOn());
+}
+
+TEST(PVErrorTableViewCell, NamesTheScreenOnTheRowAndInTheLog) {
+    std::vector<std::string> lines;
+    base::Logger::setSink(
+        [](void* context, const std::string& line) {
+            static_cast<std::vector<std::string>*>(context)->push_back(line);
+        },
+        &lines);
+    auto cell = base::make<PVErrorTableViewCell>("SourcesScreen");
+    base::Logger::setSink(nullptr, nullptr);
+    EXPECT_EQ(cell->textLabel()->text(), "SourcesScreen");
+    EXPECT_EQ(cell->selectionStyle(), ui::TableViewCellSelectionStyle::None);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SourcesScreen"), std::string::npos);
 }
 
 }  // namespace
