@@ -1,6 +1,7 @@
 #include "Models/Data/VLCurrentValueDataProviders.h"
 
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
+#include "Models/Categories/VLFormatters.h"
 #include "Models/Categories/VLHealthStoreExtensions.h"
 #include "ViewControllers/GeneralUIElements/VLUtilities.h"
 #include "base/Calendar.h"
@@ -85,11 +86,15 @@ PVHealthQueryFetchOperationPtr VLCountCurrentValueDataProvider::fetchOperationWi
     auto store = healthStore();
     auto sampleType = displayType()->sampleType();
     auto valuePredicate = defaultValuePredicate(*displayType());
+    // Types shown as time periods (stand hours) get the samples' total length:
+    // their formatter reads seconds, so a bare count of 5 would read "0 min".
+    const bool asTimePeriod =
+        vl_valueFormatterClass(*displayType()->objectType()) == VLValueFormatterClass::TimePeriod;
     return makeFetchOperation(std::move(completion), [&](FetchAnswer answer) {
         return std::vector<PVQueryPtr>{VLQueryForMostRecentSampleOfType(
             sampleType, std::nullopt,
-            [answer, store, sampleType, valuePredicate](PVSamplePtr sample,
-                                                        std::optional<base::Error> error) {
+            [answer, store, sampleType, valuePredicate, asTimePeriod](
+                PVSamplePtr sample, std::optional<base::Error> error) {
                 if (error)
                     return answer({}, std::move(error));
                 if (!sample)
@@ -101,12 +106,18 @@ PVHealthQueryFetchOperationPtr VLCountCurrentValueDataProvider::fetchOperationWi
                     PVQuery::predicateForSamplesWithStartDate(day.start, day.end(), 0));
                 auto query = std::make_shared<PVSampleQuery>(
                     sampleType, storePredicate(predicate), 0, std::vector<PVSortDescriptor>{},
-                    [answer, endDate](const std::shared_ptr<PVSampleQuery>&, PVSampleArray results,
-                                      std::optional<base::Error> error) {
+                    [answer, endDate, asTimePeriod](const std::shared_ptr<PVSampleQuery>&,
+                                                    PVSampleArray results,
+                                                    std::optional<base::Error> error) {
                         if (error)
                             return answer(noData(), std::move(error));
-                        auto value = std::make_shared<VLGenericDataProviderCurrentValue>(
-                            static_cast<double>(results.size()));
+                        double total = static_cast<double>(results.size());
+                        if (asTimePeriod) {
+                            total = 0;
+                            for (const auto& result : results)
+                                total += result->endDate().timeIntervalSince(result->startDate());
+                        }
+                        auto value = std::make_shared<VLGenericDataProviderCurrentValue>(total);
                         value->setDate(endDate);
                         answer(VLDataProviderValuePtr(value), std::nullopt);
                     });

@@ -63,6 +63,22 @@ TEST_F(CurrentValues, ACountTypeCountsTheSamplesOfItsMostRecentDay) {
               3);
 }
 
+TEST_F(CurrentValues, StandHoursCountAsTheirLengthForTheirTimePeriodFormatter) {
+    // Three stood hours that day and one the day before.
+    std::vector<PVObjectPtr> samples;
+    for (const char* t : {"2024-03-20T07:00:00Z", "2024-03-20T09:00:00Z", "2024-03-20T12:00:00Z",
+                          "2024-03-19T09:00:00Z"}) {
+        const base::Date start = at(t);
+        samples.push_back(PVCategorySample::categorySampleWithType(
+            PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierQuenvarStandHour), 0,
+            start, start.addingTimeInterval(3600), base::Value()));
+    }
+    save(samples);
+    EXPECT_EQ(numberOf(fetch<VLCountCurrentValueDataProvider>(
+                  displayType(75, PVCategoryTypeIdentifierQuenvarStandHour, 0x10))),
+              3 * 3600);
+}
+
 TEST_F(CurrentValues, TheTimePeriodValueMergesTheLatestDaysPeriodsAndZeroIsNoData) {
     auto type = displayType(13, PVCategoryTypeIdentifierMindfulSession, 0x4, "s");
     save({category(PVCategoryTypeIdentifierMindfulSession, 0, "2024-03-19T08:00:00Z",
