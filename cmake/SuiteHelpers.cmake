@@ -32,33 +32,62 @@ function(suite_app exe)
   endif()
 endfunction()
 
-# suite_tests(PREFIX DEPS ... [OUTPUT_DIR DIR]): one test executable for each
-# *_test.cpp below the current folder, so unrelated suites build and fail on
-# their own. OUTPUT_DIR puts them beside an app whose plug-ins load from there.
+# suite_tests(PREFIX DEPS ... [OUTPUT_DIR DIR]): the *_test.cpp files of each
+# folder below the current one make one test executable, PREFIX_<folder>_tests
+# (PREFIX_tests for the current folder itself), so a folder's suites link
+# once. A file whose PREFIX_<stem>_test is listed in SUITE_THREADED_TESTS gets
+# an executable of its own, which the tsan preset builds and runs alone.
+# CTest still runs every test in a process of its own. OUTPUT_DIR puts the
+# executables beside an app whose plug-ins load from there.
 function(suite_tests prefix)
   cmake_parse_arguments(ARG "" "OUTPUT_DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
+  set(groups "")
   foreach(test ${tests})
     get_filename_component(stem ${test} NAME_WE)
     string(REGEX REPLACE "_test$" "" stem ${stem})
-    set(target ${prefix}_${stem}_test)
-    add_executable(${target} ${test} ${support})
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    if(ARG_OUTPUT_DIR)
-      set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+    set(single ${prefix}_${stem}_test)
+    if(single IN_LIST SUITE_THREADED_TESTS)
+      _suite_test_executable(${single} "${ARG_DEPS}" "${ARG_OUTPUT_DIR}" threaded ${test} ${support})
+      continue()
     endif()
-    set(labels "")
-    if(target IN_LIST SUITE_THREADED_TESTS)
-      set(labels LABELS threaded)
+    get_filename_component(dir ${test} DIRECTORY)
+    file(RELATIVE_PATH relative ${CMAKE_CURRENT_SOURCE_DIR} ${dir})
+    string(REPLACE "/" "_" group "${relative}")
+    string(REPLACE " " "_" group "${group}")
+    if(group STREQUAL "")
+      set(group ${prefix}_tests)
+    else()
+      set(group ${prefix}_${group}_tests)
     endif()
-    # Listing a suite's tests can take seconds on a busy machine or under a
-    # sanitizer; the default of 5 s fails whole suites there.
-    # The labels go first: the environment's list is split into the
-    # properties that follow it.
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ${labels}
-                 ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    if(NOT group IN_LIST groups)
+      list(APPEND groups ${group})
+      set(files_${group} "")
+    endif()
+    list(APPEND files_${group} ${test})
   endforeach()
+  foreach(group ${groups})
+    _suite_test_executable(${group} "${ARG_DEPS}" "${ARG_OUTPUT_DIR}" "" ${files_${group}} ${support})
+  endforeach()
+endfunction()
+
+function(_suite_test_executable target deps output_dir label)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ${deps} test_support GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(output_dir)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${output_dir})
+  endif()
+  set(labels "")
+  if(label)
+    set(labels LABELS ${label})
+  endif()
+  # Listing a suite's tests can take seconds on a busy machine or under a
+  # sanitizer; the default of 5 s fails whole suites there.
+  # The labels go first: the environment's list is split into the
+  # properties that follow it.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ${labels}
+               ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()

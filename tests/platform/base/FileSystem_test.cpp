@@ -128,7 +128,8 @@ TEST(FileSystem, DataDirectoryIsSettableAndDefaultsUnderXDG) {
     base::setApplicationDataDirectory({});
     fs::path fallback = base::applicationDataDirectory();
     EXPECT_EQ(fallback.parent_path(), fs::path("/xdg/data"));
-    EXPECT_EQ(fallback.filename(), fs::path("base_FileSystem_test"));
+    // Named after the running program.
+    EXPECT_EQ(fallback.filename(), fs::read_symlink("/proc/self/exe").filename());
 
     base::setApplicationDataDirectory("/container");
     EXPECT_EQ(base::applicationDataDirectory(), fs::path("/container"));
