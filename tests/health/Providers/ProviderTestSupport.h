@@ -110,8 +110,9 @@ class StoreFixture : public ::testing::Test {
             health::PVObjectType::categoryTypeForIdentifier(type), value, at(start), at(end));
     }
 
+    // Generous: a loaded machine under a sanitizer renders charts slowly.
     bool runUntil(const std::function<bool()>& predicate) {
-        return base::RunLoop::main().runUntil(predicate, 10);
+        return base::RunLoop::main().runUntil(predicate, 30);
     }
 
     // Asks for the value and waits until the provider has one and is idle.
