@@ -91,3 +91,59 @@ function(_suite_test_executable target deps output_dir label)
     PROPERTIES ${labels}
                ENVIRONMENT "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SUITE_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# suite_compile_against(TARGET LIB): TARGET compiles with LIB's headers (and
+# those of everything LIB uses) without linking LIB. For the libraries that
+# apps load at run time: their references to LIB bind to the loading
+# executable's copy (see suite_runtime_library_host), never to one of their own.
+function(_suite_usage_requirements item out_includes out_definitions)
+  set(includes ${${out_includes}})
+  set(definitions ${${out_definitions}})
+  if(TARGET ${item})
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    list(APPEND includes "$<TARGET_PROPERTY:${item},INTERFACE_INCLUDE_DIRECTORIES>")
+    list(APPEND definitions "$<TARGET_PROPERTY:${item},INTERFACE_COMPILE_DEFINITIONS>")
+    get_target_property(uses ${item} INTERFACE_LINK_LIBRARIES)
+    if(uses)
+      foreach(use ${uses})
+        if(NOT use MATCHES "^\\$<" AND NOT "${use}" IN_LIST _suite_seen)
+          list(APPEND _suite_seen ${use})
+          set(_suite_seen ${_suite_seen} PARENT_SCOPE)
+          _suite_usage_requirements(${use} includes definitions)
+        endif()
+      endforeach()
+    endif()
+  endif()
+  set(${out_includes} ${includes} PARENT_SCOPE)
+  set(${out_definitions} ${definitions} PARENT_SCOPE)
+  set(_suite_seen ${_suite_seen} PARENT_SCOPE)
+endfunction()
+
+function(suite_compile_against target lib)
+  set(_suite_seen "")
+  set(includes "")
+  set(definitions "")
+  _suite_usage_requirements(${lib} includes definitions)
+  target_include_directories(${target} PRIVATE ${includes})
+  target_compile_definitions(${target} PRIVATE ${definitions})
+endfunction()
+
+# suite_runtime_library_host(TARGET): an executable that loads our run-time
+# libraries (deviceconfig, storepage). It exports its symbols and carries all
+# of base, gfx and ui, so whatever a library refers to binds to this one copy
+# (one application, one main queue, one data folder) at load time.
+function(suite_runtime_library_host target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" "$<TARGET_FILE:ui>" "$<TARGET_FILE:gfx>" "$<TARGET_FILE:base>"
+    "LINKER:--no-whole-archive")
+  target_link_libraries(${target} PRIVATE ui gfx base)
+  foreach(library deviceconfig storepage)
+    if(TARGET ${library})
+      add_dependencies(${target} ${library})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,135 @@
+#include "VLRuntimeClasses.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "base/FileSystem.h"
+
+namespace {
+
+std::filesystem::path& libraryDirectoryOverride() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+[[noreturn]] void stop(const char* format, const char* text) {
+    std::fprintf(stderr, format, text);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+[[noreturn]] void stopWithLoaderError(const char* fallback) {
+    const char* error = dlerror();
+    stop("%s", error ? error : fallback);
+}
+
+void* openLibrary(const char* fileName) {
+    const auto& override = libraryDirectoryOverride();
+    const auto path = (override.empty() ? base::executableDirectory() : override) / fileName;
+    void* handle = dlopen(path.c_str(), RTLD_NOW);
+    if (!handle)
+        stopWithLoaderError(fileName);
+    return handle;
+}
+
+// One handle per library, shared by every getter of that library.
+void* deviceConfigLibrary() {
+    static void* handle = openLibrary(deviceconfig::kLibraryFileName);
+    return handle;
+}
+
+void* storePageLibrary() {
+    static void* handle = openLibrary(storepage::kLibraryFileName);
+    return handle;
+}
+
+void* lookUpSymbol(void* library, const char* name) {
+    dlerror();
+    void* symbol = dlsym(library, name);
+    if (!symbol)
+        stopWithLoaderError(name);
+    return symbol;
+}
+
+template <typename Class, typename Lookup>
+const Class& lookUpClass(void* library, const char* lookupSymbol, const char* className) {
+    auto lookup = reinterpret_cast<Lookup>(lookUpSymbol(library, lookupSymbol));
+    const void* found = lookup(className);
+    if (!found)
+        stop("Unable to find class %s", className);
+    return *static_cast<const Class*>(found);
+}
+
+// Each getter starts at its binder, which swaps in the plain getter of its slot.
+const deviceconfig::DCProfileConnectionClass* profileConnectionClassSlot = nullptr;
+const deviceconfig::DCProfileConnectionClass& bindProfileConnectionClass();
+const deviceconfig::DCProfileConnectionClass& boundProfileConnectionClass() {
+    return *profileConnectionClassSlot;
+}
+const deviceconfig::DCProfileConnectionClass& (*getProfileConnectionClass)() =
+    &bindProfileConnectionClass;
+
+const deviceconfig::DCProfileConnectionClass& bindProfileConnectionClass() {
+    profileConnectionClassSlot =
+        &lookUpClass<deviceconfig::DCProfileConnectionClass, deviceconfig::ClassLookupFunction>(
+            deviceConfigLibrary(), deviceconfig::kClassLookupSymbol,
+            deviceconfig::kProfileConnectionClassName);
+    getProfileConnectionClass = &boundProfileConnectionClass;
+    return *profileConnectionClassSlot;
+}
+
+const storepage::SPProductViewControllerClass* productViewControllerClassSlot = nullptr;
+const storepage::SPProductViewControllerClass& bindProductViewControllerClass();
+const storepage::SPProductViewControllerClass& boundProductViewControllerClass() {
+    return *productViewControllerClassSlot;
+}
+const storepage::SPProductViewControllerClass& (*getProductViewControllerClass)() =
+    &bindProductViewControllerClass;
+
+const storepage::SPProductViewControllerClass& bindProductViewControllerClass() {
+    productViewControllerClassSlot =
+        &lookUpClass<storepage::SPProductViewControllerClass, storepage::ClassLookupFunction>(
+            storePageLibrary(), storepage::kClassLookupSymbol,
+            storepage::kProductViewControllerClassName);
+    getProductViewControllerClass = &boundProductViewControllerClass;
+    return *productViewControllerClassSlot;
+}
+
+std::string itemIdentifierKeySlot;
+const std::string& bindItemIdentifierKey();
+const std::string& boundItemIdentifierKey() {
+    return itemIdentifierKeySlot;
+}
+const std::string& (*getItemIdentifierKey)() = &bindItemIdentifierKey;
+
+const std::string& bindItemIdentifierKey() {
+    auto symbol = static_cast<const char* const*>(
+        lookUpSymbol(storePageLibrary(), storepage::kItemIdentifierKeySymbol));
+    if (!*symbol)
+        stop("%s", storepage::kItemIdentifierKeySymbol);
+    itemIdentifierKeySlot = *symbol;
+    getItemIdentifierKey = &boundItemIdentifierKey;
+    return itemIdentifierKeySlot;
+}
+
+}  // namespace
+
+const deviceconfig::DCProfileConnectionClass& VLProfileConnectionClass() {
+    return getProfileConnectionClass();
+}
+
+const storepage::SPProductViewControllerClass& VLProductViewControllerClass() {
+    return getProductViewControllerClass();
+}
+
+const std::string& VLProductParameterItemIdentifierKey() {
+    return getItemIdentifierKey();
+}
+
+void VLSetRuntimeLibraryDirectory(std::filesystem::path directory) {
+    libraryDirectoryOverride() = std::move(directory);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The platform classes that the app reaches at run time instead of linking:
+// the device-configuration profile connection and the app-store product
+// page with its item-identifier key. Each getter binds on its first call:
+// it opens the library from the executable's folder (never a search path)
+// with every symbol bound at once, looks the class or key up by name and
+// keeps it for the life of the process; later calls answer the kept value.
+// A library that will not load, or a missing key, stops the process with
+// the loader's text; a missing class with "Unable to find class <name>".
+// Main thread only.
+
+#include <filesystem>
+#include <string>
+
+#include "deviceconfig/DCProfileConnection.h"
+#include "storepage/SPProductViewController.h"
+
+const deviceconfig::DCProfileConnectionClass& VLProfileConnectionClass();
+const storepage::SPProductViewControllerClass& VLProductViewControllerClass();
+const std::string& VLProductParameterItemIdentifierKey();
+
+// For tests: the folder that libraries not yet opened load from; empty
+// restores the executable's folder.
+void VLSetRuntimeLibraryDirectory(std::filesystem::path directory);
