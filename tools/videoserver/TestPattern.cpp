@@ -37,6 +37,13 @@ Yuv yuv(int r, int g, int b) {
 const Yuv kBars[] = {yuv(192, 192, 192), yuv(192, 192, 0), yuv(0, 192, 192), yuv(0, 192, 0),
                      yuv(192, 0, 192),   yuv(192, 0, 0),   yuv(0, 0, 192)};
 
+// A fixed pseudo-random offset of a pixel's brightness, within +-24.
+int grainAt(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<int>((h ^ (h >> 16)) % 49) - 24;
+}
+
 std::string avError(const char* what, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
@@ -135,9 +142,9 @@ std::optional<std::string> TestPattern::write(const std::filesystem::path& direc
     video->framerate = {framesPerSecond, 1};
     video->gop_size = framesPerSecond;
     video->max_b_frames = 0;
-    video->bit_rate = 2'000'000;
+    video->bit_rate = bitRate;
     // Packets come out as frames go in, so each lands in its own segment.
-    av_opt_set(video->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(video->priv_data, "preset", encoderPreset.c_str(), 0);
     av_opt_set(video->priv_data, "tune", "zerolatency", 0);
     int rc = avcodec_open2(video.get(), videoCodec, nullptr);
     if (rc < 0)
@@ -228,6 +235,9 @@ std::optional<std::string> TestPattern::write(const std::filesystem::path& direc
                 else
                     c = strip;
                 luma[x] = c.y;
+                if (grain && y < stripTop())
+                    luma[x] =
+                        static_cast<uint8_t>(std::clamp(c.y + grainAt(x + 3 * i, y), 16, 235));
                 if (y % 2 == 0 && x % 2 == 0) {
                     cb[x / 2] = c.u;
                     cr[x / 2] = c.v;

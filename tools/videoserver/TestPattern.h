@@ -5,6 +5,7 @@
 // length. Made with the system's video encoder (H.264 where there is one),
 // so the service serves real streams without shipping binary fixtures.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ struct TestPattern {
     int seconds = 10;
     int segments = 2;
     double toneHertz = 440;
+    int64_t bitRate = 2'000'000;
+    // The encoder's speed preset: the fastest makes the build quick, slower
+    // ones use the coding tools streamed movies use (and decoders pay for).
+    std::string encoderPreset = "ultrafast";
+    // Fine grain drifting over the bars, so frames cost a decoder what
+    // filmed scenes do rather than almost nothing.
+    bool grain = false;
 
     // The box's left edge and size in pixels at `seconds` into the movie.
     int boxLeft(double seconds) const;
