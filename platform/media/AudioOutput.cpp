@@ -59,4 +59,8 @@ void AudioOutput::clear() {
     SDL_ClearQueuedAudio(device_);
 }
 
+size_t AudioOutput::queuedFrames() const {
+    return SDL_GetQueuedAudioSize(device_) / (SegmentDecoder::kSoundChannels * sizeof(int16_t));
+}
+
 }  // namespace media

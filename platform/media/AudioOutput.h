@@ -21,6 +21,8 @@ class AudioOutput {
     void setPaused(bool paused);
     // Drops what is queued and not yet played.
     void clear();
+    // Frames queued and not yet played.
+    size_t queuedFrames() const;
 
   private:
     explicit AudioOutput(uint32_t device) : device_(device) {}
