@@ -37,7 +37,6 @@ class PictureView : public ui::View {
   public:
     std::string className() const override { return "PlayerPictureView"; }
 
-    const std::shared_ptr<gfx::Image>& image() const { return image_; }
     void setImage(std::shared_ptr<gfx::Image> image) {
         image_ = std::move(image);
         setNeedsDisplay();
