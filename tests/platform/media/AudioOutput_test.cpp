@@ -53,6 +53,8 @@ TEST(AudioOutputTest, OnlyAWindowedRunQueuesTheSoundDecodedAheadOfThePicture) {
 
     output.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
