@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/Assert.h"
 #include "base/DispatchQueue.h"
 #include "base/HttpClient.h"
 #include "base/Logger.h"
@@ -31,8 +32,10 @@ StreamDecoder::~StreamDecoder() {
 void StreamDecoder::load() {
     if (loading_)
         return;
-    loading_ = true;
     std::weak_ptr<StreamDecoder> weak = weak_from_this();
+    // The fetches answer through a weak reference; without an owner they would be lost.
+    BASE_ASSERT(!weak.expired(), "a StreamDecoder loads only when held by a shared_ptr");
+    loading_ = true;
     for (size_t i = 0; i < playlist_.segments.size(); ++i) {
         base::HttpRequest request(playlist_.segments[i].url);
         request.timeoutInterval = kSegmentTimeout;

@@ -33,7 +33,8 @@ class StreamDecoder : public std::enable_shared_from_this<StreamDecoder> {
 
     const Playlist& playlist() const { return playlist_; }
 
-    // Starts fetching the segments; later calls do nothing.
+    // Starts fetching the segments; later calls do nothing. Only on a decoder
+    // held by a shared_ptr (the fetches answer through a weak reference).
     void load();
     // How many segments arrived or failed so far.
     size_t settledSegmentCount() const;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "VideoServer.h"
+#include "base/Assert.h"
 #include "base/RunLoop.h"
 #include "media/Asset.h"
 #include "media/Picture.h"
@@ -64,6 +65,8 @@ TEST_F(StreamDecoderTest, NothingShowsBeforeTheSegmentsAreFetched) {
     media::StreamDecoder stream(playlist);
     EXPECT_EQ(stream.pictureAt(1), nullptr);
     EXPECT_EQ(stream.settledSegmentCount(), 0u);
+    // Unowned, its fetches could never answer.
+    EXPECT_THROW(stream.load(), base::AssertionFailure);
 }
 
 TEST_F(StreamDecoderTest, AMissingSegmentKeepsTheLastPictureAndReportsTheFailure) {
