@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-#include "VideoServer.h"
 #include "base/RunLoop.h"
 #include "media/Asset.h"
 #include "media/StreamDecoder.h"
@@ -28,11 +27,9 @@ TEST(AudioOutputTest, OnlyAWindowedRunQueuesTheSoundDecodedAheadOfThePicture) {
     auto output = media::AudioOutput::openIfWindowed();
     ASSERT_TRUE(output);
 
-    videoserver::VideoServer server;
-    server.setSegmentDirectory(media_test::smallMovie());
+    media_test::MovieServer server;
     ASSERT_TRUE(server.start());
-    auto playlist =
-        media::Asset(*base::URL::parse(server.baseURL() + "/sleep/en/stream.m3u8")).playlist();
+    auto playlist = media::Asset(server.streamURL()).playlist();
     ASSERT_TRUE(playlist);
     auto stream = std::make_shared<media::StreamDecoder>(*playlist);
     media::AudioOutput* device = output.get();

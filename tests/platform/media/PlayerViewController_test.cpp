@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "VideoServer.h"
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
@@ -24,11 +23,8 @@ using media_test::isBox;
 class PlayerViewControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server.setSegmentDirectory(media_test::smallMovie());
         ASSERT_TRUE(server.start());
-        auto url = base::URL::parse(server.baseURL() + "/activity/en/stream.m3u8");
-        ASSERT_TRUE(url);
-        player = std::make_shared<media::Player>(*url);
+        player = std::make_shared<media::Player>(server.streamURL());
         controller = base::make<media::PlayerViewController>();
         controller->setPlayer(player);
         auto device = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
@@ -54,7 +50,7 @@ class PlayerViewControllerTest : public ::testing::Test {
     }
 
     base::ScopedManualClock clock;
-    videoserver::VideoServer server;
+    media_test::MovieServer server;
     std::shared_ptr<media::Player> player;
     std::shared_ptr<media::PlayerViewController> controller;
     std::shared_ptr<ui::Window> window;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "VideoServer.h"
 #include "base/Assert.h"
 #include "base/RunLoop.h"
 #include "media/Asset.h"
@@ -23,11 +22,8 @@ using media_test::isBox;
 class StreamDecoderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        server.setSegmentDirectory(media_test::smallMovie());
         ASSERT_TRUE(server.start());
-        auto url = base::URL::parse(server.baseURL() + "/activity/en/stream.m3u8");
-        ASSERT_TRUE(url);
-        auto loaded = media::Asset(*url).playlist();
+        auto loaded = media::Asset(server.streamURL()).playlist();
         ASSERT_TRUE(loaded);
         playlist = *loaded;
         ASSERT_EQ(playlist.segments.size(), 2u);
@@ -41,7 +37,7 @@ class StreamDecoderTest : public ::testing::Test {
         return stream;
     }
 
-    videoserver::VideoServer server;
+    media_test::MovieServer server;
     media::Playlist playlist;
 };
 

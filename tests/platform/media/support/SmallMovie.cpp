@@ -32,6 +32,15 @@ std::shared_ptr<const std::string> segmentBytes(int index) {
     return std::make_shared<const std::string>(bytes.str());
 }
 
+bool MovieServer::start() {
+    server_.setSegmentDirectory(smallMovie());
+    return server_.start();
+}
+
+base::URL MovieServer::streamURL() const {
+    return *base::URL::parse(server_.baseURL() + "/activity/en/stream.m3u8");
+}
+
 Probe boxCentre(double seconds, double left, double top, double width, double height) {
     const auto& p = smallPattern();
     double box = p.boxSize();

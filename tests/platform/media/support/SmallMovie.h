@@ -8,6 +8,8 @@
 #include <string>
 
 #include "TestPattern.h"
+#include "VideoServer.h"
+#include "base/URL.h"
 #include "gfx/Bitmap.h"
 
 namespace media_test {
@@ -16,6 +18,19 @@ const videoserver::TestPattern& smallPattern();
 // The folder holding segment0.ts and segment1.ts.
 const std::filesystem::path& smallMovie();
 std::shared_ptr<const std::string> segmentBytes(int index);
+
+// The video service on a free port, serving the small movie.
+class MovieServer {
+  public:
+    // False when it cannot listen.
+    bool start();
+    // The playlist of one of its streams.
+    base::URL streamURL() const;
+    std::string baseURL() const { return server_.baseURL(); }
+
+  private:
+    videoserver::VideoServer server_;
+};
 
 // Where the box's centre falls at `seconds` in a bitmap of the movie drawn
 // at (left, top) with the given size in pixels.
