@@ -9,11 +9,15 @@
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
 #include "base/Timer.h"
+#include "media/AudioOutput.h"
+#include "media/StreamDecoder.h"
 
 namespace media {
 namespace {
 
 constexpr int32_t kTimeScale = 600;
+// Sound decoded ahead of the picture, so the device never runs dry between frames.
+constexpr double kSoundLead = 0.5;
 
 }  // namespace
 
@@ -25,6 +29,34 @@ Player::Player(std::shared_ptr<PlayerItem> item) : item_(std::move(item)) {}
 Player::~Player() {
     if (timer_)
         timer_->invalidate();
+    // The stream's sound handler points at the device.
+    stream_.reset();
+}
+
+std::shared_ptr<const Picture> Player::currentPicture() {
+    if (!item_ || !item_->asset())
+        return nullptr;
+    if (!stream_) {
+        auto playlist = item_->asset()->playlist();
+        if (!playlist)
+            return nullptr;
+        stream_ = std::make_shared<StreamDecoder>(std::move(*playlist));
+        audio_ = AudioOutput::openIfWindowed();
+        if (audio_) {
+            AudioOutput* audio = audio_.get();
+            stream_->setSoundHandler(
+                [audio](const int16_t* samples, size_t frames) { audio->queue(samples, frames); },
+                kSoundLead);
+            audio_->setPaused(!playing_);
+        }
+        stream_->load();
+    }
+    return stream_->pictureAt(elapsed());
+}
+
+void Player::setSoundPlaying(bool playing) {
+    if (audio_)
+        audio_->setPaused(!playing);
 }
 
 double Player::durationSeconds() const {
@@ -54,6 +86,7 @@ void Player::play() {
         return;
     playing_ = true;
     startUptime_ = base::Clock::current().uptime();
+    setSoundPlaying(true);
     reschedule();
 }
 
@@ -62,6 +95,7 @@ void Player::pause() {
         return;
     elapsedAtStart_ = elapsed();
     playing_ = false;
+    setSoundPlaying(false);
     reschedule();
 }
 
@@ -128,6 +162,9 @@ void Player::tick() {
     if (playing_ && now >= durationSeconds()) {
         elapsedAtStart_ = now;
         playing_ = false;
+        setSoundPlaying(false);
+        if (audio_)
+            audio_->clear();
         reschedule();
         base::NotificationCenter::defaultCenter().post(PlayerItem::didPlayToEndTimeNotification,
                                                        item_);

@@ -7,7 +7,12 @@
 
 #include "base/Make.h"
 #include "base/Timer.h"
+#include "gfx/Bitmap.h"
+#include "gfx/Context.h"
 #include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "media/Picture.h"
+#include "media/PictureScaler.h"
 #include "media/Player.h"
 #include "ui/controls/Button.h"
 #include "ui/text/Label.h"
@@ -16,8 +21,9 @@
 namespace media {
 namespace {
 
-constexpr double kRefreshInterval = 0.25;
-constexpr double kPictureAspect = 16.0 / 9.0;
+// A frame at a time, at the test movie's and most streams' rate.
+constexpr double kRefreshInterval = 1.0 / 30;
+constexpr double kDefaultAspect = 16.0 / 9.0;
 
 std::string clockText(double seconds) {
     auto whole = static_cast<int64_t>(std::isfinite(seconds) ? std::max(0.0, seconds) : 0);
@@ -25,6 +31,26 @@ std::string clockText(double seconds) {
 }
 
 }  // namespace
+
+// The picture area: the latest frame, already at the view's pixel size.
+class PictureView : public ui::View {
+  public:
+    std::string className() const override { return "PlayerPictureView"; }
+
+    void setImage(std::shared_ptr<gfx::Image> image) {
+        image_ = std::move(image);
+        setNeedsDisplay();
+    }
+
+    // ui::View:
+    void draw(gfx::Context& context, const gfx::Rect&) override {
+        if (image_)
+            context.drawImage(*image_, bounds());
+    }
+
+  private:
+    std::shared_ptr<gfx::Image> image_;
+};
 
 PlayerViewController::PlayerViewController() {
     setModalPresentationStyle(ui::ModalPresentationStyle::FullScreen);
@@ -35,8 +61,15 @@ PlayerViewController::~PlayerViewController() {
         refreshTimer_->invalidate();
 }
 
+std::shared_ptr<ui::View> PlayerViewController::pictureView() const {
+    return pictureView_;
+}
+
 void PlayerViewController::setPlayer(std::shared_ptr<Player> player) {
     player_ = std::move(player);
+    shownPicture_.reset();
+    if (pictureView_)
+        pictureView_->setImage(nullptr);
     refresh();
 }
 
@@ -54,7 +87,7 @@ void PlayerViewController::loadView() {
 
 void PlayerViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    pictureView_ = base::make<ui::View>();
+    pictureView_ = base::make<PictureView>();
     pictureView_->setBackgroundColor(gfx::Color::fromWhite(0.08));
     view()->addSubview(pictureView_);
 
@@ -111,11 +144,14 @@ void PlayerViewController::viewDidLayoutSubviews() {
     gfx::Rect bounds = view()->bounds();
     gfx::EdgeInsets safe = view()->safeAreaInsets();
     // The picture scaled to fit, centred.
+    double aspect = shownPicture_ && shownPicture_->height() > 0
+                        ? static_cast<double>(shownPicture_->width()) / shownPicture_->height()
+                        : kDefaultAspect;
     double width = bounds.size.width;
-    double height = width / kPictureAspect;
+    double height = width / aspect;
     if (height > bounds.size.height) {
         height = bounds.size.height;
-        width = height * kPictureAspect;
+        width = height * aspect;
     }
     pictureView_->setFrame(
         {(bounds.size.width - width) / 2, (bounds.size.height - height) / 2, width, height});
@@ -134,6 +170,39 @@ void PlayerViewController::refresh() {
         player_ && player_->currentItem() ? player_->currentItem()->duration().seconds() : 0;
     progressView_->setProgress(duration > 0 ? std::clamp(position / duration, 0.0, 1.0) : 0);
     timeLabel_->setText(clockText(position) + " / " + clockText(duration));
+    showPicture();
+}
+
+void PlayerViewController::showPicture() {
+    if (!player_ || !pictureView_)
+        return;
+    auto picture = player_->currentPicture();
+    if (!picture)
+        return;
+    bool newAspect = !shownPicture_ || shownPicture_->width() * picture->height() !=
+                                           picture->width() * shownPicture_->height();
+    double scale = pictureView_->traitCollection().displayScale();
+    if (scale <= 0)
+        scale = 1;
+    gfx::Size points = pictureView_->bounds().size;
+    gfx::Size pixels{std::round(points.width * scale), std::round(points.height * scale)};
+    if (picture == shownPicture_ && pixels == shownPixels_)
+        return;
+    shownPicture_ = picture;
+    if (newAspect) {
+        view()->setNeedsLayout();
+        view()->layoutIfNeeded();
+        points = pictureView_->bounds().size;
+        pixels = {std::round(points.width * scale), std::round(points.height * scale)};
+    }
+    if (pixels.width < 1 || pixels.height < 1)
+        return;
+    shownPixels_ = pixels;
+    if (!scaler_)
+        scaler_ = std::make_unique<PictureScaler>();
+    auto bitmap =
+        scaler_->scale(*picture, static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    pictureView_->setImage(bitmap ? std::make_shared<gfx::Image>(bitmap, scale) : nullptr);
 }
 
 }  // namespace media

@@ -1,12 +1,13 @@
 #pragma once
-// The full-screen player screen: the player's picture area scaled to fit
-// the screen, the playback position and a Done control that closes it.
-// autoplay() starts playback. The view follows the player on the clock.
-// Decoded frames are not drawn yet: the picture area stays dark.
+// The full-screen player screen: the player's pictures scaled to fit the
+// screen (at its pixel size, by the system's scaler), the playback position
+// and a Done control that closes it. autoplay() starts playback. The view
+// follows the player on the clock, a frame at a time while it is shown.
 
 #include <memory>
 #include <string>
 
+#include "gfx/Geometry.h"
 #include "ui/controllers/ViewController.h"
 
 namespace base {
@@ -20,6 +21,9 @@ class ProgressView;
 
 namespace media {
 
+class Picture;
+class PictureScaler;
+class PictureView;
 class Player;
 
 class PlayerViewController : public ui::ViewController {
@@ -39,6 +43,9 @@ class PlayerViewController : public ui::ViewController {
     // Starts playback (the sender is ignored).
     void autoplay(const void* sender = nullptr);
 
+    // The view the pictures are drawn into.
+    std::shared_ptr<ui::View> pictureView() const;
+
     // ui::ViewController:
     void loadView() override;
     void viewDidLoad() override;
@@ -48,10 +55,14 @@ class PlayerViewController : public ui::ViewController {
 
   private:
     void refresh();
+    void showPicture();
 
     std::shared_ptr<Player> player_;
     bool updatesNowPlaying_ = true;
-    std::shared_ptr<ui::View> pictureView_;
+    std::shared_ptr<PictureView> pictureView_;
+    std::unique_ptr<PictureScaler> scaler_;
+    std::shared_ptr<const Picture> shownPicture_;
+    gfx::Size shownPixels_;
     std::shared_ptr<ui::Button> doneButton_;
     std::shared_ptr<ui::ProgressView> progressView_;
     std::shared_ptr<ui::Label> timeLabel_;

@@ -17,6 +17,7 @@ enum MediaErrorCode : int64_t {
     kMediaErrorNotAPlaylist = 1,
     kMediaErrorBadSegment = 2,
     kMediaErrorLoadFailed = 3,
+    kMediaErrorUndecodable = 4,
 };
 
 struct PlaylistSegment {

@@ -1,16 +1,24 @@
 #include "VideoServer.h"
 
+#include "TestPattern.h"
+
 #include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 namespace videoserver {
 namespace {
 
-constexpr double kSegmentSeconds = 5;
+// The movie made at build time.
+const TestPattern kMovie;
+const int kSegmentCount = kMovie.segments;
+const double kSegmentSeconds = static_cast<double>(kMovie.seconds) / kMovie.segments;
 
 bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -19,12 +27,12 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
 const std::vector<std::string> kLanguages = {"de", "en", "fr"};
 
 std::string playlist() {
-    std::string text =
-        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:5\n"
-        "#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
-    for (int i = 0; i < 2; ++i)
-        text += "#EXTINF:" + std::to_string(kSegmentSeconds) + ",\nsegment" + std::to_string(i) +
-                ".ts\n";
+    std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" +
+                       std::to_string(static_cast<int>(std::ceil(kSegmentSeconds))) +
+                       "\n#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+    for (int i = 0; i < kSegmentCount; ++i)
+        text += "#EXTINF:" + std::to_string(kSegmentSeconds) + ",\n" + TestPattern::segmentName(i) +
+                "\n";
     return text + "#EXT-X-ENDLIST\n";
 }
 
@@ -50,7 +58,11 @@ const std::vector<std::string>& VideoServer::brokenIdentifiers() {
     return ids;
 }
 
-VideoServer::VideoServer() = default;
+VideoServer::VideoServer() : segmentDirectory_(VIDEOSERVER_SEGMENT_DIR) {}
+
+void VideoServer::setSegmentDirectory(std::filesystem::path directory) {
+    segmentDirectory_ = std::move(directory);
+}
 
 VideoServer::~VideoServer() {
     stop();
@@ -98,6 +110,25 @@ void VideoServer::install() {
             return notFound(response);
         response.set_content(playlist(), "application/vnd.apple.mpegurl");
     });
+    server_->Get(R"(/videos/([^/]+)/([^/]+)/segment([0-9])\.ts)",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     const std::string id = request.matches[1];
+                     const std::string language = request.matches[2];
+                     const int index = std::stoi(request.matches[3]);
+                     bool known =
+                         contains(videoIdentifiers(), id) || contains(brokenIdentifiers(), id);
+                     if (!known || !contains(kLanguages, language) || index >= kSegmentCount)
+                         return notFound(response);
+                     std::ifstream file(segmentDirectory_ / TestPattern::segmentName(index),
+                                        std::ios::binary);
+                     std::ostringstream bytes;
+                     bytes << file.rdbuf();
+                     if (!file) {
+                         response.status = 500;
+                         return response.set_content("The segment is missing.", "text/plain");
+                     }
+                     response.set_content(bytes.str(), "video/mp2t");
+                 });
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status == 404 && response.body.empty())
             notFound(response);

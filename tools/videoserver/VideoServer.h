@@ -2,12 +2,14 @@
 // A video service on 127.0.0.1 in the layout the health app reads:
 // /videos/<identifier>/manifest.json lists the languages of a video and
 // /videos/<identifier>/<language>/stream.m3u8 is that language's playlist
-// (two segments of 5 s). Every identifier the app knows is served; a few
-// more answer the broken manifests tests need (see kBrokenManifests), and
-// any other identifier gets a 404 page in HTML. Not a real service: the
-// segments it lists are not served.
+// (two segments of 5 s), whose segments are the test movie made at build
+// time (TestPattern), the same for every video and language. Every
+// identifier the app knows is served; a few more answer the broken manifests
+// tests need (see brokenIdentifiers), and any other identifier gets a 404
+// page in HTML.
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +43,10 @@ class VideoServer {
     // "http://127.0.0.1:<port>/videos".
     std::string baseURL() const;
 
+    // The folder the segments are read from; the build's by default.
+    void setSegmentDirectory(std::filesystem::path directory);
+    const std::filesystem::path& segmentDirectory() const { return segmentDirectory_; }
+
     // Paths asked for, in order.
     std::vector<std::string> requests() const;
 
@@ -51,6 +57,7 @@ class VideoServer {
     std::thread thread_;
     std::atomic<bool> running_{false};
     int port_ = 0;
+    std::filesystem::path segmentDirectory_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
 };

@@ -8,6 +8,7 @@
 #include "base/RunLoop.h"
 #include "media/AudioSession.h"
 #include "media/RemoteCommandCenter.h"
+#include "media/StreamDecoder.h"
 
 namespace {
 
@@ -89,12 +90,28 @@ TEST_F(PlayerTest, StopsAtTheEndAndPostsPlayedToEnd) {
     EXPECT_EQ(player->rate(), 0.0f);
 }
 
+TEST_F(PlayerTest, WithoutNetworkTimeRunsButNoPictureShows) {
+    // Port 9 refuses: the segments never arrive.
+    auto player = playerOfLength(10);
+    player->play();
+    EXPECT_EQ(player->currentPicture(), nullptr);
+    ASSERT_TRUE(player->stream());
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&] { return player->stream()->settledSegmentCount() == 2; }, 10));
+    ASSERT_TRUE(player->stream()->error());
+    EXPECT_EQ(player->stream()->error()->domain(), base::kUrlErrorDomain);
+    advance(4);
+    EXPECT_EQ(player->currentPicture(), nullptr);
+    EXPECT_EQ(player->currentTime(), MediaTime::make(4, 1));
+}
+
 TEST_F(PlayerTest, WithoutAnItemNothingPlays) {
     media::Player player(std::nullopt);
     EXPECT_EQ(player.currentItem(), nullptr);
     player.play();
     EXPECT_EQ(player.rate(), 0.0f);
     EXPECT_EQ(player.currentTime(), MediaTime::zero());
+    EXPECT_EQ(player.currentPicture(), nullptr);
 }
 
 TEST(RemoteCommand, RunsTargetsOnlyWhileEnabled) {
