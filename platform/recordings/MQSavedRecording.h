@@ -44,6 +44,10 @@ class MQSavedRecording : public std::enable_shared_from_this<MQSavedRecording> {
     const std::filesystem::path& folder() const { return folder_; }
 
     bool isDeleted() const { return deleted_; }
+    // Nothing restores recordings here, so none waits for it.
+    bool isPendingRestore() const { return false; }
+    // A capture session is recording into this recording now.
+    bool isContentBeingModified() const;
     bool hasUnsavedChanges() const { return titleDirty_; }
 
     std::string description() const { return "<MQSavedRecording " + uri() + ">"; }
