@@ -260,7 +260,8 @@ void MQRecordingsTableViewController::reloadBlankRows(bool cover) {
     gfx::Rect last = table->rectForRowAtIndexPath(ui::IndexPath(0, n - 1));
     double gap = std::floor(table->bounds().maxY() - last.maxY());
     auto k = h > 0 ? static_cast<int64_t>(std::max(0.0, gap / h)) : 0;
-    if (!cover && k >= 1)
+    // Outside selection one filler is enough; during selection the gap is filled.
+    if (!cover && !selectedRecording_ && k >= 1)
         k = 1;
     for (int64_t row = n; row < n + k; ++row)
         blankRows_.emplace_back(0, row);
