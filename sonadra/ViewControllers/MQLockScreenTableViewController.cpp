@@ -67,7 +67,7 @@ void MQLockScreenTableViewController::viewDidLoad() {
 void MQLockScreenTableViewController::viewDidAppear(bool animated) {
     ui::TableViewController::viewDidAppear(animated);
     auto dim = [this] {
-        tableView()->setBackgroundColor(MQRecordingCell::disabledBackgroundColor());
+        tableView()->setBackgroundColor(MQRecordingCell::dimmedBackgroundColor());
         for (const auto& visible : tableView()->visibleCells())
             if (auto cell = std::dynamic_pointer_cast<MQRecordingCell>(visible))
                 cell->setShowingDisabled(true);

@@ -112,10 +112,10 @@ bool MQRecordingsTableViewController::isDisabled(
 
 gfx::Color MQRecordingsTableViewController::backgroundColorForState() const {
     if (model()->count() == 0)
-        return gfx::Color::white();
+        return gfx::Color::systemBackground();
     if (!selectionEnabled_ || (selectedRecording_ && showsExpanded_))
-        return MQRecordingCell::disabledBackgroundColor();
-    return gfx::Color::white();
+        return MQRecordingCell::dimmedBackgroundColor();
+    return gfx::Color::systemBackground();
 }
 
 std::vector<std::shared_ptr<MQRecordingCell>>

@@ -181,7 +181,9 @@ TEST_F(RecordingsList, PanelSelectionDimsTheOthersAndFreezesTheList) {
     EXPECT_TRUE(cell(0)->isShowingDisabled());
     EXPECT_TRUE(cell(2)->isShowingDisabled());
     EXPECT_FALSE(table()->isScrollEnabled());
-    EXPECT_EQ(table()->backgroundColor(), MQRecordingCell::disabledBackgroundColor());
+    ASSERT_TRUE(table()->backgroundColor());
+    EXPECT_EQ(table()->backgroundColor()->resolved(false),
+              MQRecordingCell::disabledBackgroundColor());
 
     tapRow(1);  // the selected row itself
     EXPECT_EQ(list->selectedRecording(), b);
