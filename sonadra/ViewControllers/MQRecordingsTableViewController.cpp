@@ -556,7 +556,13 @@ void MQRecordingsTableViewController::modelDidChange(const base::Notification& n
     auto type = notification.userInfoValue<uint64_t>(MQSavedRecordingsModel::ChangeTypeUserInfoKey);
     if (!type)
         return;
-    if (*type != static_cast<uint64_t>(MQSavedRecordingsModelChangeType::Deleted)) {
+    auto changed = notification.userInfoValue<std::shared_ptr<MQSavedRecording>>(
+        MQSavedRecordingsModel::ChangedRecordingUserInfoKey);
+    if (*type == static_cast<uint64_t>(MQSavedRecordingsModelChangeType::Updated) && changed &&
+        *changed && !cellRequestedReloadSuspension_.lock()) {
+        // A new title or length keeps the order: only its row, when shown, changes.
+        reloadRowOfUpdatedRecording(*changed);
+    } else if (*type != static_cast<uint64_t>(MQSavedRecordingsModelChangeType::Deleted)) {
         reloadModelData();
     } else if (!recordingBeingDeleted_) {
         auto deleted = notification.userInfoValue<std::shared_ptr<MQSavedRecording>>(
@@ -567,6 +573,15 @@ void MQRecordingsTableViewController::modelDidChange(const base::Notification& n
             reloadModelData();
     }
     updateEditButton();
+}
+
+void MQRecordingsTableViewController::reloadRowOfUpdatedRecording(
+    const std::shared_ptr<MQSavedRecording>& recording) {
+    auto cell = cellForRecording(recording);
+    if (!cell)
+        return;
+    if (auto indexPath = tableView()->indexPathForCell(*cell))
+        tableView()->reloadRowsAtIndexPaths({*indexPath}, ui::TableViewRowAnimation::None);
 }
 
 void MQRecordingsTableViewController::removeRowOfDeletedRecording(

@@ -167,6 +167,7 @@ class MQRecordingsTableViewController : public ui::TableViewController,
     // Removes a deleted recording's row; a list left empty is reloaded whole.
     void removeRowOfDeletedRecording(const std::optional<ui::IndexPath>& indexPath);
     void modelDidChange(const base::Notification& notification);
+    void reloadRowOfUpdatedRecording(const std::shared_ptr<MQSavedRecording>& recording);
     void handleExternalDeletion(const std::shared_ptr<MQSavedRecording>& deleted);
     void performDeleteOfRecordingBeingDeleted();
     void previewDidChange();
