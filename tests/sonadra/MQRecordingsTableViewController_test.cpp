@@ -12,6 +12,8 @@
 #include "Views/MQRecordingCellLabelsViewLayout.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "recordings/MQCaptureInputDevice.h"
+#include "recordings/MQCaptureSession.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
@@ -404,4 +406,44 @@ TEST_F(RecordingsList, ShareOpensTheSheetOnlyForTheSelectedRecording) {
     EXPECT_TRUE(list->presentedViewController());
     advance(1);
     EXPECT_FALSE(cell(0)->isShowingPreparingToShareIndicator());
+}
+
+TEST_F(RecordingsList, ARowFollowsItsCaptureUnlessScreenUpdatesAreOff) {
+    makeThree();
+    show(Setting::Split);
+    auto controller =
+        MQSavedRecordingCompositionController::compositionControllerForExistingSavedRecordingURI(
+            c->URIRepresentation());
+    std::shared_ptr<MQCaptureSession> session;
+    controller->beginRecordingWithInputDevice(
+        MQCaptureInputDevice::sharedCaptureDevice(), {1, 1}, true, true,
+        [&](const std::shared_ptr<MQCaptureSession>& prepared, const std::optional<base::Error>&) {
+            session = prepared;
+            return true;
+        },
+        nullptr);
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(c->isContentBeingModified());
+    EXPECT_FALSE(list->canEditRowAtIndexPath(*table(), {0, 0}));
+    advance(1);
+    EXPECT_NEAR(cell(0)->duration(), 2.0, 0.1);
+    EXPECT_EQ(cell(1)->duration(), b->duration());
+
+    mq_setScreenUpdatesDisabled(list, true);
+    double frozen = cell(0)->duration();
+    advance(1);
+    EXPECT_DOUBLE_EQ(cell(0)->duration(), frozen);
+    mq_setScreenUpdatesDisabled(list, false);
+    session->inputDevice()->finishRecordingWithSession(session);
+    settle();
+}
+
+TEST_F(RecordingsList, ARenameElsewhereShowsInItsRowAtOnce) {
+    makeThree();
+    show(Setting::Split);
+    b->setTitle("Beech");
+    model()->saveIfNecessary();
+    settle();
+    EXPECT_EQ(cell(1)->labelsLayout()->titleView()->text(), "Beech");
+    EXPECT_EQ(rows(), 4);
 }
