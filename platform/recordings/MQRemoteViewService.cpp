@@ -45,14 +45,28 @@ bool ensurePrivateFolder(const std::filesystem::path& path) {
     return true;
 }
 
-sockaddr_un addressOf(const std::filesystem::path& path, bool& fits) {
+// A stream socket and the address of the service's socket file.
+struct Endpoint {
+    std::filesystem::path path;
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    fits = text.size() < sizeof(address.sun_path);
-    if (fits)
-        std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    return address;
+    int fd = -1;
+};
+
+base::Result<Endpoint> makeEndpoint(const std::optional<std::filesystem::path>& path,
+                                    const std::string& serviceName) {
+    if (!path)
+        return serviceError("no place for the service " + serviceName);
+    Endpoint endpoint;
+    endpoint.path = *path;
+    endpoint.address.sun_family = AF_UNIX;
+    const std::string text = path->string();
+    if (text.size() >= sizeof(endpoint.address.sun_path))
+        return serviceError("the socket path is too long");
+    std::memcpy(endpoint.address.sun_path, text.c_str(), text.size() + 1);
+    endpoint.fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (endpoint.fd < 0)
+        return serviceError(std::strerror(errno));
+    return endpoint;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -99,17 +113,13 @@ base::Result<std::unique_ptr<MQRemoteViewService>> MQRemoteViewService::start(
     const std::string& serviceName,
     SessionFactory factory) {
     auto path = socketPath(serviceName);
-    if (!path)
-        return serviceError("no place for the service " + serviceName);
-    if (!ensurePrivateFolder(path->parent_path()))
+    if (path && !ensurePrivateFolder(path->parent_path()))
         return serviceError("the service folder is not private: " + path->parent_path().string());
-    bool fits = false;
-    auto address = addressOf(*path, fits);
-    if (!fits)
-        return serviceError("the socket path is too long");
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return serviceError(std::strerror(errno));
+    auto endpoint = makeEndpoint(path, serviceName);
+    if (!endpoint)
+        return endpoint.error();
+    int fd = endpoint->fd;
+    auto address = endpoint->address;
     // A socket left by an earlier run of the app is replaced.
     ::unlink(path->c_str());
     mode_t previous = ::umask(0177);
@@ -241,16 +251,11 @@ void MQRemoteViewService::run() {
 
 base::Result<std::unique_ptr<MQRemoteViewClient>> MQRemoteViewClient::connect(
     const std::string& serviceName) {
-    auto path = MQRemoteViewService::socketPath(serviceName);
-    if (!path)
-        return serviceError("no place for the service " + serviceName);
-    bool fits = false;
-    auto address = addressOf(*path, fits);
-    if (!fits)
-        return serviceError("the socket path is too long");
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return serviceError(std::strerror(errno));
+    auto endpoint = makeEndpoint(MQRemoteViewService::socketPath(serviceName), serviceName);
+    if (!endpoint)
+        return endpoint.error();
+    int fd = endpoint->fd;
+    auto address = endpoint->address;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         auto error = serviceError("cannot reach " + serviceName + ": " + std::strerror(errno));
         ::close(fd);
