@@ -18,6 +18,7 @@
 #include "base/Json.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "gfx/Image.h"
 #include "recordings/MQAppSceneService.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
@@ -27,9 +28,12 @@
 #include "recordings/MQSavedRecordingsModel.h"
 #include "support/ChildProcess.h"
 #include "support/SonadraTestSupport.h"
+#include "support/TempDir.h"
 #include "ui/controls/Button.h"
 #include "ui/lists/TableView.h"
 #include "ui/text/Label.h"
+#include "ui/views/Screen.h"
+#include "ui/views/TraitCollection.h"
 #include "ui/views/Window.h"
 
 namespace {
@@ -275,4 +279,32 @@ TEST_F(LockScreen, AHostOfAnotherUserIsRefused) {
         return (*client)->receive(5) ? 1 : 0;
     });
     EXPECT_EQ(child.wait(30), 0);
+}
+
+// Written to test-output/sonadra/ in the build tree, for looking at.
+TEST_F(LockScreen, TheSecureWindowShowsTheRecordingScreenInBothAppearances) {
+    auto session = startRecording(2);
+    ASSERT_TRUE(session);
+    auto folder = testing_support::binaryDir() / "test-output" / "sonadra";
+    std::filesystem::create_directories(folder);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto secure = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
+        secure->updateSystemTraits(ui::TraitCollection::withUserInterfaceStyle(
+            dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+        delegate->screenDidConnect(secure, true);
+        ASSERT_TRUE(delegate->virtualWindow());
+        advance(0.6);
+        auto screen = delegate->virtualViewController();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(
+            screen->recordingNameLabel()->text(),
+            session->compositionController()->savedRecording()->titleDisallowingEmptyString());
+        EXPECT_FALSE(screen->timeDisplayLabel()->text().empty());
+        auto image = ui::Window::snapshotScreen(secure);
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(
+            image->writePNG((folder / (dark ? "secure-dark.png" : "secure-light.png")).string()));
+        delegate->screenDidDisconnect(secure, true);
+    }
 }
