@@ -138,6 +138,11 @@ MQRemoteViewService::MQRemoteViewService(std::filesystem::path path,
                                          int listenFD,
                                          SessionFactory factory)
     : path_(std::move(path)), listenFD_(listenFD), factory_(std::move(factory)) {
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0) {
+        socketInode_ = info.st_ino;
+        socketDevice_ = info.st_dev;
+    }
     if (::pipe2(wakeFDs_, O_CLOEXEC) != 0)
         wakeFDs_[0] = wakeFDs_[1] = -1;
     thread_ = std::thread([this] { run(); });
@@ -152,7 +157,11 @@ MQRemoteViewService::~MQRemoteViewService() {
     for (int fd : wakeFDs_)
         if (fd >= 0)
             ::close(fd);
-    ::unlink(path_.c_str());
+    // Only our own socket file: a later service of the same name may have replaced it.
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) == 0 && info.st_ino == socketInode_ &&
+        info.st_dev == socketDevice_)
+        ::unlink(path_.c_str());
 }
 
 void MQRemoteViewService::run() {

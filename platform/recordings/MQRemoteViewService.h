@@ -68,6 +68,8 @@ class MQRemoteViewService {
     void run();
 
     std::filesystem::path path_;
+    ino_t socketInode_ = 0;
+    dev_t socketDevice_ = 0;
     int listenFD_;
     int wakeFDs_[2] = {-1, -1};
     SessionFactory factory_;

@@ -6,6 +6,7 @@
 #include "MQRecordingsTableView.h"
 #include "Views/MQRecordingCell.h"
 #include "base/DispatchQueue.h"
+#include "base/Locale.h"
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
@@ -17,6 +18,7 @@
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
+#include "recordings/MQSavedRecordingService.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQShareMemoViewController.h"
 #include "recordings/MQTimeRange.h"
@@ -67,6 +69,12 @@ void MQRecordingsTableViewController::didCreate() {
         base::DispatchQueue::main(),
         base::weakBlock(
             this, [](const auto& self, const base::Notification&) { self->previewDidChange(); })));
+    lifeObservers_.push_back(center.addObserver(
+        base::Locale::currentLocaleDidChangeNotification, nullptr, base::DispatchQueue::main(),
+        base::weakBlock(this, [](const auto& self, const base::Notification&) {
+            if (self->isViewLoaded())
+                self->tableView()->reloadData();
+        })));
     tap_ = base::make<ui::TapGestureRecognizer>(
         base::weakBlock(this, [](const auto& self, ui::GestureRecognizer&) {
             self->changeSelection(nullptr, nullptr, true, true);
@@ -212,10 +220,17 @@ void MQRecordingsTableViewController::viewDidLoad() {
 void MQRecordingsTableViewController::viewWillAppear(bool animated) {
     ui::TableViewController::viewWillAppear(animated);
     if (appearanceObservers_.empty()) {
-        appearanceObservers_.push_back(base::NotificationCenter::defaultCenter().addObserver(
+        auto& center = base::NotificationCenter::defaultCenter();
+        appearanceObservers_.push_back(center.addObserver(
             MQSavedRecordingsModel::DidChangeNotification, nullptr, base::DispatchQueue::main(),
             base::weakBlock(this, [](const auto& self, const base::Notification& notification) {
                 self->modelDidChange(notification);
+            })));
+        appearanceObservers_.push_back(center.addObserver(
+            MQSavedRecordingService::CompositionAVURLsBeingExportedDidChangeNotification, nullptr,
+            base::DispatchQueue::main(),
+            base::weakBlock(this, [](const auto& self, const base::Notification&) {
+                self->exportedURLsDidChange();
             })));
     }
     updateEditButton();
@@ -303,7 +318,8 @@ std::shared_ptr<ui::TableViewCell> MQRecordingsTableViewController::cellForRowAt
             cell->prepareForDisplayAsSavedRecording(recording);
             cell->setActionControlsVisible(!playbackControlsHidden() && isSelected(recording));
         }
-        cell->setShowingSaveInProgressIndicator(false);
+        cell->setShowingSaveInProgressIndicator(
+            recording && MQSavedRecordingService::sharedInstance()->isExporting(recording->url()));
         cell->setDelegate(base::sharedFrom<MQRecordingCellDelegate>(this));
         cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
         cell->setSelectionStyle(showsSelection_ ? ui::TableViewCellSelectionStyle::Default
@@ -715,6 +731,13 @@ void MQRecordingsTableViewController::performDeleteOfRecordingBeingDeleted() {
 void MQRecordingsTableViewController::playbackCellDidRevealDeleteButton(MQRecordingCell&) {
     for (const auto& cell : visibleRecordingCells())
         cell->commitEditedChanges();
+}
+
+void MQRecordingsTableViewController::exportedURLsDidChange() {
+    auto service = MQSavedRecordingService::sharedInstance();
+    for (const auto& cell : visibleRecordingCells())
+        cell->setShowingSaveInProgressIndicator(cell->recording() &&
+                                                service->isExporting(cell->recording()->url()));
 }
 
 // --- Playback -----------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
+#include "recordings/MQSavedRecordingService.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQViewControllerAdditions.h"
 #include "support/Finger.h"
@@ -406,6 +407,16 @@ TEST_F(RecordingsList, ShareOpensTheSheetOnlyForTheSelectedRecording) {
     EXPECT_TRUE(list->presentedViewController());
     advance(1);
     EXPECT_FALSE(cell(0)->isShowingPreparingToShareIndicator());
+
+    // A recording being exported shows that it is being saved, on screen and when configured.
+    auto service = MQSavedRecordingService::sharedInstance();
+    service->beginExporting(b->url());
+    EXPECT_TRUE(cell(1)->isShowingSaveInProgressIndicator());
+    EXPECT_FALSE(cell(2)->isShowingSaveInProgressIndicator());
+    table()->reloadData();
+    EXPECT_TRUE(cell(1)->isShowingSaveInProgressIndicator());
+    service->endExporting(b->url());
+    EXPECT_FALSE(cell(1)->isShowingSaveInProgressIndicator());
 }
 
 TEST_F(RecordingsList, ARowFollowsItsCaptureUnlessScreenUpdatesAreOff) {
