@@ -1,10 +1,6 @@
 // The headless app killed with SIGKILL while it records (a new recording, an
 // overdub, an append), then started again on the same data directory: the
 // take keeps its audio, the list shows its length, and it plays.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +20,7 @@
 #include "recordings/MQSavedRecordingCompositionController.h"
 #include "recordings/MQSavedRecordingPreviewController.h"
 #include "recordings/MQSavedRecordingsModel.h"
+#include "support/AppChild.h"
 #include "support/ChildProcess.h"
 #include "support/DumpNode.h"
 #include "support/HostRun.h"
@@ -32,41 +29,6 @@
 namespace {
 
 using testing_support::DumpNode;
-
-std::filesystem::path program() {
-    return testing_support::binaryDir() / "bin" / "sonadra" / "sonadra";
-}
-
-// Reads the FIFO until its writer closes it; false when nothing came in time.
-bool readUntilClosed(const std::filesystem::path& fifo, int timeoutMs) {
-    int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    bool gotData = false;
-    char buffer[4096];
-    while (true) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0)
-            break;
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            gotData = true;
-            continue;
-        }
-        // No writer yet reads as an end too: wait for one that wrote.
-        if (n == 0 && gotData)
-            break;
-        if (n < 0 && errno != EAGAIN)
-            break;
-        if (n == 0) {
-            pollfd w{fd, POLLIN, 0};
-            if (::poll(&w, 1, timeoutMs) <= 0)
-                break;
-        }
-    }
-    ::close(fd);
-    return gotData;
-}
 
 std::vector<std::filesystem::path> takeFiles(const std::filesystem::path& data) {
     std::vector<std::filesystem::path> found;
@@ -100,24 +62,18 @@ class CrashRecovery : public ::testing::Test {
         base::Bundle::setMainResourcePath({});
     }
     DumpNode runApp(const std::string& script, const std::vector<std::string>& arguments = {}) {
-        auto result = host.runProgram(program(), script, arguments);
+        auto result = host.runProgram(sonadra_testing::sonadraProgram(), script, arguments);
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         return result.dump;
     }
     // Runs the script in the app as a child, then kills it once the script
     // has recorded for a while (the screenshot into the FIFO says so).
     void recordAndKill(const std::string& script, const std::vector<std::string>& arguments) {
-        auto fifo = host.path("ready.fifo");
-        std::filesystem::remove(fifo);
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        auto line = host.commandLine(
-            script + "wait 2000\nscreenshot " + fifo.string() + "\nsettle 120000\n", arguments);
-        testing_support::ChildProcess child(program(), line,
-                                            {.output = testing_support::ChildOutput::Discard});
-        ASSERT_TRUE(child.started());
-        ASSERT_TRUE(readUntilClosed(fifo, 60000)) << "the app never got to record";
-        child.kill(SIGKILL);
-        EXPECT_EQ(child.termSignal(), SIGKILL);
+        sonadra_testing::AppChild app(host, script + "wait 2000\n", arguments,
+                                      {.output = testing_support::ChildOutput::Discard});
+        ASSERT_TRUE(app.waitUntilReady()) << "the app never got to record";
+        app.process().kill(SIGKILL);
+        EXPECT_EQ(app.process().termSignal(), SIGKILL);
     }
     testing_support::HostRun host;
 };
