@@ -458,3 +458,26 @@ TEST_F(RecordingsList, ARenameElsewhereShowsInItsRowAtOnce) {
     EXPECT_EQ(cell(1)->labelsLayout()->titleView()->text(), "Beech");
     EXPECT_EQ(rows(), 4);
 }
+
+TEST_F(RecordingsList, BringingARowIntoViewAsksItsCellForThePosition) {
+    for (int i = 0; i < 30; ++i)
+        makeRecording("Take " + std::to_string(i), 820000000 + i * 60.0);
+    show(Setting::Split);
+    auto recordings = list->recordingsTableView();
+    // Off screen there is no cell to ask: as little scrolling as shows it.
+    recordings->scrollToRowAtIndexPath({0, 25}, ui::TableViewScrollPosition::Middle, false);
+    window->layoutIfNeeded();
+    EXPECT_NEAR(table()->rectForRowAtIndexPath({0, 25}).maxY(),
+                table()->bounds().maxY() - table()->adjustedContentInset().bottom, 1);
+
+    // A row whose title is edited (in editing mode) comes to the top.
+    list->setEditing(true, false);
+    auto row = cell(15);
+    ASSERT_TRUE(row);
+    row->beginEditingTitleTextField();
+    ASSERT_EQ(row->mq_tableViewScrollPositionForScrollPosition(0), 1);
+    recordings->scrollToRowAtIndexPath({0, 15}, ui::TableViewScrollPosition::None, false);
+    window->layoutIfNeeded();
+    EXPECT_NEAR(table()->rectForRowAtIndexPath({0, 15}).minY(),
+                table()->bounds().minY() + table()->adjustedContentInset().top, 1);
+}
