@@ -29,6 +29,11 @@ struct MQAVState {
     bool isCaptureActive() const {
         return captureState == MQAVCaptureStateCapturing || captureState == MQAVCaptureStatePaused;
     }
+    // Recording now, or about to: not paused.
+    bool isCaptureActiveOrPreparing() const {
+        return captureState == MQAVCaptureStatePreparing ||
+               captureState == MQAVCaptureStateCapturing;
+    }
 
     // Nothing captured or playing.
     static MQAVState inactiveState() { return {}; }

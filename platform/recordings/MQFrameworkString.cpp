@@ -12,6 +12,8 @@ const std::map<std::string, std::string, std::less<>>& englishTexts() {
         {"OK", "OK"},
         {"CANCEL", "Cancel"},
         {"DELETE", "Delete"},
+        {"DELETE_MEMO_FORMAT", "Delete \u201C%@\u201D"},
+        {"DELETE_MEMO_NO_LABEL", "Delete Recording"},
         {"DELETE_MEMO_CONFIRMATION_ALERT_TITLE", "Delete Recording"},
         {"DELETE_MEMO_CONFIRMATION_ALERT_QUESTION_FORMAT",
          "Are you sure you want to delete \u201C%@\u201D?"},

@@ -4,7 +4,10 @@
 #include <cctype>
 
 #include "base/UUID.h"
+#include "recordings/MQCaptureInputDevice.h"
+#include "recordings/MQCaptureSession.h"
 #include "recordings/MQFrameworkString.h"
+#include "recordings/MQSavedRecordingCompositionController.h"
 
 MQSavedRecording::MQSavedRecording(int64_t rowID,
                                    std::string uuid,
@@ -32,6 +35,13 @@ void MQSavedRecording::setTitle(std::string title) {
         return;
     title_ = std::move(title);
     titleDirty_ = true;
+}
+
+bool MQSavedRecording::isContentBeingModified() const {
+    auto session = MQCaptureInputDevice::sharedCaptureDevice()->activeCaptureSession();
+    auto controller = session ? session->compositionController() : nullptr;
+    auto target = controller ? controller->savedRecording() : nullptr;
+    return target && target->uuid() == uuid_;
 }
 
 std::string MQSavedRecording::titleDisallowingEmptyString() const {

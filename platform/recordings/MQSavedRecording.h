@@ -42,8 +42,15 @@ class MQSavedRecording : public std::enable_shared_from_this<MQSavedRecording> {
     const std::optional<base::Date>& date() const { return date_; }
     double duration() const { return duration_; }
     const std::filesystem::path& folder() const { return folder_; }
+    // The folder that holds its audio, as a path and as a file URL.
+    const std::filesystem::path& path() const { return folder_; }
+    base::URL url() const { return base::URL::fileURLWithPath(folder_.string(), true); }
 
     bool isDeleted() const { return deleted_; }
+    // Nothing restores recordings here, so none waits for it.
+    bool isPendingRestore() const { return false; }
+    // A capture session is recording into this recording now.
+    bool isContentBeingModified() const;
     bool hasUnsavedChanges() const { return titleDirty_; }
 
     std::string description() const { return "<MQSavedRecording " + uri() + ">"; }

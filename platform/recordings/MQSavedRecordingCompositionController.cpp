@@ -11,6 +11,7 @@
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLog.h"
+#include "recordings/MQPendingTake.h"
 #include "recordings/MQSavedRecording.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "recordings/MQWaveformDataSource.h"
@@ -159,11 +160,22 @@ void MQSavedRecordingCompositionController::beginRecordingWithInputDevice(
             recording_->folder(), std::vector<MQCompositionFragment>{}, recording_->uri());
     }
     auto fileName = newFileName("take");
+    // A take into existing audio is noted first, so a crash cannot lose it.
+    bool pending = !composition_->fragments().empty();
+    if (pending) {
+        MQPendingTake take{fileName, MQFramesForSeconds(range.begin),
+                           MQFramesForSeconds(range.end)};
+        if (auto error = take.save(recording_->folder()))
+            return fail(*error);
+    }
     auto session = std::make_shared<MQCaptureSession>(device, weakSelf(), device->makeInput(),
                                                       range, isUndoable, isOverdub, *composition_,
                                                       recording_->folder() / fileName);
-    if (auto error = device->startSession(session))
+    if (auto error = device->startSession(session)) {
+        if (pending)
+            MQPendingTake::remove(recording_->folder());
         return fail(*error);
+    }
     session_ = session;
     finishedBlock_ = std::move(sessionFinishedBlock);
     // An empty recording points at the growing file at once, so a crash keeps what was captured.
@@ -185,8 +197,11 @@ std::optional<base::Error> MQSavedRecordingCompositionController::captureSession
     auto fragment = session.capturedFragment();
     bool captured = fragment.frameCount.value_or(0) > 0;
     // Nothing captured into an existing recording: its composition stays as it was.
-    if (!captured && !session.baseComposition().fragments().empty())
+    if (!captured && !session.baseComposition().fragments().empty()) {
+        if (recording_)
+            MQPendingTake::remove(recording_->folder());
         return std::nullopt;
+    }
     auto updated = session.baseComposition();
     if (captured) {
         const auto& range = session.captureInsertionRange();
@@ -194,6 +209,8 @@ std::optional<base::Error> MQSavedRecordingCompositionController::captureSession
                                          MQFramesForSeconds(range.end), fragment);
     }
     auto error = applyComposition(updated);
+    if (recording_)
+        MQPendingTake::remove(recording_->folder());
     if (!error && captured && session.isUndoable()) {
         undoStack_.push_back({session.baseComposition(), true});
         redoStack_.clear();

@@ -112,6 +112,17 @@ double MQSavedRecordingPreviewController::currentTime() const {
     return std::min(range_.end, startTime_ + std::max(0.0, elapsed));
 }
 
+void MQSavedRecordingPreviewController::setCurrentTime(double time) {
+    time = std::max(0.0, time);
+    if (state_ == MQAVPreviewStatePlaying) {
+        startTime_ = std::clamp(time, range_.begin, std::max(range_.begin, range_.end));
+        startUptime_ = base::Clock::current().uptime();
+        writtenFrame_ = MQFramesForSeconds(startTime_);
+    } else {
+        pausedTime_ = time;
+    }
+}
+
 MQAVState MQSavedRecordingPreviewController::AVState() const {
     MQAVState state;
     state.previewState = state_;

@@ -47,6 +47,8 @@ class MQSavedRecordingPreviewController
     // Ends playback and goes back to the start (a capture needs the audio).
     void stop();
     double currentTime() const;
+    // Moves the playback position (playing goes on from there).
+    void setCurrentTime(double time);
     MQAVState AVState() const;
     const std::string& playbackContextName() const { return contextName_; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "recordings/MQComposition.h"
 #include "recordings/MQFrameworkString.h"
 #include "recordings/MQLog.h"
+#include "recordings/MQPendingTake.h"
 
 namespace {
 
@@ -161,7 +163,29 @@ void MQSavedRecordingsModel::load() {
         byUUID_[uuid] = recording;
         recordings_.push_back(recording);
     }
+    for (const auto& recording : recordings_)
+        recoverInterruptedCapture(recording);
     sort();
+}
+
+void MQSavedRecordingsModel::recoverInterruptedCapture(
+    const std::shared_ptr<MQSavedRecording>& recording) {
+    if (!base::fileExists(recording->folder() / MQComposition::ManifestFileName))
+        return;
+    auto composition = MQRecoverInterruptedCapture(recording->folder());
+    if (!composition)
+        return;
+    // A capture cut short leaves the row's length behind its files.
+    double duration = composition->composedDuration();
+    if (std::abs(duration - recording->duration()) < 1e-9)
+        return;
+    Statement update(db_, "UPDATE recordings SET duration = ?1 WHERE uuid = ?2");
+    if (!update)
+        return;
+    update.bind(1, duration);
+    update.bind(2, recording->uuid());
+    if (update.step() == SQLITE_DONE)
+        recording->duration_ = duration;
 }
 
 void MQSavedRecordingsModel::sort() {

@@ -86,6 +86,8 @@ class MQSavedRecordingsModel : public std::enable_shared_from_this<MQSavedRecord
     void open();
     void load();
     void sort();
+    // The length of a recording whose capture a crash cut short, from its files.
+    void recoverInterruptedCapture(const std::shared_ptr<MQSavedRecording>& recording);
     void post(const std::shared_ptr<MQSavedRecording>& recording,
               MQSavedRecordingsModelChangeType type);
     bool execute(const char* sql);

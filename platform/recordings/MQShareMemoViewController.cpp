@@ -5,6 +5,7 @@
 #include "base/Make.h"
 #include "recordings/MQAudioFile.h"
 #include "recordings/MQComposition.h"
+#include "recordings/MQSavedRecordingService.h"
 #include "recordings/MQSavedRecordingsModel.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/ActivityViewController.h"
@@ -62,13 +63,22 @@ std::shared_ptr<ui::ActivityViewController> MQShareMemoViewController::presentIn
     if (ignoringInteraction)
         application->beginIgnoringInteractionEvents();
     std::string title = "Recording";
+    std::optional<base::URL> source;
     if (composition->savedRecordingURI()) {
         auto model = MQSavedRecordingsModel::sharedModelForQueue(base::DispatchQueue::main());
         if (auto recording =
-                model->recordingWithURIRepresentation(*composition->savedRecordingURI()))
+                model->recordingWithURIRepresentation(*composition->savedRecordingURI())) {
             title = recording->titleDisallowingEmptyString();
+            source = recording->url();
+        }
     }
+    // Screens show the recording as being saved while its file is written.
+    auto service = MQSavedRecordingService::sharedInstance();
+    if (source)
+        service->beginExporting(*source);
     auto exported = exportComposition(*composition, title);
+    if (source)
+        service->endExporting(*source);
     if (ignoringInteraction)
         application->endIgnoringInteractionEvents();
     if (!exported) {

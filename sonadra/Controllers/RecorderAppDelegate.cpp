@@ -5,6 +5,7 @@
 #include <cctype>
 #include <numbers>
 
+#include "Controllers/MQCurrentRecordingService.h"
 #include "MQAlertAdditions.h"
 #include "MQStatusBarStyleOverrideAssertion.h"
 #include "ViewControllers/MQEditMemoViewController.h"
@@ -114,6 +115,11 @@ std::shared_ptr<MQWaveformDataSource> RecorderAppDelegate::presentedWaveformData
 bool RecorderAppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&) {
     mq_setAutolayoutDebuggingPass(&mq_runAutolayoutDebuggingPass);
     mq_beginDebuggingAutolayout();
+    if (auto service = MQCurrentRecordingService::start())
+        currentRecordingService_ = std::move(*service);
+    else
+        MQLog(MQLogCategory::LockScreen, MQLogLevelWarning, kLogFile,
+              "no lock-screen service: " + service.error().localizedDescription());
     std::weak_ptr<RecorderAppDelegate> weak = self();
     auto& center = base::NotificationCenter::defaultCenter();
     auto main = base::DispatchQueue::main();

@@ -21,6 +21,7 @@
 class MQAudioSessionRoutingAssertion;
 class MQCaptureSession;
 class MQHorizontalRootViewController;
+class MQCurrentRecordingService;
 class MQLockScreenViewController;
 class MQStatusBarStyleOverrideAssertion;
 class MQWaveformDataSource;
@@ -145,6 +146,8 @@ class RecorderAppDelegate : public ui::Responder,
     std::shared_ptr<MQStatusBarStyleOverrideAssertion> statusBarAssertion_;
     std::weak_ptr<MQCaptureSession> followedSession_;
     std::shared_ptr<MQLockScreenViewController> virtualController_;
+    // The lock-screen panel served to other processes.
+    std::unique_ptr<MQCurrentRecordingService> currentRecordingService_;
     std::shared_ptr<ui::NavigationController> virtualNavigation_;
     std::shared_ptr<ui::Window> virtualWindow_;
     std::vector<std::shared_ptr<base::ObserverToken>> observers_;

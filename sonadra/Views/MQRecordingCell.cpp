@@ -195,7 +195,7 @@ void MQRecordingCell::updateColors() {
         background = gfx::Color::systemBackground();
         title = gfx::Color::label();
     } else {
-        background = gfx::Color::dynamic(background, gfx::Color::systemGray5().resolved(true));
+        background = dimmedBackgroundColor();
     }
     setBackgroundColor(background);
     titleView()->setTextColor(title);

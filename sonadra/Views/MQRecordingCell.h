@@ -37,6 +37,11 @@ class MQRecordingCell : public MQViewLayoutTableViewCell,
     std::string description() const;
 
     static gfx::Color disabledBackgroundColor() { return gfx::Color::fromWhite(0.898, 1); }
+    // The same in the light appearance, the dark one's dimmed grey in the dark.
+    static gfx::Color dimmedBackgroundColor() {
+        return gfx::Color::dynamic(disabledBackgroundColor(),
+                                   gfx::Color::systemGray5().resolved(true));
+    }
     // The family's row-height estimate, measured on a one-line sample row.
     static double estimatedTableRowHeight();
 
