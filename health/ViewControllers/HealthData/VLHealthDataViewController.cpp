@@ -58,7 +58,7 @@ constexpr int64_t kHeartCategory = 11;
 constexpr int64_t kHiddenCategory = 7;
 
 const base::Logger& logger() {
-    static const base::Logger log("com.quenvar.health", "Tivoran");
+    static const base::Logger log("Health", "Tivoran");
     return log;
 }
 
