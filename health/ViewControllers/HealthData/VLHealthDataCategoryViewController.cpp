@@ -825,8 +825,14 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::makeCellF
             break;
         case kChartRow: {
             cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, *identifier);
-            if (contextChartViewController_)
-                cell->contentView()->addSubview(contextChartViewController_->view());
+            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            if (contextChartViewController_) {
+                auto chart = contextChartViewController_->view();
+                chart->setFrame(cell->contentView()->bounds());
+                chart->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
+                                           ui::ViewAutoresizingFlexibleHeight);
+                cell->contentView()->addSubview(chart);
+            }
             break;
         }
         case kVideoRow:
@@ -926,6 +932,8 @@ double VLHealthDataCategoryViewController::heightForRowAtIndexPath(ui::TableView
     if (categoryDetailSectionForTableViewSection(indexPath.section) == kHidden)
         return 0;
     auto kind = rowKindAt(indexPath);
+    if (kind == kChartRow)
+        return chartRowHeight();
     if (kind == kActivityRow)
         return VLActivityTodayWidgetTableViewCell::preferredCellHeight();
     if (kind == kCurrentValueRow)
@@ -1012,6 +1020,19 @@ int64_t VLHealthDataCategoryViewController::detailTimeScopeForCategorySection(
         return 3;
     const auto& rules = displayType->chartingRules();
     return rules ? rules->preferredTimeScope() : 2;
+}
+
+double VLHealthDataCategoryViewController::chartRowHeight() const {
+    return ui::TableViewAutomaticDimension;
+}
+
+std::shared_ptr<ui::ViewController>
+VLHealthDataCategoryViewController::pushControllerForDisplayType(
+    const healthui::PVDisplayTypePtr& displayType,
+    std::optional<base::Date>,
+    bool animated) {
+    // The stand-in detail page has no date of its own yet.
+    return pushControllerForDisplayType(displayType, animated);
 }
 
 std::shared_ptr<ui::ViewController>
