@@ -21,7 +21,8 @@ std::string tivoran(const std::string& key) {
 std::string beatsText(const health::PVQuantity& quantity) {
     static const health::PVUnit beatsPerMinute = health::PVUnit::unitFromString("count/min");
     const double value = quantity.doubleValueForUnit(beatsPerMinute);
-    return healthui::pv_heartRateNumberFormatter()->stringFromNumber(value, nullptr, nullptr)
+    return healthui::pv_heartRateNumberFormatter()
+        ->stringFromNumber(value, nullptr, nullptr)
         .value_or("");
 }
 
@@ -61,7 +62,7 @@ std::optional<std::string> VLHeartRateSession::sessionDetail() const {
         case VLHeartRateSessionTypeBreathing: {
             const double seconds = sample_->endDate().timeIntervalSince(sample_->startDate());
             return healthui::PVTimePeriodNumberFormatter().stringFromNumber(seconds, nullptr,
-                                                                             nullptr);
+                                                                            nullptr);
         }
         case VLHeartRateSessionTypeWorkout:
             if (auto workout = std::dynamic_pointer_cast<const health::PVWorkout>(sample_))

@@ -104,8 +104,9 @@ health::PVObjectTypePtr VLHeartRateSessionListViewController::sampleType() const
     }
 }
 
-std::optional<health::PVPredicate> VLHeartRateSessionListViewController::
-    queryPredicateForDateInterval(const base::DateInterval& interval) const {
+std::optional<health::PVPredicate>
+VLHeartRateSessionListViewController::queryPredicateForDateInterval(
+    const base::DateInterval& interval) const {
     const health::PVPredicate inInterval =
         health::PVQuery::predicateForSamplesWithinDateInterval(interval, 0);
     if (sessionType_ == VLHeartRateSessionTypeBreathing)
@@ -116,9 +117,8 @@ std::optional<health::PVPredicate> VLHeartRateSessionListViewController::
 
 void VLHeartRateSessionListViewController::logQueryError(const char* what,
                                                          const base::Error& error) const {
-    const std::string message =
-        base::format("%@ %@ query returned error: %@", className(), what,
-                     error.localizedDescription());
+    const std::string message = base::format("%@ %@ query returned error: %@", className(), what,
+                                             error.localizedDescription());
     // A locked store is expected (the phone is locked); anything else is not.
     if (health::pv_isDatabaseAccessibilityError(error))
         logger().debug(message);
@@ -137,8 +137,7 @@ void VLHeartRateSessionListViewController::startSessionQuery() {
     auto predicate = queryPredicateForDateInterval(dateInterval_);
     auto self = base::sharedFrom(this);
     auto query = std::make_shared<health::PVSampleQuery>(
-        type,
-        predicate ? std::optional<health::StorePredicate>(*predicate) : std::nullopt, 0,
+        type, predicate ? std::optional<health::StorePredicate>(*predicate) : std::nullopt, 0,
         std::vector<health::PVSortDescriptor>{},
         [self](const std::shared_ptr<health::PVSampleQuery>& query, health::PVSampleArray results,
                std::optional<base::Error> error) {

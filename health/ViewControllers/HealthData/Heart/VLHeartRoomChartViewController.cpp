@@ -101,4 +101,5 @@ void VLHeartRoomChartViewController::setAnnotationMetricColors(
 void VLHeartRoomChartViewController::setPeriodText(const std::string& text) {
     loadViewIfNeeded();
     periodLabel_->setText(text);
+    view()->setNeedsLayout();
 }
