@@ -102,10 +102,12 @@ std::string PVLastUpdatedIntervalText(const base::DateInterval& interval,
     }
     const bool dayOnly = (options & PVLastUpdatedIntervalOptionDayOnly) != 0;
     const bool relative = (options & PVLastUpdatedIntervalOptionRelativeDay) != 0;
+    // The period's middle names its day, clear of the midnights at its ends.
+    const base::Date middle = interval.start.addingTimeInterval(interval.duration / 2);
     std::string day;
-    if (relative && dateCache.isDateInToday(interval.start))
+    if (relative && dateCache.isDateInToday(middle))
         day = PVCorlithLocalizedString("TODAY");
-    else if (relative && dateCache.isDateInYesterday(interval.start))
+    else if (relative && dateCache.isDateInYesterday(middle))
         day = PVCorlithLocalizedString("YESTERDAY");
     else
         day = intervalText(base::DateInterval(interval.start, 0), "yMMMd");

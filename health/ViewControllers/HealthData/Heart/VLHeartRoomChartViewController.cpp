@@ -53,6 +53,7 @@ void VLHeartRoomChartViewController::loadView() {
     periodLabel_ = base::make<ui::Label>();
     periodLabel_->setFont(healthui::pv_preferredFontForTextStyle(gfx::TextStyle::Subheadline));
     periodLabel_->setTextColor(gfx::Color::secondaryLabel());
+    periodLabel_->setText(periodText_);
     overlayBand_ = base::make<ui::View>();
     overlayBand_->setHidden(true);
     chartView_->addSubview(overlayBand_);
@@ -99,7 +100,9 @@ void VLHeartRoomChartViewController::setAnnotationMetricColors(
 }
 
 void VLHeartRoomChartViewController::setPeriodText(const std::string& text) {
-    loadViewIfNeeded();
+    periodText_ = text;
+    if (!periodLabel_)
+        return;
     periodLabel_->setText(text);
     view()->setNeedsLayout();
 }

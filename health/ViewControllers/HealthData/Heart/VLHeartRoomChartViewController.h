@@ -93,4 +93,5 @@ class VLHeartRoomChartViewController : public ui::ViewController {
     std::shared_ptr<healthui::PVDisplayTypeContextView> contextView_;
     std::optional<Overlay> overlay_;
     std::optional<healthui::PVUIMetricColors> annotationColors_;
+    std::string periodText_;
 };
