@@ -6,6 +6,7 @@
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
+#include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryNoDataTableViewCell.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoDataProvider.h"
@@ -1029,10 +1030,22 @@ double VLHealthDataCategoryViewController::chartRowHeight() const {
 std::shared_ptr<ui::ViewController>
 VLHealthDataCategoryViewController::pushControllerForDisplayType(
     const healthui::PVDisplayTypePtr& displayType,
-    std::optional<base::Date>,
+    std::optional<base::Date> displayDate,
     bool animated) {
-    // The stand-in detail page has no date of its own yet.
-    return pushControllerForDisplayType(displayType, animated);
+    auto screen = vl_detailViewControllerWithProfile(displayType, profile_, displayDate);
+    if (!screen)
+        return nullptr;
+    screen->navigationItem()->setLargeTitleDisplayMode(
+        ui::NavigationItemLargeTitleDisplayMode::Never);
+    if (auto navigation = navigationController())
+        navigation->pushViewController(screen, animated);
+    if (auto responder = VLAsUserActivityResponder(screen)) {
+        profile_->userActivityManager()->transitionActivityForResponder(
+            base::sharedFrom<VLUserActivityResponder>(this), responder,
+            base::Value::dictionary(
+                {{VLDisplayCategoryPushDataActivityKey, displayType->displayTypeIdentifier()}}));
+    }
+    return screen;
 }
 
 std::shared_ptr<ui::ViewController>

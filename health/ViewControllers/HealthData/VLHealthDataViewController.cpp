@@ -401,8 +401,9 @@ void VLHealthDataViewController::openSearchResult(const healthui::PVDisplayTypeP
             health->presentProfileViewController();
         return;
     }
-    auto screen =
-        base::make<VLDisplayTypeDetailViewController>(displayType, profile_, std::nullopt);
+    auto screen = vl_detailViewControllerWithProfile(displayType, profile_, std::nullopt);
+    if (!screen)
+        return;
     screen->navigationItem()->setLargeTitleDisplayMode(
         ui::NavigationItemLargeTitleDisplayMode::Never);
     if (auto navigation = navigationController())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CategoryTestSupport.h"
+#include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/Heart/VLHeartRateSessionListViewController.h"
 #include "health/PVStatistics.h"
 #include "health/PVTypeIdentifiers.h"
@@ -200,6 +201,16 @@ TEST_F(HeartRoomTest, TheWorkoutsInfoButtonPushesTheSessionListForThePeriod) {
     EXPECT_EQ(list->dateInterval().start, room->currentHeartChartDateInterval()->start);
     EXPECT_EQ(list->title(), strip.displayTypeContextItems()[workouts]->dateString());
     EXPECT_EQ(room->currentSelectedContextIndex(), workouts);
+
+    // A measure's info button opens its type's detail page.
+    navigation_->popViewControllerAnimated(false);
+    settle();
+    room->contextViewDidTapOnInfoButtonAtIndex(strip, 1);  // context 4
+    settle();
+    auto detail = std::dynamic_pointer_cast<VLDisplayTypeDetailViewController>(
+        navigation_->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->displayType()->displayTypeIdentifier(), 95);
 }
 
 TEST_F(HeartRoomTest, AShorterResultListKeepsItsContextOrFallsBackToTheFirst) {
