@@ -369,18 +369,16 @@ void VLAppDelegate::runTestBody(int64_t orientation, double delay, std::function
 }
 
 bool VLAppDelegate::categoryViewScrollTest(int64_t displayCategory) {
-    runTestBody(1, 3, base::weakBlock(this, [displayCategory](const auto& self) {
-                    auto application = ui::Application::shared();
-                    self->tabBarController_->setSelectedIndex(VLIndexForTab(0));
-                    if (auto navigation = self->healthDataViewController_->navigationController())
-                        navigation->popToRootViewControllerAnimated(false);
-                    application->startedTest(self->testName_);
-                    if (self->healthDataViewController_->pushCategory(displayCategory, false))
-                        application->finishedTest(self->testName_);
-                    else
-                        application->failedTest(self->testName_,
-                                                std::string("no such display category"));
-                }));
+    runTestBody(
+        1, 3, base::weakBlock(this, [displayCategory](const auto& self) {
+            self->tabBarController_->setSelectedIndex(VLIndexForTab(0));
+            if (auto navigation = self->healthDataViewController_->navigationController())
+                navigation->popToRootViewControllerAnimated(false);
+            // The scroll itself reports the start, the frames and the end.
+            self->healthDataViewController_->testScrollPerformanceWithTestName(
+                self->testName_, static_cast<int32_t>(self->testIterations_), 30,
+                base::Value::dictionary({{PVScrollPerformanceOptionCategoryKey, displayCategory}}));
+        }));
     return true;
 }
 

@@ -73,6 +73,10 @@ inline constexpr const char* kUnderlineAttribute = "underline";
 inline constexpr const char* kUnderlineColorAttribute = "underlineColor";
 inline constexpr const char* kStrikethroughAttribute = "strikethrough";
 inline constexpr const char* kAttachmentAttribute = "attachment";
+// A paragraph attribute: a number read at the text's first character by
+// whatever lays the paragraph out (a label), the share of a line a word may
+// leave empty before it is hyphenated (0 never, 1 always).
+inline constexpr const char* kHyphenationFactorAttribute = "hyphenationFactor";
 
 // The attributes a base::Attributes map names (others are ignored), and back.
 TextAttributes textAttributes(const base::Attributes& attributes);

@@ -134,6 +134,12 @@ std::shared_ptr<Image> Image::withRenderingMode(ImageRenderingMode mode) const {
     return copy;
 }
 
+std::shared_ptr<Image> Image::imageFlippedForRightToLeftLayoutDirection() const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->flipsForRightToLeft_ = true;
+    return copy;
+}
+
 std::shared_ptr<Image> Image::withTintColor(const Color& tint) const {
     auto copy = std::make_shared<Image>(*this);
     copy->renderingMode_ = ImageRenderingMode::AlwaysTemplate;

@@ -61,6 +61,10 @@ class Image {
     const EdgeInsets& capInsets() const { return capInsets_; }
     ImageResizingMode resizingMode() const { return resizingMode_; }
 
+    // A copy that image views mirror sideways in right-to-left layouts.
+    std::shared_ptr<Image> imageFlippedForRightToLeftLayoutDirection() const;
+    bool flipsForRightToLeftLayoutDirection() const { return flipsForRightToLeft_; }
+
     // The same pixels read at another scale.
     std::shared_ptr<Image> withScale(double scale) const;
     // A copy resampled to `size` points at `scale`.
@@ -75,6 +79,7 @@ class Image {
     bool resizable_ = false;
     EdgeInsets capInsets_;
     ImageResizingMode resizingMode_ = ImageResizingMode::Tile;
+    bool flipsForRightToLeft_ = false;
 };
 
 }  // namespace gfx

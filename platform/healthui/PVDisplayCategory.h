@@ -40,6 +40,13 @@ class PVDisplayCategory {
     // high, its colour darkening downwards, stretchable to any width.
     std::shared_ptr<gfx::Image> roundedCornerGradientWithHeight(double height) const;
 
+    // The small picture beside the category's name in lists (29 points
+    // square, a rounded square in the category's colour with its mark), and
+    // the large picture of its tile in the Health Data grid (stretchable, in
+    // the category's colours). Drawn once per category and kept.
+    std::shared_ptr<gfx::Image> listIcon() const;
+    std::shared_ptr<gfx::Image> healthDataIcon() const;
+
     // The categories shown as tiles, in order.
     static const std::vector<int64_t>& topLevelCategoryIdentifiers();
     // Whether the category is one of those tiles.
@@ -54,7 +61,12 @@ class PVDisplayCategory {
     gfx::Color color_;
     std::string iconName_;
     std::shared_ptr<const PVFillStyle> fillStyle_;
+    mutable std::shared_ptr<gfx::Image> listIcon_;
+    mutable std::shared_ptr<gfx::Image> healthDataIcon_;
 };
+
+// The list picture of a category in a colour (shared by the category's types).
+std::shared_ptr<gfx::Image> PVDisplayCategoryListIcon(int64_t categoryID, const gfx::Color& color);
 
 using PVDisplayCategoryPtr = std::shared_ptr<const PVDisplayCategory>;
 

@@ -3,6 +3,7 @@
 #include "base/StringFormat.h"
 #include "health/PVDataTypeCodes.h"
 #include "health/PVQuery.h"
+#include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVHeightNumberFormatter.h"
@@ -197,6 +198,26 @@ std::string PVDisplayType::description() const {
 
 bool PVDisplayType::isActivitySummary() const {
     return record_.objectType && record_.objectType->code() == health::PVDataTypeActivitySummary;
+}
+
+bool PVDisplayType::isCharacteristic() const {
+    return record_.objectType &&
+           record_.objectType->kind() == health::PVObjectTypeKind::Characteristic;
+}
+
+std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
+    // One picture per category, kept for the process.
+    static std::map<int64_t, std::shared_ptr<gfx::Image>> icons;
+    auto& icon = icons[record_.categoryIdentifier];
+    if (!icon) {
+        gfx::Color color = gfx::Color::systemGray();
+        for (const auto& category : PVDisplayCatalogue::shared().categories) {
+            if (category->categoryID() == record_.categoryIdentifier)
+                color = category->color();
+        }
+        icon = PVDisplayCategoryListIcon(record_.categoryIdentifier, color);
+    }
+    return icon;
 }
 
 }  // namespace healthui

@@ -133,6 +133,11 @@ class PVDisplayType {
     const std::string& iconName() const { return record_.iconName; }
     // Whether this is the display type of the day's activity rings.
     bool isActivitySummary() const;
+    // Whether the type is a characteristic (date of birth, blood type…),
+    // which the profile shows rather than a detail page.
+    bool isCharacteristic() const;
+    // The picture beside the type's name in lists: its category's.
+    std::shared_ptr<gfx::Image> listIcon() const;
     // The glyph of the type on value cards; none in this catalogue (cards give
     // it no room then).
     virtual std::shared_ptr<gfx::Image> displayTypeIcon() const { return nullptr; }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
+#include "base/DateIntervalFormatter.h"
 #include "base/Locale.h"
 #include "base/StringFormat.h"
 #include "base/TimeZone.h"
@@ -57,6 +59,62 @@ std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache) {
         return base::format(PVCorlithLocalizedString("LAST_UPDATED_YESTERDAY %@"), time);
     return base::format(PVCorlithLocalizedString("LAST_UPDATED_DATE %@"),
                         PVLocalizedStringForDateAndTemplate(date, 6).value_or(""));
+}
+
+namespace {
+
+// Dates only: the period's end is exclusive, so the last day shown is the one
+// before it; with times (`exactEnd`) the end is shown as it is.
+std::string intervalText(const base::DateInterval& interval,
+                         const char* dateTemplate,
+                         bool exactEnd = false) {
+    thread_local std::map<std::string, std::unique_ptr<base::DateIntervalFormatter>> formatters;
+    const std::string key = std::string(dateTemplate) + "|" + base::Locale::current().identifier() +
+                            "|" + base::TimeZone::current().identifier();
+    auto& formatter = formatters[key];
+    if (!formatter) {
+        formatter = std::make_unique<base::DateIntervalFormatter>();
+        formatter->setDateTemplate(dateTemplate);
+    }
+    const base::Date last =
+        exactEnd || interval.duration <= 1 ? interval.end() : interval.end().addingTimeInterval(-1);
+    return formatter->stringFromDate(interval.start, last);
+}
+
+}  // namespace
+
+std::string PVLastUpdatedIntervalText(const base::DateInterval& interval,
+                                      int64_t timeScope,
+                                      const PVDateCache& dateCache,
+                                      uint64_t options) {
+    switch (timeScope) {
+        case 0:
+            return intervalText(interval, "y");
+        case 1:
+            return intervalText(interval, "yMMM");
+        case 2:
+            return intervalText(interval, "yMMMd");
+        case 3:
+        case 4:
+            break;
+        default:
+            return intervalText(interval, "yMMMd");
+    }
+    const bool dayOnly = (options & PVLastUpdatedIntervalOptionDayOnly) != 0;
+    const bool relative = (options & PVLastUpdatedIntervalOptionRelativeDay) != 0;
+    // The period's middle names its day, clear of the midnights at its ends.
+    const base::Date middle = interval.start.addingTimeInterval(interval.duration / 2);
+    std::string day;
+    if (relative && dateCache.isDateInToday(middle))
+        day = PVCorlithLocalizedString("TODAY");
+    else if (relative && dateCache.isDateInYesterday(middle))
+        day = PVCorlithLocalizedString("YESTERDAY");
+    else
+        day = intervalText(base::DateInterval(interval.start, 0), "yMMMd");
+    const bool partOfDay = interval.duration < 24 * 3600 - 1;
+    if (dayOnly || !partOfDay)
+        return day;
+    return base::format("%@, %@", day, intervalText(interval, "jmm", true));
 }
 
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber) {

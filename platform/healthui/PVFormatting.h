@@ -12,6 +12,7 @@
 
 #include "base/Date.h"
 #include "base/DateFormatter.h"
+#include "base/DateInterval.h"
 #include "base/NumberFormatter.h"
 
 namespace healthui {
@@ -36,6 +37,21 @@ std::string PVFormattedStringFromValue(double value,
 
 // "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
+// When the values of a chart's visible period were taken, for a context
+// strip's item. The period is named as the time scope shows it (0 year "2026",
+// 1 month "Dec 2026", 2 week "Dec 21 – 27, 2026", 3 day and 4 hour by day,
+// with the hours of a period shorter than a day). Option bits:
+// 2 (PVLastUpdatedIntervalOptionRelativeDay) names today and yesterday
+//   ("Today", "Yesterday, 9 – 10 AM") at the day and hour scopes;
+// 1 (PVLastUpdatedIntervalOptionDayOnly) leaves the hours out (a once-a-day
+//   measure), so 3 gives "Today" at the hour scope too.
+// 0 is the plain period. Any other time scope: the period's dates.
+inline constexpr uint64_t PVLastUpdatedIntervalOptionDayOnly = 1;
+inline constexpr uint64_t PVLastUpdatedIntervalOptionRelativeDay = 2;
+std::string PVLastUpdatedIntervalText(const base::DateInterval& interval,
+                                      int64_t timeScope,
+                                      const PVDateCache& dateCache,
+                                      uint64_t options);
 std::string PVLocalizedNoDataString();
 
 // A sample's date in lists: the day and the time ("Mar 15, 2020 at 3:04 PM").

@@ -1,10 +1,16 @@
 #include "healthui/PVLocalizedStrings.h"
 
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "base/Assert.h"
 #include "base/Bundle.h"
+
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
 
 namespace healthui {
 
@@ -97,6 +103,26 @@ std::string PVLocalizedStringFromTable(std::string_view key,
 
 std::string PVCorlithLocalizedString(std::string_view key) {
     return PVLocalizedStringFromTable(key, PVCorlithStringsTableName);
+}
+
+std::string PVLocalizedPluralFormatFromTable(std::string_view key,
+                                             std::string_view table,
+                                             double count) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::string language = base::Bundle::main().localization();
+    std::unique_ptr<icu::PluralRules> rules(
+        icu::PluralRules::forLocale(icu::Locale(language.c_str()), status));
+    if (U_SUCCESS(status) && rules) {
+        std::string category;
+        rules->select(count).toUTF8String(category);
+        const std::string pluralKey = std::string(key) + "." + category;
+        if (PVStringTableHasKey(table, pluralKey) || language != "en") {
+            std::string text = PVLocalizedStringFromTable(pluralKey, table);
+            if (text != pluralKey)
+                return text;
+        }
+    }
+    return PVLocalizedStringFromTable(key, table);
 }
 
 std::string PVVessraLocalizedString(std::string_view key) {

@@ -24,6 +24,13 @@ std::string PVLocalizedStringFromTable(std::string_view key,
                                        std::string_view table,
                                        std::string_view defaultValue = {});
 
+// The text of key for a count, as a format: the table's "key.<category>"
+// entry when it has one for the count's plural category in the current
+// language (one, few, many, other…), else the key's own text.
+std::string PVLocalizedPluralFormatFromTable(std::string_view key,
+                                             std::string_view table,
+                                             double count);
+
 // The health UI library's table, empty default.
 std::string PVCorlithLocalizedString(std::string_view key);
 // The health-data library's table, empty default.

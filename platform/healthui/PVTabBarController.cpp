@@ -4,6 +4,7 @@
 
 #include "healthui/PVTabBarTapObserver.h"
 #include "healthui/PVUIUtilities.h"
+#include "ui/controllers/NavigationController.h"
 #include "ui/controls/TabBar.h"
 
 namespace healthui {
@@ -27,7 +28,13 @@ void PVTabBarController::tabBarDidTapItemAtIndex(size_t index) {
         if (auto* observer = dynamic_cast<PVTabBarTapObserver*>(after.get()))
             observer->didTapTabBarIcon();
     } else if (!reselect && before && before != after) {
-        if (auto* observer = dynamic_cast<PVTabBarTapObserver*>(before.get()))
+        auto* observer = dynamic_cast<PVTabBarTapObserver*>(before.get());
+        // A tab wrapped in a navigation controller is heard through its root.
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(before);
+        if (!observer && navigation && !navigation->viewControllers().empty())
+            observer =
+                dynamic_cast<PVTabBarTapObserver*>(navigation->viewControllers().front().get());
+        if (observer)
             observer->didChangeToAnotherTab();
     }
 }

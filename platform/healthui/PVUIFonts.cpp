@@ -1,7 +1,11 @@
 #include "healthui/PVUIFonts.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "gfx/AttributedText.h"
+#include "gfx/TextLayout.h"
+#include "ui/text/Label.h"
 #include "ui/views/Screen.h"
 
 namespace healthui {
@@ -22,6 +26,13 @@ bool PVUIApplicationContentSizeCategoryIsLargerThanSizeCategory(gfx::ContentSize
 
 gfx::Font pv_preferredFontForTextStyle(gfx::TextStyle style) {
     return gfx::Font::preferred(style, PVUIApplicationContentSizeCategory());
+}
+
+gfx::Font pv_preferredFontForTextStyle(gfx::TextStyle style, uint32_t symbolicTraits) {
+    const gfx::Font font = pv_preferredFontForTextStyle(style);
+    if ((symbolicTraits & PVFontTraitBold) && !font.isBold())
+        return font.withWeight(gfx::FontWeight::Bold);
+    return font;
 }
 
 gfx::Font pv_preferredBoldFontForTextStyle(gfx::TextStyle style) {
@@ -55,6 +66,49 @@ gfx::Font pv_defaultHeadlineFont() {
 
 gfx::Font pv_defaultCaption1Font() {
     return gfx::Font::preferred(gfx::TextStyle::Caption1, gfx::ContentSizeCategory::Large);
+}
+
+namespace {
+
+// The width of the widest word of the text in the font.
+double widestWordWidth(const std::string& text, const gfx::Font& font) {
+    double widest = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \t\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start) {
+            gfx::AttributedText word(text.substr(start, end - start),
+                                     gfx::TextAttributes::of(font));
+            widest = std::max(widest, gfx::TextLayout(word).size().width);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+double pv_fittingScaleFactorForUILabels(const std::vector<std::shared_ptr<ui::Label>>& labels,
+                                        double width) {
+    double factor = 1;
+    for (const auto& label : labels) {
+        if (!label)
+            continue;
+        const std::string text = label->text();
+        const gfx::Font& font = label->font();
+        double widest = widestWordWidth(text, font);
+        if (widest <= width)
+            continue;
+        // Text does not shrink exactly in proportion to its size (hinting),
+        // so step down from the proportional guess until the word fits.
+        double candidate = std::floor(width / widest * 1000) / 1000;
+        while (candidate > 0.05 && widestWordWidth(text, font.scaled(candidate)) > width)
+            candidate -= 0.005;
+        factor = std::min(factor, candidate);
+    }
+    return factor;
 }
 
 gfx::Font pv_roundedSystemFontWithSize(double size, gfx::FontWeight weight) {

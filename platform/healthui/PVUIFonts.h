@@ -3,7 +3,15 @@
 // size category (the main screen's), whether it is an accessibility size, and
 // preferred fonts at that size.
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "gfx/Font.h"
+
+namespace ui {
+class Label;
+}
 
 namespace healthui {
 
@@ -14,6 +22,13 @@ bool PVUIApplicationContentSizeCategoryIsLargerThanSizeCategory(gfx::ContentSize
 
 // The text style's font at the current size.
 gfx::Font pv_preferredFontForTextStyle(gfx::TextStyle style);
+// Symbolic traits of preferred fonts.
+inline constexpr uint32_t PVFontTraitBold = 0x2;
+// Accepted for callers that ask for it; this platform's fonts keep their own
+// line spacing, so it changes nothing.
+inline constexpr uint32_t PVFontTraitTightLeading = 0x8000;
+// The text style's font at the current size with the traits (bold makes it bold).
+gfx::Font pv_preferredFontForTextStyle(gfx::TextStyle style, uint32_t symbolicTraits);
 // The text style's font at the current size with the bold trait.
 gfx::Font pv_preferredBoldFontForTextStyle(gfx::TextStyle style);
 // The distance between the baselines of two lines of body text in the font.
@@ -28,6 +43,12 @@ gfx::Font pv_titleLabelFontScaledBy(double factor);
 gfx::Font pv_unitLabelFontScaledBy(double factor);
 gfx::Font pv_defaultHeadlineFont();
 gfx::Font pv_defaultCaption1Font();
+
+// The largest factor, at most 1, by which every label's font may be scaled so
+// that the label wraps at `width` without breaking inside a word: its widest
+// word fits. 1 for no labels or labels without words.
+double pv_fittingScaleFactorForUILabels(const std::vector<std::shared_ptr<ui::Label>>& labels,
+                                        double width);
 
 gfx::Font pv_roundedSystemFontWithSize(double size, gfx::FontWeight weight);
 // The labels of chart axes.

@@ -11,8 +11,14 @@ PVUIMetricColors selected(gfx::Color top, gfx::Color bottom) {
 }  // namespace
 
 PVUIMetricColors PVUIMetricColors::defaultContextViewColors() {
-    return {gfx::Color::fromWhite(0.95), gfx::Color::fromWhite(0.9),  gfx::Color::fromWhite(0.4),
-            gfx::Color::black(),         gfx::Color::fromWhite(0.45), gfx::Color::fromWhite(0.95)};
+    // Dynamic, so that unselected items read in the dark appearance too.
+    using gfx::Color;
+    return {Color::dynamic(Color::fromWhite(0.95), Color::fromWhite(0.2)),
+            Color::dynamic(Color::fromWhite(0.9), Color::fromWhite(0.15)),
+            Color::dynamic(Color::fromWhite(0.4), Color::fromWhite(0.7)),
+            Color::dynamic(Color::black(), Color::white()),
+            Color::dynamic(Color::fromWhite(0.45), Color::fromWhite(0.62)),
+            Color::dynamic(Color::fromWhite(0.95), Color::fromWhite(0.17))};
 }
 
 PVUIMetricColors PVUIMetricColors::metricColorsForHeartRateContext(int64_t context) {
@@ -46,6 +52,14 @@ PVUIMetricColors PVUIMetricColors::sleepColors() {
 
 PVUIMetricColors PVUIMetricColors::mindfulnessColors() {
     return selected(gfx::Color::fromRGB(0.35, 0.8, 0.95), gfx::Color::fromRGB(0.2, 0.6, 0.85));
+}
+
+gfx::Color pv_workoutGradientTopColor() {
+    return PVUIMetricColors::metricColorsForHeartRateContext(2).gradientTopColor;
+}
+
+gfx::Color pv_mindfulnessGradientTopColor() {
+    return PVUIMetricColors::mindfulnessColors().gradientTopColor;
 }
 
 }  // namespace healthui

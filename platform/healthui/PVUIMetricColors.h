@@ -17,7 +17,8 @@ struct PVUIMetricColors {
     gfx::Color contextViewSecondaryTextColor;
     gfx::Color contextViewBackgroundColor;
 
-    // Unselected context items: dark text on a light background.
+    // Unselected context items: dark text on a light background (light text
+    // on a dark one in the dark appearance).
     static PVUIMetricColors defaultContextViewColors();
     // Heart-rate contexts 0 all, 1 breathing, 2 workouts, 3 walking average,
     // 4 resting, 5 irregular rhythm; any other: all heart rate.
@@ -28,5 +29,10 @@ struct PVUIMetricColors {
 
     bool operator==(const PVUIMetricColors&) const = default;
 };
+
+// The top colours of the workout and mindfulness gradients (the overlays of
+// their heart-rate sessions).
+gfx::Color pv_workoutGradientTopColor();
+gfx::Color pv_mindfulnessGradientTopColor();
 
 }  // namespace healthui

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -20,8 +21,11 @@
 #include "healthui/PVNavigationController.h"
 #include "healthui/PVOrganDonationConnectionManager.h"
 #include "support/HealthTestSupport.h"
+#include "ui/controllers/SearchController.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/SearchBar.h"
 #include "ui/controls/TabBarItem.h"
+#include "ui/lists/TableView.h"
 
 namespace {
 
@@ -300,3 +304,32 @@ TEST(HealthApp, OnlyTheExactViewDemoArgumentStartsTheViewDemo) {
 }
 
 }  // namespace
+
+// A characteristic found by the Health Data search opens the profile, not a detail page.
+TEST(HealthApp, ACharacteristicSearchHitPresentsTheProfile) {
+    HealthAppRun app;
+    app.setUpSeenApp();
+    app.onLaunch = [](health_testing::TestAppDelegate& delegate) {
+        auto root = delegate.healthDataViewController();
+        root->loadViewIfNeeded();
+        healthui::PVDisplayTypePtr characteristic;
+        for (const auto& type :
+             healthui::PVDisplayTypeController::sharedInstance()->allDisplayTypes()) {
+            if (!characteristic && type->isCharacteristic())
+                characteristic = type;
+        }
+        ASSERT_TRUE(characteristic);
+        root->searchController()->searchBar()->setText(characteristic->displayName());
+        root->updateSearchResultsForSearchController(*root->searchController());
+        const auto& hits = root->searchResults();
+        auto found = std::find(hits.begin(), hits.end(), characteristic);
+        ASSERT_NE(found, hits.end());
+        root->didSelectRowAtIndexPath(
+            *root->tableView(),
+            ui::IndexPath::forRow(static_cast<int64_t>(found - hits.begin()), 0));
+    };
+    ASSERT_EQ(app.run("wait 800\n"), 0);
+    EXPECT_TRUE(app.delegate->tabBarController()->presentedViewController());
+    auto navigation = app.delegate->healthDataViewController()->navigationController();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u) << "no detail page pushed";
+}

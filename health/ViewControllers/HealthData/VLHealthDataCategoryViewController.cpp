@@ -6,6 +6,7 @@
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
+#include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryNoDataTableViewCell.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoDataProvider.h"
@@ -825,8 +826,14 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::makeCellF
             break;
         case kChartRow: {
             cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default, *identifier);
-            if (contextChartViewController_)
-                cell->contentView()->addSubview(contextChartViewController_->view());
+            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            if (contextChartViewController_) {
+                auto chart = contextChartViewController_->view();
+                chart->setFrame(cell->contentView()->bounds());
+                chart->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
+                                           ui::ViewAutoresizingFlexibleHeight);
+                cell->contentView()->addSubview(chart);
+            }
             break;
         }
         case kVideoRow:
@@ -926,6 +933,8 @@ double VLHealthDataCategoryViewController::heightForRowAtIndexPath(ui::TableView
     if (categoryDetailSectionForTableViewSection(indexPath.section) == kHidden)
         return 0;
     auto kind = rowKindAt(indexPath);
+    if (kind == kChartRow)
+        return chartRowHeight();
     if (kind == kActivityRow)
         return VLActivityTodayWidgetTableViewCell::preferredCellHeight();
     if (kind == kCurrentValueRow)
@@ -1012,6 +1021,31 @@ int64_t VLHealthDataCategoryViewController::detailTimeScopeForCategorySection(
         return 3;
     const auto& rules = displayType->chartingRules();
     return rules ? rules->preferredTimeScope() : 2;
+}
+
+double VLHealthDataCategoryViewController::chartRowHeight() const {
+    return ui::TableViewAutomaticDimension;
+}
+
+std::shared_ptr<ui::ViewController>
+VLHealthDataCategoryViewController::pushControllerForDisplayType(
+    const healthui::PVDisplayTypePtr& displayType,
+    std::optional<base::Date> displayDate,
+    bool animated) {
+    auto screen = vl_detailViewControllerWithProfile(displayType, profile_, displayDate);
+    if (!screen)
+        return nullptr;
+    screen->navigationItem()->setLargeTitleDisplayMode(
+        ui::NavigationItemLargeTitleDisplayMode::Never);
+    if (auto navigation = navigationController())
+        navigation->pushViewController(screen, animated);
+    if (auto responder = VLAsUserActivityResponder(screen)) {
+        profile_->userActivityManager()->transitionActivityForResponder(
+            base::sharedFrom<VLUserActivityResponder>(this), responder,
+            base::Value::dictionary(
+                {{VLDisplayCategoryPushDataActivityKey, displayType->displayTypeIdentifier()}}));
+    }
+    return screen;
 }
 
 std::shared_ptr<ui::ViewController>

@@ -121,7 +121,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     // Plays the introduction video (the video cell's play button).
     void beginVideoPlayback();
     // Inserts or removes the chart section after _shouldShowChartSection changed.
-    void showChartRowIfNecessary();
+    virtual void showChartRowIfNecessary();
+    // Whether the chart section is in the table now.
+    bool isShowingChartSection() const { return !rowsInSection(kChart).empty(); }
     // The time scope a unit row of the section opens its type's screen with.
     int64_t detailTimeScopeForCategorySection(int64_t section,
                                               const healthui::PVDisplayTypePtr& displayType) const;
@@ -173,6 +175,14 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
   protected:
     // Whether the chart section (0) is listed; never in this class.
     virtual bool shouldShowChartSection() const { return false; }
+    // The chart row's height: the context chart's own, else automatic.
+    virtual double chartRowHeight() const;
+    // Pushes the display type's screen at a date (never a large title) and
+    // records the push.
+    std::shared_ptr<ui::ViewController> pushControllerForDisplayType(
+        const healthui::PVDisplayTypePtr& displayType,
+        std::optional<base::Date> displayDate,
+        bool animated);
 
   private:
     using SummaryMap = std::map<int64_t, health::PVSummaryPtr>;

@@ -5,10 +5,12 @@
 #include "base/Assert.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
+#include "ui/controllers/SearchController.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controllers/ViewControllerTransitioning.h"
 #include "ui/controls/NavigationBar.h"
 #include "ui/controls/NavigationItem.h"
+#include "ui/controls/SearchBar.h"
 #include "ui/gestures/GestureRecognizer.h"
 #include "ui/gestures/ScreenEdgePanGestureRecognizer.h"
 #include "ui/views/Screen.h"
@@ -204,6 +206,8 @@ void NavigationController::layoutContainer() {
     auto root = viewIfLoaded();
     if (!root)
         return;
+    // The item may have been given its search controller after it was pushed.
+    updateSearchPalette();
     gfx::Rect bounds = root->bounds();
     double top = root->safeAreaInsets().top;
     double height = barHeight();
@@ -273,8 +277,27 @@ void NavigationController::updateBarItems(
         : operation == NavigationControllerOperation::Pop ? NavigationBar::Transition::Pop
                                                           : NavigationBar::Transition::None;
     navigationBar_->transitionToItems(std::move(items), transition, coordinator);
+    updateSearchPalette();
     if (auto root = viewIfLoaded())
         root->setNeedsLayout();
+}
+
+void NavigationController::updateSearchPalette() {
+    auto top = topViewController();
+    auto search = top ? top->navigationItem()->searchController() : nullptr;
+    std::shared_ptr<View> bar = search ? search->searchBar() : nullptr;
+    auto shown = searchPalette_.lock();
+    if (shown && shown == palette_ && searchPaletteBar_.lock() == bar)
+        return;
+    if (shown)
+        detachPalette(shown);
+    searchPalette_.reset();
+    searchPaletteBar_.reset();
+    if (!bar)
+        return;
+    setPalette(bar, SearchBar::DefaultHeight);
+    searchPalette_ = palette_;
+    searchPaletteBar_ = bar;
 }
 
 // --- The stack ------------------------------------------------------------------------------

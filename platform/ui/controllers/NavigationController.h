@@ -187,12 +187,18 @@ class NavigationController : public ViewController {
     void runQueued();
     void handlePopGesture(GestureRecognizer& recognizer);
     double barHeight() const;
+    // Shows the top item's search bar in a palette under the bar, or takes
+    // away the one shown for an item no longer on top.
+    void updateSearchPalette();
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<ViewController> initialRoot_;
     std::shared_ptr<NavigationBar> navigationBar_;
     std::shared_ptr<View> contentView_;
     std::shared_ptr<NavigationBarPalette> palette_;
+    // The palette made for a navigation item's search bar, and that bar.
+    std::weak_ptr<NavigationBarPalette> searchPalette_;
+    std::weak_ptr<View> searchPaletteBar_;
     bool barHidden_ = false;
     bool transitioning_ = false;
     std::shared_ptr<ViewController> shownViewController_;  // whose view is in the content view

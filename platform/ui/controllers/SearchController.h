@@ -6,8 +6,9 @@
 // search results controller once there is text. Each change of the text goes
 // to the results updater; Cancel (or a tap on the obscured content) clears
 // the text and ends the search. The delegate hears the presentation and the
-// dismissal. The bar is the app's to place (a table header, a title view):
-// navigation items have no slot for a search controller here.
+// dismissal. The bar is the app's to place (a table header, a title view)
+// or a navigation item's (NavigationItem::setSearchController), which puts it
+// under the navigation bar.
 
 #include <memory>
 #include <string>

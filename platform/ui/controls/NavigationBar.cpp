@@ -162,9 +162,12 @@ class NavigationBar::Content final : public View {
             title->setHidden(large);
         }
         if (largeTitle) {
+            double width = std::max(0.0, w - 2 * kMargin);
             double lineHeight = largeTitle->sizeThatFits({0, 0}).height;
+            // A second line hangs below the first one's place (the bar grew by it).
+            double height = largeTitle->sizeThatFits({width, 0}).height;
             double y = top + DefaultHeight + LargeTitleHeight - lineHeight - 3;
-            largeTitle->setFrame({kMargin, y, std::max(0.0, w - 2 * kMargin), lineHeight});
+            largeTitle->setFrame({kMargin, y, width, height});
             largeTitle->setHidden(!large);
         }
 
@@ -442,6 +445,7 @@ std::shared_ptr<NavigationBar::Content> NavigationBar::makeContent() const {
         content->largeTitle->setFont(
             largeTitleAttributes_.font.value_or(gfx::Font::systemFont(34, gfx::FontWeight::Bold)));
         content->largeTitle->setTextColor(largeTitleAttributes_.color.value_or(color));
+        content->largeTitle->setNumberOfLines(item->largeTitleTwoLineMode() ? 2 : 1);
         content->addSubview(content->largeTitle);
     }
 
@@ -623,8 +627,11 @@ bool NavigationBar::isShowingLargeTitle() const {
 
 double NavigationBar::preferredHeight() const {
     double height = DefaultHeight;
-    if (isShowingLargeTitle())
+    if (isShowingLargeTitle()) {
         height += LargeTitleHeight;
+        if (topItem()->largeTitleTwoLineMode())
+            height += largeTitleSecondLineHeight();
+    }
     if (auto item = topItem(); item && item->prompt())
         height += PromptHeight;
     return height;
@@ -667,6 +674,17 @@ void NavigationBar::traitCollectionDidChange(const std::optional<TraitCollection
 
 std::shared_ptr<Label> NavigationBar::titleLabel() const {
     return content_ ? content_->title : nullptr;
+}
+
+double NavigationBar::largeTitleSecondLineHeight() const {
+    auto label = base::make<Label>(*topItem()->title());
+    label->setFont(
+        largeTitleAttributes_.font.value_or(gfx::Font::systemFont(34, gfx::FontWeight::Bold)));
+    label->setNumberOfLines(2);
+    double width = bounds().width() > 0 ? bounds().width() : Screen::main()->bounds().width();
+    double one = label->sizeThatFits({0, 0}).height;
+    double two = label->sizeThatFits({std::max(0.0, width - 2 * kMargin), 0}).height;
+    return std::max(0.0, two - one);
 }
 
 std::shared_ptr<Label> NavigationBar::largeTitleLabel() const {

@@ -130,6 +130,8 @@ class NavigationBar : public View {
     void itemsDidChange(bool animated);
     void updateBackground();
     bool largeTitleFor(size_t index) const;
+    // What a two-line large title adds to the bar (0 when it fits one line).
+    double largeTitleSecondLineHeight() const;
     double scale() const;
     gfx::Color titleColor() const;
 

@@ -82,6 +82,20 @@ void NavigationItem::setLargeTitleDisplayMode(NavigationItemLargeTitleDisplayMod
     changed();
 }
 
+void NavigationItem::setLargeTitleTwoLineMode(bool twoLines) {
+    if (twoLines == largeTitleTwoLineMode_)
+        return;
+    largeTitleTwoLineMode_ = twoLines;
+    changed();
+}
+
+void NavigationItem::setSearchController(std::shared_ptr<SearchController> searchController) {
+    if (searchController == searchController_)
+        return;
+    searchController_ = std::move(searchController);
+    changed();
+}
+
 int NavigationItem::addChangeObserver(std::function<void(bool)> handler) {
     int id = nextObserverId_++;
     observers_.emplace_back(id, std::move(handler));

@@ -2,8 +2,9 @@
 // A navigation item: what the navigation bar shows while its view controller
 // is on top — the title (or a title view), a prompt above it, the back button
 // (the previous item's back item or title, or "Back"), the left and right bar
-// button items, and how large titles apply. A model object owned by its view
-// controller; the bar watches it for changes. Not a view.
+// button items, how large titles apply, and the search controller whose bar
+// sits under the title. A model object owned by its view controller; the bar
+// watches it for changes. Not a view.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace ui {
 
 class BarButtonItem;
+class SearchController;
 class View;
 
 // The platform's numbers.
@@ -60,6 +62,15 @@ class NavigationItem : public std::enable_shared_from_this<NavigationItem> {
 
     NavigationItemLargeTitleDisplayMode largeTitleDisplayMode() const { return largeTitleMode_; }
     void setLargeTitleDisplayMode(NavigationItemLargeTitleDisplayMode mode);
+    // Whether a large title too long for one line wraps onto a second one
+    // (the bar grows by the second line) instead of being cut short.
+    bool largeTitleTwoLineMode() const { return largeTitleTwoLineMode_; }
+    void setLargeTitleTwoLineMode(bool twoLines);
+
+    // The search whose bar the navigation controller shows under the title
+    // (the large title included) while this item is on top.
+    const std::shared_ptr<SearchController>& searchController() const { return searchController_; }
+    void setSearchController(std::shared_ptr<SearchController> searchController);
 
     // --- For bars ----------------------------------------------------------------------
     // Runs `handler(animated)` after each change of what the item shows; answers an id.
@@ -79,6 +90,8 @@ class NavigationItem : public std::enable_shared_from_this<NavigationItem> {
     bool leftItemsSupplementBackButton_ = false;
     NavigationItemLargeTitleDisplayMode largeTitleMode_ =
         NavigationItemLargeTitleDisplayMode::Automatic;
+    bool largeTitleTwoLineMode_ = false;
+    std::shared_ptr<SearchController> searchController_;
     std::vector<std::pair<int, std::function<void(bool)>>> observers_;
     int nextObserverId_ = 1;
 };

@@ -1029,15 +1029,38 @@ void TableView::placeCells() {
         }
 
         const SectionData& data = sections_[static_cast<size_t>(indexPath.section)];
+        bool first = indexPath.row == 0;
         bool last = indexPath.row == data.rowCount - 1;
-        gfx::EdgeInsets inset = grouped && last ? gfx::EdgeInsets{} : separatorInset_;
+        bool topLine = grouped && first, bottomLine = grouped && last;
+        switch (cell->sectionLocation()) {
+            case TableViewCellSectionLocation::Automatic:
+                break;
+            case TableViewCellSectionLocation::Middle:
+                topLine = bottomLine = false;
+                break;
+            case TableViewCellSectionLocation::Top:
+                topLine = true;
+                bottomLine = false;
+                break;
+            case TableViewCellSectionLocation::Edge:
+                topLine = first;
+                bottomLine = last;
+                break;
+            case TableViewCellSectionLocation::Alone:
+                topLine = bottomLine = true;
+                break;
+        }
+        gfx::EdgeInsets inset = bottomLine && cell->drawsFullLengthBottomSeparator()
+                                    ? gfx::EdgeInsets{}
+                                    : separatorInset_;
+        double topLeft = cell->drawsFullLengthTopSeparator() ? 0 : separatorInset_.left;
         View::performWithoutAnimation([&] {
             bool visible = cell->separatorStyle()
                                ? *cell->separatorStyle() != TableViewCellSeparatorStyle::None
                                : separators;
             gfx::Color color = cell->separatorColor().value_or(separatorColor_);
             cell->setSeparator(visible, inset, color);
-            cell->setTopSeparator(visible && grouped && indexPath.row == 0, color);
+            cell->setTopSeparator(visible && topLine, color, topLeft);
         });
 
         gfx::Rect frame = displayedRowRect(indexPath);

@@ -625,7 +625,35 @@ void TableViewCell::setSeparator(bool visible,
     }
 }
 
-void TableViewCell::setTopSeparator(bool visible, const gfx::Color& color) {
+void TableViewCell::setSectionLocation(TableViewCellSectionLocation location) {
+    if (location == sectionLocation_)
+        return;
+    sectionLocation_ = location;
+    if (auto table = tableView_.lock())
+        table->setNeedsLayout();
+}
+
+void TableViewCell::setDrawsFullLengthTopSeparator(bool fullLength) {
+    if (fullLength == fullLengthTopSeparator_)
+        return;
+    fullLengthTopSeparator_ = fullLength;
+    if (auto table = tableView_.lock())
+        table->setNeedsLayout();
+}
+
+void TableViewCell::setDrawsFullLengthBottomSeparator(bool fullLength) {
+    if (fullLength == fullLengthBottomSeparator_)
+        return;
+    fullLengthBottomSeparator_ = fullLength;
+    if (auto table = tableView_.lock())
+        table->setNeedsLayout();
+}
+
+void TableViewCell::setTopSeparator(bool visible, const gfx::Color& color, double left) {
+    if (left != topSeparatorLeft_) {
+        topSeparatorLeft_ = left;
+        setNeedsLayout();
+    }
     if (!visible) {
         if (topSeparator_)
             topSeparator_->removeFromSuperview();
@@ -687,7 +715,8 @@ void TableViewCell::layoutSubviews() {
     separator_->setFrame({separatorLeft, size.height - line,
                           std::max(0.0, size.width - separatorLeft - inset.right), line});
     if (topSeparator_ && topSeparator_->superview().get() == this)
-        topSeparator_->setFrame({0, 0, size.width, line});
+        topSeparator_->setFrame(
+            {topSeparatorLeft_, 0, std::max(0.0, size.width - topSeparatorLeft_), line});
     bringSubviewToFront(separator_);
 
     layoutStandardViews(content.size);

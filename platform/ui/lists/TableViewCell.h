@@ -54,6 +54,18 @@ inline constexpr TableViewCellStateMask TableViewCellStateShowingEditControlMask
 inline constexpr TableViewCellStateMask TableViewCellStateShowingDeleteConfirmationMask = 1u << 1;
 
 enum class TableViewCellSeparatorStyle { None = 0, SingleLine = 1, SingleLineEtched = 2 };
+// Where a cell sits in its section as far as the section's outer lines go
+// (a full-width line above the first row and below the last). Automatic
+// follows the row's place in a grouped section; Middle draws neither line;
+// Top draws the line above; Edge draws the line at whichever edge of the
+// section the row touches, in plain tables too; Alone draws both.
+enum class TableViewCellSectionLocation : int64_t {
+    Automatic = 0,
+    Middle = 1,
+    Top = 2,
+    Edge = 3,
+    Alone = 4,
+};
 
 class TableViewCell : public View {
   public:
@@ -168,6 +180,14 @@ class TableViewCell : public View {
     void setSeparatorStyle(std::optional<TableViewCellSeparatorStyle> style);
     const std::optional<gfx::Color>& separatorColor() const { return separatorColor_; }
     void setSeparatorColor(std::optional<gfx::Color> color);
+    TableViewCellSectionLocation sectionLocation() const { return sectionLocation_; }
+    void setSectionLocation(TableViewCellSectionLocation location);
+    // Whether the section's outer lines (see TableViewCellSectionLocation) run
+    // the full width (the default) or start at the separator inset.
+    bool drawsFullLengthTopSeparator() const { return fullLengthTopSeparator_; }
+    void setDrawsFullLengthTopSeparator(bool fullLength);
+    bool drawsFullLengthBottomSeparator() const { return fullLengthBottomSeparator_; }
+    void setDrawsFullLengthBottomSeparator(bool fullLength);
     int64_t indentationLevel() const { return indentationLevel_; }
     void setIndentationLevel(int64_t level);
     double indentationWidth() const { return indentationWidth_; }
@@ -210,8 +230,8 @@ class TableViewCell : public View {
     void setShowingDeleteConfirmation(bool showing);
     // The separator line: hidden, or at the bottom with these insets and colour.
     void setSeparator(bool visible, const gfx::EdgeInsets& inset, const gfx::Color& color);
-    // A full-width line at the top (the first row of a grouped section).
-    void setTopSeparator(bool visible, const gfx::Color& color);
+    // A line at the top (the first row of a section), from `left` to the end.
+    void setTopSeparator(bool visible, const gfx::Color& color, double left = 0);
     void reorderControlPanned(PanGestureRecognizer& pan);
     void editControlTapped();
     void accessoryButtonTapped();
@@ -254,6 +274,10 @@ class TableViewCell : public View {
     std::shared_ptr<Separator> separator_;
     std::shared_ptr<Separator> topSeparator_;
     gfx::EdgeInsets separatorInsetInEffect_;
+    double topSeparatorLeft_ = 0;
+    TableViewCellSectionLocation sectionLocation_ = TableViewCellSectionLocation::Automatic;
+    bool fullLengthTopSeparator_ = true;
+    bool fullLengthBottomSeparator_ = true;
     int64_t indentationLevel_ = 0;
     double indentationWidth_ = DefaultIndentationWidth;
 };

@@ -42,6 +42,7 @@ void Label::setText(std::string text) {
         return;
     content_ = gfx::AttributedText(std::move(text));
     attributed_ = false;
+    paragraphHyphenationFactor_.reset();
     contentDidChange();
 }
 
@@ -53,7 +54,15 @@ base::AttributedString Label::attributedText() const {
 }
 
 void Label::setAttributedText(const base::AttributedString& text) {
+    std::optional<double> hyphenation;
+    if (text.length() > 0) {
+        const base::AttributeValue* factor = text.attribute(gfx::kHyphenationFactorAttribute, 0);
+        const base::Value* number = factor ? factor->value() : nullptr;
+        if (number && number->isNumber())
+            hyphenation = number->asDouble();
+    }
     setAttributedText(gfx::AttributedText::fromAttributedString(text));
+    paragraphHyphenationFactor_ = hyphenation;
 }
 
 void Label::setAttributedText(const gfx::AttributedText& text) {
@@ -228,7 +237,7 @@ gfx::TextLayoutOptions Label::layoutOptions(double width, double height, bool sh
     o.numberOfLines = numberOfLines_;
     o.paragraph.alignment = effectiveTextAlignment();
     o.paragraph.lineBreakMode = lineBreakMode_;
-    o.paragraph.hyphenationFactor = hyphenationFactor_;
+    o.paragraph.hyphenationFactor = paragraphHyphenationFactor_.value_or(hyphenationFactor_);
     if (shrink && adjustsFontSize_) {
         o.minimumScaleFactor = minimumScaleFactor_ > 0 ? minimumScaleFactor_ : kSmallestScale;
         if (o.minimumScaleFactor >= 1)

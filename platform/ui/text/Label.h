@@ -71,7 +71,8 @@ class Label : public View {
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(LineBreakMode mode);
     // How readily words broken at a line end are hyphenated: 0 (the default)
-    // never, above 0 wherever the text's language allows it.
+    // never, above 0 wherever the text's language allows it. An attributed
+    // text's gfx::kHyphenationFactorAttribute takes its place while it is set.
     double hyphenationFactor() const { return hyphenationFactor_; }
     void setHyphenationFactor(double factor);
 
@@ -145,6 +146,8 @@ class Label : public View {
     int numberOfLines_ = 1;
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
     double hyphenationFactor_ = 0;
+    // From the attributed text's paragraph (gfx::kHyphenationFactorAttribute).
+    std::optional<double> paragraphHyphenationFactor_;
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0;
     bool highlighted_ = false;

@@ -120,6 +120,15 @@ void ImageView::draw(gfx::Context& context, const gfx::Rect&) {
     if (r.isEmpty())
         return;
     // Template images take the tint the renderer set on the context.
+    if (image->flipsForRightToLeftLayoutDirection() &&
+        effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft) {
+        context.save();
+        context.translateBy(2 * r.midX(), 0);
+        context.scaleBy(-1, 1);
+        context.drawImage(*image, r);
+        context.restore();
+        return;
+    }
     context.drawImage(*image, r);
 }
 

@@ -89,7 +89,7 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         const int highest = healthui::PVFormatHighestPosition(text, &other);
         EXPECT_FALSE(other) << text;
         int allowed = 0;
-        if (key == "SHOW_ALL_DATA_MIN_MAX") {  // minimum and maximum
+        if (key == "SHOW_ALL_DATA_MIN_MAX" || key == "HEART_RATE_RANGE") {  // minimum and maximum
             allowed = 2;
         } else if (key.size() > 20 &&
                    key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {

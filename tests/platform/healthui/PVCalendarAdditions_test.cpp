@@ -16,6 +16,7 @@
 #include "healthui/PVTabBarController.h"
 #include "healthui/PVTabBarTapObserver.h"
 #include "support/ScopedLocale.h"
+#include "ui/controllers/NavigationController.h"
 #include "ui/controllers/ViewController.h"
 
 namespace healthui {
@@ -80,6 +81,15 @@ TEST(PVTabBarController, TellsRootsOfTapsOnTheirIconAndOfLeaving) {
     EXPECT_EQ(second->taps, 1);
     tabs->tabBarDidTapItemAtIndex(5);
     EXPECT_EQ(second->taps + second->leaves + first->taps, 2);
+}
+
+TEST(PVTabBarController, AWrappedRootHearsOfLeavingThroughItsNavigationController) {
+    auto tabs = base::make<PVTabBarController>();
+    auto root = base::make<Root>();
+    auto navigation = base::make<ui::NavigationController>(root);
+    tabs->setViewControllers({navigation, base::make<Root>()});
+    tabs->tabBarDidTapItemAtIndex(1);
+    EXPECT_EQ(root->leaves, 1);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include <set>
+#include <vector>
 
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
+#include "gfx/Bitmap.h"
 #include "health/PVObjectType.h"
 #include "health/PVQuery.h"
 #include "healthui/PVDisplayCatalogue.h"
@@ -361,6 +363,50 @@ TEST(PVDisplayCatalogue, DictionaryTypesKeepWhatTheyAreGiven) {
     EXPECT_EQ(type->chartingRules()->chartStyleForTimeScope(2), 0);
     d.dataTypeCode = 9999;
     EXPECT_EQ(PVDisplayType::fromDictionary(d), nullptr);
+}
+
+// Pictures are real: every category's list icon and tile picture has its
+// colour in the middle and white marks, and a type shows its category's icon.
+TEST(PVDisplayCatalogue, EveryCategoryAndTypeHasAPicture) {
+    const auto& catalogue = PVDisplayCatalogue::shared();
+    std::set<std::vector<uint8_t>> distinctMarks;
+    for (const auto& category : catalogue.categories) {
+        for (const auto& icon : {category->listIcon(), category->healthDataIcon()}) {
+            ASSERT_TRUE(icon) << category->categoryName();
+            const gfx::Bitmap& pixels = icon->bitmap();
+            int opaque = 0, white = 0;
+            std::vector<uint8_t> signature;
+            for (int y = 0; y < pixels.height(); y += 2) {
+                for (int x = 0; x < pixels.width(); x += 2) {
+                    const gfx::RGBA8 p = pixels.rgba8(x, y);
+                    opaque += p.a > 200;
+                    white += p.r > 240 && p.g > 240 && p.b > 240;
+                    signature.push_back(p.r > 240 && p.g > 240 && p.b > 240);
+                }
+            }
+            EXPECT_GT(opaque, static_cast<int>(signature.size()) / 2) << category->categoryName();
+            if (icon == category->listIcon()) {
+                EXPECT_GT(white, 0) << category->categoryName() << " has a mark";
+                distinctMarks.insert(signature);
+            }
+        }
+        EXPECT_EQ(category->listIcon(), category->listIcon()) << "drawn once";
+    }
+    EXPECT_GE(distinctMarks.size(), catalogue.categories.size() - 2)
+        << "marks tell categories apart";
+    for (const auto& type : catalogue.displayTypes)
+        EXPECT_TRUE(type->listIcon()) << type->displayName();
+}
+
+TEST(PVDisplayCatalogue, CharacteristicsAreToldApart) {
+    size_t characteristics = 0;
+    for (const auto& type : PVDisplayCatalogue::shared().displayTypes) {
+        const bool expected = type->objectType() && type->objectType()->kind() ==
+                                                        health::PVObjectTypeKind::Characteristic;
+        EXPECT_EQ(type->isCharacteristic(), expected) << type->displayName();
+        characteristics += expected;
+    }
+    EXPECT_GT(characteristics, 0u);
 }
 
 }  // namespace

@@ -182,6 +182,39 @@ TEST(PVFormatting, LastUpdatedTextNamesTodayAndYesterday) {
     EXPECT_EQ(PVLastUpdatedText(*base::Date::fromISO8601("2020-03-01T08:00:00Z"), *cache), "Mar 1");
 }
 
+// The period of a context strip's item by time scope and options.
+TEST(PVFormatting, LastUpdatedIntervalTextByScopeAndOptions) {
+    base::ScopedManualClock clock(*base::Date::fromISO8601("2020-03-15T18:00:00Z"));
+    auto cache = base::make<PVDateCache>();
+    const auto at = [](const char* iso) { return *base::Date::fromISO8601(iso); };
+    const base::DateInterval today(at("2020-03-15T00:00:00Z"), at("2020-03-16T00:00:00Z"));
+    const base::DateInterval hour(at("2020-03-14T09:00:00Z"), at("2020-03-14T10:00:00Z"));
+    const base::DateInterval week(at("2020-03-08T00:00:00Z"), at("2020-03-15T00:00:00Z"));
+    const base::DateInterval month(at("2020-03-01T00:00:00Z"), at("2020-04-01T00:00:00Z"));
+    const base::DateInterval year(at("2020-01-01T00:00:00Z"), at("2021-01-01T00:00:00Z"));
+    struct Case {
+        const char* name;
+        base::DateInterval interval;
+        int64_t scope;
+        uint64_t options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"year", year, 0, 0, "2020"},
+        {"month", month, 1, 0, "Mar 2020"},
+        {"week ends the day before its end", week, 2, 0, "Mar 8\u2009\u2013\u200914, 2020"},
+        {"day, plain", today, 3, 0, "Mar 15, 2020"},
+        {"day, relative", today, 3, 2, "Today"},
+        {"day only, relative", today, 3, 3, "Today"},
+        {"hour, relative", hour, 4, 2, "Yesterday, 9:00\u2009\u2013\u200910:00\u202FAM"},
+        {"hour, day only", hour, 4, 3, "Yesterday"},
+        {"hour, plain", hour, 4, 0, "Mar 14, 2020, 9:00\u2009\u2013\u200910:00\u202FAM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PVLastUpdatedIntervalText(c.interval, c.scope, *cache, c.options), c.expected)
+            << c.name;
+}
+
 TEST(PVFormatting, SpacingAndImagePrefixes) {
     auto space = pv_attributedStringForSpacing(2);
     EXPECT_EQ(space.length(), 1);

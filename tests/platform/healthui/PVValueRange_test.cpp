@@ -51,3 +51,40 @@ TEST(PVValueRange, UnionLeavesBothSidesAsTheyWere) {
 }
 
 }  // namespace
+
+#include "base/Calendar.h"
+#include "healthui/PVDateAdditions.h"
+#include "support/ScopedTimeZone.h"
+
+namespace {
+
+TEST(PVDateAdditions, DaysAndIntervalsOfRanges) {
+    testing_support::ScopedTimeZone zone("Europe/Berlin");
+    const auto at = [](const char* iso) { return *base::Date::fromISO8601(iso); };
+    // The day of a date, also across the change to summer time (23 hours).
+    const auto day = healthui::pv_dateIntervalForDayFromDate(at("2020-03-29T12:00:00Z"),
+                                                             base::Calendar::current());
+    EXPECT_EQ(day.start, at("2020-03-28T23:00:00Z"));
+    EXPECT_EQ(day.duration, 23 * 3600);
+
+    struct Case {
+        const char* name;
+        PVDateRange range;
+        base::DateInterval expected;
+    };
+    const base::Date a = at("2020-03-01T00:00:00Z"), b = at("2020-03-02T06:00:00Z");
+    const Case cases[] = {
+        {"both ends", PVDateRange(a, b), base::DateInterval(a, b)},
+        {"backwards", PVDateRange(b, a), base::DateInterval(a, b)},
+        {"start only", PVDateRange(a, std::nullopt), base::DateInterval(a, 0.0)},
+        {"end only", PVDateRange(std::nullopt, b), base::DateInterval(b, 0.0)},
+        {"empty", PVDateRange(), base::DateInterval(base::Date(0), 0.0)},
+    };
+    for (const Case& c : cases) {
+        const auto interval = healthui::pv_dateIntervalWithValueRange(c.range);
+        EXPECT_EQ(interval.start, c.expected.start) << c.name;
+        EXPECT_EQ(interval.duration, c.expected.duration) << c.name;
+    }
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 #include "ui/controllers/NavigationController.h"
 #include "ui/controllers/SearchController.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/NavigationBar.h"
+#include "ui/controls/NavigationItem.h"
 #include "ui/controls/SearchBar.h"
 #include "ui/controls/SegmentedControl.h"
 #include "ui/views/Press.h"
@@ -246,3 +248,44 @@ TEST(SearchBarTest, LaysOutPromptFieldAndScopeBar) {
 }
 
 }  // namespace
+
+// A navigation item's search controller: its bar sits under the navigation
+// bar (large title included) while the item is on top, stays there during a
+// search that keeps the bar, and leaves with the item.
+TEST_F(SearchControllerTest, ANavigationItemsSearchBarSitsUnderTheTitle) {
+    sc = base::make<ui::SearchController>();
+    sc->setSearchResultsUpdater(listener);
+    sc->setHidesNavigationBarDuringPresentation(false);
+    sc->setObscuresBackgroundDuringPresentation(false);
+    nav->navigationBar()->setPrefersLargeTitles(true);
+    content->setTitle("Browse");
+    content->navigationItem()->setSearchController(sc);
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    settle();
+
+    auto screenFrame = [](const ui::View& v) { return v.convertRectToView(v.bounds(), nullptr); };
+    gfx::Rect bar = screenFrame(*nav->navigationBar());
+    gfx::Rect search = screenFrame(*sc->searchBar());
+    EXPECT_NEAR(search.minY(), bar.maxY(), 0.5) << "right under the large title";
+    EXPECT_EQ(search.height(), ui::SearchBar::DefaultHeight);
+    EXPECT_EQ(search.width(), 390);
+    EXPECT_NEAR(content->view()->safeAreaInsets().top, search.maxY(), 0.5)
+        << "the content starts below the search bar";
+
+    testing_support::tap(*window, clock.clock(), fieldCentre());
+    settle();
+    EXPECT_TRUE(sc->isActive());
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_NEAR(screenFrame(*sc->searchBar()).minY(), bar.maxY(), 0.5) << "stays while active";
+    sc->setActive(false);
+    settle();
+
+    auto next = base::make<Recorder>("next", log);
+    nav->pushViewController(next, false);
+    settle();
+    EXPECT_EQ(sc->searchBar()->window(), nullptr) << "the pushed item has no search";
+    nav->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(sc->searchBar()->window(), window);
+}

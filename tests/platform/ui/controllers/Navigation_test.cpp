@@ -396,3 +396,31 @@ TEST_F(NavigationTest, AFlickFinishesAShortPopAndTheRootCannotBePopped) {
     settle();
     EXPECT_EQ(nav->topViewController(), a);
 }
+
+// A large title too long for one line: cut short on one line unless the item
+// asks for two, when the bar grows by the second line.
+TEST_F(NavigationTest, TwoLineLargeTitlesWrapAndGrowTheBar) {
+    nav->navigationBar()->setPrefersLargeTitles(true);
+    a->setTitle(std::string("Measurements of the Whole Body and Its Parts"));
+    show();
+    auto bar = nav->navigationBar();
+    const double oneLine = NavigationBar::DefaultHeight + NavigationBar::LargeTitleHeight;
+    EXPECT_EQ(bar->preferredHeight(), oneLine);
+    ASSERT_TRUE(bar->largeTitleLabel());
+    EXPECT_EQ(bar->largeTitleLabel()->numberOfLines(), 1);
+
+    a->navigationItem()->setLargeTitleTwoLineMode(true);
+    window->layoutIfNeeded();
+    auto label = bar->largeTitleLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->numberOfLines(), 2);
+    const double lineHeight = label->sizeThatFits({0, 0}).height;
+    EXPECT_NEAR(bar->preferredHeight(), oneLine + lineHeight, 1) << "one line more";
+    EXPECT_NEAR(label->frame().height(), 2 * lineHeight, 1);
+    EXPECT_NEAR(a->view()->safeAreaInsets().top, 47 + bar->preferredHeight(), 1)
+        << "the content moves down with the bar";
+
+    a->setTitle(std::string("Short"));
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->preferredHeight(), oneLine) << "a short title keeps one line";
+}

@@ -117,6 +117,21 @@ TEST_F(IndicatorsTest, TemplateImageDrawsInTheTint) {
     EXPECT_TRUE(isColor(pixelAt(*shot, 5, 10), 0, 0, 0));
 }
 
+// An image flipped for right-to-left layouts mirrors only in such a layout.
+TEST_F(IndicatorsTest, FlippedImagesMirrorInRightToLeftLayouts) {
+    auto image = halfImage(20)->imageFlippedForRightToLeftLayoutDirection();
+    EXPECT_TRUE(image->flipsForRightToLeftLayoutDirection());
+    EXPECT_FALSE(halfImage(20)->flipsForRightToLeftLayoutDirection());
+    auto view = base::make<ImageView>(image);
+    view->setBackgroundColor(gfx::Color::white());
+    auto shot = view->snapshotImage(2);
+    EXPECT_TRUE(isColor(pixelAt(*shot, 5, 10), 0, 0, 0)) << "left to right: as drawn";
+    view->setSemanticContentAttribute(SemanticContentAttribute::ForceRightToLeft);
+    shot = view->snapshotImage(2);
+    EXPECT_TRUE(isColor(pixelAt(*shot, 15, 10), 0, 0, 0)) << "mirrored";
+    EXPECT_TRUE(isColor(pixelAt(*shot, 5, 10), 255, 255, 255));
+}
+
 TEST_F(IndicatorsTest, ImageViewContentModesPlaceTheImage) {
     const gfx::Rect bounds{0, 0, 100, 50};
     const gfx::Size image{20, 10};

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
+#include "base/AttributedString.h"
 #include "base/Make.h"
+#include "gfx/AttributedText.h"
 #include "gfx/TextLayout.h"
 #include "support/UiTestSupport.h"
 #include "ui/text/Label.h"
@@ -225,4 +229,32 @@ TEST(Label, AttributedTextKeepsItsRunsAndTakesTheLabelDefaults) {
     EXPECT_EQ(*last->get<gfx::Font>(), gfx::Font::systemFont(17));
     label->setText("plain again");
     EXPECT_FALSE(label->hasAttributedText());
+}
+
+// The paragraph's hyphenation factor rides on the attributed text: a long word
+// broken at the line end gets a hyphen only while the attribute says so.
+TEST(Label, AttributedTextCarriesItsParagraphsHyphenationFactor) {
+    const std::string word = "Donaudampfschifffahrtsgesellschaft";
+    auto firstLineLength = [&](const std::optional<double>& factor) {
+        auto label = makeLabel("", {0, 0, 90, 200});
+        label->setNumberOfLines(0);
+        base::Attributes attributes;
+        if (factor)
+            attributes.emplace(gfx::kHyphenationFactorAttribute, base::Value(*factor));
+        label->setAttributedText(base::AttributedString(word, attributes));
+        auto layout = label->currentLayout();
+        EXPECT_GT(layout->lineCount(), 1);
+        return layout->lineRanges()[0].length;
+    };
+    size_t plain = firstLineLength(std::nullopt);
+    EXPECT_LT(firstLineLength(1.0), plain) << "the hyphen takes room on the first line";
+    EXPECT_EQ(firstLineLength(0.0), plain);
+
+    // Plain text drops the paragraph's factor again.
+    auto label = makeLabel("", {0, 0, 90, 200});
+    label->setNumberOfLines(0);
+    label->setAttributedText(
+        base::AttributedString(word, {{gfx::kHyphenationFactorAttribute, base::Value(1.0)}}));
+    label->setText(word);
+    EXPECT_EQ(label->currentLayout()->lineRanges()[0].length, plain);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 
 #include "table/TableTestSupport.h"
@@ -300,6 +302,50 @@ TEST_F(GroupedTableHeightsTest, GroupedSectionsHaveFullWidthLinesAtTheirEdges) {
     EXPECT_EQ(separatorOf(last)->frame().minX(), 0);
     EXPECT_EQ(separatorOf(last, true), nullptr);
     EXPECT_EQ(table->backgroundColor(), gfx::Color::systemGroupedBackground());
+}
+
+// Each row of a three-row section given a location and the full-length flags:
+// where its top line starts (none: absent) and where its bottom line starts.
+TEST_F(GroupedTableHeightsTest, CellsChooseTheirSectionLinesAndTheirLength) {
+    struct Case {
+        const char* name;
+        TableViewCellSectionLocation location;
+        bool fullTop, fullBottom;
+        std::optional<double> top[3];
+        double bottom[3];
+    };
+    using L = TableViewCellSectionLocation;
+    const std::optional<double> none;
+    const Case cases[] = {
+        {"automatic", L::Automatic, true, true, {0.0, none, none}, {16, 16, 0}},
+        {"middle", L::Middle, true, true, {none, none, none}, {16, 16, 16}},
+        {"top", L::Top, true, true, {0.0, 0.0, 0.0}, {16, 16, 16}},
+        {"edge", L::Edge, true, true, {0.0, none, none}, {16, 16, 0}},
+        {"edge, inset lines", L::Edge, false, false, {16.0, none, none}, {16, 16, 16}},
+        {"alone", L::Alone, true, true, {0.0, 0.0, 0.0}, {0, 0, 0}},
+        {"alone, inset top", L::Alone, false, true, {16.0, 16.0, 16.0}, {0, 0, 0}},
+    };
+    show(DataSource::rows(3));
+    for (const Case& c : cases) {
+        for (int64_t row = 0; row < 3; ++row) {
+            auto cell = table->cellForRowAtIndexPath({0, row});
+            cell->setSectionLocation(c.location);
+            cell->setDrawsFullLengthTopSeparator(c.fullTop);
+            cell->setDrawsFullLengthBottomSeparator(c.fullBottom);
+        }
+        layout();
+        for (int64_t row = 0; row < 3; ++row) {
+            auto cell = table->cellForRowAtIndexPath({0, row});
+            auto top = separatorOf(cell, true);
+            auto expectedTop = c.top[row];
+            EXPECT_EQ(top != nullptr, expectedTop.has_value()) << c.name << " row " << row;
+            if (top && expectedTop) {
+                EXPECT_EQ(top->frame().minX(), *expectedTop) << c.name << " row " << row;
+                EXPECT_EQ(top->frame().maxX(), 390) << c.name << " row " << row;
+            }
+            EXPECT_EQ(separatorOf(cell)->frame().minX(), c.bottom[row]) << c.name << " row " << row;
+        }
+    }
 }
 
 TEST_F(TableHeightsTest, TheSelectedBackgroundShowsBehindTheContent) {
