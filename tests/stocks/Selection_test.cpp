@@ -130,16 +130,20 @@ using LifecycleTest = ZuroziAppTest;
 
 TEST_F(LifecycleTest, SuspensionKeepsTheListOffsetForTheNextLaunch) {
     launch({"ALPH", "BRVO", "CRLN", "DLTA", "ECHO", "FXTR"});
+    // The launch's own news request must land before the count is read.
+    settleLoads();
     auto list = controller()->stocksListView();
     list->setFrame(gfx::Rect(0, 0, 390, 100));
     list->layoutIfNeeded();
     list->tableView()->setContentOffset(gfx::Point(0, 150));
+    app->willResignActive(*app);
     app->didEnterBackground(*app);
     EXPECT_DOUBLE_EQ(
         base::UserDefaults::standardUserDefaults()->doubleForKey(StocksController::kScrollPointKey),
         150);
     EXPECT_TRUE(std::filesystem::exists(env.dir / "data" / "Caches" / "ServiceRequestDebug.txt"));
-    // Coming back asks for news again when the last answer is old or missing.
+    // Coming back asks for news again when the last answer is old.
+    pass(NewsUpdater::kReloadOnResumeAge);
     int news = env.server.requestCount("news");
     app->willEnterForeground(*app);
     ASSERT_TRUE(runUntil([&] { return env.server.requestCount("news") == news + 1; }));
