@@ -44,12 +44,35 @@ void XECollectionViewTransitionManager::setCollectionView(
     collectionView_ = std::move(view);
     if (!collectionView_)
         return;
+    pinchRecognizer_ = makePinchRecognizer();
+    collectionView_->addGestureRecognizer(pinchRecognizer_);
+}
+
+std::shared_ptr<ui::PinchGestureRecognizer>
+XECollectionViewTransitionManager::makePinchRecognizer() {
     std::weak_ptr<XECollectionViewTransitionManager> weak = weak_from_this();
-    pinchRecognizer_ = base::make<ui::PinchGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+    return base::make<ui::PinchGestureRecognizer>([weak](ui::GestureRecognizer& g) {
         if (auto me = weak.lock())
             me->handlePinch(g);
     });
-    collectionView_->addGestureRecognizer(pinchRecognizer_);
+}
+
+void XECollectionViewTransitionManager::setPageController(
+    std::shared_ptr<XEPageCollectionViewController> c) {
+    if (pagePinchRecognizer_)
+        if (auto view = pagePinchRecognizer_->view())
+            view->removeGestureRecognizer(pagePinchRecognizer_);
+    pagePinchRecognizer_.reset();
+    pageController_ = std::move(c);
+    if (pageController_ && pageController_->isViewLoaded() && !pageSharesCollectionView()) {
+        pagePinchRecognizer_ = makePinchRecognizer();
+        pageController_->view()->addGestureRecognizer(pagePinchRecognizer_);
+    }
+}
+
+bool XECollectionViewTransitionManager::pageSharesCollectionView() const {
+    return pageController_ && pageController_->isViewLoaded() &&
+           pageController_->collectionView() == collectionView_;
 }
 
 std::shared_ptr<ui::CollectionView> XECollectionViewTransitionManager::collectionViewForLayout(
@@ -155,6 +178,13 @@ bool XECollectionViewTransitionManager::prepareTransition() {
     }
     transitionLayout_->setTransitionMode(mode);
     transitionLayout_->setPivotIndexPath(pivot);
+    if (!pageSharesCollectionView() && mode == XETransitionModePagesToCards) {
+        // The cards animate in the list's view; the page's own view waits out of sight.
+        if (auto parent = collectionView_->superview())
+            parent->bringSubviewToFront(collectionView_);
+        hiddenPageView_ = pageController_->view();
+        hiddenPageView_->setHidden(true);
+    }
     if (auto destination =
             std::dynamic_pointer_cast<XEAbstractCollectionViewController>(destinationController()))
         destination->orderSubviews();
@@ -214,10 +244,15 @@ void XECollectionViewTransitionManager::endTransition(bool finish, bool immediat
             view->cancelInteractiveTransition();
         }
     };
-    if (immediately)
-        ui::View::performWithoutAnimation(end);
-    else
+    if (immediately) {
+        // Without the collection view's own final animation.
+        bool enabled = ui::View::areAnimationsEnabled();
+        ui::View::setAnimationsEnabled(false);
         end();
+        ui::View::setAnimationsEnabled(enabled);
+    } else {
+        end();
+    }
     if (!immediately && page)
         ui::View::animate(
             0.25, [page, finish, mode] { page->setChromeAlphaWithProgress(finish ? 1 : 0, mode); });
@@ -228,7 +263,15 @@ void XECollectionViewTransitionManager::cleanUpTransition(bool completed, int64_
         destination->view()->setBackgroundColor(savedEndViewControllerBackgroundColor_);
     bool endsOnPages = (transitionMode_ == XETransitionModePagesToCards && !completed) ||
                        (transitionMode_ == XETransitionModeCardsToPages && completed);
-    if (endsOnPages && collectionView_) {
+    if (auto page = std::move(hiddenPageView_))
+        page->setHidden(false);
+    if (!pageSharesCollectionView() && collectionView_ && cardController_) {
+        // The page shows in its own view: the list's view goes back to the cards.
+        collectionView_->setCollectionViewLayout(cardController_->cardLayout(), false);
+        if (endsOnPages && pageController_)
+            if (auto layout = pageController_->pageLayout())
+                layout->setItemSize(pageController_->collectionView()->bounds().size);
+    } else if (endsOnPages && collectionView_) {
         auto layout = XEPageCollectionViewController::setupNewPageLayout();
         layout->setItemSize(collectionView_->bounds().size);
         collectionView_->setCollectionViewLayout(layout, false);
@@ -296,10 +339,12 @@ void XECollectionViewTransitionManager::handlePinch(ui::GestureRecognizer& recog
     auto& pinch = static_cast<ui::PinchGestureRecognizer&>(recognizer);
     if (!collectionView_)
         return;
+    auto pinched = std::dynamic_pointer_cast<ui::CollectionView>(recognizer.view());
     switch (recognizer.state()) {
         case ui::GestureRecognizer::State::Began: {
-            auto indexPath = collectionView_->indexPathForItemAtPoint(
-                recognizer.locationInView(collectionView_.get()));
+            auto indexPath =
+                pinched ? pinched->indexPathForItemAtPoint(recognizer.locationInView(pinched.get()))
+                        : std::nullopt;
             int64_t index = indexPath ? indexPath->item() : XENotFound;
             auto d = delegate();
             if (d && d->collectionViewTransitionManagerCanStartPinchingCityAtIndex(

@@ -55,9 +55,7 @@ class XECollectionViewTransitionManager
     const std::shared_ptr<XEPageCollectionViewController>& pageController() const {
         return pageController_;
     }
-    void setPageController(std::shared_ptr<XEPageCollectionViewController> c) {
-        pageController_ = std::move(c);
-    }
+    void setPageController(std::shared_ptr<XEPageCollectionViewController> c);
     const std::shared_ptr<XECardCollectionViewController>& cardController() const {
         return cardController_;
     }
@@ -122,6 +120,8 @@ class XECollectionViewTransitionManager
 
   private:
     bool prepareTransition();
+    bool pageSharesCollectionView() const;
+    std::shared_ptr<ui::PinchGestureRecognizer> makePinchRecognizer();
     void preparePageForTransitionFromOverview();
     void prepareOverviewForTransitionFromPage();
     void cleanUpTransition(bool completed, int64_t endMode);
@@ -145,5 +145,9 @@ class XECollectionViewTransitionManager
     std::shared_ptr<XEWeatherCollectionViewCell> pivotCell_;
     std::optional<gfx::Color> savedEndViewControllerBackgroundColor_;
     std::shared_ptr<XEAnimation> animation_;
+    // A page view with a collection view of its own (loaded before it was
+    // first shown) takes pinches too, and hides while the cards animate.
+    std::shared_ptr<ui::PinchGestureRecognizer> pagePinchRecognizer_;
+    std::shared_ptr<ui::View> hiddenPageView_;
     bool ignoringInteraction_ = false;
 };

@@ -91,6 +91,8 @@ void XEContainerViewController::viewDidLoad() {
 
     setPageController(base::make<XEPageCollectionViewController>());
     pageController_->loadViewIfNeeded();
+    // Its view now exists: the manager takes pinches on it too.
+    transitionManager_->setPageController(pageController_);
 
     auto split = base::make<ui::SplitViewController>();
     setSplitViewController(split);
@@ -524,6 +526,8 @@ XEContainerViewController::separateSecondaryViewControllerFromPrimaryViewControl
         cardNavigationController_->popViewControllerAnimated(false);
     setPageController(base::make<XEPageCollectionViewController>(index));
     pageController_->loadViewIfNeeded();
+    // Its view now exists: the manager takes pinches on it too.
+    transitionManager_->setPageController(pageController_);
     return pageController_;
 }
 
