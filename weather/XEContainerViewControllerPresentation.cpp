@@ -562,7 +562,9 @@ void XEContainerViewController::didShowViewController(
     if (transitionManager_ && shown) {
         // A transition the navigation controller ran without the manager.
         transitionManager_->navigationDidShowWithoutTransition();
-        if (auto view = transitionManager_->collectionView()) {
+        // Only a controller showing in the shared view takes it over.
+        auto view = transitionManager_->collectionView();
+        if (view && shown->isViewLoaded() && shown->collectionView() == view) {
             view->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(shown));
             view->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(
                 std::static_pointer_cast<ui::CollectionViewDelegateFlowLayout>(shown)));

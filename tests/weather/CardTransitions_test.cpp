@@ -14,10 +14,12 @@
 #include "XEPageCollectionViewController.h"
 #include "XEPagedFlowLayout.h"
 #include "XEReorderableCardLayout.h"
+#include "XETouchButton.h"
 #include "XETransitionCardLayout.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
+#include "support/Finger.h"
 #include "support/WeatherAppFixture.h"
 #include "ui/app/Application.h"
 #include "ui/gestures/PinchGestureRecognizer.h"
@@ -232,4 +234,22 @@ TEST_F(CardTransitions, ACancelledPinchOnAPageStaysOnAFreshPageLayout) {
     release();
     settle();
     EXPECT_TRUE(container->isShowingCardList());
+}
+
+TEST_F(CardTransitions, TheListButtonOnTheFirstPageShrinksItIntoItsCard) {
+    launch(3, false);
+    ASSERT_TRUE(container->isShowingPages());
+    // A tap on the list button.
+    auto button = container->pageController()->infoButton();
+    ASSERT_TRUE(button);
+    testing_support::tap(*window, clock.clock(),
+                         button->convertPointToView(button->bounds().center(), nullptr), 0.05);
+    EXPECT_TRUE(manager().transitionLayout());
+    settle();
+    EXPECT_FALSE(manager().isTransitioning());
+    EXPECT_FALSE(ui::Application::shared()->isIgnoringInteractionEvents());
+    EXPECT_TRUE(container->isShowingCardList());
+    EXPECT_FALSE(container->isShowingPages());
+    EXPECT_EQ(sharedView()->collectionViewLayout(), container->cardController()->cardLayout());
+    EXPECT_FALSE(container->cardController()->view()->isHidden());
 }
