@@ -100,6 +100,8 @@ void XECardCollectionViewController::configureCollectionView() {
     view->setAlwaysBounceHorizontal(false);
     view->setAlwaysBounceVertical(true);
     view->setPagingEnabled(false);
+    // The first card runs under the status bar; it keeps its text clear itself.
+    view->setContentInsetAdjustmentBehavior(ui::ScrollViewContentInsetAdjustmentBehavior::Never);
     view->registerSupplementaryViewClass<XEWeatherCollectionFooterViewCell>(
         ui::CollectionElementKindSectionFooter, kFooterIdentifier);
     beginClockUpdates();
