@@ -1,12 +1,17 @@
 #pragma once
 // What the weather benchmarks share: cities made in memory with a day of
-// hours and ten days of forecasts around the clock's now (no files, no server).
+// hours and ten days of forecasts around the clock's now (no files, no
+// server), and the phone window they draw in.
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Date.h"
+#include "base/Make.h"
+#include "ui/views/Screen.h"
+#include "ui/views/Window.h"
 #include "weather/City.h"
 #include "weather/WeatherData.h"
 
@@ -37,4 +42,20 @@ inline std::shared_ptr<weather::City> makeCity(int i) {
     city->setName("City " + std::to_string(i));
     city->applyWeatherData(data);
     return city;
+}
+
+inline std::vector<std::shared_ptr<weather::City>> makeCities(int count) {
+    std::vector<std::shared_ptr<weather::City>> cities;
+    for (int i = 0; i < count; ++i)
+        cities.push_back(makeCity(i));
+    return cities;
+}
+
+// A key window on a new 390x844 main screen.
+inline std::shared_ptr<ui::Window> makePhoneWindow() {
+    auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
+    ui::Screen::setMain(screen);
+    auto window = base::make<ui::Window>(screen);
+    window->makeKeyAndVisible();
+    return window;
 }

@@ -37,28 +37,13 @@ constexpr int kFrames = 120;
 void BM_WeatherCards(benchmark::State& state) {
     base::ScopedManualClock clock(base::Date(788918400));
     for (auto _ : state) {
-        auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
-        ui::Screen::setMain(screen);
-        auto window = base::make<ui::Window>(screen);
-        window->makeKeyAndVisible();
+        auto window = makePhoneWindow();
         auto controller = base::make<XECardCollectionViewController>();
-        std::vector<std::shared_ptr<weather::City>> cities;
-        for (int i = 0; i < kCities; ++i)
-            cities.push_back(makeCity(i));
-        controller->setCities(cities);
+        controller->setCities(makeCities(kCities));
         window->setRootViewController(controller);
         window->layoutIfNeeded();
         gfx::ImageContext target(window->bounds().size, 3, true);
-        auto frame = [&] {
-            auto start = std::chrono::steady_clock::now();
-            base::RunLoop::main().runUntilIdle();
-            window->layoutIfNeeded();
-            window->render(target.context());
-            benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
+        auto frame = [&] { return timedFrame(*window, target, true); };
         auto view = controller->collectionView();
         double maxOffset = view->contentSize().height - view->bounds().size.height;
 

@@ -4,6 +4,7 @@
 // neighbours a point taller so no hairline shows between moving cards.
 
 #include <optional>
+#include <vector>
 
 #include "XECollectionViewCellTransitionDelegate.h"
 #include "ui/lists/CollectionViewTransitionLayout.h"
