@@ -293,6 +293,12 @@ void XEPageCollectionViewController::resetAssetLoaderDelegate() {
 
 // --- Layout --------------------------------------------------------------------------------
 
+void XEPageCollectionViewController::viewDidLayoutSubviews() {
+    XEAbstractCollectionViewController::viewDidLayoutSubviews();
+    // Cells the pass just added would lie over the chrome (the list button).
+    orderSubviews();
+}
+
 void XEPageCollectionViewController::viewWillLayoutSubviews() {
     XEAbstractCollectionViewController::viewWillLayoutSubviews();
     auto view = collectionView();

@@ -242,8 +242,10 @@ TEST_F(CardTransitions, TheListButtonOnTheFirstPageShrinksItIntoItsCard) {
     // A tap on the list button.
     auto button = container->pageController()->infoButton();
     ASSERT_TRUE(button);
-    testing_support::tap(*window, clock.clock(),
-                         button->convertPointToView(button->bounds().center(), nullptr), 0.05);
+    gfx::Point centre = button->convertPointToView(button->bounds().center(), nullptr);
+    // The page's cell lies under its chrome.
+    EXPECT_EQ(window->hitTest(centre, nullptr), button);
+    testing_support::tap(*window, clock.clock(), centre, 0.05);
     EXPECT_TRUE(manager().transitionLayout());
     settle();
     EXPECT_FALSE(manager().isTransitioning());
