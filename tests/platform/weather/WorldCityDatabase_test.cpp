@@ -1,12 +1,16 @@
 // The offline world-city list: names from the installed tzdata and ICU,
 // matching that ignores case and accents, typed wildcards taken literally,
-// localised names, and a small fixture of tables to show the parsing.
+// localised names, and a small fixture of tables to show the parsing; and
+// the country setting that decides whether the city search uses it.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "base/Make.h"
+#include "base/UserDefaults.h"
 #include "support/TempDir.h"
+#include "weather/CountryConfiguration.h"
 #include "weather/WorldCityDatabase.h"
 
 namespace {
@@ -91,4 +95,17 @@ TEST(WorldCityDatabase, ReadsBothCoordinateFormsAndSkipsBrokenRows) {
     EXPECT_EQ(other[0].localeCode, "XX");
     EXPECT_NEAR(other[0].latitude, -(33 + 40 / 60.0 + 52 / 3600.0), 1e-4);
     EXPECT_NEAR(other[0].longitude, 151 + 12 / 60.0 + 36 / 3600.0, 1e-4);
+}
+
+TEST(CountryConfiguration, GlobalSearchIsOnUnlessTheSharedDefaultsSayOtherwise) {
+    testing_support::TempDir dir;
+    base::UserDefaults::setSharedDefaultsDirectory(dir.path());
+    EXPECT_TRUE(weather::SupportsGlobalSearchInWeather());
+    {
+        auto defaults = base::make<base::UserDefaults>(weather::kCountryConfigurationSuite);
+        defaults->setBool(false, weather::kSupportsGlobalSearchInWeather);
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    EXPECT_FALSE(weather::SupportsGlobalSearchInWeather());
+    base::UserDefaults::setSharedDefaultsDirectory({});
 }
