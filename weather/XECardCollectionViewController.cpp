@@ -19,6 +19,7 @@
 #include "ui/app/Application.h"
 #include "ui/controllers/PreviewingContext.h"
 #include "ui/controllers/TransitionCoordinator.h"
+#include "ui/controls/Control.h"
 #include "ui/gestures/LongPressGestureRecognizer.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/gestures/TapGestureRecognizer.h"
@@ -125,9 +126,11 @@ void XECardCollectionViewController::viewDidLoad() {
     view->addGestureRecognizer(tapRecognizer_);
     deleteSwipeRecognizer_ = base::make<AxisPanGestureRecognizer>(
         true, action(&XECardCollectionViewController::deleteSwiping));
+    deleteSwipeRecognizer_->setDelegate(self);
     view->addGestureRecognizer(deleteSwipeRecognizer_);
     longPressRecognizer_ = base::make<ui::LongPressGestureRecognizer>(
         action(&XECardCollectionViewController::longTapped));
+    longPressRecognizer_->setDelegate(self);
     view->addGestureRecognizer(longPressRecognizer_);
 
     previewing_ = registerForPreviewing(self, view);
@@ -390,6 +393,11 @@ bool XECardCollectionViewController::isEditing() {
 bool XECardCollectionViewController::gestureRecognizerShouldReceiveTouch(
     ui::GestureRecognizer& recognizer,
     const ui::Touch& touch) {
+    // The footer's controls (the unit toggle, the add button) keep their touches.
+    for (auto v = touch.view(); v && v != view(); v = v->superview()) {
+        if (dynamic_cast<ui::Control*>(v.get()))
+            return false;
+    }
     if (&recognizer != tapRecognizer_.get() || !isEditing())
         return true;
     auto view = collectionView();

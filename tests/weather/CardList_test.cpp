@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "XECardCollectionViewController.h"
+#include "XECityPickerViewController.h"
 #include "XEContainerViewController.h"
 #include "XEReorderableCardLayout.h"
 #include "XETouchButton.h"
@@ -400,4 +401,21 @@ TEST_F(CardList, ASwipeShortOfTheButtonSnapsBackAndLeavesTheFooterUsable) {
     settle();
     EXPECT_FALSE(card->isShowingDeleteUI());
     EXPECT_TRUE(footer()->isUserInteractionEnabled());
+}
+
+TEST_F(CardList, TheFootersButtonsTakeTapsOverTheListsGestures) {
+    showCards(manyCities(2));
+    weatherui::KFTemperatureUnitChangeRequest(weather::KFTemperatureUnitCelsius);
+    auto f = footer();
+    ASSERT_TRUE(f);
+    f->layoutIfNeeded();
+    auto centre = [](const std::shared_ptr<ui::View>& v) {
+        return v->convertPointToView(v->bounds().center(), nullptr);
+    };
+    testing_support::tap(*window, clock.clock(), centre(f->unitControl()));
+    settle();
+    EXPECT_EQ(weatherui::XEUserTemperatureUnit(), weather::KFTemperatureUnitFahrenheit);
+    testing_support::tap(*window, clock.clock(), centre(f->addButton()));
+    settle();
+    EXPECT_TRUE(container->cityPickerViewController());
 }

@@ -39,7 +39,10 @@ TEST_F(ContainerPresentation, PhoneShowsPagesAndThePickerGoesBackToTheCardsFirst
     container->showLocationPickerAnimated(false);
     EXPECT_EQ(container->cityPickerViewController(), picker);
 
-    // Suspending drops it; hiding with none shown calls no completion.
+    // Suspending drops it; hiding with none shown calls no completion. The
+    // forecasts land first: a city result restarts the hourly timer.
+    ASSERT_TRUE(waitForForecasts(2));
+    settle();
     container->suspend();
     settle();
     EXPECT_FALSE(container->cityPickerViewController());
