@@ -4,6 +4,7 @@
 
 #include "XECityPickerViewDelegate.h"
 #include "XELocationPickerCell.h"
+#include "base/Locale.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
@@ -40,6 +41,13 @@ void XECityPickerViewController::loadView() {
     setView(view);
 }
 
+std::string XECityPickerViewController::promptForCountryCode(
+    const std::optional<std::string>& countryCode) {
+    if (countryCode == "GB")
+        return "Enter town, city, postcode, or airport location";
+    return base::localizedString("ENTER_LOCATION_PROMPT", "Localizable");
+}
+
 void XECityPickerViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     auto self = base::sharedFrom(this);
@@ -52,6 +60,9 @@ void XECityPickerViewController::viewDidLoad() {
     searchField_->setDelegate(self);
     searchField_->setFrame({0, 0, 260, 32});
     navigationItem()->setTitleView(searchField_);
+    // Worked out once per process, as the locale's country rarely changes under it.
+    static const std::string prompt = promptForCountryCode(base::Locale::current().countryCode());
+    navigationItem()->setPrompt(prompt);
     std::weak_ptr<XECityPickerViewController> weak = self;
     navigationItem()->setRightBarButtonItem(base::make<ui::BarButtonItem>(
         ui::BarButtonSystemItem::Cancel,

@@ -1,8 +1,10 @@
-// A city search row: the typed text is found ignoring case and accents and
-// shown in white over the faint rest; no match, no highlight; empty clears.
+// The city search's texts: a row shows the typed text, found ignoring case
+// and accents, in white over the faint rest (no match, no highlight; empty
+// clears), and the prompt over the field follows the country.
 
 #include <gtest/gtest.h>
 
+#include "XECityPickerViewController.h"
 #include "XELocationPickerCell.h"
 #include "base/Make.h"
 #include "gfx/AttributedText.h"
@@ -48,4 +50,13 @@ TEST_F(LocationPickerCell, HighlightsTheTypedTextIgnoringCaseAndAccents) {
     }
     cell->setText("", "zurich");
     EXPECT_EQ(cell->contentString(), "");
+}
+
+TEST_F(LocationPickerCell, TheSearchPromptUsesBritishWordsInBritain) {
+    EXPECT_EQ(XECityPickerViewController::promptForCountryCode("GB"),
+              "Enter town, city, postcode, or airport location");
+    for (auto code : {std::optional<std::string>("US"), std::optional<std::string>("DE"),
+                      std::optional<std::string>()})
+        EXPECT_EQ(XECityPickerViewController::promptForCountryCode(code),
+                  "Enter city, zip code, or airport location");
 }
