@@ -13,6 +13,7 @@
 #include "ui/lists/CollectionView.h"
 #include "ui/views/Window.h"
 #include "weather/City.h"
+#include "weather/CityWeatherUpdater.h"
 #include "weather/WeatherPreferences.h"
 
 namespace {
@@ -41,7 +42,8 @@ TEST_F(ContainerPresentation, PhoneShowsPagesAndThePickerGoesBackToTheCardsFirst
 
     // Suspending drops it; hiding with none shown calls no completion. The
     // forecasts land first: a city result restarts the hourly timer.
-    ASSERT_TRUE(waitForForecasts(2));
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [] { return !weather::CityWeatherUpdater::sharedCityUpdater()->isUpdating(); }, 10));
     settle();
     container->suspend();
     settle();
