@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "WeatherBenchSupport.h"
 #include "XEPageCollectionViewController.h"
 #include "base/Clock.h"
 #include "base/Make.h"
@@ -33,61 +34,17 @@ constexpr double kFrame = 0.016;
 constexpr int kCities = 20;
 constexpr int kFramesPerPage = 24;
 
-std::shared_ptr<weather::City> makeCity(int i) {
-    static const int64_t codes[] = {26, 12, 32, 16, 4, 20, 30, 31};
-    weather::WeatherData data;
-    double now = base::Date::now().timeIntervalSince1970();
-    data.observationTime = base::Date::now();
-    data.timeZone = "Europe/Berlin";
-    data.utcOffsetSeconds = 3600;
-    data.conditionCode = codes[i % 8];
-    data.isDay = i % 3 != 0;
-    data.temperature = 4.4 + i;
-    data.humidity = 81;
-    data.windSpeed = 12;
-    double hour = std::floor(now / 3600) * 3600;
-    for (int h = 0; h < 24; ++h)
-        data.hourlyForecasts.push_back(
-            {base::Date::fromUnixTime(hour + h * 3600.0), 3.0 + h % 5, data.conditionCode, 10});
-    double midnight = std::floor((now + 3600) / 86400) * 86400 - 3600;
-    for (int d = 0; d < 10; ++d) {
-        double day = midnight + d * 86400.0;
-        data.dayForecasts.push_back({base::Date::fromUnixTime(day), data.conditionCode, 7.0 + d,
-                                     -1.0, base::Date::fromUnixTime(day + 8 * 3600),
-                                     base::Date::fromUnixTime(day + 16 * 3600), 20});
-    }
-    auto city = std::make_shared<weather::City>();
-    city->setName("City " + std::to_string(i));
-    city->applyWeatherData(data);
-    return city;
-}
-
 void BM_WeatherPaging(benchmark::State& state) {
     base::ScopedManualClock clock(base::Date(788918400));
     for (auto _ : state) {
-        auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
-        ui::Screen::setMain(screen);
-        auto window = base::make<ui::Window>(screen);
-        window->makeKeyAndVisible();
+        auto window = makePhoneWindow();
         auto controller = base::make<XEPageCollectionViewController>();
-        std::vector<std::shared_ptr<weather::City>> cities;
-        for (int i = 0; i < kCities; ++i)
-            cities.push_back(makeCity(i));
-        controller->setCities(cities);
+        controller->setCities(makeCities(kCities));
         controller->setActiveCityIndex(0);
         window->setRootViewController(controller);
         window->layoutIfNeeded();
         gfx::ImageContext target(window->bounds().size, 3, true);
-        auto frame = [&] {
-            auto start = std::chrono::steady_clock::now();
-            base::RunLoop::main().runUntilIdle();
-            window->layoutIfNeeded();
-            window->render(target.context());
-            benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                             start)
-                .count();
-        };
+        auto frame = [&] { return timedFrame(*window, target, true); };
         auto view = controller->collectionView();
         double w = window->bounds().size.width;
         std::vector<double> paging;

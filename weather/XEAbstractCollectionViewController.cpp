@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "XECollectionViewCellTransitionDelegate.h"
+#include "XECollectionViewTransitionLayout.h"
 #include "XEWeatherCityView.h"
 #include "XEWeatherCityViewLayoutOptions.h"
 #include "XEWeatherCollectionFooterViewCell.h"
@@ -243,6 +244,14 @@ void XEAbstractCollectionViewController::scrollViewDidScroll(ui::ScrollView&) {
         if (auto cell = weatherCellForItemAtIndexPath(indexPath))
             updateContentOffsetForCell(*cell, indexPath);
     }
+}
+
+std::shared_ptr<ui::CollectionViewTransitionLayout>
+XEAbstractCollectionViewController::transitionLayoutForOldLayout(
+    ui::CollectionView&,
+    const std::shared_ptr<ui::CollectionViewLayout>& fromLayout,
+    const std::shared_ptr<ui::CollectionViewLayout>& toLayout) {
+    return base::make<XECollectionViewTransitionLayout>(fromLayout, toLayout);
 }
 
 std::optional<ui::IndexPath> XEAbstractCollectionViewController::pivotIndexPathForLayoutTransition(

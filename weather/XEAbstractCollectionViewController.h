@@ -95,6 +95,10 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
 
     // ui::CollectionViewDelegate:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    std::shared_ptr<ui::CollectionViewTransitionLayout> transitionLayoutForOldLayout(
+        ui::CollectionView& collectionView,
+        const std::shared_ptr<ui::CollectionViewLayout>& fromLayout,
+        const std::shared_ptr<ui::CollectionViewLayout>& toLayout) override;
     std::optional<ui::IndexPath> pivotIndexPathForLayoutTransition(
         ui::CollectionView& collectionView,
         const std::shared_ptr<ui::CollectionViewLayout>& fromLayout,

@@ -1,6 +1,10 @@
 #include "XECityPickerViewController.h"
 
+#include <algorithm>
+
 #include "XECityPickerViewDelegate.h"
+#include "XELocationPickerCell.h"
+#include "base/Locale.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
@@ -14,7 +18,7 @@
 #include "weather/WeatherLog.h"
 
 namespace {
-constexpr const char* kCellIdentifier = "XELocationPickerCell";
+constexpr const char* kCellIdentifier = XELocationPickerCell::kReuseIdentifier;
 }
 
 XECityPickerViewController::XECityPickerViewController()
@@ -26,7 +30,7 @@ void XECityPickerViewController::loadView() {
     view->setBackgroundColor(gfx::Color(0.1, 0.12, 0.16, 0.96));
     completionTable_ = base::make<ui::TableView>();
     completionTable_->setBackgroundColor(gfx::Color::clear());
-    completionTable_->registerCellClass<ui::TableViewCell>(kCellIdentifier);
+    completionTable_->registerCellClass<XELocationPickerCell>(kCellIdentifier);
     completionTable_->setRowHeight(44);
     tablePlaceholderLabel_ = base::make<ui::Label>();
     tablePlaceholderLabel_->setTextColor(gfx::Color(1, 1, 1, 0.5));
@@ -35,6 +39,13 @@ void XECityPickerViewController::loadView() {
     view->addSubview(completionTable_);
     view->addSubview(tablePlaceholderLabel_);
     setView(view);
+}
+
+std::string XECityPickerViewController::promptForCountryCode(
+    const std::optional<std::string>& countryCode) {
+    if (countryCode == "GB")
+        return "Enter town, city, postcode, or airport location";
+    return base::localizedString("ENTER_LOCATION_PROMPT", "Localizable");
 }
 
 void XECityPickerViewController::viewDidLoad() {
@@ -49,6 +60,9 @@ void XECityPickerViewController::viewDidLoad() {
     searchField_->setDelegate(self);
     searchField_->setFrame({0, 0, 260, 32});
     navigationItem()->setTitleView(searchField_);
+    // Worked out once per process, as the locale's country rarely changes under it.
+    static const std::string prompt = promptForCountryCode(base::Locale::current().countryCode());
+    navigationItem()->setPrompt(prompt);
     std::weak_ptr<XECityPickerViewController> weak = self;
     navigationItem()->setRightBarButtonItem(base::make<ui::BarButtonItem>(
         ui::BarButtonSystemItem::Cancel,
@@ -61,6 +75,15 @@ void XECityPickerViewController::viewDidLayoutSubviews() {
     auto b = view()->bounds();
     double top = view()->safeAreaInsets().top;
     completionTable_->setFrame({0, top, b.size.width, b.size.height - top});
+    // Row text starts where the search field's text does.
+    if (searchField_) {
+        gfx::Rect editing = searchField_->convertRectToView(
+            searchField_->editingRectForBounds(searchField_->bounds()), view().get());
+        bool rtl = view()->effectiveUserInterfaceLayoutDirection() ==
+                   ui::UserInterfaceLayoutDirection::RightToLeft;
+        XELocationPickerCell::setCellLeadingPadding(
+            std::max(0.0, rtl ? b.size.width - editing.maxX() : editing.minX()));
+    }
     tablePlaceholderLabel_->setFrame({20, top + 40, b.size.width - 40, 60});
 }
 
@@ -169,16 +192,15 @@ int64_t XECityPickerViewController::numberOfRowsInSection(ui::TableView&, int64_
 std::shared_ptr<ui::TableViewCell> XECityPickerViewController::cellForRowAtIndexPath(
     ui::TableView& tableView,
     const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
-    cell->setBackgroundColor(gfx::Color::clear());
+    auto cell = std::dynamic_pointer_cast<XELocationPickerCell>(
+        tableView.dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath));
     const auto& location = locations_[static_cast<size_t>(indexPath.row)];
     std::string text = location.displayName();
     if (!location.state().empty())
         text += ", " + location.state();
     if (!location.country().empty())
         text += ", " + location.country();
-    cell->textLabel()->setText(text);
-    cell->textLabel()->setTextColor(gfx::Color::white());
+    cell->setText(text, searchField_ ? searchField_->text() : std::string());
     return cell;
 }
 

@@ -6,6 +6,7 @@
 // database, no typing timer or highlighting.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class XECityPickerViewController : public ui::ViewController,
     void willHide();
     bool networkReachable() const { return networkReachable_; }
     void setNetworkReachable(bool reachable);
+
+    // The prompt over the search field for a country: British English words
+    // for "GB", the table's text elsewhere.
+    static std::string promptForCountryCode(const std::optional<std::string>& countryCode);
 
     // Runs a search for the text (what the return key does).
     void search(const std::string& text);

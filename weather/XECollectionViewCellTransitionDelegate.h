@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/Geometry.h"
 #include "ui/lists/IndexPath.h"
 
 class XEAbstractCollectionViewController;

@@ -246,6 +246,16 @@ class XEContainerViewController : public ui::ViewController,
     void didShowViewController(ui::NavigationController& navigationController,
                                const std::shared_ptr<ui::ViewController>& viewController,
                                bool animated) override;
+    std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationControllerForOperation(
+        ui::NavigationController& navigationController,
+        ui::NavigationControllerOperation operation,
+        const std::shared_ptr<ui::ViewController>& fromViewController,
+        const std::shared_ptr<ui::ViewController>& toViewController) override;
+    std::shared_ptr<ui::ViewControllerInteractiveTransitioning>
+    interactionControllerForAnimationController(
+        ui::NavigationController& navigationController,
+        const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>& animationController)
+        override;
 
   private:
     std::shared_ptr<XEContainerViewController> self();

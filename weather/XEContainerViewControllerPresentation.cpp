@@ -17,6 +17,7 @@
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "ui/app/Application.h"
+#include "ui/controllers/CollectionViewController.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/NavigationBar.h"
@@ -51,7 +52,7 @@ void XEContainerViewController::setPageController(
     controller->setDelegate(self());
     controller->setCities(cities_);
     if (!transitionManager_) {
-        transitionManager_ = std::make_shared<XECollectionViewTransitionManager>();
+        transitionManager_ = base::make<XECollectionViewTransitionManager>();
         transitionManager_->setDelegate(self());
     }
     transitionManager_->setPageController(controller);
@@ -67,7 +68,7 @@ void XEContainerViewController::setCardController(
         nav->setDelegate(self());
     controller->setCities(cities_);
     if (!transitionManager_) {
-        transitionManager_ = std::make_shared<XECollectionViewTransitionManager>();
+        transitionManager_ = base::make<XECollectionViewTransitionManager>();
         transitionManager_->setDelegate(self());
     }
     transitionManager_->setCollectionView(controller->collectionView());
@@ -90,6 +91,8 @@ void XEContainerViewController::viewDidLoad() {
 
     setPageController(base::make<XEPageCollectionViewController>());
     pageController_->loadViewIfNeeded();
+    // Its view now exists: the manager takes pinches on it too.
+    transitionManager_->setPageController(pageController_);
 
     auto split = base::make<ui::SplitViewController>();
     setSplitViewController(split);
@@ -269,7 +272,8 @@ void XEContainerViewController::showCardListFromCityAtIndex(int64_t index,
         transitionManager_->setTransitionType(animated ? XETransitionTypeAnimated
                                                        : XETransitionTypeImmediate);
         transitionManager_->setTransitionCompletion(std::move(completion));
-        cardNavigationController_->popViewControllerAnimated(animated);
+        // Always through the manager: type 0 makes it change layouts at once.
+        cardNavigationController_->popViewControllerAnimated(true);
         return;
     }
     if (splitViewController_ && !_splitViewIsCollapsed())
@@ -522,19 +526,49 @@ XEContainerViewController::separateSecondaryViewControllerFromPrimaryViewControl
         cardNavigationController_->popViewControllerAnimated(false);
     setPageController(base::make<XEPageCollectionViewController>(index));
     pageController_->loadViewIfNeeded();
+    // Its view now exists: the manager takes pinches on it too.
+    transitionManager_->setPageController(pageController_);
     return pageController_;
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning>
+XEContainerViewController::animationControllerForOperation(
+    ui::NavigationController&,
+    ui::NavigationControllerOperation,
+    const std::shared_ptr<ui::ViewController>& from,
+    const std::shared_ptr<ui::ViewController>& to) {
+    if (transitionManager_ && transitionManager_->isTransitioning() &&
+        std::dynamic_pointer_cast<ui::CollectionViewController>(from) &&
+        std::dynamic_pointer_cast<ui::CollectionViewController>(to))
+        return transitionManager_;
+    return nullptr;
+}
+
+std::shared_ptr<ui::ViewControllerInteractiveTransitioning>
+XEContainerViewController::interactionControllerForAnimationController(
+    ui::NavigationController&,
+    const std::shared_ptr<ui::ViewControllerAnimatedTransitioning>& animationController) {
+    if (transitionManager_ && animationController == transitionManager_ &&
+        transitionManager_->transitionType() == XETransitionTypeInteractive)
+        return transitionManager_;
+    return nullptr;
 }
 
 void XEContainerViewController::didShowViewController(
     ui::NavigationController&,
     const std::shared_ptr<ui::ViewController>& viewController,
     bool) {
-    // The stand-in transition ends when the destination shows.
-    if (transitionManager_ && transitionManager_->isTransitioning()) {
-        if (transitionManager_->transitionMode() == XETransitionModeCardsToPages &&
-            viewController == pageController_)
-            pageController_->setActiveCityIndex(transitionManager_->pivotCityIndex());
-        transitionManager_->transitionDidEnd();
+    auto shown = std::dynamic_pointer_cast<ui::CollectionViewController>(viewController);
+    if (transitionManager_ && shown) {
+        // A transition the navigation controller ran without the manager.
+        transitionManager_->navigationDidShowWithoutTransition();
+        // Only a controller showing in the shared view takes it over.
+        auto view = transitionManager_->collectionView();
+        if (view && shown->isViewLoaded() && shown->collectionView() == view) {
+            view->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(shown));
+            view->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(
+                std::static_pointer_cast<ui::CollectionViewDelegateFlowLayout>(shown)));
+        }
     }
     preferences_->writeDefaultValue(base::Value(viewController == cardController_),
                                     weather::kShowingCardListKey);

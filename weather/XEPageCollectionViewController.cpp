@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "TabScrollIndicatorView.h"
+#include "XEAttribution.h"
 #include "XECollectionViewCellTransitionDelegate.h"
 #include "XEPageCollectionViewControllerDelegate.h"
 #include "XEPagedFlowLayout.h"
@@ -39,9 +40,6 @@
 #include "weatherui/WeatherUIHelpers.h"
 
 namespace {
-
-// The data provider's page, credited as its licence asks.
-constexpr const char* kAttributionURL = "https://open-meteo.com/";
 
 bool suppressesForeground() {
     auto prefs = weather::WeatherInternalPreferences::sharedInternalPreferences();
@@ -294,6 +292,12 @@ void XEPageCollectionViewController::resetAssetLoaderDelegate() {
 }
 
 // --- Layout --------------------------------------------------------------------------------
+
+void XEPageCollectionViewController::viewDidLayoutSubviews() {
+    XEAbstractCollectionViewController::viewDidLayoutSubviews();
+    // Cells the pass just added would lie over the chrome (the list button).
+    orderSubviews();
+}
 
 void XEPageCollectionViewController::viewWillLayoutSubviews() {
     XEAbstractCollectionViewController::viewWillLayoutSubviews();
@@ -770,10 +774,7 @@ void XEPageCollectionViewController::attributionButtonPressed() {
                                     saved.error().localizedDescription()));
         return;
     }
-    if (auto app = ui::Application::shared()) {
-        if (auto url = base::URL::parse(kAttributionURL))
-            app->openURL(*url);
-    }
+    XEOpenAttributionLink();
 }
 
 // --- Transitions ---------------------------------------------------------------------------

@@ -158,6 +158,7 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void viewDidLayoutSubviews() override;
     void viewWillTransitionToSize(
         gfx::Size size,
         const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;

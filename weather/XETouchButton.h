@@ -9,7 +9,7 @@
 
 class XETouchButton : public ui::Button {
   public:
-    XETouchButton() : ui::Button(ui::ButtonType::Custom) {}
+    explicit XETouchButton(ui::ButtonType type = ui::ButtonType::Custom) : ui::Button(type) {}
     std::string className() const override { return "XETouchButton"; }
 
     gfx::Size touchSize() const { return touchSize_; }

@@ -444,6 +444,14 @@ void XEWeatherCityView::layoutHeader() {
 }
 
 void XEWeatherCityView::layoutSubviews() {
+    if (isLayingOut_)
+        return;
+    isLayingOut_ = true;
+    layoutContent();
+    isLayingOut_ = false;
+}
+
+void XEWeatherCityView::layoutContent() {
     weatherui::WeatherView::layoutSubviews();
     double W = bounds().size.width, H = bounds().size.height;
     if (cardMaskView_) {

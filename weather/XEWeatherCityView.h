@@ -161,6 +161,7 @@ class XEWeatherCityView : public weatherui::WeatherView,
     void didEndScrolling() override {}
 
   private:
+    void layoutContent();
     void createPageModeViews();
     void createPinnedContainerViews();
     void createContentViewsForPageModeScrollView();
@@ -185,6 +186,8 @@ class XEWeatherCityView : public weatherui::WeatherView,
     std::shared_ptr<ui::View> bottomDivider_;
     double panOffset_ = 0;
     bool isBouncing_ = false;
+    // Laying out measures subviews, which may ask this view to lay out again.
+    bool isLayingOut_ = false;
     bool isTallDevice_ = false;
     double deviceWidth_ = 0;
     double deviceHeight_ = 0;

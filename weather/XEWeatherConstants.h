@@ -22,3 +22,6 @@ inline constexpr uint64_t XETransitionModeCardsToPages = 2;
 inline constexpr int64_t XETransitionTypeImmediate = 0;
 inline constexpr int64_t XETransitionTypeAnimated = 1;
 inline constexpr int64_t XETransitionTypeInteractive = 2;
+
+// The card list's side padding (the footer's toggle).
+inline constexpr double CellPadding = 16.0;

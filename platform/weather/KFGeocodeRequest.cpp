@@ -10,6 +10,9 @@ namespace weather {
 KFGeocodeRequest::KFGeocodeRequest(std::string searchText, std::string language)
     : searchText_(std::move(searchText)), language_(std::move(language)) {}
 
+KFGeocodeRequest::KFGeocodeRequest(GeoLocation coordinate, std::string language)
+    : coordinate_(coordinate), language_(std::move(language)) {}
+
 KFGeocodeRequest::~KFGeocodeRequest() {
     if (task_)
         task_->cancel();
@@ -20,9 +23,13 @@ void KFGeocodeRequest::start(Completion completion) {
     auto first = text.find_first_not_of(" \t\r\n");
     auto last = text.find_last_not_of(" \t\r\n");
     text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-    auto url = text.empty() || text.size() > kMaxSearchLength
-                   ? std::nullopt
-                   : WeatherService::searchURL(text, language_);
+    std::optional<base::URL> url;
+    if (coordinate_)
+        url = coordinate_->isValid() ? WeatherService::reverseURL(coordinate_->latitude,
+                                                                  coordinate_->longitude, language_)
+                                     : std::nullopt;
+    else if (!text.empty() && text.size() <= kMaxSearchLength)
+        url = WeatherService::searchURL(text, language_);
     if (!url) {
         base::DispatchQueue::main()->async(
             [completion] { completion(XEErrorWithCode(kWeatherErrorNoResults)); });

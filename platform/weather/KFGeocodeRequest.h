@@ -1,14 +1,17 @@
 #pragma once
-// One place search against the service's geocoding endpoint: a text in,
-// matching KFLocations (or an error) out, once, on the main queue. Can be
-// cancelled; a cancelled request never calls back.
+// One place search against the service's geocoding endpoints: a text (or a
+// coordinate, for the places nearest it) in, matching KFLocations (or an
+// error) out, once, on the main queue. Can be cancelled; a cancelled request
+// never calls back.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "weather/GeoLocation.h"
 #include "weather/KFLocation.h"
 
 namespace base {
@@ -24,18 +27,21 @@ class KFGeocodeRequest : public std::enable_shared_from_this<KFGeocodeRequest> {
     static constexpr size_t kMaxSearchLength = 200;
 
     explicit KFGeocodeRequest(std::string searchText, std::string language = "en");
+    KFGeocodeRequest(GeoLocation coordinate, std::string language = "en");
     ~KFGeocodeRequest();
 
     const std::string& searchText() const { return searchText_; }
     double timeout() const { return timeout_; }
     void setTimeout(double seconds) { timeout_ = seconds; }
 
-    // An empty (after trimming) or over-long text fails at once with kWeatherErrorNoResults.
+    // An empty (after trimming) or over-long text, or an invalid coordinate,
+    // fails at once with kWeatherErrorNoResults.
     void start(Completion completion);
     void cancel();
 
   private:
     std::string searchText_;
+    std::optional<GeoLocation> coordinate_;
     std::string language_;
     double timeout_ = 10;
     std::shared_ptr<base::HttpTask> task_;

@@ -1,6 +1,7 @@
 #include "weather/WeatherService.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "base/HttpClient.h"
 #include "base/Json.h"
@@ -118,6 +119,17 @@ std::optional<base::URL> WeatherService::searchURL(std::string_view text,
                      {"count", std::to_string(count)},
                      {"language", language},
                      {"format", "json"}});
+}
+
+std::optional<base::URL> WeatherService::reverseURL(double latitude,
+                                                    double longitude,
+                                                    const std::string& language) {
+    char lat[32], lon[32];
+    std::snprintf(lat, sizeof lat, "%.4f", latitude);
+    std::snprintf(lon, sizeof lon, "%.4f", longitude);
+    return endpoint(
+        geocodingBaseURL(), "/v1/reverse",
+        {{"latitude", lat}, {"longitude", lon}, {"language", language}, {"format", "json"}});
 }
 
 std::optional<int64_t> WeatherService::conditionCodeForServiceCode(int64_t code, bool isDay) {

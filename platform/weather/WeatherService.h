@@ -42,6 +42,10 @@ class WeatherService {
     static std::optional<base::URL> searchURL(std::string_view text,
                                               const std::string& language = "en",
                                               int count = 10);
+    // The places nearest a coordinate (the same answer as a search).
+    static std::optional<base::URL> reverseURL(double latitude,
+                                               double longitude,
+                                               const std::string& language = "en");
 
     static base::Result<WeatherData> parseForecast(std::string_view body);
     static base::Result<int64_t> parseAirQuality(std::string_view body);

@@ -115,6 +115,10 @@ gfx::Color XETextColor(int64_t kind) {
     return kind == 0 ? gfx::Color::white() : gfx::Color::white().withAlpha(0.6);
 }
 
+gfx::Color XEGrayColor() {
+    return gfx::Color::fromRGB(0.56, 0.56, 0.58);
+}
+
 gfx::Color XEPrecipitationColor() {
     return gfx::Color::fromRGB(0.55, 0.8, 1.0);
 }

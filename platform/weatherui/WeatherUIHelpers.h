@@ -34,6 +34,8 @@ std::string centeredSmallWeatherIcons(int64_t code);
 // 0 primary (white), 1 secondary.
 gfx::Color XETextColor(int64_t kind);
 gfx::Color XEPrecipitationColor();
+// The grey of the card list's footer: the unit toggle's text, the add button.
+gfx::Color XEGrayColor();
 // A white label on a clear background, as the city view's texts are.
 std::shared_ptr<ui::Label> CreateWeatherLabel(int64_t kind);
 

@@ -13,6 +13,7 @@
 #include "ui/lists/CollectionView.h"
 #include "ui/views/Window.h"
 #include "weather/City.h"
+#include "weather/CityWeatherUpdater.h"
 #include "weather/WeatherPreferences.h"
 
 namespace {
@@ -39,7 +40,11 @@ TEST_F(ContainerPresentation, PhoneShowsPagesAndThePickerGoesBackToTheCardsFirst
     container->showLocationPickerAnimated(false);
     EXPECT_EQ(container->cityPickerViewController(), picker);
 
-    // Suspending drops it; hiding with none shown calls no completion.
+    // Suspending drops it; hiding with none shown calls no completion. The
+    // forecasts land first: a city result restarts the hourly timer.
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [] { return !weather::CityWeatherUpdater::sharedCityUpdater()->isUpdating(); }, 10));
+    settle();
     container->suspend();
     settle();
     EXPECT_FALSE(container->cityPickerViewController());

@@ -163,7 +163,8 @@ void GalleryView::didCreate() {
     disabled->setEnabled(false);
     auto close = ui::Button::buttonWithType(ui::ButtonType::Close);
     close->setAccessibilityLabel("Close");
-    addRow({filled, disabled, close});
+    auto add = ui::Button::buttonWithType(ui::ButtonType::ContactAdd);
+    addRow({filled, disabled, close, add});
 
     addCaption("SCREENS");
     for (auto [title, destination] : {std::pair{"Push a screen", Destination::Pushed},

@@ -271,6 +271,32 @@ void WeatherServer::install() {
                                         : R"({"results":[)" + results + "]}",
                         "application/json");
     });
+    // The fixture place nearest a coordinate, within about 50 km, in the
+    // search's answer format.
+    server_->Get("/v1/reverse", [this](const httplib::Request& req, httplib::Response& res) {
+        auto number = [&](const char* key) {
+            return req.has_param(key) ? std::atof(req.get_param_value(key).c_str()) : NAN;
+        };
+        double latitude = number("latitude"), longitude = number("longitude");
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(Request{req.path, "", latitude, longitude, ""});
+        }
+        hold();
+        const Place* nearest = nullptr;
+        double best = 0.5 * 0.5;  // squared degrees: about 50 km
+        for (const auto& place : places_) {
+            double dLat = place.latitude - latitude, dLon = place.longitude - longitude;
+            double d = dLat * dLat + dLon * dLon;
+            if (d < best) {
+                nearest = &place;
+                best = d;
+            }
+        }
+        res.set_content(nearest ? R"({"results":[)" + nearest->json + "]}"
+                                : std::string(R"({"generationtime_ms":0.1})"),
+                        "application/json");
+    });
 }
 
 bool WeatherServer::start(int port) {

@@ -9,6 +9,7 @@
 #include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "ui/animation/AnimatablePropertyInfo.h"
+#include "ui/animation/ProgressAnimation.h"
 
 namespace ui {
 
@@ -214,6 +215,14 @@ void Animator::scheduleTimer() {
     timer_ = base::Timer::scheduledTimerWithTimeInterval(
         std::max(0.0, due - now()), false, [](base::Timer&) { Animator::shared().tick(); },
         base::RunLoopMode::Common);
+}
+
+void Animator::addProgressAnimation(std::shared_ptr<ProgressAnimation> animation) {
+    progressAnimations_.push_back(std::move(animation));
+}
+
+void Animator::removeProgressAnimation(const ProgressAnimation& animation) {
+    std::erase_if(progressAnimations_, [&](const auto& a) { return a.get() == &animation; });
 }
 
 }  // namespace ui

@@ -48,6 +48,8 @@ struct PropertyAnimation {
     double endTime() const;
 };
 
+class ProgressAnimation;
+
 class Animator {
   public:
     static Animator& shared();
@@ -86,6 +88,11 @@ class Animator {
     size_t runningAnimationCount() const { return running_.size(); }
     bool hasPendingWork() const { return !running_.empty() || !dueCompletions_.empty(); }
 
+    // Progress animations in flight (kept alive here until they end).
+    void addProgressAnimation(std::shared_ptr<ProgressAnimation> animation);
+    void removeProgressAnimation(const ProgressAnimation& animation);
+    size_t runningProgressAnimationCount() const { return progressAnimations_.size(); }
+
     // Queues a group's completion for the next tick.
     void finishGroup(const std::shared_ptr<AnimationGroup>& group);
 
@@ -98,6 +105,7 @@ class Animator {
     bool enabled_ = true;
     std::vector<std::unique_ptr<PropertyAnimation>> running_;
     std::vector<std::shared_ptr<AnimationGroup>> dueCompletions_;
+    std::vector<std::shared_ptr<ProgressAnimation>> progressAnimations_;
     std::shared_ptr<base::Timer> timer_;
     double timerDue_ = 0;
     bool ticking_ = false;

@@ -511,6 +511,11 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         for (auto it = removed.rbegin(); it != removed.rend(); ++it)
             stackBefore.push_back(*it);
     }
+    // A cancelled (interactive) push leaves the pushed controllers out again.
+    for (const auto& vc : added) {
+        if (operation == NavigationControllerOperation::Push)
+            std::erase(stackBefore, vc);
+    }
     if (from)
         from->beginAppearanceTransition(false, animate);
     to->beginAppearanceTransition(true, animate);
@@ -534,7 +539,7 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         }));
 
     context->setCompletionHandler(
-        [self, from, to, animate, removed, added, stackBefore](bool completed) {
+        [self, from, to, animate, operation, removed, added, stackBefore](bool completed) {
             self->transitioning_ = false;
             self->setTransitionCoordinator(nullptr);
             View::performWithoutAnimation([&] {
@@ -586,6 +591,12 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
                 }
                 for (const auto& vc : removed)
                     vc->didMoveToParentViewController(self);
+                if (operation == NavigationControllerOperation::Push) {
+                    for (const auto& vc : added) {
+                        vc->willMoveToParentViewController(nullptr);
+                        vc->removeFromParentViewController();
+                    }
+                }
             }
             self->setNeedsStatusBarAppearanceUpdate();
             self->runQueued();

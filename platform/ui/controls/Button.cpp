@@ -14,6 +14,7 @@ namespace {
 // Padding above and below a title when the content insets are zero.
 constexpr double kTitlePadding = 6;
 constexpr double kCloseSize = 30;
+constexpr double kContactAddSize = 22;
 // How much of the tint a highlighted system button keeps.
 constexpr double kHighlightedAlpha = 0.2;
 
@@ -114,6 +115,7 @@ std::optional<gfx::Color> Button::defaultTitleColor(ControlState state) const {
     switch (type_) {
         case ButtonType::System:
         case ButtonType::Close:
+        case ButtonType::ContactAdd:
             if (state & ControlStateDisabled)
                 return gfx::Color::tertiaryLabel();
             if (state & ControlStateHighlighted) {
@@ -333,6 +335,8 @@ gfx::Size Button::contentSize() const {
 gfx::Size Button::intrinsicContentSize() const {
     if (type_ == ButtonType::Close)
         return {kCloseSize, kCloseSize};
+    if (type_ == ButtonType::ContactAdd)
+        return {kContactAddSize, kContactAddSize};
     gfx::Size content = contentSize();
     auto background = currentBackgroundImage();
     gfx::Size s{content.width + contentEdgeInsets_.horizontal(),
@@ -454,6 +458,32 @@ void Button::draw(gfx::Context& context, const gfx::Rect&) {
     }
     if (type_ == ButtonType::Close)
         drawCloseGlyph(context);
+    if (type_ == ButtonType::ContactAdd)
+        drawContactAddGlyph(context);
+}
+
+void Button::drawContactAddGlyph(gfx::Context& context) {
+    gfx::Rect b = bounds();
+    double d = std::min({b.width(), b.height(), kContactAddSize});
+    gfx::Rect circle{b.midX() - d / 2 + 0.75, b.midY() - d / 2 + 0.75, d - 1.5, d - 1.5};
+    gfx::Color color = isEnabled() ? tintColor() : gfx::Color::tertiaryLabel();
+    if (isHighlighted())
+        color = color.multipliedAlpha(kHighlightedAlpha);
+    gfx::StrokeStyle style;
+    style.lineWidth = 1.5;
+    style.lineCap = gfx::LineCap::Round;
+    context.save();
+    context.setStrokeColor(color);
+    context.setStrokeStyle(style);
+    context.strokeEllipse(circle);
+    double arm = d * 0.25;
+    gfx::Path plus;
+    plus.moveTo({circle.midX() - arm, circle.midY()});
+    plus.lineTo({circle.midX() + arm, circle.midY()});
+    plus.moveTo({circle.midX(), circle.midY() - arm});
+    plus.lineTo({circle.midX(), circle.midY() + arm});
+    context.strokePath(plus, style);
+    context.restore();
 }
 
 void Button::drawCloseGlyph(gfx::Context& context) {
@@ -489,6 +519,8 @@ std::optional<std::string> Button::accessibilityLabel() const {
         return text;
     if (type_ == ButtonType::Close)
         return "Close";
+    if (type_ == ButtonType::ContactAdd)
+        return "Add";
     return std::nullopt;
 }
 

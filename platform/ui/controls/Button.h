@@ -21,7 +21,8 @@
 
 namespace ui {
 
-enum class ButtonType { Custom, System, Close };
+// ContactAdd: a plus in a ring, in the tint colour.
+enum class ButtonType { Custom, System, Close, ContactAdd };
 
 class Button : public Control {
   public:
@@ -113,6 +114,7 @@ class Button : public Control {
     std::shared_ptr<gfx::Image> adjustedImage(const std::shared_ptr<gfx::Image>& image,
                                               bool forBackground) const;
     void drawCloseGlyph(gfx::Context& context);
+    void drawContactAddGlyph(gfx::Context& context);
 
     ButtonType type_;
     PerState<std::string> titles_;
