@@ -441,29 +441,44 @@ void VLInteractiveChartViewController::viewWillAppear(bool animated) {
 
 void VLInteractiveChartViewController::viewWillLayoutSubviews() {
     PVViewController::viewWillLayoutSubviews();
+    // Inside the safe area, so that a chart shown full screen clears the
+    // sensor housing and the home indicator.
+    const gfx::EdgeInsets insets = view()->safeAreaInsets();
     const gfx::Rect bounds = view()->bounds();
     const double W = bounds.width();
-    const double H = bounds.height();
-    if (headerLineEnabled())
-        layoutHeader();
-    else
-        omitLayoutHeader();
+    const double H = bounds.height() - insets.top - insets.bottom;
+    originY_ = insets.top;
+    // The first graph is laid out while the view loads, before the other views exist.
+    const bool loaded = radioButtons_ && topDivider_ && selectedSeriesLabel_;
+    if (loaded) {
+        if (headerLineEnabled())
+            layoutHeader();
+        else
+            omitLayoutHeader();
+    }
     const double s = timeScopeEnabled() ? 42 : 0;
     const double v = currentValueEnabled() ? 52 : 0;
     const double top = bannerBottom_ + s + 36;
     const double graphHeight = std::max(0.0, H - top - v);
-    graphWrapper_->setFrame({0, top, W, graphHeight});
+    graphWrapper_->setFrame({0, originY_ + top, W, graphHeight});
     if (primaryGraphViewController_)
         primaryGraphViewController_->view()->setFrame({0, 0, W, graphHeight});
+    if (!loaded)
+        return;
     radioButtons_->setHidden(!timeScopeEnabled());
     if (timeScopeEnabled())
-        radioButtons_->setFrame({12, bannerBottom_, W - 24, 42});
-    currentTimeView_->setFrame({12, bannerBottom_ + s, W - 24, 36});
+        radioButtons_->setFrame({12, originY_ + bannerBottom_, W - 24, 42});
+    currentTimeView_->setFrame({12, originY_ + bannerBottom_ + s, W - 24, 36});
     currentValueView_->setHidden(!currentValueEnabled());
     if (currentValueEnabled())
-        currentValueView_->setFrame({0, H - v, W, v});
+        currentValueView_->setFrame({0, originY_ + H - v, W, v});
     layoutDividerViews();
     layoutDashboardEmptyLabelsIfNecessary();
+}
+
+void VLInteractiveChartViewController::viewSafeAreaInsetsDidChange() {
+    PVViewController::viewSafeAreaInsetsDidChange();
+    view()->setNeedsLayout();
 }
 
 void VLInteractiveChartViewController::layoutDividerViews() {
@@ -511,12 +526,12 @@ void VLInteractiveChartViewController::layoutHeader() {
             const double width = std::min(fitted.width, maxWidth);
             maxHeight = std::max(maxHeight, fitted.height);
             leadingRight = std::max(leadingRight, width + 12);
-            label->setFrame({12, 0, width, h});
+            label->setFrame({12, originY_, width, h});
         }
         for (const auto& label : trailing) {
             label->sizeToFit();
             const double x = std::max(leadingRight, W - 12 - label->frame().width());
-            label->setFrame({x, 0, W - 12 - x, h});
+            label->setFrame({x, originY_, W - 12 - x, h});
         }
         if (maxHeight < h)
             break;

@@ -155,6 +155,7 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void viewSafeAreaInsetsDidChange() override;
 
     // healthui::PVGraphViewDelegate:
     int64_t stackCountForGraphView(healthui::PVDateGraphView& graphView) override;
@@ -289,6 +290,7 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     std::shared_ptr<ui::Label> emptyDescription_;
 
     double bannerBottom_ = 0;
+    double originY_ = 0;  // the top of the safe area
     gfx::Font majorSelectedPointFont_;
     gfx::Font minorSelectedPointFont_;
     double lastDateValueRangeUpdate_ = 0;

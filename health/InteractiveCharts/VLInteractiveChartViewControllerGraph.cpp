@@ -94,6 +94,8 @@ void VLInteractiveChartViewController::replacePrimaryGraphViewControllerWithTime
     graph->graphView()->setTopMarginColor(background);
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
+    // The navigator names the new period at once, not at the first scroll.
+    handleVisibleRangeChange();
 
     const std::shared_ptr<ui::View> oldView = old ? old->view() : nullptr;
     const auto transition = [graphView, oldView, leaving] {
@@ -362,7 +364,7 @@ void VLInteractiveChartViewController::setDateSelectorToVisibleRange() {
         return;
     const int64_t scope = fixedRange_
                               ? PVGraphZoomLevelConfiguration::timeScopeForDateRange(*fixedRange_)
-                              : radioButtons_->selectedTimeScope();
+                              : (radioButtons_ ? radioButtons_->selectedTimeScope() : dateZoom());
     currentTimeView_->setCurrentTimeString(
         stringForValueRange(graph->effectiveVisibleRangeActive(), scope));
     const PVDateRange& cadence = graph->effectiveVisibleRangeCadence();

@@ -18,6 +18,8 @@ class PVMinimumSizeView : public ui::View {
 
     // View:
     gfx::Size intrinsicContentSize() const override;
+    // The safe area is known only in a window: lay out again there.
+    void didMoveToWindow() override { setNeedsLayout(); }
 
   private:
     double minimumHeight_ = 0;
