@@ -45,9 +45,10 @@ void VLInteractiveChartViewController::replacePrimaryGraphViewControllerWithTime
     bool animated) {
     auto old = std::dynamic_pointer_cast<PVDateGraphViewController>(primaryGraphViewController_);
     const int64_t previousZoom = old ? old->dateZoom() : 0;
-    // The single-precision factors of the zoom this mirrors.
-    const double larger = static_cast<double>(1.1f);
-    const double smaller = static_cast<double>(0.9f);
+    // A tenth either way, the tenth in single precision as the zoom this mirrors has it.
+    const double step = static_cast<double>(0.1f);
+    const double larger = 1 + step;
+    const double smaller = 1 - step;
     const bool zoomingIn = previousZoom < timeScope;
     const gfx::AffineTransform leaving =
         gfx::AffineTransform::scale(zoomingIn ? larger : smaller, 1);
@@ -261,6 +262,8 @@ void VLInteractiveChartViewController::updateGraphViewAxisDateRange() {
         move = anchor && start && *anchor < *start;
     }
     setGraphViewAxisAndVisibleDateRangeForTimeScope(scope, anchor, move);
+    // A longer axis may open the previous and next buttons.
+    setDateSelectorToVisibleRange();
 }
 
 void VLInteractiveChartViewController::sampleTypeDateRangeControllerDidUpdateDateRanges(
