@@ -33,9 +33,9 @@ std::shared_ptr<ui::Button> PVCurrentTimeView::makeButton(const std::string& tit
 
 void PVCurrentTimeView::didCreate() {
     ui::View::didCreate();
-    const bool rtl = traitCollection().isRightToLeft();
-    previous_ = makeButton(rtl ? "\u203A" : "\u2039", 28);
-    next_ = makeButton(rtl ? "\u2039" : "\u203A", 28);
+    // Right to left, text layout mirrors the two angle quotes itself.
+    previous_ = makeButton("\u2039", 28);
+    next_ = makeButton("\u203A", 28);
     current_ = makeButton(PVLocalizedStringFromTable("TODAY", PVCorlithStringsTableName), 15);
     dateSelector_ = makeButton("", 17);
     dateSelector_->setTitleColor(gfx::Color::label(), ui::ControlStateNormal);
