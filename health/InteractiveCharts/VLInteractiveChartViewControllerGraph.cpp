@@ -6,6 +6,7 @@
 #include <set>
 
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
+#include "InteractiveCharts/VLInteractiveChartsMonthViewController.h"
 #include "InteractiveCharts/VLTimeScopeControl.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
@@ -438,8 +439,10 @@ void VLInteractiveChartViewController::currentTimeViewDidTapOnDateSelector(PVCur
     auto* graph = graphView();
     if (!graph || !graph->effectiveVisibleRangeCadence().minValue())
         return;
-    auto picker = base::make<VLTodayMonthViewController>(
+    auto picker = base::make<VLInteractiveChartsMonthViewController>(
         profile_, *graph->effectiveVisibleRangeCadence().minValue());
+    picker->setSampleType(calendarQuerySampleType());
+    picker->setSampleColor(calendarDaySamplePresentColor());
     picker->setDelegate(base::sharedFrom<VLTodayMonthViewControllerDelegate>(this));
     auto navigation = base::make<PVNavigationController>(picker);
     presentViewController(navigation, true);
