@@ -23,7 +23,11 @@ constexpr double kDotSize = 10;
 VLInteractiveChartsMonthViewController::VLInteractiveChartsMonthViewController(
     std::shared_ptr<VLProfile> profile,
     base::Date date)
-    : VLTodayMonthViewController(std::move(profile), date) {
+    : VLTodayMonthViewController(std::move(profile), date) {}
+
+void VLInteractiveChartsMonthViewController::didCreate() {
+    VLTodayMonthViewController::didCreate();
+    // The month names the bar instead of a title at the leading edge.
     setTitleAlignment(1);
 }
 

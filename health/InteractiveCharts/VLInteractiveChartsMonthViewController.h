@@ -20,6 +20,7 @@ class NavigationBarPalette;
 class VLInteractiveChartsMonthViewController : public VLTodayMonthViewController {
   public:
     VLInteractiveChartsMonthViewController(std::shared_ptr<VLProfile> profile, base::Date date);
+    void didCreate() override;
     std::string className() const override { return "VLInteractiveChartsMonthViewController"; }
 
     const health::PVObjectTypePtr& sampleType() const { return sampleType_; }
