@@ -1,0 +1,149 @@
+// The statistics and blood-pressure formatters over tables of records: the
+// entries, their statistics and data types, where the unit shows, the daily
+// average over mixed buckets and blood pressure with a member missing.
+
+#include <gtest/gtest.h>
+
+#include "InteractiveCharts/VLInteractiveChartBloodPressureData.h"
+#include "InteractiveCharts/VLInteractiveChartBloodPressureFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartSinglePointData.h"
+#include "healthui/PVDisplayTypeController.h"
+
+using healthui::PVNumberRange;
+
+namespace {
+
+struct Point {
+    Point(double v, std::optional<std::pair<double, double>> r = {}, int64_t c = 1, bool d = true)
+        : value(v), range(r), count(c), day(d) {}
+    double value;
+    std::optional<std::pair<double, double>> range;
+    int64_t count;
+    bool day;  // a day-long bucket, else a month
+};
+
+std::shared_ptr<healthui::PVGraphSeriesChartData> record(const Point& p) {
+    auto data = std::make_shared<VLInteractiveChartSinglePointData>();
+    data->setValue(p.value);
+    data->setUnit(health::PVUnit::countUnit());
+    data->setRecordCount(p.count);
+    if (p.range) {
+        data->setRepresentsRange(true);
+        data->setMinValue(p.range->first);
+        data->setMaxValue(p.range->second);
+    }
+    base::DateComponents interval;
+    if (p.day)
+        interval.setDay(1);
+    else
+        interval.setMonth(1);
+    data->setStatisticsInterval(interval);
+    return data;
+}
+
+class FormatterTest : public ::testing::Test {
+  protected:
+    template <class Formatter>
+    std::shared_ptr<Formatter> make(int64_t displayType) {
+        auto formatter = std::make_shared<Formatter>();
+        formatter->setDisplayType(
+            healthui::PVDisplayTypeController::sharedInstance()->displayTypeWithIdentifier(
+                displayType));
+        formatter->setUnitController(units);
+        return formatter;
+    }
+
+    // "type/data:text" per entry.
+    static std::vector<std::string> describe(
+        const std::optional<std::vector<VLSelectedRangeData>>& entries) {
+        std::vector<std::string> out;
+        if (!entries)
+            return {"none"};
+        for (const auto& e : *entries)
+            out.push_back(std::to_string(e.statisticsType) + "/" + std::to_string(e.dataType) +
+                          ":" + e.attributedString.string());
+        return out;
+    }
+
+    std::shared_ptr<healthui::PVUnitPreferenceController> units =
+        std::make_shared<healthui::PVUnitPreferenceController>(nullptr);
+};
+
+TEST_F(FormatterTest, StatisticsOfSinglePointRecords) {
+    struct Row {
+        const char* name;
+        std::vector<Point> points;
+        std::vector<uint64_t> items;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"one plain point", {{72}}, {8, 16}, {"0/0:72 steps"}},
+        {"one point with a range", {{70, {{60, 80}}}}, {2, 4}, {"1/0:60", "2/0:80 steps"}},
+        {"average then a decrease", {{10}, {12}, {9}}, {8, 32}, {"3/0:10", "6/0:1 step"}},
+        {"no items: the average", {{10}, {20}}, {}, {"3/0:15 steps"}},
+        {"an unlisted item last shows no unit", {{10}, {20}}, {8, 64}, {"3/0:15"}},
+        {"total counts every record", {{10, {}, 3}, {20, {}, 1}}, {16}, {"4/0:50 steps"}},
+        {"daily average over day buckets", {{10, {}, 2}, {20, {}, 2}}, {128}, {"7/0:15 steps"}},
+        {"daily average over month buckets only",
+         {{300, {}, 30, false}, {310, {}, 31, false}},
+         {128},
+         {}},
+        {"a month bucket before two day buckets",
+         {{300, {}, 30, false}, {10}, {20}},
+         {128, 16},
+         {"7/0:15", "4/0:9,030 steps"}},
+        {"no records", {}, {8}, {"none"}},
+    };
+    auto formatter = make<VLInteractiveChartGenericStatFormatter>(85);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VLInteractiveChartDataFormatter::Records records;
+        for (const auto& point : row.points)
+            records.push_back(record(point));
+        EXPECT_EQ(
+            describe(formatter->formattedSelectedRangeLabelDataWithChartData(records, row.items)),
+            row.expected);
+    }
+}
+
+std::shared_ptr<healthui::PVGraphSeriesChartData> pressure(std::optional<PVNumberRange> systolic,
+                                                           std::optional<PVNumberRange> diastolic) {
+    auto data = std::make_shared<VLInteractiveChartBloodPressureData>();
+    data->setSystolicRange(systolic);
+    data->setDiastolicRange(diastolic);
+    return data;
+}
+
+TEST_F(FormatterTest, BloodPressureRangesStartAtTheFirstRecordHavingEachMember) {
+    struct Row {
+        const char* name;
+        VLInteractiveChartDataFormatter::Records records;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"two readings",
+         {pressure(PVNumberRange{120, 120}, PVNumberRange{80, 80}),
+          pressure(PVNumberRange{130, 130}, PVNumberRange{85, 85})},
+         {"0/1:120\u2013130", "0/2:80\u201385 mmHg"}},
+        {"equal ends read as one number",
+         {pressure(PVNumberRange{120, 120}, PVNumberRange{80, 80})},
+         {"0/1:120", "0/2:80 mmHg"}},
+        {"a diastolic-only record first",
+         {pressure(std::nullopt, PVNumberRange{70, 70}),
+          pressure(PVNumberRange{120, 120}, PVNumberRange{80, 80})},
+         {"0/1:120", "0/2:70\u201380 mmHg"}},
+        {"no systolic at all",
+         {pressure(std::nullopt, PVNumberRange{70, 70})},
+         {"0/1:No Data", "0/2:70 mmHg"}},
+        {"nothing", {}, {"none"}},
+    };
+    auto formatter = make<VLInteractiveChartBloodPressureFormatter>(13);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(describe(formatter->formattedSelectedRangeLabelDataWithChartData(row.records)),
+                  row.expected);
+    }
+}
+
+}  // namespace
