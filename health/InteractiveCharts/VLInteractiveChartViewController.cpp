@@ -120,6 +120,7 @@ void VLInteractiveChartViewController::didCreate() {
         },
         options_);
     setVisibleDisplayTypes(displayTypeStack_);
+    selectedRangeFormatter_ = std::make_shared<VLSelectedRangeFormatter>(profile_);
 }
 
 // Scopes.
@@ -365,8 +366,13 @@ void VLInteractiveChartViewController::viewDidLoad() {
     currentTimeView_->setDelegate(base::sharedFrom<PVCurrentTimeViewDelegate>(this));
     root->addSubview(currentTimeView_);
 
-    currentValueView_ = base::make<ui::View>();
+    currentValueView_ = base::make<VLInteractiveChartCurrentValueView>();
     root->addSubview(currentValueView_);
+    currentValueViewDataSource_ =
+        std::make_shared<VLCurrentValueViewDataSource>(profile_, selectedRangeFormatter_);
+    currentValueView_->setDataSource(currentValueViewDataSource_);
+    currentValueViewDataSource_->setValueRangeFormatter(
+        base::sharedFrom<VLCurrentValueViewDataSourceValueRangeFormatter>(this));
 
     graphWrapper_ = base::make<ui::View>();
     graphWrapper_->setClipsToBounds(true);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "InteractiveCharts/VLCurrentValueViewDataSource.h"
+#include "InteractiveCharts/VLInteractiveChartCurrentValueView.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartViewObserver.h"
 #include "VLSampleTypeDateRangeController.h"
@@ -45,7 +47,8 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
                                          public healthui::PVGraphViewDelegate,
                                          public VLSampleTypeDateRangeControllerObserver,
                                          public healthui::PVCurrentTimeViewDelegate,
-                                         public VLTodayMonthViewControllerDelegate {
+                                         public VLTodayMonthViewControllerDelegate,
+                                         public VLCurrentValueViewDataSourceValueRangeFormatter {
   public:
     using Stacks = std::vector<std::vector<healthui::PVDisplayTypePtr>>;
 
@@ -123,8 +126,9 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
         healthui::PVDateGraphView& graphView) const;
     bool prefersStatusBarHidden() const override { return true; }
 
-    // The period text of the navigator.
-    std::string stringForValueRange(const healthui::PVDateRange& range, int64_t timeScope) const;
+    // The period text of the navigator and of the header's date line.
+    std::string stringForValueRange(const healthui::PVDateRange& range,
+                                    int64_t timeScope) const override;
 
     // Views, for hosts and tests.
     const std::shared_ptr<ui::View>& primaryGraphViewWrapper() const { return graphWrapper_; }
@@ -132,7 +136,21 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     const std::shared_ptr<healthui::PVCurrentTimeView>& currentTimeView() const {
         return currentTimeView_;
     }
-    const std::shared_ptr<ui::View>& currentValueView() const { return currentValueView_; }
+    const std::shared_ptr<VLInteractiveChartCurrentValueView>& currentValueView() const {
+        return currentValueView_;
+    }
+    const std::shared_ptr<VLCurrentValueViewDataSource>& currentValueViewDataSource() const {
+        return currentValueViewDataSource_;
+    }
+    void setCurrentValueViewDataSource(std::shared_ptr<VLCurrentValueViewDataSource> source) {
+        currentValueViewDataSource_ = std::move(source);
+    }
+    const std::shared_ptr<VLSelectedRangeFormatter>& selectedRangeFormatter() const {
+        return selectedRangeFormatter_;
+    }
+    void setSelectedRangeFormatter(std::shared_ptr<VLSelectedRangeFormatter> formatter) {
+        selectedRangeFormatter_ = std::move(formatter);
+    }
     const std::shared_ptr<ui::Label>& selectedSeriesLabel() const { return selectedSeriesLabel_; }
     const std::shared_ptr<ui::Label>& selectedSeriesUnitLabel() const {
         return selectedSeriesUnitLabel_;
@@ -258,6 +276,7 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
                                                    int64_t changeContext);
     void setDateSelectorToVisibleRange();
     void updateCurrentValueViewWithVisibleRange();
+    bool primaryDisplayTypeHasNoData() const;
     void moveSelectedDateInDirection(int64_t direction);
     void scrollToAnchorDate(base::Date date, healthui::PVDateGraphView& graphView);
     void unitPreferencesDidUpdate(const std::vector<health::PVObjectTypePtr>& types);
@@ -280,7 +299,9 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     std::shared_ptr<healthui::PVGraphViewController> primaryGraphViewController_;
     std::shared_ptr<VLTimeScopeControl> radioButtons_;
     std::shared_ptr<healthui::PVCurrentTimeView> currentTimeView_;
-    std::shared_ptr<ui::View> currentValueView_;
+    std::shared_ptr<VLInteractiveChartCurrentValueView> currentValueView_;
+    std::shared_ptr<VLCurrentValueViewDataSource> currentValueViewDataSource_;
+    std::shared_ptr<VLSelectedRangeFormatter> selectedRangeFormatter_;
     std::shared_ptr<ui::Label> selectedSeriesLabel_;
     std::shared_ptr<ui::Label> selectedSeriesUnitLabel_;
     std::shared_ptr<healthui::PVUIDateLabel> selectedPointDateLabel_;

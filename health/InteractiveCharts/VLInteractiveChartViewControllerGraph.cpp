@@ -387,7 +387,30 @@ void VLInteractiveChartViewController::setDateSelectorToVisibleRange() {
     }
 }
 
-void VLInteractiveChartViewController::updateCurrentValueViewWithVisibleRange() {}
+void VLInteractiveChartViewController::updateCurrentValueViewWithVisibleRange() {
+    auto* graph = graphView();
+    if (!currentValueEnabled() || !graph || !currentValueView_ || !currentValueViewDataSource_)
+        return;
+    currentValueViewDataSource_->updateDataSourceWithGraphView(*graph, primaryDisplayType(),
+                                                               dateZoom());
+    if (!currentValueViewDataSource_->selectedRangeData().empty())
+        currentValueView_->reloadData();
+    else if (primaryDisplayTypeHasNoData())
+        currentValueView_->showNoDataStatus();
+    else
+        currentValueView_->scheduleDeferredDataReload();
+}
+
+bool VLInteractiveChartViewController::primaryDisplayTypeHasNoData() const {
+    const auto& dates = profile_->sampleTypeDateRangeController();
+    if (!dates || !dates->dateRangesBySampleType())
+        return false;
+    auto type = primaryDisplayType();
+    if (!type)
+        return true;
+    const PVDateRange range = dates->dateRangeForSampleType(type->sampleType());
+    return !range.minValue() && !range.maxValue();
+}
 
 // Navigation.
 

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
+#include "InteractiveCharts/VLInteractiveChartBloodPressureFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartCategoryValueData.h"
+#include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartInsulinData.h"
 #include "InteractiveCharts/VLInteractiveChartNumberData.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
+#include "ViewControllers/InteractiveCharts/VLInteractiveChartDisplayType.h"
 #include "base/Assert.h"
 #include "health/PVQuantityType.h"
 #include "health/PVWorkoutType.h"
@@ -363,4 +366,38 @@ std::shared_ptr<VLInteractiveChartBloodPressureData> vl_bloodPressureUserInfo(
     data->setSystolicRange(range(systolic));
     data->setDiastolicRange(range(diastolic));
     return data;
+}
+
+std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterForTimeScope(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope) {
+    if (const auto* synthetic = dynamic_cast<const VLInteractiveChartDisplayType*>(&displayType))
+        return synthetic->interactiveChartsFormatterForTimeScope(timeScope);
+    const int64_t identifier = displayType.displayTypeIdentifier();
+    if (identifier == 13)
+        return std::make_shared<VLInteractiveChartBloodPressureFormatter>();
+    const auto& type = displayType.objectType();
+    if (identifier != 96 && type && type->kind() == health::PVObjectTypeKind::Quantity) {
+        auto formatter = std::make_shared<VLInteractiveChartGenericStatFormatter>();
+        formatter->setStatDisplayItems(
+            vl_statFormatterItemOptionsForQuantityType(displayType, timeScope));
+        return formatter;
+    }
+    return std::make_shared<VLInteractiveChartDataFormatter>();
+}
+
+std::vector<uint64_t> vl_statFormatterItemOptionsForQuantityType(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope) {
+    const auto& rules = displayType.chartingRules();
+    if (rules && rules->chartStyleForTimeScope(timeScope) == 3)
+        return {VLInteractiveChartGenericStatFormatter::kMinimum,
+                VLInteractiveChartGenericStatFormatter::kMaximum};
+    const auto quantity =
+        std::dynamic_pointer_cast<const health::PVQuantityType>(displayType.objectType());
+    if (quantity && !quantity->isCumulative())
+        return {VLInteractiveChartGenericStatFormatter::kAverage,
+                VLInteractiveChartGenericStatFormatter::kChange};
+    return {VLInteractiveChartGenericStatFormatter::kAverage,
+            VLInteractiveChartGenericStatFormatter::kTotal};
 }
