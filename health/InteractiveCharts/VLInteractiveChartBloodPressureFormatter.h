@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDataFormatter.h"
 #include "healthui/PVValueRange.h"

@@ -5,6 +5,7 @@
 // value with the unit.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDataFormatter.h"
