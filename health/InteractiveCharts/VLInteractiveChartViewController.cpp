@@ -23,6 +23,7 @@
 #include "healthui/PVMinimumSizeView.h"
 #include "healthui/PVUIUtilities.h"
 #include "healthui/PVUnitPreferenceController.h"
+#include "ui/app/FeedbackGenerator.h"
 
 using namespace healthui;
 
@@ -120,6 +121,9 @@ void VLInteractiveChartViewController::didCreate() {
         },
         options_);
     setVisibleDisplayTypes(displayTypeStack_);
+    feedbackGenerator_ =
+        std::make_shared<ui::ImpactFeedbackGenerator>(ui::ImpactFeedbackGenerator::Style::Medium);
+    feedbackGenerator_->prepare();
     selectedRangeFormatter_ = std::make_shared<VLSelectedRangeFormatter>(profile_);
 }
 
@@ -216,9 +220,7 @@ void VLInteractiveChartViewController::replaceCurrentDisplayTypesWithTypes(
     }
     updateAfterConfigurationChange(resetDateRange);
     automaticAutoScale();
-    previouslySelectedPointContext_.reset();
-    selectionHasStarted_ = false;
-    displayState_ = 0;
+    resetAnnotationViewState();
 }
 
 void VLInteractiveChartViewController::addOverlayDisplayType(const PVDisplayTypePtr& displayType,
@@ -404,6 +406,15 @@ void VLInteractiveChartViewController::viewDidLoad() {
         root->addSubview(divider);
     }
 
+    annotationDataSource_ = std::make_shared<VLInteractiveChartAnnotationViewDataSource>(
+        selectedRangeFormatter_, std::nullopt);
+    annotationView_ = createAnnotationView();
+    annotationView_->setHidden(true);
+    annotationView_->setAlpha(0);
+    root->addSubview(annotationView_);
+    installAnnotationDataSourceForAnnotationView(*annotationView_);
+    setupAnnotationViewExtensionWithCount(2);
+
     selectedPointDateLabel_ = base::make<PVUIDateLabel>();
     selectedPointDateLabel_->setTextColor(gfx::Color::label());
     selectedPointDateLabel_->setFont(gfx::Font::systemFont(20));
@@ -480,6 +491,13 @@ void VLInteractiveChartViewController::viewWillLayoutSubviews() {
         currentValueView_->setFrame({0, originY_ + H - v, W, v});
     layoutDividerViews();
     layoutDashboardEmptyLabelsIfNecessary();
+    if (annotationView_) {
+        gfx::Rect frame = annotationView_->frame();
+        frame.origin = {annotationViewOriginX_, annotationViewTop()};
+        frame.size.height = VLInteractiveChartAnnotationView::kHeight;
+        annotationView_->setFrame(frame);
+        placeAnnotationExtensions();
+    }
 }
 
 void VLInteractiveChartViewController::viewSafeAreaInsetsDidChange() {

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "InteractiveCharts/VLCurrentValueViewDataSource.h"
+#include "InteractiveCharts/VLInteractiveChartAnnotationView.h"
+#include "InteractiveCharts/VLInteractiveChartAnnotationViewDataSource.h"
 #include "InteractiveCharts/VLInteractiveChartCurrentValueView.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartViewObserver.h"
@@ -33,6 +35,9 @@
 #include "healthui/PVViewController.h"
 #include "ui/text/Label.h"
 
+namespace ui {
+class ImpactFeedbackGenerator;
+}
 class VLGraphSeriesGenerator;
 class VLProfile;
 class VLTimeScopeControl;
@@ -127,6 +132,38 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
         healthui::PVDateGraphView& graphView) const;
     bool prefersStatusBarHidden() const override { return true; }
 
+    // Selection hooks.
+    virtual std::shared_ptr<VLInteractiveChartAnnotationView> createAnnotationView();
+    virtual void installAnnotationDataSourceForAnnotationView(
+        VLInteractiveChartAnnotationView& annotationView);
+    virtual void configureAnnotationViewBeforeDisplay(
+        VLInteractiveChartAnnotationView& annotationView,
+        const std::vector<std::shared_ptr<ui::View>>& extensions);
+    virtual void updateSelectionAnnotationDataSourceForContext(
+        const healthui::PVGraphViewPointSelectionContext& context,
+        const healthui::PVDisplayTypePtr& displayType,
+        int64_t timeScope);
+    const std::shared_ptr<VLInteractiveChartAnnotationView>& annotationView() const {
+        return annotationView_;
+    }
+    const std::shared_ptr<VLInteractiveChartAnnotationViewDataSource>& annotationDataSource()
+        const {
+        return annotationDataSource_;
+    }
+    const std::vector<std::shared_ptr<ui::View>>& annotationExtensions() const {
+        return annotationExtensions_;
+    }
+    bool isShowingAnnotationView() const { return annotationView_ && !annotationView_->isHidden(); }
+    bool isInPointSelectionMode() const { return displayState_ == 1; }
+    double annotationExtensionExpectedBottomY() const {
+        return annotationExtensionExpectedBottomY_;
+    }
+    double annotationExtensionShortBottomY() const { return annotationExtensionShortBottomY_; }
+    // Places the annotation centred over x (root-view points), inside 2-point margins.
+    void layoutAnnotationViewWithCenterX(double x);
+    void layoutAnnotationViewExtensionsWithSelectionContext(
+        const healthui::PVGraphViewPointSelectionContext& context);
+
     // The period text of the navigator and of the header's date line.
     std::string stringForValueRange(const healthui::PVDateRange& range,
                                     int64_t timeScope) const override;
@@ -195,6 +232,15 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
                                   const healthui::PVGraphSeriesPtr& series,
                                   bool newDataArrived) override;
     void graphViewDidTapYAxis(healthui::PVDateGraphView& graphView, int64_t stackOffset) override;
+    void graphViewDidUpdateSelectedPoint(
+        healthui::PVDateGraphView& graphView,
+        const std::vector<healthui::PVGraphViewPointSelectionContext>& contexts) override;
+    void graphViewDidEndSelection(healthui::PVDateGraphView& graphView) override;
+    void graphViewDidUpdateLegendViewsWithTopLegendFrame(healthui::PVDateGraphView& graphView,
+                                                         gfx::Rect frame) override;
+    void graphViewDidUpdateAnnotationViewContentWithContexts(
+        healthui::PVDateGraphView& graphView,
+        const std::vector<healthui::PVGraphViewPointSelectionContext>& contexts) override;
 
     // VLSampleTypeDateRangeControllerObserver:
     void sampleTypeDateRangeControllerDidUpdateDateRanges(
@@ -281,6 +327,16 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     void moveSelectedDateInDirection(int64_t direction);
     void scrollToAnchorDate(base::Date date, healthui::PVDateGraphView& graphView);
     void unitPreferencesDidUpdate(const std::vector<health::PVObjectTypePtr>& types);
+    // Selection.
+    healthui::PVDisplayTypePtr displayTypeForSeries(const healthui::PVGraphSeriesPtr& series) const;
+    void setupAnnotationViewExtensionWithCount(int64_t count);
+    void setupAnnotationViewState();
+    void resetAnnotationViewState();
+    void setSelectedGraphSeries(const healthui::PVGraphSeriesPtr& series, bool animated);
+    double annotationViewTop() const;
+    double rootX(double windowX) const;
+    void placeAnnotationExtensions();
+
     void forEachObserver(const std::function<void(VLInteractiveChartViewObserver&)>& call);
 
     uint64_t options_;
@@ -319,4 +375,13 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     int64_t displayState_ = 0;
     bool selectionHasStarted_ = false;
     std::optional<healthui::PVGraphViewPointSelectionContext> previouslySelectedPointContext_;
+    std::shared_ptr<ui::ImpactFeedbackGenerator> feedbackGenerator_;
+    std::shared_ptr<VLInteractiveChartAnnotationViewDataSource> annotationDataSource_;
+    std::shared_ptr<VLInteractiveChartAnnotationView> annotationView_;
+    double annotationViewOriginX_ = 0;
+    std::vector<std::shared_ptr<ui::View>> annotationExtensions_;
+    std::vector<double> annotationExtensionCenterX_;
+    std::vector<double> annotationExtensionBottomY_;
+    double annotationExtensionExpectedBottomY_ = healthui::PVDateGraphView::kLegendHeight;
+    double annotationExtensionShortBottomY_ = 0;
 };
