@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "../Providers/ProviderTestSupport.h"
+#include "InteractiveCharts/VLInteractiveChartSinglePointData.h"
 #include "InteractiveCharts/VLTimeScopeControl.h"
 #include "VLSelectedTimeScopeController.h"
 #include "base/Assert.h"
@@ -397,6 +398,136 @@ TEST_F(InteractiveChartTest, ThrottlesUserScrollReportsButTellsObserversEveryOne
     EXPECT_TRUE(navigatorUpdatedBy(3)) << "other contexts at once";
     c->graphViewDidFinishUserScrollingToValueRange(*graph, elsewhere);
     EXPECT_EQ(observer->contexts, (std::vector<int64_t>{1, 1, 1, 3, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// An annotation of a fixed width, and a chart that uses it.
+class FixedWidthAnnotation : public VLInteractiveChartAnnotationView {
+  public:
+    double compressedWidth() const override { return width; }
+    double width = 120;
+};
+
+class FixedAnnotationChart : public VLInteractiveChartViewController {
+  public:
+    using VLInteractiveChartViewController::VLInteractiveChartViewController;
+    std::shared_ptr<VLInteractiveChartAnnotationView> createAnnotationView() override {
+        annotation = base::make<FixedWidthAnnotation>();
+        return annotation;
+    }
+    void updateSelectionAnnotationDataSourceForContext(const PVGraphViewPointSelectionContext& c,
+                                                       const PVDisplayTypePtr& t,
+                                                       int64_t s) override {
+        ++updates;
+        VLInteractiveChartViewController::updateSelectionAnnotationDataSourceForContext(c, t, s);
+    }
+    std::shared_ptr<FixedWidthAnnotation> annotation;
+    int updates = 0;
+};
+
+class SelectionTest : public InteractiveChartTest {
+  protected:
+    std::shared_ptr<FixedAnnotationChart> selectable() {
+        auto c = base::make<FixedAnnotationChart>(std::vector<PVDisplayTypePtr>{type(kSteps)},
+                                                  profile_, std::nullopt, 0);
+        show(c, {375, 600});
+        return c;
+    }
+
+    PVGraphViewPointSelectionContext context(const std::shared_ptr<FixedAnnotationChart>& c,
+                                             double x0,
+                                             double x1,
+                                             double index = 3) {
+        PVGraphViewPointSelectionContext ctx;
+        ctx.selectedSeries = c->graphSeriesForDisplayType(*type(kSteps), c->dateZoom(), 0);
+        ctx.selectedRangeXValues = {x0, x1};
+        ctx.selectedPathIndexRange = {index, index};
+        ctx.selectedPointValueRange = {at("2024-03-19T00:00:00Z"), at("2024-03-19T00:00:00Z")};
+        auto data = std::make_shared<VLInteractiveChartSinglePointData>();
+        data->setValue(4200);
+        ctx.userInfo = {data};
+        return ctx;
+    }
+};
+
+TEST_F(SelectionTest, PlacesTheAnnotationInsideTwoPointMargins) {
+    auto c = selectable();
+    struct Row {
+        double centre;
+        double left;
+    };
+    for (const Row& row : {Row{30, 2}, Row{370, 253}, Row{200, 140}}) {
+        SCOPED_TRACE(row.centre);
+        c->layoutAnnotationViewWithCenterX(row.centre);
+        EXPECT_DOUBLE_EQ(c->annotationView()->frame().minX(), row.left);
+        EXPECT_DOUBLE_EQ(c->annotationView()->frame().minY(), 42) << "below the scope control";
+    }
+}
+
+TEST_F(SelectionTest, LinesJoinTheAnnotationToTheSelectionUnlessTheRangeIsWider) {
+    auto c = selectable();
+    c->annotation->width = 100;
+    c->graphViewDidUpdateLegendViewsWithTopLegendFrame(*c->graphView(), {0, 0, 300, 22});
+    const auto& lines = c->annotationExtensions();
+    ASSERT_EQ(lines.size(), 2u);
+
+    c->layoutAnnotationViewExtensionsWithSelectionContext(context(c, 180, 220));
+    EXPECT_FALSE(lines[0]->isHidden());
+    EXPECT_FALSE(lines[1]->isHidden());
+    EXPECT_DOUBLE_EQ(lines[0]->frame().midX(), 180);
+    EXPECT_DOUBLE_EQ(lines[1]->frame().midX(), 220);
+    EXPECT_DOUBLE_EQ(lines[0]->frame().maxY(), c->primaryGraphViewWrapper()->frame().minY() + 22);
+
+    c->layoutAnnotationViewExtensionsWithSelectionContext(context(c, 100, 250));
+    EXPECT_TRUE(lines[0]->isHidden());
+    EXPECT_TRUE(lines[1]->isHidden());
+
+    // A point: one line; left of the plot it stops at the legend's top.
+    c->layoutAnnotationViewExtensionsWithSelectionContext(context(c, 200, 200));
+    EXPECT_FALSE(lines[0]->isHidden());
+    EXPECT_TRUE(lines[1]->isHidden());
+    const double plotLeft = c->graphView()->plotRectForStack(0).minX();
+    if (plotLeft > 1) {
+        c->layoutAnnotationViewExtensionsWithSelectionContext(
+            context(c, plotLeft - 1, plotLeft - 1));
+        EXPECT_DOUBLE_EQ(lines[0]->frame().maxY(), c->primaryGraphViewWrapper()->frame().minY() +
+                                                       c->annotationExtensionShortBottomY());
+    }
+}
+
+TEST_F(SelectionTest, UpdatesRebuildOnlyOnChangeAndTheEndHidesTheAnnotation) {
+    auto c = selectable();
+    auto* graph = c->graphView();
+    // Points without records never start a selection.
+    auto bare = context(c, 200, 200);
+    bare.userInfo.clear();
+    c->graphViewDidUpdateSelectedPoint(*graph, {bare});
+    EXPECT_FALSE(c->isShowingAnnotationView());
+
+    c->graphViewDidUpdateSelectedPoint(*graph, {context(c, 200, 200)});
+    EXPECT_TRUE(c->isShowingAnnotationView());
+    EXPECT_TRUE(c->isInPointSelectionMode());
+    EXPECT_EQ(c->updates, 1);
+    const double left = c->annotationView()->frame().minX();
+    c->graphViewDidUpdateSelectedPoint(*graph, {context(c, 200, 200)});
+    EXPECT_EQ(c->updates, 1) << "the same selection again";
+    c->graphViewDidUpdateSelectedPoint(*graph, {context(c, 230, 230)});
+    EXPECT_EQ(c->updates, 2) << "moved by a scroll: laid out again";
+    EXPECT_DOUBLE_EQ(c->annotationView()->frame().minX(), left + 30);
+    // The annotation names the day and the value.
+    ASSERT_GE(c->annotationDataSource()->annotationLabels().size(), 2u);
+    EXPECT_EQ(c->annotationDataSource()->annotationLabels()[1]->lowerLabel()->text(),
+              "4,200 steps");
+    EXPECT_DOUBLE_EQ(c->currentTimeView()->alpha(), 0) << "the navigator steps aside";
+
+    c->graphViewDidEndSelection(*graph);
+    settle();
+    EXPECT_FALSE(c->isShowingAnnotationView());
+    EXPECT_FALSE(c->isInPointSelectionMode());
+    EXPECT_DOUBLE_EQ(c->currentTimeView()->alpha(), 1);
 }
 
 }  // namespace
