@@ -33,6 +33,7 @@
 #include "healthui/PVScalarGraphViewController.h"
 #include "healthui/PVUIDateLabel.h"
 #include "healthui/PVViewController.h"
+#include "ui/gestures/GestureRecognizer.h"
 #include "ui/text/Label.h"
 
 namespace ui {
@@ -54,7 +55,8 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
                                          public VLSampleTypeDateRangeControllerObserver,
                                          public healthui::PVCurrentTimeViewDelegate,
                                          public VLTodayMonthViewControllerDelegate,
-                                         public VLCurrentValueViewDataSourceValueRangeFormatter {
+                                         public VLCurrentValueViewDataSourceValueRangeFormatter,
+                                         public ui::GestureRecognizerDelegate {
   public:
     using Stacks = std::vector<std::vector<healthui::PVDisplayTypePtr>>;
 
@@ -153,6 +155,9 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     const std::vector<std::shared_ptr<ui::View>>& annotationExtensions() const {
         return annotationExtensions_;
     }
+    // A tap that ends the selection; hosts add it to their own root views.
+    const std::shared_ptr<ui::GestureRecognizer>& deselectionTapRecognizer();
+    void handleDeselectionTap(ui::GestureRecognizer& recognizer);
     bool isShowingAnnotationView() const { return annotationView_ && !annotationView_->isHidden(); }
     bool isInPointSelectionMode() const { return displayState_ == 1; }
     double annotationExtensionExpectedBottomY() const {
@@ -252,6 +257,9 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     void currentTimeViewDidTapOnPreviousTimeButton(healthui::PVCurrentTimeView& view) override;
     void currentTimeViewDidTapOnNextTimeButton(healthui::PVCurrentTimeView& view) override;
     void currentTimeViewDidTapOnCurrentTimeButton(healthui::PVCurrentTimeView& view) override;
+
+    // ui::GestureRecognizerDelegate:
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
     // VLTodayMonthViewControllerDelegate:
     void monthViewControllerDidSelectDate(VLTodayMonthViewController& picker,
@@ -376,6 +384,7 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
     bool selectionHasStarted_ = false;
     std::optional<healthui::PVGraphViewPointSelectionContext> previouslySelectedPointContext_;
     std::shared_ptr<ui::ImpactFeedbackGenerator> feedbackGenerator_;
+    std::shared_ptr<ui::GestureRecognizer> deselectionTapRecognizer_;
     std::shared_ptr<VLInteractiveChartAnnotationViewDataSource> annotationDataSource_;
     std::shared_ptr<VLInteractiveChartAnnotationView> annotationView_;
     double annotationViewOriginX_ = 0;

@@ -81,6 +81,9 @@ void VLInteractiveChartViewController::replacePrimaryGraphViewControllerWithTime
     graph->setGraphViewDelegateProxy(base::sharedFrom<PVGraphViewDelegate>(this));
     const auto graphView = graph->view();
     graphView->setFrame(frame);
+    if (deselectionTapRecognizer_)
+        if (auto multiTouch = graph->graphView()->multiTouchGestureRecognizer())
+            deselectionTapRecognizer_->requireGestureRecognizerToFail(multiTouch);
     addChildViewController(graph);
     graphWrapper_->addSubview(graphView);
     graph->didMoveToParentViewController(shared_from_this());

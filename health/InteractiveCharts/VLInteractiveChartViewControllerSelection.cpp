@@ -6,10 +6,12 @@
 #include <limits>
 
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
+#include "InteractiveCharts/VLTimeScopeControl.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/app/FeedbackGenerator.h"
+#include "ui/gestures/TapGestureRecognizer.h"
 
 using namespace healthui;
 
@@ -127,6 +129,41 @@ void VLInteractiveChartViewController::graphViewDidUpdateAnnotationViewContentWi
     updateSelectionAnnotationDataSourceForContext(
         contexts.front(), displayTypeForSeries(contexts.front().selectedSeries), dateZoom());
     annotationView_->reloadData();
+}
+
+// Deselection.
+
+const std::shared_ptr<ui::GestureRecognizer>&
+VLInteractiveChartViewController::deselectionTapRecognizer() {
+    if (!deselectionTapRecognizer_) {
+        auto tap = std::make_shared<ui::TapGestureRecognizer>(
+            base::weakBlock(this, [](const auto& self, ui::GestureRecognizer& recognizer) {
+                self->handleDeselectionTap(recognizer);
+            }));
+        tap->setDelegate(base::sharedFrom<ui::GestureRecognizerDelegate>(this));
+        tap->setCancelsTouchesInView(false);
+        if (auto* graph = graphView())
+            if (auto multiTouch = graph->multiTouchGestureRecognizer())
+                tap->requireGestureRecognizerToFail(multiTouch);
+        deselectionTapRecognizer_ = tap;
+    }
+    return deselectionTapRecognizer_;
+}
+
+bool VLInteractiveChartViewController::gestureRecognizerShouldBegin(
+    ui::GestureRecognizer& recognizer) {
+    if (&recognizer == deselectionTapRecognizer_.get())
+        return isShowingAnnotationView();
+    return true;
+}
+
+void VLInteractiveChartViewController::handleDeselectionTap(ui::GestureRecognizer& recognizer) {
+    // A tap on the scope control keeps the selection (the control acts on it).
+    if (radioButtons_ &&
+        radioButtons_->bounds().contains(recognizer.locationInView(radioButtons_.get())))
+        return;
+    if (auto* graph = graphView())
+        graph->finishSelection();
 }
 
 // State.

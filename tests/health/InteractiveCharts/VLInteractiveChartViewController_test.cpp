@@ -523,8 +523,13 @@ TEST_F(SelectionTest, UpdatesRebuildOnlyOnChangeAndTheEndHidesTheAnnotation) {
               "4,200 steps");
     EXPECT_DOUBLE_EQ(c->currentTimeView()->alpha(), 0) << "the navigator steps aside";
 
+    // The hosts' deselection tap begins only while the annotation shows.
+    auto& tap = *c->deselectionTapRecognizer();
+    EXPECT_TRUE(c->gestureRecognizerShouldBegin(tap));
+
     c->graphViewDidEndSelection(*graph);
     settle();
+    EXPECT_FALSE(c->gestureRecognizerShouldBegin(tap));
     EXPECT_FALSE(c->isShowingAnnotationView());
     EXPECT_FALSE(c->isInPointSelectionMode());
     EXPECT_DOUBLE_EQ(c->currentTimeView()->alpha(), 1);
