@@ -1,6 +1,7 @@
 #include "InteractiveCharts/VLInteractiveChartCurrentValueView.h"
 
 #include "InteractiveCharts/VLSelectedRangeFormatter.h"
+#include "InteractiveCharts/VLSelectedRangeIcon.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
@@ -75,9 +76,15 @@ void VLInteractiveChartCurrentValueView::updateWithNumberOfColumns(int64_t colum
     std::vector<base::AttributedString> pieces;
     for (int64_t i = 0; i < columns; ++i) {
         const VLSelectedRangeData datum = source->selectedRangeDataForColumnAtIndex(i);
-        const std::string key = VLSelectedRangeFormatter::stringForSelectedRangeData(datum);
-        if (!key.empty()) {
-            pieces.push_back(styled(key, 0, color));
+        // The header prefers an icon to the key words where the datum has one.
+        std::optional<base::AttributedString> key = VLSelectedRangeIcon::iconForData(datum, color);
+        if (!key) {
+            const std::string words = VLSelectedRangeFormatter::stringForSelectedRangeData(datum);
+            if (!words.empty())
+                key = styled(words, 0, color);
+        }
+        if (key) {
+            pieces.push_back(*key);
             pieces.push_back(styled(" ", 2, color));
         }
         pieces.push_back(datum.attributedString);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "InteractiveCharts/VLSelectedRangeFormatter.h"
+#include "InteractiveCharts/VLSelectedRangeIcon.h"
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
+#include "gfx/AttributedText.h"
 #include "support/ScopedLocale.h"
 
 namespace {
@@ -48,7 +50,9 @@ TEST(CurrentValueView, JoinsColumnsWithTheirKeys) {
         {{datum(0, 0, "72")}, "72"},
         {{datum(4, 0, "9,958")}, "TOTAL 9,958"},
         {{datum(1, 0, "60"), datum(2, 0, "80"), datum(3, 0, "70")}, "MIN 60  MAX 80  AVG 70"},
-        {{datum(0, 1, "120"), datum(0, 2, "80")}, "SYSTOLIC 120  DIASTOLIC 80"},
+        // Blood pressure and changes show icons in place of the words.
+        {{datum(0, 1, "120"), datum(0, 2, "80")}, "\uFFFC 120  \uFFFC 80"},
+        {{datum(6, 0, "1")}, "\uFFFC 1"},
     };
     auto view = base::make<VLInteractiveChartCurrentValueView>();
     auto source = std::make_shared<FixedSource>();
@@ -74,6 +78,28 @@ TEST(CurrentValueView, KeyWordsFollowTheReadingOrder) {
     EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(systolicAverage),
               "AVG SYSTOLIC");
     EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(datum(0, 0, "1")), "");
+}
+
+TEST(CurrentValueView, IconsAreCachedPerStatisticDataAndColour) {
+    const size_t before = VLSelectedRangeIcon::cachedIconCount();
+    // Pairs whose folded numeric keys would meet: (5, 0), (0, 2) and (2, 0) with colours.
+    const gfx::Color colours[] = {gfx::Color::systemRed(), gfx::Color::systemBlue()};
+    for (const auto& colour : colours) {
+        EXPECT_TRUE(VLSelectedRangeIcon::iconForData(datum(5, 0, ""), colour));
+        EXPECT_TRUE(VLSelectedRangeIcon::iconForData(datum(0, 2, ""), colour));
+        EXPECT_TRUE(VLSelectedRangeIcon::iconForData(datum(6, 1, ""), colour));
+    }
+    EXPECT_EQ(VLSelectedRangeIcon::cachedIconCount(), before + 6);
+    // The same again: served from the cache, the very same image.
+    const auto a = VLSelectedRangeIcon::iconForData(datum(5, 0, ""), colours[0]);
+    const auto b = VLSelectedRangeIcon::iconForData(datum(5, 0, ""), colours[0]);
+    EXPECT_EQ(VLSelectedRangeIcon::cachedIconCount(), before + 6);
+    using Attachment = std::shared_ptr<gfx::TextAttachment>;
+    const auto* first = a->attribute(gfx::kAttachmentAttribute, 0)->get<Attachment>();
+    const auto* second = b->attribute(gfx::kAttachmentAttribute, 0)->get<Attachment>();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);
+    EXPECT_FALSE(VLSelectedRangeIcon::iconForData(datum(3, 0, ""), colours[0]));
 }
 
 TEST(CurrentValueView, TwoDeferredReloadsWithinATenthReloadOnce) {
