@@ -55,7 +55,7 @@ std::vector<VLSelectedRangeData> VLSelectedRangeFormatter::selectedRangeDataWith
     std::optional<std::vector<VLSelectedRangeData>> result;
     const auto& type = displayType->objectType();
     auto stats = std::dynamic_pointer_cast<VLInteractiveChartGenericStatFormatter>(formatter);
-    if (stats && type && type->kind() == health::PVObjectTypeKind::Quantity)
+    if (stats && (type && type->kind() == health::PVObjectTypeKind::Quantity))
         result = stats->formattedSelectedRangeLabelDataWithChartData(
             kept, statFormatterItemOptionsForDisplayType(*displayType, timeScope, context));
     else

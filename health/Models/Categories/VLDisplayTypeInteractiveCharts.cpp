@@ -4,9 +4,12 @@
 
 #include "InteractiveCharts/VLInteractiveChartBloodPressureFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartCategoryValueData.h"
+#include "InteractiveCharts/VLInteractiveChartCategoryValueFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartInsulinData.h"
+#include "InteractiveCharts/VLInteractiveChartInsulinFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartNumberData.h"
+#include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
@@ -374,15 +377,25 @@ std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterFo
     if (const auto* synthetic = dynamic_cast<const VLInteractiveChartDisplayType*>(&displayType))
         return synthetic->interactiveChartsFormatterForTimeScope(timeScope);
     const int64_t identifier = displayType.displayTypeIdentifier();
+    if (identifier == 96)
+        return std::make_shared<VLInteractiveChartInsulinFormatter>();
     if (identifier == 13)
         return std::make_shared<VLInteractiveChartBloodPressureFormatter>();
     const auto& type = displayType.objectType();
-    if (identifier != 96 && type && type->kind() == health::PVObjectTypeKind::Quantity) {
+    if (type && type->kind() == health::PVObjectTypeKind::Quantity) {
         auto formatter = std::make_shared<VLInteractiveChartGenericStatFormatter>();
         formatter->setStatDisplayItems(
             vl_statFormatterItemOptionsForQuantityType(displayType, timeScope));
         return formatter;
     }
+    if (identifier == 79) {
+        auto formatter = std::make_shared<VLInteractiveChartNumberFormatter>();
+        formatter->setUnitFormatString("SEXUAL_ACTIVITY_UNIT");
+        return formatter;
+    }
+    const auto& rules = displayType.chartingRules();
+    if (rules && rules->chartStyleForTimeScope(timeScope) == 7)
+        return std::make_shared<VLInteractiveChartCategoryValueFormatter>();
     return std::make_shared<VLInteractiveChartDataFormatter>();
 }
 

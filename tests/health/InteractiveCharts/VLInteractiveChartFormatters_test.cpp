@@ -6,9 +6,17 @@
 
 #include "InteractiveCharts/VLInteractiveChartBloodPressureData.h"
 #include "InteractiveCharts/VLInteractiveChartBloodPressureFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartCategoryValueData.h"
+#include "InteractiveCharts/VLInteractiveChartCategoryValueFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartInsulinData.h"
+#include "InteractiveCharts/VLInteractiveChartInsulinFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartNumberData.h"
+#include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartSinglePointData.h"
+#include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVFormatting.h"
 
 using healthui::PVNumberRange;
 
@@ -144,6 +152,80 @@ TEST_F(FormatterTest, BloodPressureRangesStartAtTheFirstRecordHavingEachMember) 
         EXPECT_EQ(describe(formatter->formattedSelectedRangeLabelDataWithChartData(row.records)),
                   row.expected);
     }
+}
+
+std::shared_ptr<healthui::PVGraphSeriesChartData> insulin(double basal, double total) {
+    auto data = std::make_shared<VLInteractiveChartInsulinData>();
+    data->setBasalValue(basal);
+    data->setTotalValue(total);
+    return data;
+}
+
+TEST_F(FormatterTest, InsulinSplitsBasalAndBolus) {
+    auto formatter = make<VLInteractiveChartInsulinFormatter>(96);
+    struct Row {
+        const char* name;
+        VLInteractiveChartDataFormatter::Records records;
+        std::vector<uint64_t> items;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"one record, split average", {insulin(10, 25)}, {72}, {"0/3:10 IU", "0/4:15 IU"}},
+        {"two records, split total",
+         {insulin(10, 25), insulin(4, 5)},
+         {80},
+         {"4/3:14 IU", "4/4:16 IU"}},
+        {"average of all", {insulin(10, 25), insulin(4, 5)}, {8}, {"3/0:15 IU"}},
+        {"no items", {insulin(10, 25)}, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(describe(formatter->formattedSelectedRangeLabelDataWithChartData(row.records,
+                                                                                   row.items)),
+                  row.expected);
+    }
+}
+
+TEST_F(FormatterTest, CountsAndCategoriesReadAsOneEntry) {
+    auto count = make<VLInteractiveChartNumberFormatter>(79);
+    count->setUnitFormatString("SEXUAL_ACTIVITY_UNIT");
+    VLInteractiveChartDataFormatter::Records numbers;
+    for (double v : {1.0, 2.0}) {
+        auto data = std::make_shared<VLInteractiveChartNumberData>();
+        data->setValue(v);
+        data->setNumberFormatter(&healthui::PVIntegerFormatter());
+        numbers.push_back(data);
+    }
+    EXPECT_EQ(describe(count->formattedSelectedRangeLabelDataWithChartData(numbers)),
+              std::vector<std::string>{"0/0:3 times"});
+
+    auto category = make<VLInteractiveChartCategoryValueFormatter>(79);
+    auto one = std::make_shared<VLInteractiveChartCategoryValueData>();
+    one->setValue(0);
+    EXPECT_EQ(describe(category->formattedSelectedRangeLabelDataWithChartData({one})).size(), 1u);
+    EXPECT_EQ(describe(category->formattedSelectedRangeLabelDataWithChartData({one, one})),
+              std::vector<std::string>{"none"});
+}
+
+TEST_F(FormatterTest, EachDisplayTypeGetsItsFormatter) {
+    const auto* types = healthui::PVDisplayTypeController::sharedInstance().get();
+    const auto kind = [&](int64_t identifier, int64_t scope) -> std::string {
+        auto f = vl_interactiveChartsFormatterForTimeScope(
+            *types->displayTypeWithIdentifier(identifier), scope);
+        if (std::dynamic_pointer_cast<VLInteractiveChartInsulinFormatter>(f))
+            return "insulin";
+        if (std::dynamic_pointer_cast<VLInteractiveChartGenericStatFormatter>(f))
+            return "stats";
+        if (std::dynamic_pointer_cast<VLInteractiveChartBloodPressureFormatter>(f))
+            return "pressure";
+        if (std::dynamic_pointer_cast<VLInteractiveChartNumberFormatter>(f))
+            return "number";
+        return "other";
+    };
+    EXPECT_EQ(kind(96, 2), "insulin");
+    EXPECT_EQ(kind(13, 2), "pressure");
+    EXPECT_EQ(kind(85, 2), "stats");
+    EXPECT_EQ(kind(79, 2), "number");
 }
 
 }  // namespace
