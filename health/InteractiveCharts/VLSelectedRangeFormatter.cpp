@@ -1,6 +1,7 @@
 #include "InteractiveCharts/VLSelectedRangeFormatter.h"
 
 #include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodFormatter.h"
 #include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
 #include "VLProfile.h"
 #include "base/Locale.h"
@@ -55,12 +56,29 @@ std::vector<VLSelectedRangeData> VLSelectedRangeFormatter::selectedRangeDataWith
     std::optional<std::vector<VLSelectedRangeData>> result;
     const auto& type = displayType->objectType();
     auto stats = std::dynamic_pointer_cast<VLInteractiveChartGenericStatFormatter>(formatter);
+    auto periods = std::dynamic_pointer_cast<VLInteractiveChartTimePeriodFormatter>(formatter);
     if (stats && (type && type->kind() == health::PVObjectTypeKind::Quantity))
         result = stats->formattedSelectedRangeLabelDataWithChartData(
             kept, statFormatterItemOptionsForDisplayType(*displayType, timeScope, context));
+    else if (periods)
+        result = periods->formattedSelectedRangeLabelDataWithChartData(
+            kept, timePeriodItemOptions(displayType->displayTypeIdentifier(), timeScope, context),
+            timeScope == 3 && displayType->displayTypeIdentifier() == 72 ? 5 : 0);
     else
         result = formatter->formattedSelectedRangeLabelDataWithChartData(kept);
     return result.value_or(std::vector<VLSelectedRangeData>{});
+}
+
+std::vector<uint64_t> VLSelectedRangeFormatter::timePeriodItemOptions(int64_t identifier,
+                                                                      int64_t timeScope,
+                                                                      int64_t context) {
+    if (context == 0)
+        return timeScope == 0 ? std::vector<uint64_t>{128} : std::vector<uint64_t>{2, 4, 8};
+    if (identifier == 72)
+        return {timeScope == 0 ? 128u : timeScope == 3 ? 16u : 8u};
+    if ((identifier == 75 || identifier == 90) && timeScope == 0)
+        return {128};
+    return {8};
 }
 
 std::vector<uint64_t> VLSelectedRangeFormatter::statFormatterItemOptionsForDisplayType(

@@ -44,6 +44,10 @@ class VLSelectedRangeFormatter {
         const healthui::PVDisplayType& displayType,
         int64_t timeScope,
         int64_t context);
+    // The statistics of durations in a context.
+    static std::vector<uint64_t> timePeriodItemOptions(int64_t displayTypeIdentifier,
+                                                       int64_t timeScope,
+                                                       int64_t context);
     // The key of a datum: its data word and statistic word, upper-cased, in
     // the locale's reading order; empty without either.
     static std::string stringForSelectedRangeData(const VLSelectedRangeData& data);

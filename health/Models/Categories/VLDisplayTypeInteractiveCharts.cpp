@@ -12,6 +12,7 @@
 #include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodFormatter.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDisplayType.h"
 #include "base/Assert.h"
@@ -381,6 +382,8 @@ std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterFo
         return std::make_shared<VLInteractiveChartInsulinFormatter>();
     if (identifier == 13)
         return std::make_shared<VLInteractiveChartBloodPressureFormatter>();
+    if (timeScope == 3 && identifier == 72)
+        return std::make_shared<VLInteractiveChartTimePeriodFormatter>();
     const auto& type = displayType.objectType();
     if (type && type->kind() == health::PVObjectTypeKind::Quantity) {
         auto formatter = std::make_shared<VLInteractiveChartGenericStatFormatter>();
@@ -394,8 +397,11 @@ std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterFo
         return formatter;
     }
     const auto& rules = displayType.chartingRules();
-    if (rules && rules->chartStyleForTimeScope(timeScope) == 7)
+    const int64_t style = rules ? rules->chartStyleForTimeScope(timeScope) : 0;
+    if (style == 7)
         return std::make_shared<VLInteractiveChartCategoryValueFormatter>();
+    if (style == 4 || style == 5 || style == 6 || style == 8)
+        return std::make_shared<VLInteractiveChartTimePeriodFormatter>();
     return std::make_shared<VLInteractiveChartDataFormatter>();
 }
 

@@ -14,6 +14,8 @@
 #include "InteractiveCharts/VLInteractiveChartNumberData.h"
 #include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartSinglePointData.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodFormatter.h"
 #include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVFormatting.h"
@@ -226,6 +228,62 @@ TEST_F(FormatterTest, EachDisplayTypeGetsItsFormatter) {
     EXPECT_EQ(kind(13, 2), "pressure");
     EXPECT_EQ(kind(85, 2), "stats");
     EXPECT_EQ(kind(79, 2), "number");
+}
+
+std::shared_ptr<VLInteractiveChartTimePeriodData> period(double seconds,
+                                                         int64_t count = 1,
+                                                         bool day = true) {
+    auto data = std::make_shared<VLInteractiveChartTimePeriodData>();
+    data->setTimePeriod(seconds);
+    data->setRecordCount(count);
+    base::DateComponents interval;
+    if (day)
+        interval.setDay(1);
+    else
+        interval.setMonth(1);
+    data->setStatisticsInterval(interval);
+    return data;
+}
+
+TEST_F(FormatterTest, DurationsWithADailyAverageOverTheTrailingDays) {
+    auto formatter = make<VLInteractiveChartTimePeriodFormatter>(90);
+    // The text of one duration, as a single record reads it.
+    const auto text = [&](double seconds) {
+        return formatter->formattedSelectedRangeLabelDataWithChartData({period(seconds)}, {}, 0)
+            ->front()
+            .attributedString.string();
+    };
+    struct Row {
+        const char* name;
+        VLInteractiveChartDataFormatter::Records records;
+        std::vector<uint64_t> items;
+        int64_t dataType;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"one record keeps the caller's data type", {period(1800)}, {8}, 5, {"0/5:" + text(1800)}},
+        {"shortest, longest, average",
+         {period(3600), period(1800), period(1800)},
+         {2, 4, 8},
+         0,
+         {"1/0:" + text(1800), "2/0:" + text(3600), "3/0:" + text(2400)}},
+        {"a month bucket before two day buckets",
+         {period(90000, 30, false), period(1800), period(3600)},
+         {128, 16},
+         0,
+         {"7/0:" + text(2700), "4/0:" + text(95400)}},
+        {"no day buckets: no daily average",
+         {period(90000, 30, false), period(900, 2, false)},
+         {128},
+         0,
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(describe(formatter->formattedSelectedRangeLabelDataWithChartData(
+                      row.records, row.items, row.dataType)),
+                  row.expected);
+    }
 }
 
 }  // namespace
