@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "BenchSupport.h"
+#include "HealthBenchWorld.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
@@ -34,57 +35,36 @@ constexpr double kDay = 86400;
 constexpr double kFrameGoal = 1000.0 / 120;
 constexpr int kFrames = 240;
 
-struct World {
-    std::filesystem::path folder;
-    std::unique_ptr<base::ScopedManualClock> clock;
-    std::shared_ptr<health::PVHealthStore> store;
-    std::shared_ptr<VLProfile> profile;
-};
+HealthBenchWorld* made = nullptr;
 
-World* made = nullptr;
-
-World& world() {
+HealthBenchWorld& world() {
     if (made)
         return *made;
-    made = new World;
-    made->folder = std::filesystem::temp_directory_path() /
-                   ("health_chart_selection_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(made->folder);
-    made->clock = std::make_unique<base::ScopedManualClock>(kNow);
-    made->store = std::make_shared<health::PVHealthStore>(made->folder);
-    // A year of steps, a few samples a day.
-    std::vector<health::PVObjectPtr> samples;
-    const auto steps =
-        health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierStepCount");
-    for (int day = 0; day < 365; ++day)
-        for (int part = 0; part < 4; ++part) {
-            const base::Date start = kNow.addingTimeInterval(-day * kDay - part * 4 * 3600.0);
-            samples.push_back(health::PVQuantitySample::quantitySampleWithType(
-                steps,
-                health::PVQuantity::quantityWithUnit(health::PVUnit::countUnit(),
-                                                     1000 + (day * 37 + part * 11) % 3000),
-                start, start.addingTimeInterval(1800)));
-        }
-    std::promise<bool> saved;
-    made->store->saveObjects(samples,
-                             [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
-    if (!saved.get_future().get()) {
-        std::filesystem::remove_all(made->folder);
-        std::abort();
-    }
-    made->profile = std::make_shared<VLProfile>(made->store);
+    made = new HealthBenchWorld("health_chart_selection_bench", kNow, [](const auto& store) {
+        // A year of steps, a few samples a day.
+        std::vector<health::PVObjectPtr> samples;
+        const auto steps =
+            health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierStepCount");
+        for (int day = 0; day < 365; ++day)
+            for (int part = 0; part < 4; ++part) {
+                const base::Date start = kNow.addingTimeInterval(-day * kDay - part * 4 * 3600.0);
+                samples.push_back(health::PVQuantitySample::quantitySampleWithType(
+                    steps,
+                    health::PVQuantity::quantityWithUnit(health::PVUnit::countUnit(),
+                                                         1000 + (day * 37 + part * 11) % 3000),
+                    start, start.addingTimeInterval(1800)));
+            }
+        std::promise<bool> saved;
+        store->saveObjects(samples,
+                           [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
+        return saved.get_future().get();
+    });
     return *made;
 }
 
 void tearDownWorld() {
-    if (!made)
-        return;
-    base::RunLoop::main().runUntilIdle();
-    const auto folder = made->folder;
-    made->profile.reset();
-    made->store.reset();
-    base::RunLoop::main().runUntilIdle();
-    std::filesystem::remove_all(folder);
+    if (made)
+        made->tearDown();
 }
 
 struct Scene {

@@ -2,6 +2,9 @@
 // One category record: its value's label from the display type's table, or
 // the display type's name. Several records give nothing.
 
+#include <optional>
+#include <vector>
+
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDataFormatter.h"
 
 class VLInteractiveChartCategoryValueFormatter : public VLInteractiveChartDataFormatter {

@@ -3,6 +3,9 @@
 // with 64 added, the basal and the bolus part apart. Every entry shows the
 // unit; no items give no entries.
 
+#include <optional>
+#include <vector>
+
 #include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
 
 class VLInteractiveChartInsulinFormatter : public VLInteractiveChartGenericStatFormatter {

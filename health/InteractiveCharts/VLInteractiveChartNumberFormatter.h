@@ -2,7 +2,9 @@
 // Count records: their sum in the first record's formatter, and with a unit
 // format string (a key of the app's table) its words after the number.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDataFormatter.h"
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDataFormatter.h"
