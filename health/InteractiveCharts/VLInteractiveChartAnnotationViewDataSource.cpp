@@ -38,11 +38,12 @@ VLInteractiveChartAnnotationViewDataSource::VLInteractiveChartAnnotationViewData
     : selectedRangeFormatter_(std::move(selectedRangeFormatter)), metricColors_(metricColors) {}
 
 gfx::Color VLInteractiveChartAnnotationViewDataSource::primaryColor() const {
-    return metricColors_ ? metricColors_->primary : gfx::Color::white();
+    return metricColors_ ? metricColors_->contextViewPrimaryTextColor : gfx::Color::white();
 }
 
 gfx::Color VLInteractiveChartAnnotationViewDataSource::secondaryColor() const {
-    return metricColors_ ? metricColors_->secondary : gfx::Color::white().withAlpha(0.6);
+    return metricColors_ ? metricColors_->contextViewSecondaryTextColor
+                         : gfx::Color::white().withAlpha(0.6);
 }
 
 void VLInteractiveChartAnnotationViewDataSource::setMetricColors(std::optional<Colors> colors) {

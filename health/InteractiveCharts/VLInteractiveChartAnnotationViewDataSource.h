@@ -13,6 +13,7 @@
 #include "InteractiveCharts/VLSelectedRangeFormatter.h"
 #include "base/DateComponents.h"
 #include "healthui/PVGraphViewPointSelectionContext.h"
+#include "healthui/PVUIMetricColors.h"
 #include "ui/text/Label.h"
 
 // Two lines, one above the other: a key over its value, or the two date lines.
@@ -35,12 +36,9 @@ class VLInteractiveChartAnnotationColumnView : public ui::View {
 class VLInteractiveChartAnnotationViewDataSource
     : public VLInteractiveChartAnnotationViewDataSourceProtocol {
   public:
-    // Colours of the date words and of the values; none: white at 0.6 and white.
-    struct Colors {
-        gfx::Color primary;
-        gfx::Color secondary;
-        bool operator==(const Colors&) const = default;
-    };
+    // The context colours give the date words (secondary) and the values
+    // (primary); none: white at 0.6 and white.
+    using Colors = healthui::PVUIMetricColors;
 
     VLInteractiveChartAnnotationViewDataSource(
         std::shared_ptr<VLSelectedRangeFormatter> selectedRangeFormatter,

@@ -535,4 +535,25 @@ TEST_F(SelectionTest, UpdatesRebuildOnlyOnChangeAndTheEndHidesTheAnnotation) {
     EXPECT_DOUBLE_EQ(c->currentTimeView()->alpha(), 1);
 }
 
+TEST_F(SelectionTest, ContextColoursColourTheDateAndValueColumns) {
+    auto c = selectable();
+    auto& source = *c->annotationDataSource();
+    source.updateWithSelectionContext(context(c, 200, 200), type(kSteps), 2);
+    ASSERT_EQ(source.annotationLabels().size(), 2u);
+    EXPECT_EQ(source.annotationLabels()[0]->upperLabel()->textColor(),
+              gfx::Color::white().withAlpha(0.6));
+    EXPECT_EQ(source.annotationLabels()[1]->lowerLabel()->textColor(), gfx::Color::white());
+
+    const auto heart = healthui::PVUIMetricColors::metricColorsForHeartRateContext(4);
+    source.setMetricColors(heart);
+    EXPECT_EQ(source.annotationLabels()[0]->upperLabel()->textColor(),
+              heart.contextViewSecondaryTextColor)
+        << "the date words change at once";
+    source.updateWithSelectionContext(context(c, 200, 200), type(kSteps), 2);
+    EXPECT_EQ(source.annotationLabels()[1]->lowerLabel()->textColor(),
+              heart.contextViewPrimaryTextColor);
+    EXPECT_EQ(source.annotationLabels()[1]->upperLabel()->textColor(),
+              heart.contextViewPrimaryTextColor);
+}
+
 }  // namespace
