@@ -16,10 +16,11 @@
 #include "base/Make.h"
 #include "base/NotificationCenter.h"
 #include "base/SelfReference.h"
+#include "healthui/PVDateAdditions.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVFormatting.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
-#include "healthui/PVLastUpdatedIntervalText.h"
 #include "healthui/PVMinimumSizeView.h"
 #include "healthui/PVUIUtilities.h"
 #include "healthui/PVUnitPreferenceController.h"
@@ -666,7 +667,8 @@ void VLInteractiveChartViewController::updateSelectedSeriesLabel(
 
 std::string VLInteractiveChartViewController::stringForValueRange(const PVDateRange& range,
                                                                   int64_t timeScope) const {
-    if (!profile_->dateCache())
+    // An open range names nothing; the navigator keeps its text.
+    if (!profile_->dateCache() || !range.startDate() || !range.endDate())
         return {};
     return PVLastUpdatedIntervalText(pv_dateIntervalWithValueRange(range), timeScope,
                                      *profile_->dateCache(),
