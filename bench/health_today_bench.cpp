@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "HealthBenchWorld.h"
 #include "VLProfile.h"
 #include "ViewControllers/Today/VLTodayDayViewController.h"
 #include "base/Calendar.h"
@@ -44,35 +45,19 @@ constexpr double kDay = 86400;
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 30;
 
-struct World {
-    std::filesystem::path folder;
-    std::unique_ptr<base::ScopedManualClock> clock;
-    std::shared_ptr<health::PVHealthStore> store;
-    std::shared_ptr<VLProfile> profile;
-};
+HealthBenchWorld* made = nullptr;
 
-World* made = nullptr;
-
-World& world() {
+HealthBenchWorld& world() {
     if (made)
         return *made;
-    made = new World;
-    made->folder = std::filesystem::temp_directory_path() /
-                   ("health_today_bench_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(made->folder);
-    made->clock = std::make_unique<base::ScopedManualClock>(kNow);
-    made->store = std::make_shared<health::PVHealthStore>(made->folder);
-    healthstore::DemoDataGenerator generator(1, 365, kNow, base::Calendar::current());
-    const bool ok = generator.generate(20000, [&](healthstore::DemoDataGenerator::Batch batch) {
-        if (healthstore::saveObjectsAndWait(made->store, std::move(batch.objects)))
-            return false;
-        return !healthstore::saveActivitySummariesAndWait(made->store, std::move(batch.summaries));
+    made = new HealthBenchWorld("health_today_bench", kNow, [](const auto& store) {
+        healthstore::DemoDataGenerator generator(1, 365, kNow, base::Calendar::current());
+        return generator.generate(20000, [&](healthstore::DemoDataGenerator::Batch batch) {
+            if (healthstore::saveObjectsAndWait(store, std::move(batch.objects)))
+                return false;
+            return !healthstore::saveActivitySummariesAndWait(store, std::move(batch.summaries));
+        });
     });
-    if (!ok) {
-        std::filesystem::remove_all(made->folder);
-        std::abort();
-    }
-    made->profile = std::make_shared<VLProfile>(made->store);
     const auto& favorites = made->profile->favoriteDisplayTypesController();
     base::RunLoop::main().runUntil([&] { return favorites->hasLoadedInitialState(); }, 30);
     return *made;
@@ -80,14 +65,8 @@ World& world() {
 
 // Removes the store once the runs are over.
 void tearDownWorld() {
-    if (!made)
-        return;
-    base::RunLoop::main().runUntilIdle();
-    const auto folder = made->folder;
-    made->profile.reset();
-    made->store.reset();
-    base::RunLoop::main().runUntilIdle();
-    std::filesystem::remove_all(folder);
+    if (made)
+        made->tearDown();
 }
 
 int64_t rowCount(ui::TableView& table) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLProfile.h"
 #include "VLSplashScreenViewController.h"
 #include "VLTabBarController.h"
@@ -397,11 +398,29 @@ bool VLAppDelegate::todayViewScrollTest() {
 }
 
 bool VLAppDelegate::landscapeChartAnimationTest() {
-    runTestBody(4, 3, base::weakBlock(this, [](const auto& self) {
+    auto type = health::PVObjectType::dataTypeWithCode(7);
+    auto displayType = type && profile_->displayTypeController()
+                           ? profile_->displayTypeController()->displayTypeForObjectType(*type)
+                           : nullptr;
+    std::shared_ptr<VLInteractiveChartViewController> chart;
+    if (displayType)
+        chart = base::make<VLInteractiveChartViewController>(
+            std::vector<healthui::PVDisplayTypePtr>{displayType}, profile_, std::nullopt, 0);
+    runTestBody(4, 3, base::weakBlock(this, [chart](const auto& self) {
                     auto application = ui::Application::shared();
-                    application->startedTest(self->testName_);
-                    // The interactive chart comes with the interactive charts.
-                    application->failedTest(self->testName_, std::string("no interactive chart"));
+                    const auto* graph = chart ? chart->graphView() : nullptr;
+                    if (!graph) {
+                        application->startedTest(self->testName_);
+                        application->failedTest(self->testName_,
+                                                std::string("no chart for the display type"));
+                        return;
+                    }
+                    if (!chart->graphView()->testScrollPerformance(
+                            self->testName_, self->testIterations_, 30, base::Value()))
+                        application->failedTest(self->testName_,
+                                                std::string("a scroll test is running"));
                 }));
+    if (chart && window_ && window_->rootViewController())
+        window_->rootViewController()->presentViewController(chart, false);
     return true;
 }

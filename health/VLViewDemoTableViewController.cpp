@@ -2,6 +2,7 @@
 
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
+#include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
 #include "ViewControllers/HealthData/VLPosterImageView.h"
@@ -61,7 +62,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLBloodPressureAddDataViewController",
                                                   "VLSexualActivityAddDataViewController",
                                                   "VLHeightAddDataViewController",
-                                                  "VLPosterImageView"};
+                                                  "VLPosterImageView",
+                                                  "VLInteractiveChartViewController"};
     return list;
 }
 
@@ -85,7 +87,15 @@ VLViewDemoTableViewController::demoScreens() {
         {"VLBloodPressureAddDataViewController", addDataDemo(13)},
         {"VLSexualActivityAddDataViewController", addDataDemo(79)},
         {"VLHeightAddDataViewController", addDataDemo(3)},
-        {"VLPosterImageView", [](const std::shared_ptr<VLProfile>&) { return posterDemo(); }}};
+        {"VLPosterImageView", [](const std::shared_ptr<VLProfile>&) { return posterDemo(); }},
+        // The steps chart with the header line.
+        {"VLInteractiveChartViewController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             auto steps = profile->displayTypeController()->displayTypeWithIdentifier(85);
+             return base::make<VLInteractiveChartViewController>(
+                 std::vector<healthui::PVDisplayTypePtr>{steps}, profile, std::nullopt,
+                 VLInteractiveChartOptionHeaderLine);
+         }}};
     return screens;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/Locale.h"
 #include "gfx/AttributedText.h"
 #include "gfx/Image.h"
 
@@ -114,6 +115,19 @@ base::AttributedString pv_attributedStringPrefixedWithImage(
         result.append(pv_attributedStringForSpacing(spacing));
     result.append(text);
     return result;
+}
+
+base::AttributedString PVUIJoinAttributedStringsForLocale(
+    const std::vector<base::AttributedString>& pieces) {
+    base::AttributedString joined;
+    if (base::Locale::current().isRightToLeft()) {
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+            joined.append(*it);
+    } else {
+        for (const auto& piece : pieces)
+            joined.append(piece);
+    }
+    return joined;
 }
 
 }  // namespace healthui

@@ -23,6 +23,11 @@ base::AttributedString PVUIJoinAttributedStringsWithFormat(
     const std::vector<base::AttributedString>& components,
     std::string_view format);
 
+// The pieces of one text in the current locale's reading order: as given, or
+// reversed where the locale reads right to left.
+base::AttributedString PVUIJoinAttributedStringsForLocale(
+    const std::vector<base::AttributedString>& pieces);
+
 // The largest placeholder position a format addresses (0 when none), and
 // whether it writes anything but "%@", "%N$@" and "%%".
 int PVFormatHighestPosition(std::string_view format, bool* hasOtherDirectives = nullptr);

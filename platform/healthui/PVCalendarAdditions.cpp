@@ -52,4 +52,15 @@ std::string PVRelativeMonthYearText(base::Date date, const PVDateCache& dateCach
         .value_or("");
 }
 
+double pv_approximateDuration(const base::DateComponents& components) {
+    const auto part = [](std::optional<int64_t> value, double seconds) {
+        return value ? static_cast<double>(*value) * seconds : 0.0;
+    };
+    return part(components.year(), 365.2425 * PVApproximateSecondsInADay) +
+           part(components.month(), 30.436875 * PVApproximateSecondsInADay) +
+           part(components.weekOfYear(), 7 * PVApproximateSecondsInADay) +
+           part(components.day(), PVApproximateSecondsInADay) + part(components.hour(), 3600) +
+           part(components.minute(), 60) + part(components.second(), 1);
+}
+
 }  // namespace healthui

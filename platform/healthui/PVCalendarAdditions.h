@@ -9,6 +9,7 @@
 
 #include "base/Calendar.h"
 #include "base/Date.h"
+#include "base/DateComponents.h"
 
 namespace healthui {
 
@@ -17,6 +18,10 @@ class PVDateCache;
 // Rough units for counting weeks between dates (not for calendar arithmetic).
 inline constexpr double PVApproximateSecondsInADay = 86400;
 inline constexpr int64_t PVDaysInAWeek = 7;
+
+// Roughly how many seconds the components span (a month of 30.436875 days, a
+// year of 365.2425): enough to tell a day-long bucket from a month-long one.
+double pv_approximateDuration(const base::DateComponents& components);
 
 // Whether the current calendar's locale lays out right to left.
 bool PVUICalendarLocaleIsRightToLeft();

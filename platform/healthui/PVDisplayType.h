@@ -21,6 +21,7 @@
 #include "health/PVUnit.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVNumberFormatter.h"
+#include "healthui/PVValueRange.h"
 
 namespace gfx {
 class Image;
@@ -205,10 +206,18 @@ class PVDisplayType {
     // app builds for derived quantities carry their own.
     virtual std::shared_ptr<PVGraphSeries> graphSeries() const { return nullptr; }
 
+    // The dates a chart of the type spans before any data is asked for: none
+    // unless set (types built for a fixed stretch of time set one).
+    const std::optional<PVDateRange>& defaultDataRange() const { return defaultDataRange_; }
+    void setDefaultDataRange(std::optional<PVDateRange> range) {
+        defaultDataRange_ = std::move(range);
+    }
+
     const Record& record() const { return record_; }
 
   private:
     Record record_;
+    std::optional<PVDateRange> defaultDataRange_;
 };
 
 using PVDisplayTypePtr = std::shared_ptr<PVDisplayType>;

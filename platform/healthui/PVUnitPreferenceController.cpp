@@ -49,10 +49,19 @@ void PVUnitPreferenceController::applyStored(const base::Value& stored) {
             auto unit = health::PVUnit::parse(*text);
             if (!unit)
                 continue;
+            // Only a unit that differs from the one in use is a change: the
+            // first load mostly stores the defaults, and a notice for those
+            // would make every chart drop its blocks for nothing.
             auto it = chosen_.find(identifier);
-            if (it != chosen_.end() && it->second == *unit)
-                continue;
+            std::optional<health::PVUnit> before;
+            if (it != chosen_.end())
+                before = it->second;
+            else if (auto displayType =
+                         PVDisplayTypeController::sharedInstance()->displayTypeForObjectType(type))
+                before = defaultUnitForDisplayType(*displayType);
             chosen_.insert_or_assign(identifier, *unit);
+            if (before && *before == *unit)
+                continue;
             changed.push_back(type);
         }
     }

@@ -16,8 +16,9 @@ namespace {
 class CurrentValueDemoTest : public provider_test::StoreFixture {};
 
 TEST_F(CurrentValueDemoTest, ShowsThreeCardsOpenedFromTheDemoList) {
-    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 7u);
+    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 8u);
     const auto& screens = VLViewDemoTableViewController::demoScreens();
+    EXPECT_EQ(screens.count("VLInteractiveChartViewController"), 1u);
     ASSERT_EQ(screens.count("VLCurrentValueTableViewCell"), 1u);
     EXPECT_EQ(screens.count("VLHeartRateContextView"), 0u);
 

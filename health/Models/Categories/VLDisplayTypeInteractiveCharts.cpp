@@ -2,12 +2,19 @@
 
 #include <cmath>
 
+#include "InteractiveCharts/VLInteractiveChartBloodPressureFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartCategoryValueData.h"
+#include "InteractiveCharts/VLInteractiveChartCategoryValueFormatter.h"
+#include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartInsulinData.h"
+#include "InteractiveCharts/VLInteractiveChartInsulinFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartNumberData.h"
+#include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
 #include "InteractiveCharts/VLInteractiveChartOptions.h"
 #include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
+#include "InteractiveCharts/VLInteractiveChartTimePeriodFormatter.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
+#include "ViewControllers/InteractiveCharts/VLInteractiveChartDisplayType.h"
 #include "base/Assert.h"
 #include "health/PVQuantityType.h"
 #include "health/PVWorkoutType.h"
@@ -363,4 +370,53 @@ std::shared_ptr<VLInteractiveChartBloodPressureData> vl_bloodPressureUserInfo(
     data->setSystolicRange(range(systolic));
     data->setDiastolicRange(range(diastolic));
     return data;
+}
+
+std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterForTimeScope(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope) {
+    if (const auto* synthetic = dynamic_cast<const VLInteractiveChartDisplayType*>(&displayType))
+        return synthetic->interactiveChartsFormatterForTimeScope(timeScope);
+    const int64_t identifier = displayType.displayTypeIdentifier();
+    if (identifier == 96)
+        return std::make_shared<VLInteractiveChartInsulinFormatter>();
+    if (identifier == 13)
+        return std::make_shared<VLInteractiveChartBloodPressureFormatter>();
+    if (timeScope == 3 && identifier == 72)
+        return std::make_shared<VLInteractiveChartTimePeriodFormatter>();
+    const auto& type = displayType.objectType();
+    if (type && type->kind() == health::PVObjectTypeKind::Quantity) {
+        auto formatter = std::make_shared<VLInteractiveChartGenericStatFormatter>();
+        formatter->setStatDisplayItems(
+            vl_statFormatterItemOptionsForQuantityType(displayType, timeScope));
+        return formatter;
+    }
+    if (identifier == 79) {
+        auto formatter = std::make_shared<VLInteractiveChartNumberFormatter>();
+        formatter->setUnitFormatString("SEXUAL_ACTIVITY_UNIT");
+        return formatter;
+    }
+    const auto& rules = displayType.chartingRules();
+    const int64_t style = rules ? rules->chartStyleForTimeScope(timeScope) : 0;
+    if (style == 7)
+        return std::make_shared<VLInteractiveChartCategoryValueFormatter>();
+    if (style == 4 || style == 5 || style == 6 || style == 8)
+        return std::make_shared<VLInteractiveChartTimePeriodFormatter>();
+    return std::make_shared<VLInteractiveChartDataFormatter>();
+}
+
+std::vector<uint64_t> vl_statFormatterItemOptionsForQuantityType(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope) {
+    const auto& rules = displayType.chartingRules();
+    if (rules && rules->chartStyleForTimeScope(timeScope) == 3)
+        return {VLInteractiveChartGenericStatFormatter::kMinimum,
+                VLInteractiveChartGenericStatFormatter::kMaximum};
+    const auto quantity =
+        std::dynamic_pointer_cast<const health::PVQuantityType>(displayType.objectType());
+    if (quantity && !quantity->isCumulative())
+        return {VLInteractiveChartGenericStatFormatter::kAverage,
+                VLInteractiveChartGenericStatFormatter::kChange};
+    return {VLInteractiveChartGenericStatFormatter::kAverage,
+            VLInteractiveChartGenericStatFormatter::kTotal};
 }

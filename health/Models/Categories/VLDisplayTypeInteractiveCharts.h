@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "InteractiveCharts/VLInteractiveChartBloodPressureData.h"
 #include "InteractiveCharts/VLInteractiveChartSinglePointData.h"
@@ -23,6 +24,20 @@ class PVHealthStore;
 namespace healthui {
 class PVUnitPreferenceController;
 }
+
+class VLInteractiveChartDataFormatter;
+
+// A new formatter of the type's selection records at the scope; a synthetic
+// type answers its own. Fonts, display type and unit controller are unset.
+std::shared_ptr<VLInteractiveChartDataFormatter> vl_interactiveChartsFormatterForTimeScope(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope);
+// The statistics a quantity's formatter shows by default: minimum and maximum
+// for a minimum-maximum chart, else the average with the change (discrete) or
+// the total (cumulative).
+std::vector<uint64_t> vl_statFormatterItemOptionsForQuantityType(
+    const healthui::PVDisplayType& displayType,
+    int64_t timeScope);
 
 // VLInteractiveChartOptions bits.
 uint64_t vl_interactiveChartOptions(const healthui::PVDisplayType& displayType);

@@ -42,6 +42,9 @@ class VLTodayMonthViewController : public healthui::PVViewController,
     void setDelegate(std::weak_ptr<VLTodayMonthViewControllerDelegate> delegate) {
         delegate_ = std::move(delegate);
     }
+    std::shared_ptr<VLTodayMonthViewControllerDelegate> delegate() const {
+        return delegate_.lock();
+    }
     // 1: the month as the bar's title; 4: month and year as a left title; else none.
     int64_t titleAlignment() const { return titleAlignment_; }
     void setTitleAlignment(int64_t alignment) { titleAlignment_ = alignment; }

@@ -147,5 +147,36 @@ TEST_F(StoredPreferences, AUnitTheTypeDoesNotOfferIsRefused) {
     EXPECT_EQ(units->unitForDisplayType(*displayType(7)), PVUnit::mileUnit());
 }
 
+TEST_F(StoredPreferences, TheFirstLoadAnnouncesOnlyUnitsThatDifferFromTheDefaults) {
+    {
+        // Kilometres differ from the region's miles; the other type stores its default.
+        auto first = base::make<PVUnitPreferenceController>(store);
+        int done = 0;
+        first->setUnit(PVUnit::meterUnit(health::PVMetricPrefix::Kilo), *displayType(7),
+                       [&](std::optional<base::Error>) { ++done; });
+        first->setUnit(PVUnit::mileUnit(), *displayType(71),
+                       [&](std::optional<base::Error>) { ++done; });
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done == 2; }, 10));
+    }
+    std::vector<std::vector<std::string>> notices;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        PVUnitPreferenceControllerUnitPreferencesDidChangeNotification, nullptr, nullptr,
+        [&](const base::Notification& n) {
+            std::vector<std::string> names;
+            if (const auto* types = n.userInfoValue<std::vector<health::PVObjectTypePtr>>(
+                    PVUnitPreferenceControllerUnitPreferenceChangedKey))
+                for (const auto& type : *types)
+                    names.push_back(type->identifier());
+            notices.push_back(names);
+        });
+    auto units = base::make<PVUnitPreferenceController>(store);
+    store->queue()->sync([] {});
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0],
+              std::vector<std::string>{"PVQuantityTypeIdentifierDistanceWalkingRunning"});
+    EXPECT_EQ(units->unitForDisplayType(*displayType(71)), PVUnit::mileUnit());
+}
+
 }  // namespace
 }  // namespace healthui
