@@ -2,7 +2,9 @@
 
 #include "base/StringFormat.h"
 #include "health/PVDataTypeCodes.h"
+#include "health/PVObjectType.h"
 #include "health/PVQuery.h"
+#include "health/PVWorkoutType.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayCategoryController.h"
@@ -218,6 +220,11 @@ std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
         icon = PVDisplayCategoryListIcon(record_.categoryIdentifier, color);
     }
     return icon;
+}
+
+bool PVDisplayType::supportsAssociatedSamples() const {
+    return record_.objectType &&
+           record_.objectType->code() == health::PVObjectType::workoutType()->code();
 }
 
 }  // namespace healthui

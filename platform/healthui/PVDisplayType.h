@@ -138,6 +138,9 @@ class PVDisplayType {
     bool isCharacteristic() const;
     // The picture beside the type's name in lists: its category's.
     std::shared_ptr<gfx::Image> listIcon() const;
+    // Whether deleting its samples may take associated ones with them (a
+    // workout's heart rates and energy).
+    bool supportsAssociatedSamples() const;
     // The glyph of the type on value cards; none in this catalogue (cards give
     // it no room then).
     virtual std::shared_ptr<gfx::Image> displayTypeIcon() const { return nullptr; }
