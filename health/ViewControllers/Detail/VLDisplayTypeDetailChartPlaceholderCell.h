@@ -41,6 +41,8 @@ class VLDisplayTypeDetailChartPlaceholderCell
 
     // ui::View:
     gfx::Size sizeThatFits(gfx::Size size) const override { return {size.width, kHeight}; }
+    // ui::TableViewCell:
+    double heightThatFits(double) override { return kHeight; }
     void layoutSubviews() override;
 
   private:

@@ -30,6 +30,8 @@ class VLDisplayTypeDescriptionTableViewCell : public ui::TableViewCell {
 
     // ui::View:
     gfx::Size sizeThatFits(gfx::Size size) const override;
+    // ui::TableViewCell:
+    double heightThatFits(double width) override { return sizeThatFits({width, 0}).height; }
     void layoutSubviews() override;
 
   private:
