@@ -6,6 +6,7 @@
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLProfile.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
+#include "ViewControllers/HealthData/DataList/VLSampleListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLStationaryDiscordanceListDataProvider.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableViewCell.h"
 #include "base/DispatchQueue.h"
@@ -73,27 +74,23 @@ void VLStationaryDiscordanceOverviewViewController::recomputeTotalSampleCount() 
         std::static_pointer_cast<VLStationaryDiscordanceOverviewViewController>(
             shared_from_this()));
     const std::string page = className();
-    auto query = std::make_shared<health::PVSampleQuery>(
+    VLCountSamplesOfType(
+        profile_->healthStore(),
         health::PVObjectType::categoryTypeForIdentifier(
             health::PVCategoryTypeIdentifierStationaryDiscordanceEvent),
-        std::nullopt, 0, std::vector<health::PVSortDescriptor>{},
-        [weak, page](const auto&, health::PVSampleArray results, std::optional<base::Error> error) {
-            if (error) {
+        [weak, page](std::optional<int64_t> count, std::optional<base::Error> error) {
+            if (!count) {
                 health::PVLogLegacy().error(
                     base::format("%@: Error counting stationary discordance event samples: %@",
-                                 page, error->localizedDescription()));
+                                 page, error ? error->localizedDescription() : std::string()));
                 return;
             }
-            base::DispatchQueue::main()->async(
-                [weak, count = static_cast<int64_t>(results.size())] {
-                    auto self = weak.lock();
-                    if (!self || self->totalSampleCount_ == count)
-                        return;
-                    self->totalSampleCount_ = count;
-                    self->tableView()->reloadData();
-                });
+            auto self = weak.lock();
+            if (!self || self->totalSampleCount_ == *count)
+                return;
+            self->totalSampleCount_ = *count;
+            self->tableView()->reloadData();
         });
-    health::executeQuery(profile_->healthStore(), query);
 }
 
 int64_t VLStationaryDiscordanceOverviewViewController::numberOfRowsInSection(ui::TableView&,

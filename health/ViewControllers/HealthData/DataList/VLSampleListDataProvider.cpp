@@ -43,6 +43,24 @@ void VLDeleteObjectWithHealthStore(const health::PVObjectPtr& object,
     healthStore->deleteObject(object, options, std::move(completion));
 }
 
+void VLCountSamplesOfType(
+    const std::shared_ptr<health::PVHealthStore>& healthStore,
+    const PVObjectTypePtr& type,
+    std::function<void(std::optional<int64_t> count, std::optional<base::Error> error)> handler) {
+    health::executeQuery(
+        healthStore,
+        std::make_shared<health::PVSampleQuery>(
+            type, std::nullopt, 0, std::vector<health::PVSortDescriptor>{},
+            [handler = std::move(handler)](const auto&, health::PVSampleArray results,
+                                           std::optional<base::Error> error) {
+                std::optional<int64_t> count;
+                if (!error)
+                    count = static_cast<int64_t>(results.size());
+                base::DispatchQueue::main()->async(
+                    [handler, count, error = std::move(error)] { handler(count, error); });
+            }));
+}
+
 VLSampleListDataProvider::VLSampleListDataProvider(healthui::PVDisplayTypePtr displayType,
                                                    std::shared_ptr<VLProfile> profile)
     : displayType_(std::move(displayType)), profile_(std::move(profile)), samples_(newestFirst()) {}

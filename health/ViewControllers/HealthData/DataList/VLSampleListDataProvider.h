@@ -175,3 +175,10 @@ void VLDeleteObjectWithHealthStore(const health::PVObjectPtr& object,
                                    const std::shared_ptr<health::PVHealthStore>& healthStore,
                                    int64_t options,
                                    health::PVHealthStore::Completion completion);
+
+// Counts every sample of a type in the store; the handler runs on the main
+// queue with the count, or none and the error.
+void VLCountSamplesOfType(
+    const std::shared_ptr<health::PVHealthStore>& healthStore,
+    const health::PVObjectTypePtr& type,
+    std::function<void(std::optional<int64_t> count, std::optional<base::Error> error)> handler);

@@ -1,6 +1,6 @@
 // The detail page and what it embeds: the screens the factory picks, the
 // rows by the type's rules, the time scope on appearing, the favourite
-// switch, the description's picture and links, and the long-beats overview.
+// switch, the description's picture and links, and the two overviews.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,9 +15,11 @@
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/PVFavoriteSwitchTableViewCell.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionView.h"
+#include "ViewControllers/HealthData/VLDocumentOverviewViewController.h"
 #include "ViewControllers/HealthData/VLStationaryDiscordanceOverviewViewController.h"
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
+#include "health/PVCDADocumentSample.h"
 #include "health/PVCategoryType.h"
 #include "platform/ui/support/UiTestSupport.h"
 #include "ui/controllers/NavigationController.h"
@@ -209,6 +211,65 @@ TEST_F(VLDisplayTypeDetailViewControllerTest, TheLongBeatsOverviewListsTenEvents
     EXPECT_EQ(table->numberOfRowsInSection(0), 11);
     auto showAll = overview->cellForRowAtIndexPath(*table, {0, 10});
     EXPECT_EQ(showAll->detailTextLabel()->text(), "25");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace datalist_test;
+
+class VLDocumentOverviewViewControllerTest : public DataListFixture {
+  protected:
+    void saveDocuments(int count) {
+        std::vector<health::PVObjectPtr> documents;
+        for (int i = 0; i < count; ++i) {
+            const std::string xml = "<ClinicalDocument><title>Visit " + std::to_string(i) +
+                                    "</title></ClinicalDocument>";
+            const base::Date day = at("2024-03-19T09:00:00Z").addingTimeInterval(-86400.0 * i);
+            documents.push_back(health::PVCDADocumentSample::CDADocumentSampleWithData(
+                health::PVCDADocument::Data(xml.begin(), xml.end()), day,
+                day.addingTimeInterval(1800)));
+        }
+        save(std::move(documents));
+    }
+};
+
+TEST_F(VLDocumentOverviewViewControllerTest, ListsTheThreeNewestDocumentsAndCountsThemAll) {
+    saveDocuments(5);
+    auto overview = base::make<VLDocumentOverviewViewController>(
+        std::vector<healthui::PVDisplayTypePtr>{type(87)}, profile(), "Health Records", nullptr);
+    auto window = ui_test::makeWindow();
+    window->setRootViewController(base::make<ui::NavigationController>(overview));
+    ASSERT_TRUE(runUntil([&] {
+        window->layoutIfNeeded();
+        return overview->totalReportCount() == 5 && overview->reportRowTypes().size() == 5;
+    }));
+    using O = VLDocumentOverviewViewController;
+    EXPECT_EQ(overview->reportRowTypes(),
+              (std::vector<int64_t>{O::RowReport, O::RowReport, O::RowReport, O::RowShowAll,
+                                    O::RowAccess}));
+    EXPECT_EQ(overview->sectionTypes(),
+              (std::vector<int64_t>{O::SectionReports, O::SectionDescription}));
+    auto table = overview->tableView();
+    EXPECT_EQ(overview->cellForRowAtIndexPath(*table, {0, 3})->detailTextLabel()->text(), "5");
+    EXPECT_EQ(overview->cellForRowAtIndexPath(*table, {0, 0})->textLabel()->text(), "Visit 0");
+}
+
+TEST_F(VLDocumentOverviewViewControllerTest, AnyOtherTypeIsAProgrammingError) {
+    for (const auto& types : {std::vector<healthui::PVDisplayTypePtr>{type(6)},
+                              std::vector<healthui::PVDisplayTypePtr>{type(87), type(87)},
+                              std::vector<healthui::PVDisplayTypePtr>{}}) {
+        try {
+            base::make<VLDocumentOverviewViewController>(types, profile(), "", nullptr);
+            ADD_FAILURE() << "no assertion";
+        } catch (const base::AssertionFailure& failure) {
+            EXPECT_NE(
+                std::string(failure.what())
+                    .find("VLDocumentOverviewViewController was not passed a valid display type."),
+                std::string::npos);
+        }
+    }
 }
 
 }  // namespace
