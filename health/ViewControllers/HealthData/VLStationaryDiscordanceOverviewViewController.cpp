@@ -15,11 +15,9 @@
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "health/PVCategoryType.h"
-#include "health/PVLogging.h"
-#include "health/PVQueryExecutor.h"
-#include "health/PVSampleQuery.h"
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVFormatting.h"
+#include "healthui/PVUILogging.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/lists/TableView.h"
@@ -80,7 +78,7 @@ void VLStationaryDiscordanceOverviewViewController::recomputeTotalSampleCount() 
             health::PVCategoryTypeIdentifierStationaryDiscordanceEvent),
         [weak, page](std::optional<int64_t> count, std::optional<base::Error> error) {
             if (!count) {
-                health::PVLogLegacy().error(
+                healthui::PVLogHeartRate().error(
                     base::format("%@: Error counting stationary discordance event samples: %@",
                                  page, error ? error->localizedDescription() : std::string()));
                 return;
