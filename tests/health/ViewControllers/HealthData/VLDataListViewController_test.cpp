@@ -201,6 +201,28 @@ TEST_F(VLDataListViewControllerTest, ARefusedDeleteIsShownAndTheRowComesBack) {
     EXPECT_EQ(storedCount(health::PVQuantityTypeIdentifierHeartRate), 2u);
 }
 
+TEST_F(VLDataListViewControllerTest, ARefusedDeleteAllIsShownAndTheListIsFetchedAgain) {
+    saveHeartRates(3, at("2024-03-20T13:00:00Z"));
+    show(6);
+    waitForRows(3);
+    list_->setEditing(true, false);
+    list_->deleteAllButtonTapped();
+    {
+        StoreLock lock(store_->databasePath());
+        answer(tivoran("DELETE_ALL_BUTTON_TITLE"));
+        // The sheet goes away over the next frames; the failure's alert follows it.
+        ASSERT_TRUE(runUntil([&] {
+            clock_.clock().advance(0.05);
+            window_->layoutIfNeeded();
+            auto alert = presentedAlert();
+            return alert && alert->title() == tivoran("DELETE_FAILED_TITLE");
+        }));
+    }
+    waitForRows(3);
+    EXPECT_TRUE(runUntil([&] { return !showsEmptyState(); }));
+    EXPECT_EQ(storedCount(health::PVQuantityTypeIdentifierHeartRate), 3u);
+}
+
 TEST_F(VLDataListViewControllerTest, DeleteAllOfARestrictedListDeletesOnlyItsSource) {
     saveHeartRates(3, at("2024-03-20T13:00:00Z"), watchSource());
     saveHeartRates(2, at("2024-03-20T10:00:00Z"), scaleSource());
