@@ -5,10 +5,18 @@
 
 #include <memory>
 
+#include "healthui/PVDisplayType.h"
+
 class VLStoreDataProvider {
   public:
     static const std::shared_ptr<VLStoreDataProvider>& sharedInstance() {
         static const auto shared = std::make_shared<VLStoreDataProvider>();
         return shared;
+    }
+
+    // Whether it holds more than two recommended apps for the type: never yet.
+    bool hasLocalStoreDataForPVDisplayType(const healthui::PVDisplayType& displayType) const {
+        (void)displayType;
+        return false;
     }
 };

@@ -57,6 +57,10 @@ TextAttributes textAttributes(const base::Attributes& a) {
             out.font = *f;
     }
     out.color = color(a, kColorAttribute);
+    if (auto it = a.find(kLinkAttribute); it != a.end()) {
+        if (const base::Value* v = it->second.value(); v && v->isString())
+            out.link = v->asString();
+    }
     out.backgroundColor = color(a, kBackgroundColorAttribute);
     out.underlineColor = color(a, kUnderlineColorAttribute);
     if (auto it = a.find(kKernAttribute); it != a.end())
@@ -103,6 +107,8 @@ base::Attributes baseAttributes(const TextAttributes& a) {
         out.emplace(kUnderlineColorAttribute, *a.underlineColor);
     if (a.kern)
         out.emplace(kKernAttribute, base::Value(*a.kern));
+    if (a.link)
+        out.emplace(kLinkAttribute, base::Value(*a.link));
     if (a.baselineOffset != 0)
         out.emplace(kBaselineOffsetAttribute, base::Value(a.baselineOffset));
     if (a.superscript != 0) {
@@ -185,6 +191,8 @@ std::string TextAttributes::key() const {
     out += buffer;
     if (kern)
         out += "|k" + std::to_string(*kern);
+    if (link)
+        out += "|l" + *link;
     return out;
 }
 

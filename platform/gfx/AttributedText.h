@@ -38,6 +38,7 @@ struct TextAttributes {
     std::optional<Color> underlineColor;
     bool strikethrough = false;
     std::shared_ptr<TextAttachment> attachment;
+    std::optional<std::string> link;  // a URL text; drawing ignores it
 
     // Shorthands: designated initialisers that leave members out warn under -Wextra.
     static TextAttributes of(const Font& font) {
@@ -77,6 +78,8 @@ inline constexpr const char* kAttachmentAttribute = "attachment";
 // whatever lays the paragraph out (a label), the share of a line a word may
 // leave empty before it is hyphenated (0 never, 1 always).
 inline constexpr const char* kHyphenationFactorAttribute = "hyphenationFactor";
+// A link: the URL text (a string value). Text views let a tap open it.
+inline constexpr const char* kLinkAttribute = "link";
 
 // The attributes a base::Attributes map names (others are ignored), and back.
 TextAttributes textAttributes(const base::Attributes& attributes);

@@ -247,6 +247,8 @@ PVDisplayTypePtr displayType(const json& entry,
     }
     r.allowsManualEntry = entry.value("manualEntry", false);
     r.allowsFavorites = entry.value("favorite", true);
+    if (entry.contains("detailImage"))
+        r.detailImageName = text(entry["detailImage"], where);
     r.requiresUnitChangeConfirmation = entry.value("unitChangeConfirmation", false);
     if (entry.contains("unitChangeCaution"))
         r.unitChangeCautionKey = text(entry["unitChangeCaution"], where);

@@ -1,8 +1,12 @@
 #include "healthui/PVDisplayType.h"
 
+#include "base/Bundle.h"
 #include "base/StringFormat.h"
+#include "gfx/AttributedText.h"
 #include "health/PVDataTypeCodes.h"
+#include "health/PVObjectType.h"
 #include "health/PVQuery.h"
+#include "health/PVWorkoutType.h"
 #include "healthui/PVDisplayCatalogue.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayCategoryController.h"
@@ -75,6 +79,75 @@ std::optional<std::string> PVDisplayType::unitChangeCautionaryText() const {
     if (record_.unitChangeCautionKey.empty())
         return std::nullopt;
     return PVCorlithLocalizedString(record_.unitChangeCautionKey);
+}
+
+namespace {
+
+// The text of a key of the library's table, or empty without one.
+std::string optionalText(const std::string& nameKey, const char* suffix) {
+    if (nameKey.empty())
+        return {};
+    const std::string key = nameKey + suffix;
+    return PVStringTableHasKey(PVCorlithStringsTableName, key) ? PVCorlithLocalizedString(key)
+                                                               : std::string();
+}
+
+}  // namespace
+
+std::string PVDisplayType::summary() const {
+    return optionalText(record_.nameKey, "_SUMMARY");
+}
+
+std::string PVDisplayType::summaryForPairedWatch() const {
+    return optionalText(record_.nameKey, "_SUMMARY_PAIRED_WATCH");
+}
+
+base::AttributedString PVDisplayType::attributedSummaryAttribution() const {
+    const std::string markup = optionalText(record_.nameKey, "_ATTRIBUTION");
+    base::AttributedString out;
+    size_t at = 0;
+    while (at < markup.size()) {
+        const size_t open = markup.find('[', at);
+        const size_t middle = open == std::string::npos ? open : markup.find("](", open);
+        const size_t close = middle == std::string::npos ? middle : markup.find(')', middle);
+        if (close == std::string::npos) {
+            out.append(base::AttributedString(std::string_view(markup).substr(at)));
+            break;
+        }
+        out.append(base::AttributedString(std::string_view(markup).substr(at, open - at)));
+        base::AttributedString link(std::string_view(markup).substr(open + 1, middle - open - 1));
+        link.addAttribute(gfx::kLinkAttribute,
+                          base::Value(markup.substr(middle + 2, close - middle - 2)),
+                          {0, link.length()});
+        out.append(link);
+        at = close + 1;
+    }
+    return out;
+}
+
+bool PVDisplayType::summaryAttributionHasLink() const {
+    const auto attribution = attributedSummaryAttribution();
+    bool found = false;
+    attribution.enumerateAttribute(gfx::kLinkAttribute, {0, attribution.length()},
+                                   [&](const base::AttributeValue* value, base::Range, bool& stop) {
+                                       if (value)
+                                           found = stop = true;
+                                   });
+    return found;
+}
+
+std::string PVDisplayType::cautionaryText() const {
+    return optionalText(record_.nameKey, "_CAUTION");
+}
+
+std::shared_ptr<gfx::Image> PVDisplayType::detailImage() const {
+    if (record_.detailImageName.empty())
+        return nullptr;
+    auto path = base::Bundle::main().pathForResource(record_.detailImageName, "png");
+    if (!path)
+        return nullptr;
+    auto image = gfx::Image::readPNG(path->string());
+    return image.ok() ? *image : nullptr;
 }
 
 std::string PVDisplayType::shortenedDisplayName() const {
@@ -218,6 +291,11 @@ std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
         icon = PVDisplayCategoryListIcon(record_.categoryIdentifier, color);
     }
     return icon;
+}
+
+bool PVDisplayType::supportsAssociatedSamples() const {
+    return record_.objectType &&
+           record_.objectType->code() == health::PVObjectType::workoutType()->code();
 }
 
 }  // namespace healthui

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/AttributedString.h"
 #include "gfx/Color.h"
+#include "gfx/Image.h"
 #include "health/PVObjectType.h"
 #include "health/PVPredicate.h"
 #include "health/PVUnit.h"
@@ -107,6 +109,7 @@ class PVDisplayType {
         std::string unitChangeCautionKey;  // empty: no caution
         bool listsHierarchically = false;
         bool isDocument = false;
+        std::string detailImageName;  // a PNG of the app's resources; empty: none
     };
 
     explicit PVDisplayType(Record record);
@@ -139,6 +142,9 @@ class PVDisplayType {
     bool isCharacteristic() const;
     // The picture beside the type's name in lists: its category's.
     std::shared_ptr<gfx::Image> listIcon() const;
+    // Whether deleting its samples may take associated ones with them (a
+    // workout's heart rates and energy).
+    bool supportsAssociatedSamples() const;
     // The glyph of the type on value cards; none in this catalogue (cards give
     // it no room then).
     virtual std::shared_ptr<gfx::Image> displayTypeIcon() const { return nullptr; }
@@ -178,6 +184,16 @@ class PVDisplayType {
     // What the unit chooser warns of a change of unit; none for most types.
     std::optional<std::string> unitChangeCautionaryText() const;
     bool listsHierarchically() const { return record_.listsHierarchically; }
+
+    // The description: a summary (another one where a watch is paired), an
+    // attribution whose "[text](url)" parts are links, a cautionary note and
+    // a picture. Texts a type has no key for are empty.
+    std::string summary() const;
+    std::string summaryForPairedWatch() const;
+    base::AttributedString attributedSummaryAttribution() const;
+    bool summaryAttributionHasLink() const;
+    std::string cautionaryText() const;
+    virtual std::shared_ptr<gfx::Image> detailImage() const;
     bool isDocument() const { return record_.isDocument; }
     // Entry screens round typed values half up.
     int64_t roundingMode() const { return 0; }

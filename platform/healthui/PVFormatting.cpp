@@ -291,4 +291,41 @@ const base::NumberFormatter& PVPercentNumberFormatter() {
     return formatter;
 }
 
+std::string PVPriorYearsDateFormatter::stringFromDate(base::Date date) const {
+    struct Cached {
+        std::string context;
+        std::unique_ptr<base::DateFormatter> currentYear;
+        std::unique_ptr<base::DateFormatter> priorYears;
+    };
+    thread_local Cached cached;
+    const base::Locale locale = base::Locale::current();
+    const std::string context = locale.identifier() + "|" + base::TimeZone::current().identifier();
+    if (!cached.currentYear || cached.context != context) {
+        auto make = [&](const char* dateTemplate) {
+            auto formatter = std::make_unique<base::DateFormatter>();
+            formatter->setLocale(locale);
+            formatter->setLocalizedDateFormatFromTemplate(dateTemplate);
+            return formatter;
+        };
+        cached = {context, make("MMMd"), make("yMMMd")};
+    }
+    const auto calendar = base::Calendar::current();
+    const bool thisYear = calendar.component(base::CalendarUnit::Year, date) ==
+                          calendar.component(base::CalendarUnit::Year, base::Date::now());
+    return (thisYear ? cached.currentYear : cached.priorYears)->stringFromDate(date);
+}
+
+const PVPriorYearsDateFormatter& PVPriorYearsDateFormatterNoTime() {
+    static const PVPriorYearsDateFormatter formatter;
+    return formatter;
+}
+
+std::string PVLocalizedStringForNumberWithTemplate(double number, int64_t templateNumber) {
+    if (templateNumber == 1)
+        return PVIntegerFormatter().stringFromNumber(number);
+    base::NumberFormatter formatter;
+    formatter.setNumberStyle(base::NumberFormatter::Style::Decimal);
+    return formatter.stringFromNumber(number);
+}
+
 }  // namespace healthui

@@ -110,4 +110,16 @@ const base::NumberFormatter& PVIntegerFormatter();
 // Percentages of fractions in the current locale (0.25 -> "25%").
 const base::NumberFormatter& PVPercentNumberFormatter();
 
+// A day without its time: "Mar 15" in the current year, "Mar 15, 2023"
+// before it (the current locale, calendar and time zone).
+class PVPriorYearsDateFormatter {
+  public:
+    std::string stringFromDate(base::Date date) const;
+};
+const PVPriorYearsDateFormatter& PVPriorYearsDateFormatterNoTime();
+
+// A count as a list shows it: template 1 a whole number with grouping
+// ("1,234"); any other template the number as the locale writes decimals.
+std::string PVLocalizedStringForNumberWithTemplate(double number, int64_t templateNumber);
+
 }  // namespace healthui

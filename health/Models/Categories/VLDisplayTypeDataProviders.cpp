@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+#include "ViewControllers/HealthData/DataList/VLBloodPressureListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLCategoryListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLDocumentListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLHeartRateVariabilityDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLHeartRateVariabilityListStatisticsDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLInsulinDeliveryListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLMindfulSessionListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLQuantityListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLQuantityListStatisticsDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLQuenvarStandHourStatisticsListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLSexualActivityListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLSleepListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLStationaryDiscordanceListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLWorkoutListDataProvider.h"
+#include "base/Make.h"
+#include "health/PVCategoryType.h"
+
 healthui::PVCalendarDateTransform vl_startOfDayTransform(
     const healthui::PVDisplayType& displayType) {
     return displayType.displayTypeIdentifier() == 58 ? healthui::PVCalendarDateTransformPreceding6PM
@@ -30,4 +47,56 @@ int64_t vl_stackedChartSectionsCount(const healthui::PVDisplayType& displayType)
         return 1;
     return std::max<int64_t>(1,
                              static_cast<int64_t>(displayType.pv_enumeratedValueLabels().size()));
+}
+
+std::shared_ptr<VLDataListViewControllerDataProvider> vl_listViewControllerDataProvider(
+    const healthui::PVDisplayTypePtr& displayType,
+    const std::shared_ptr<VLProfile>& profile,
+    const std::shared_ptr<healthui::PVUnitPreferenceController>&,
+    bool isHierarchical) {
+    const bool category = std::dynamic_pointer_cast<const health::PVCategoryType>(
+                              displayType->sampleType()) != nullptr;
+    switch (displayType->displayTypeIdentifier()) {
+        case 13:
+            return std::make_shared<VLBloodPressureListDataProvider>(displayType, profile);
+        case 58:
+            return std::make_shared<VLSleepListDataProvider>(displayType, profile);
+        case 72:
+            return std::make_shared<VLWorkoutListDataProvider>(displayType, profile);
+        case 75:
+            if (isHierarchical)
+                return std::make_shared<VLQuenvarStandHourStatisticsListDataProvider>(displayType,
+                                                                                      profile);
+            break;
+        case 79:
+            return std::make_shared<VLSexualActivityListDataProvider>(displayType, profile);
+        case 87:
+            return std::make_shared<VLDocumentListDataProvider>(displayType, profile);
+        case 90:
+            return std::make_shared<VLMindfulSessionListDataProvider>(displayType, profile);
+        case 96:
+            return std::make_shared<VLInsulinDeliveryListDataProvider>(displayType, profile);
+        case 100:
+            if (isHierarchical)
+                return std::make_shared<VLHeartRateVariabilityListStatisticsDataProvider>(
+                    displayType, profile);
+            return std::make_shared<VLHeartRateVariabilityDataProvider>(displayType, profile);
+        case 101:
+            return std::make_shared<VLStationaryDiscordanceListDataProvider>(displayType, profile);
+        default:
+            break;
+    }
+    if (category)
+        return std::make_shared<VLCategoryListDataProvider>(displayType, profile);
+    if (isHierarchical)
+        return std::make_shared<VLQuantityListStatisticsDataProvider>(displayType, profile);
+    return std::make_shared<VLQuantityListDataProvider>(displayType, profile);
+}
+
+std::shared_ptr<VLDataListViewControllerDataProvider> vl_listViewControllerDataProvider(
+    const healthui::PVDisplayTypePtr& displayType,
+    const std::shared_ptr<VLProfile>& profile,
+    const std::shared_ptr<healthui::PVUnitPreferenceController>& unitController) {
+    return vl_listViewControllerDataProvider(displayType, profile, unitController,
+                                             displayType->listsHierarchically());
 }

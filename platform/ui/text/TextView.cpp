@@ -1,9 +1,12 @@
 #include "ui/text/TextView.h"
 
+#include "ui/app/Application.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "base/Make.h"
+#include "ui/app/Application.h"
 #include "ui/app/Pasteboard.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/views/Event.h"
@@ -542,6 +545,8 @@ void TextView::willMoveToWindow(Window* newWindow) {
 }
 
 void TextView::touchesBegan(const TouchSet& touches, const Event& event) {
+    if (!touches.empty())
+        touchBeganAt_ = touches.front()->timestamp();
     if (!editable_ && !selectable_)
         View::touchesBegan(touches, event);
 }
@@ -563,6 +568,8 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     }
     std::shared_ptr<View> keep = shared_from_this();
     gfx::Point p = touches.front()->locationInView(this);
+    if (!editing_ && interactWithLinkAt(p, touches.front()->timestamp() - touchBeganAt_))
+        return;
     if (!focused_ && !becomeFirstResponder())
         return;
     // The caret goes where the tap was.
@@ -570,6 +577,41 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     auto index = static_cast<int64_t>(currentLayout()->characterIndexAt({p.x - o.x, p.y - o.y}));
     editor_.setCaret(index);
     setNeedsDisplay();
+}
+
+std::optional<std::pair<base::URL, base::Range>> TextView::linkAtPoint(gfx::Point point) const {
+    const auto text = attributedText();
+    if (text.length() == 0)
+        return std::nullopt;
+    const gfx::Point o = textOrigin();
+    const auto layout = currentLayout();
+    const auto index =
+        static_cast<int64_t>(layout->characterIndexAt({point.x - o.x, point.y - o.y}));
+    if (index < 0 || index >= text.length())
+        return std::nullopt;
+    base::Range range;
+    const auto* value = text.attribute(gfx::kLinkAttribute, index, &range);
+    if (!value || !value->value() || !value->value()->isString())
+        return std::nullopt;
+    auto url = base::URL::parse(value->value()->asString());
+    if (!url)
+        return std::nullopt;
+    return std::make_pair(*url, range);
+}
+
+bool TextView::interactWithLinkAt(gfx::Point point, double pressDuration) {
+    auto link = linkAtPoint(point);
+    if (!link)
+        return false;
+    const int64_t interaction = pressDuration >= TextViewLinkLongPressDuration
+                                    ? TextItemInteractionPresentActions
+                                    : TextItemInteractionInvokeDefaultAction;
+    auto delegate = delegate_.lock();
+    if (!delegate ||
+        delegate->textViewShouldInteractWithURL(*this, link->first, link->second, interaction))
+        if (auto application = Application::shared())
+            application->openURL(link->first);
+    return true;
 }
 
 }  // namespace ui

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/AttributedString.h"
+#include "base/URL.h"
 #include "base/Utf16.h"
 #include "gfx/AttributedText.h"
 #include "gfx/Font.h"
@@ -60,7 +61,25 @@ class TextViewDelegate {
     }
     // After each change the user made.
     virtual void textViewDidChange(TextView& textView) { (void)textView; }
+    // A link of a view that is not being edited was tapped (interaction 0) or
+    // long-pressed (1); true lets the view open it through the application.
+    virtual bool textViewShouldInteractWithURL(TextView& textView,
+                                               const base::URL& url,
+                                               base::Range range,
+                                               int64_t interaction) {
+        (void)textView;
+        (void)url;
+        (void)range;
+        (void)interaction;
+        return true;
+    }
 };
+
+// The interactions with a link.
+inline constexpr int64_t TextItemInteractionInvokeDefaultAction = 0;
+inline constexpr int64_t TextItemInteractionPresentActions = 1;
+// How long a touch stays down to be a long press, in seconds.
+inline constexpr double TextViewLinkLongPressDuration = 0.5;
 
 class TextView : public View {
   public:
@@ -160,7 +179,8 @@ class TextView : public View {
     bool canPerformAction(const std::string& action, Responder* sender) const override;
     void performEditingAction(const std::string& action, Responder* sender) override;
     // A tap places the caret (becoming the first responder first); the view
-    // keeps its touches from the responders behind it.
+    // keeps its touches from the responders behind it. Outside editing, a tap
+    // or a long press on a link asks the delegate and may open it instead.
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -191,6 +211,10 @@ class TextView : public View {
     double textHeight(const gfx::TextLayout& layout) const;
     int64_t caretIndex() const;
     void keepCaretVisible();
+    // The link under a point of the view, with its range, if any.
+    std::optional<std::pair<base::URL, base::Range>> linkAtPoint(gfx::Point point) const;
+    // Whether the touch ended on a link, which it then handled.
+    bool interactWithLinkAt(gfx::Point point, double pressDuration);
 
     bool replace(base::Range range, const std::string& replacement);
     bool handleKey(const Key& key);
@@ -222,6 +246,7 @@ class TextView : public View {
 
     bool focused_ = false;  // first responder (editing when editable)
     bool editing_ = false;
+    double touchBeganAt_ = 0;
 
     std::shared_ptr<PanGestureRecognizer> pan_;
     gfx::Point panStartOffset_;

@@ -12,6 +12,7 @@
 #include "healthui/PVHeightNumberFormatter.h"
 #include "healthui/PVTimePeriodNumberFormatter.h"
 #include "healthui/PVUnitPreferenceController.h"
+#include "healthui/PVWorkoutDurationNumberFormatter.h"
 #include "support/ScopedTimeZone.h"
 
 namespace healthui {
@@ -147,6 +148,33 @@ TEST(PVFormatting, ListDatesAndJoinedPiecesFollowTheLocale) {
     base::Locale::setCurrent(base::Locale("ar_EG"));
     EXPECT_EQ(PVUIJoinStringsForLocale({"a", "b", "c"}), "cba");
     EXPECT_EQ(PVUIJoinStringsForLocale({}), "");
+    base::Locale::setCurrent(base::Locale("en_US"));
+}
+
+TEST(PVFormatting, WorkoutDurationsReadLikeAStopwatch) {
+    base::Locale::setCurrent(base::Locale("en_US"));
+    const PVWorkoutDurationNumberFormatter formatter;
+    const std::pair<double, const char*> rows[] = {
+        {3900, "1:05:00"}, {630, "10:30"}, {59.6, "1:00"}, {0, "0:00"}, {36005, "10:00:05"}};
+    for (const auto& [seconds, text] : rows)
+        EXPECT_EQ(formatter.stringFromNumber(seconds, nullptr, nullptr), text) << seconds;
+    EXPECT_EQ(formatter.stringFromNumber(-1, nullptr, nullptr), std::nullopt);
+    EXPECT_EQ(formatter.stringFromNumber(std::nan(""), nullptr, nullptr), std::nullopt);
+}
+
+TEST(PVFormatting, DaysShowTheirYearOnlyBeforeThisYearAndCountsTheirGrouping) {
+    testing_support::ScopedTimeZone zone{"UTC"};
+    base::ScopedManualClock clock(*base::Date::fromISO8601("2024-03-20T14:00:00Z"));
+    base::Locale::setCurrent(base::Locale("en_US"));
+    const auto& days = PVPriorYearsDateFormatterNoTime();
+    EXPECT_EQ(days.stringFromDate(*base::Date::fromISO8601("2024-03-15T23:59:00Z")), "Mar 15");
+    EXPECT_EQ(days.stringFromDate(*base::Date::fromISO8601("2023-12-31T10:00:00Z")),
+              "Dec 31, 2023");
+    EXPECT_EQ(PVLocalizedStringForNumberWithTemplate(1234, 1), "1,234");
+    base::Locale::setCurrent(base::Locale("de_DE"));
+    EXPECT_EQ(days.stringFromDate(*base::Date::fromISO8601("2023-12-31T10:00:00Z")),
+              "31. Dez. 2023");
+    EXPECT_EQ(PVLocalizedStringForNumberWithTemplate(1234, 1), "1.234");
     base::Locale::setCurrent(base::Locale("en_US"));
 }
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
+#include "base/RunLoop.h"
 #include "input/InputTestSupport.h"
 #include "support/TempDir.h"
 #include "support/UiTestSupport.h"
@@ -232,4 +238,70 @@ TEST_F(TextViewTest, WordCapitalisationUppercasesTheFirstLetterOfEachTypedWord) 
     textView->setAutocapitalizationType(TextAutocapitalizationType::None);
     type(*window, " z");
     EXPECT_EQ(textView->text(), "New Memo 2 Ok lower z");
+}
+
+namespace {
+
+class LinkDelegate : public TextViewDelegate {
+  public:
+    bool textViewShouldInteractWithURL(TextView&,
+                                       const base::URL& url,
+                                       base::Range,
+                                       int64_t interaction) override {
+        asked.push_back(url.absoluteString() + " " + std::to_string(interaction));
+        return allow;
+    }
+    bool allow = true;
+    Log asked;
+};
+
+std::string openedURLs(const std::filesystem::path& dataDir) {
+    std::ifstream file(dataDir / "opened-urls.txt");
+    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return all;
+}
+
+}  // namespace
+
+TEST_F(TextViewTest, ATapOnALinkAsksTheDelegateAndOpensItThroughTheApplication) {
+    testing_support::TempDir data;
+    base::setApplicationDataDirectory(data.path());
+    base::AttributedString text("Read more at the source.");
+    text.addAttribute(gfx::kLinkAttribute, base::Value("https://example.org/more"), {13, 10});
+    textView->setAttributedText(text);
+    textView->setEditable(false);
+    auto delegate = std::make_shared<LinkDelegate>();
+    textView->setDelegate(delegate);
+    window->layoutIfNeeded();
+    const auto layoutOrigin = textView->convertPointToView({0, 0}, window.get());
+    const gfx::Point onLink{layoutOrigin.x + 5 + 150, layoutOrigin.y + 8 + 10};
+    const gfx::Point offLink{layoutOrigin.x + 5 + 20, layoutOrigin.y + 8 + 10};
+
+    struct Case {
+        gfx::Point where;
+        double hold;
+        bool allow;
+        const char* asked;
+        bool opens;
+    };
+    const Case cases[] = {
+        {onLink, 0.05, false, "https://example.org/more 0", false},
+        {onLink, 0.8, false, "https://example.org/more 1", false},
+        {onLink, 0.05, true, "https://example.org/more 0", true},
+        {offLink, 0.05, true, nullptr, false},
+    };
+    size_t opened = 0;
+    for (const auto& c : cases) {
+        delegate->allow = c.allow;
+        delegate->asked.clear();
+        input_test::tap(*window, clock.clock(), c.where, c.hold);
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(delegate->asked, c.asked ? Log{c.asked} : Log{}) << c.hold;
+        if (c.opens)
+            ++opened;
+        const std::string urls = openedURLs(data.path());
+        EXPECT_EQ(std::count(urls.begin(), urls.end(), '\n'), static_cast<long>(opened)) << urls;
+    }
+    EXPECT_FALSE(textView->isEditing());
+    base::setApplicationDataDirectory({});
 }

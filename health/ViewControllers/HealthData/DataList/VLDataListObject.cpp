@@ -1,0 +1,32 @@
+#include "ViewControllers/HealthData/DataList/VLDataListViewControllerDataProvider.h"
+
+std::optional<health::PVSource> VLDataListObject::source() const {
+    if (sample)
+        return sample->source();
+    return std::nullopt;
+}
+
+std::optional<health::PVDevice> VLDataListObject::device() const {
+    if (sample)
+        return sample->device();
+    return std::nullopt;
+}
+
+base::Date VLDataListObject::startDate() const {
+    if (sample)
+        return sample->startDate();
+    return statistics ? statistics->startDate() : base::Date();
+}
+
+base::Date VLDataListObject::endDate() const {
+    if (sample)
+        return sample->endDate();
+    return statistics ? statistics->endDate() : base::Date();
+}
+
+std::optional<health::StorePredicate> VLStorePredicate(
+    const std::optional<health::PVPredicate>& predicate) {
+    if (!predicate)
+        return std::nullopt;
+    return health::StorePredicate(*predicate);
+}
