@@ -27,8 +27,10 @@ class ChartMonthViewTest : public provider_test::StoreFixture {
                                                                   at("2024-03-10T00:00:00Z"));
     }
 
-    // The indicator views handed back for every day of March.
-    std::vector<std::shared_ptr<ui::View>> dotsOfMarch(VLInteractiveChartsMonthViewController& m) {
+    // The indicator views handed back for every day of March, once `expected`
+    // of them have come (the day queries answer on store threads).
+    std::vector<std::shared_ptr<ui::View>> dotsOfMarch(VLInteractiveChartsMonthViewController& m,
+                                                       size_t expected = 0) {
         std::vector<std::shared_ptr<ui::View>> dots;
         for (int day = 1; day <= 31; ++day) {
             const base::Date date =
@@ -37,6 +39,7 @@ class ChartMonthViewTest : public provider_test::StoreFixture {
                 *m.calendarScrollViewController(), date,
                 [&](std::shared_ptr<ui::View> view) { dots.push_back(view); });
         }
+        EXPECT_TRUE(runUntil([&] { return dots.size() >= expected; }));
         store_->queue()->sync([] {});
         base::RunLoop::main().runUntilIdle();
         return dots;
@@ -58,7 +61,7 @@ TEST_F(ChartMonthViewTest, DotsExactlyTheDaysWithSamplesInTheSampleColour) {
     month->setSampleType(
         health::PVObjectType::quantityTypeForIdentifier("PVQuantityTypeIdentifierStepCount"));
     month->setSampleColor(orange);
-    auto dots = dotsOfMarch(*month);
+    auto dots = dotsOfMarch(*month, 2);
     ASSERT_EQ(dots.size(), 2u);
     std::vector<base::Date> days;
     for (const auto& view : dots) {
