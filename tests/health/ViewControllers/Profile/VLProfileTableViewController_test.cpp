@@ -115,7 +115,7 @@ class ProfileScreenTest : public ::testing::Test {
         std::atomic<bool> answered = false;
         profile->healthStore()->pv_fetchExistingDemographicInformationWithCompletion(
             [&](auto, auto) { answered = true; });
-        base::RunLoop::main().runUntil([&] { return answered; }, 5);
+        base::RunLoop::main().runUntil([&] { return answered.load(); }, 5);
         settle();
     }
     std::string value(VLProfileRow row) { return profileScreen->cellForRow(row)->displayValue(); }
@@ -137,7 +137,7 @@ class ProfileScreenTest : public ::testing::Test {
                 names = value;
                 answered = true;
             });
-        base::RunLoop::main().runUntil([&] { return answered; }, 5);
+        base::RunLoop::main().runUntil([&] { return answered.load(); }, 5);
         return names;
     }
     base::DateComponents day(int64_t y, int64_t m, int64_t d) {
