@@ -35,14 +35,6 @@ std::string appText(const std::string& key) {
     return base::localizedString(key, kAppTable, "");
 }
 
-// The new combined status for a read switch: writing stays as it was, for an
-// app that asked to write.
-int64_t statusForReading(const VLAuthorizationRecord& record, bool read) {
-    bool mayWrite =
-        record.requestedSharing() && health::PVAuthorizationStatusAllowsSharing(record.status());
-    return health::PVInternalAuthorizationStatusMake(mayWrite, read);
-}
-
 }  // namespace
 
 VLProfileSharingTableViewController::VLProfileSharingTableViewController(
@@ -70,6 +62,14 @@ VLProfileSharingTableViewController::authorizationRecordsForType() {
         });
     done->wait();
     return *result;
+}
+
+int64_t VLProfileSharingTableViewController::statusForReadingSwitch(
+    const VLAuthorizationRecord& record,
+    bool on) {
+    bool mayWrite =
+        record.requestedSharing() && health::PVAuthorizationStatusAllowsSharing(record.status());
+    return health::PVInternalAuthorizationStatusMake(mayWrite, on);
 }
 
 std::vector<health::PVSource> VLProfileSharingTableViewController::sortedSources(
@@ -214,7 +214,7 @@ void VLProfileSharingTableViewController::switchCellValueChanged(
     if (it == records_.end())
         return;
     int64_t previous = it->second.status();
-    int64_t status = statusForReading(it->second, value);
+    int64_t status = statusForReadingSwitch(it->second, value);
     it->second.setStatus(status);
     std::weak_ptr<VLProfileSharingTableViewController> weak =
         std::static_pointer_cast<VLProfileSharingTableViewController>(shared_from_this());

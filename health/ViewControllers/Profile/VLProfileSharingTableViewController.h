@@ -37,6 +37,9 @@ class VLProfileSharingTableViewController : public healthui::PVTableViewControll
     }
     const std::shared_ptr<ui::View>& footerView() const { return footerView_; }
 
+    // The status a read switch saves: writing stays allowed for an app that
+    // asked to write and may (101/102), else 103/104.
+    static int64_t statusForReadingSwitch(const VLAuthorizationRecord& record, bool on);
     // The sources sorted by name, localised and case-insensitive.
     static std::vector<health::PVSource> sortedSources(
         const std::map<health::PVSource, VLAuthorizationRecord>& records);
