@@ -212,7 +212,7 @@ TEST_F(ConsolidationTest, MoreInfoLeadsBackAndOnlyOKMergesOnce) {
     settle();
     EXPECT_EQ(controller->consolidationAlertController(), alert);
 
-    choose(alert, "About Sharing Your Data");
+    choose(alert, "Learn More");
     alert.reset();  // the controller holds its alert weakly
     auto navigation =
         std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());

@@ -100,11 +100,10 @@ TEST_F(DiagnosticsTest, TheActionsStoreTheChoiceAndMoreInfoAsksAgain) {
         titles.push_back(action->title().value_or(""));
         EXPECT_EQ(action->style(), ui::AlertActionStyle::Default);
     }
-    EXPECT_EQ(titles,
-              (std::vector<std::string>{"Share", "About Sharing Your Data", "Don't Share"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Share", "Learn More", "Don't Share"}));
     root->presentViewController(alert, false);
     settle();
-    choose(alert, "About Sharing Your Data");
+    choose(alert, "Learn More");
     auto navigation =
         std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
     ASSERT_TRUE(navigation);

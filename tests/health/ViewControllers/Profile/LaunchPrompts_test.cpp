@@ -1,0 +1,76 @@
+// The launch-time prompts through the whole app: after the splash screen
+// (seen here) the consolidation offer comes first, then the diagnostics
+// question; each is asked once.
+
+#include <gtest/gtest.h>
+
+#include "VLTabBarController.h"
+#include "ViewControllers/Profile/VLContactConsolidationController.h"
+#include "ViewControllers/Profile/VLDiagnosticsConfiguration.h"
+#include "base/Make.h"
+#include "base/RunLoop.h"
+#include "base/UserDefaults.h"
+#include "sos/SOSInterfaces.h"
+#include "support/HealthTestSupport.h"
+#include "ui/controllers/AlertController.h"
+#include "ui/controls/AlertAction.h"
+
+namespace {
+
+std::shared_ptr<ui::AlertController> shownAlert(health_testing::HealthAppRun& app) {
+    return std::dynamic_pointer_cast<ui::AlertController>(
+        app.delegate->tabBarController()->presentedViewController());
+}
+
+void choose(const std::shared_ptr<ui::AlertController>& alert, const std::string& title) {
+    for (const auto& action : alert->actions()) {
+        if (action->title() == title)
+            return alert->chooseAction(action);
+    }
+    ADD_FAILURE() << "no action " << title;
+}
+
+TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
+    health_testing::HealthAppRun app;
+    app.setUpSeenApp();
+    // What the emergency-call feature and the device configuration hold,
+    // written as their own processes would.
+    base::make<base::UserDefaults>(sos::kSOSDefaultsSuiteName)
+        ->setObject(base::Value::array({base::Value::dictionary(
+                        {{"name", "Bo"}, {"phoneNumber", "+1 555 0100"}})}),
+                    sos::kSOSLegacyContactsKey);
+    base::make<base::UserDefaults>(VLDiagnosticsConfiguration::kSuiteName)
+        ->setBool(true, VLDiagnosticsConfiguration::kDiagnosticSubmissionAllowedKey);
+
+    std::string first, second;
+    app.onLaunch = [&](health_testing::TestAppDelegate&) {};
+    ASSERT_EQ(app.run("settle 500\nwait 1000\nsettle 300\nscreenshot " +
+                          app.path("consolidation.png").string() + "\n",
+                      {}),
+              0);
+    auto alert = shownAlert(app);
+    ASSERT_TRUE(alert);
+    first = alert->title().value_or("");
+    EXPECT_EQ(first, "Emergency Contacts Moved");
+    choose(alert, "OK");
+    alert.reset();
+    // The merge saves on the store's queue; then the diagnostics question follows.
+    base::RunLoop::main().runUntil(
+        [&] {
+            auto shown = shownAlert(app);
+            return shown && shown->title() != first;
+        },
+        10);
+    auto diagnostics = shownAlert(app);
+    ASSERT_TRUE(diagnostics);
+    EXPECT_EQ(diagnostics->title(), "Help Make Health Better");
+    choose(diagnostics, "Don't Share");
+    diagnostics.reset();
+    base::RunLoop::main().runUntil(
+        [] { return VLDiagnosticsConfiguration::healthDataSubmissionAllowed().has_value(); }, 10);
+    EXPECT_EQ(VLDiagnosticsConfiguration::healthDataSubmissionAllowed(), false);
+    ASSERT_EQ(app.run("settle 300\nwait 1000\n"), 0);
+    EXPECT_FALSE(shownAlert(app));
+}
+
+}  // namespace
