@@ -7,13 +7,16 @@
 #include "VLTabBarController.h"
 #include "ViewControllers/Profile/VLContactConsolidationController.h"
 #include "ViewControllers/Profile/VLDiagnosticsConfiguration.h"
+#include "ViewControllers/Profile/VLProfileTableViewController.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
+#include "healthui/PVNavigationController.h"
 #include "sos/SOSInterfaces.h"
 #include "support/HealthTestSupport.h"
 #include "ui/controllers/AlertController.h"
 #include "ui/controls/AlertAction.h"
+#include "ui/lists/TableView.h"
 
 namespace {
 
@@ -71,6 +74,27 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     EXPECT_EQ(VLDiagnosticsConfiguration::healthDataSubmissionAllowed(), false);
     ASSERT_EQ(app.run("settle 300\nwait 1000\n"), 0);
     EXPECT_FALSE(shownAlert(app));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProfileInTheApp, TheExportRowAsksWhileEditingToo) {
+    health_testing::HealthAppRun app;
+    app.setUpSeenApp();
+    const std::string openAndEdit =
+        "settle 500\nwait 500\ntap 359 42\nwait 800\nsettle 500\nwait 300\ntap 360 42\nwait 800\n";
+    ASSERT_EQ(app.run(openAndEdit + "dump " + app.path("editing.json").string() + "\n"), 0);
+    auto exportRow = app.readDump("editing.json").byText("Export Health Data");
+    ASSERT_TRUE(exportRow);
+    EXPECT_TRUE(app.readDump("editing.json").byText("First Name"));
+    ASSERT_EQ(app.run(openAndEdit + exportRow.tapLine() + "\nwait 800\n"), 0);
+    auto navigation = app.delegate->profileNavigationController();
+    auto alert =
+        std::dynamic_pointer_cast<ui::AlertController>(navigation->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Export Health Data");
 }
 
 }  // namespace
