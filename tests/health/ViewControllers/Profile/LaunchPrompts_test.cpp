@@ -25,13 +25,7 @@ std::shared_ptr<ui::AlertController> shownAlert(health_testing::HealthAppRun& ap
         app.delegate->tabBarController()->presentedViewController());
 }
 
-void choose(const std::shared_ptr<ui::AlertController>& alert, const std::string& title) {
-    for (const auto& action : alert->actions()) {
-        if (action->title() == title)
-            return alert->chooseAction(action);
-    }
-    ADD_FAILURE() << "no action " << title;
-}
+using health_testing::chooseAlertAction;
 
 TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     health_testing::HealthAppRun app;
@@ -55,7 +49,7 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     ASSERT_TRUE(alert);
     first = alert->title().value_or("");
     EXPECT_EQ(first, "Emergency Contacts Moved");
-    choose(alert, "OK");
+    chooseAlertAction(alert, "OK");
     alert.reset();
     // The merge saves on the store's queue; then the diagnostics question follows.
     base::RunLoop::main().runUntil(
@@ -67,7 +61,7 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     auto diagnostics = shownAlert(app);
     ASSERT_TRUE(diagnostics);
     EXPECT_EQ(diagnostics->title(), "Help Make Health Better");
-    choose(diagnostics, "Don't Share");
+    chooseAlertAction(diagnostics, "Don't Share");
     diagnostics.reset();
     base::RunLoop::main().runUntil(
         [] { return VLDiagnosticsConfiguration::healthDataSubmissionAllowed().has_value(); }, 10);

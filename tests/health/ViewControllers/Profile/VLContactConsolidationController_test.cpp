@@ -132,14 +132,8 @@ class ConsolidationTest : public ::testing::Test {
         return std::make_shared<VLContactConsolidationController>(p, root);
     }
     void choose(const std::shared_ptr<ui::AlertController>& alert, const std::string& title) {
-        for (const auto& action : alert->actions()) {
-            if (action->title() == title) {
-                alert->chooseAction(action);
-                settle();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action " << title;
+        health_testing::chooseAlertAction(alert, title);
+        settle();
     }
 
     testing_support::TempDir dir;

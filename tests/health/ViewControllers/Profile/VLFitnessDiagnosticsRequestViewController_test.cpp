@@ -13,6 +13,7 @@
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
 #include "health/PVBehavior.h"
+#include "support/HealthTestSupport.h"
 #include "support/TempDir.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/AlertController.h"
@@ -58,14 +59,8 @@ class DiagnosticsTest : public ::testing::Test {
         }
     }
     void choose(const std::shared_ptr<ui::AlertController>& alert, const std::string& title) {
-        for (const auto& action : alert->actions()) {
-            if (action->title() == title) {
-                alert->chooseAction(action);
-                settle();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action " << title;
+        health_testing::chooseAlertAction(alert, title);
+        settle();
     }
 
     testing_support::TempDir dir;
