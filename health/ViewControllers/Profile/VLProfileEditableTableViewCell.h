@@ -2,6 +2,8 @@
 // A name row of the profile: a profile row whose value is typed, shown in the
 // selected colour while the keyboard is up.
 
+#include <string>
+
 #include "ViewControllers/Profile/VLProfileTableViewCell.h"
 
 class VLProfileEditableTableViewCell : public VLProfileTableViewCell {

@@ -3,6 +3,7 @@
 // formatted name, centred. The name hides while the name rows are edited.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/text/Label.h"
