@@ -62,6 +62,19 @@ void VLProfileAvatarView::draw(gfx::Context& context, const gfx::Rect&) {
     } else {
         context.setFillColor(gfx::Color(0.63, 0.65, 0.69, 1));
         context.fillRect(b);
+        if (initials_.empty()) {
+            // Nobody to name: a head and shoulders.
+            context.setFillColor(gfx::Color::white());
+            double w = b.width(), h = b.height();
+            context.fillEllipse({b.minX() + w * 0.34, b.minY() + h * 0.2, w * 0.32, h * 0.32});
+            gfx::Path shoulders;
+            shoulders.moveTo({b.minX() + w * 0.16, b.maxY()});
+            shoulders.curveTo({b.minX() + w * 0.2, b.minY() + h * 0.55},
+                              {b.minX() + w * 0.8, b.minY() + h * 0.55},
+                              {b.minX() + w * 0.84, b.maxY()});
+            shoulders.close();
+            context.fillPath(shoulders);
+        }
     }
     context.restore();
 }
