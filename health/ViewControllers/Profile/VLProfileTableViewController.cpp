@@ -313,6 +313,19 @@ void VLProfileTableViewController::adjustHeaderFrame() {
     tableView()->setTableHeaderView(headerView_);
 }
 
+void VLProfileTableViewController::traitCollectionDidChange(
+    const std::optional<ui::TraitCollection>& previous) {
+    healthui::PVTableViewController::traitCollectionDidChange(previous);
+    if (!previous || previous->preferredContentSizeCategory() ==
+                         traitCollection().preferredContentSizeCategory())
+        return;
+    // The header's name grows with the text; refit it once the new fonts are in.
+    base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
+        if (self->isViewLoaded())
+            self->tableView()->performBatchUpdates([&] { self->adjustHeaderFrame(); });
+    }));
+}
+
 // --- Each appearance --------------------------------------------------------------------------
 
 void VLProfileTableViewController::viewWillAppear(bool animated) {

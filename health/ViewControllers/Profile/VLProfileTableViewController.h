@@ -88,6 +88,7 @@ class VLProfileTableViewController : public healthui::PVTableViewController,
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void setEditing(bool editing, bool animated) override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
     // ui::TableViewDataSource / ui::TableViewDelegate:
     int64_t numberOfSectionsInTableView(ui::TableView& tableView) override;
