@@ -41,7 +41,8 @@ class SOSUtilities {
   public:
     virtual ~SOSUtilities() = default;
     virtual bool isAllowedToMessageSOSContacts() const = 0;
-    virtual void setAllowedToMessageSOSContacts(bool allowed) = 0;
+    // Writes the shared suite; the object itself keeps nothing.
+    virtual void setAllowedToMessageSOSContacts(bool allowed) const = 0;
 };
 
 class SOSManager {
@@ -50,14 +51,11 @@ class SOSManager {
     virtual bool deviceSupportsSOS() const = 0;
 };
 
-}  // namespace sos
+// The library's file, loaded at run time from the app's folder, and the
+// exported C function that answers one of its shared objects by class name
+// ("SOSContactsManager", "SOSUtilities", "SOSManager"), or null.
+inline constexpr const char* kLibraryFileName = "libsos.so";
+inline constexpr const char* kClassLookupSymbol = "SOSClassNamed";
+using ClassLookupFunction = const void* (*)(const char* name);
 
-// The exported factories, looked up by these names. Each answers an object
-// that lives as long as the process; callers never delete it.
-extern "C" {
-using SOSFactory = void* (*)();
-}
-inline constexpr const char* kSOSLibraryFileName = "libsos.so";
-inline constexpr const char* kSOSContactsManagerFactory = "SOSContactsManagerShared";
-inline constexpr const char* kSOSUtilitiesFactory = "SOSUtilitiesShared";
-inline constexpr const char* kSOSManagerFactory = "SOSManagerShared";
+}  // namespace sos

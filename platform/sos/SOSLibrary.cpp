@@ -1,5 +1,7 @@
 // The emergency-contacts library: its three classes over the feature's shared
-// defaults suite, and the factories a program finds by name.
+// defaults suite, and the lookup a program finds them through.
+
+#include <cstring>
 
 #include "base/Make.h"
 #include "base/UserDefaults.h"
@@ -47,7 +49,7 @@ class Utilities final : public SOSUtilities {
     bool isAllowedToMessageSOSContacts() const override {
         return suite()->boolForKey(kSOSAllowedToMessageContactsKey);
     }
-    void setAllowedToMessageSOSContacts(bool allowed) override {
+    void setAllowedToMessageSOSContacts(bool allowed) const override {
         suite()->setBool(allowed, kSOSAllowedToMessageContactsKey);
     }
 };
@@ -63,20 +65,17 @@ class Manager final : public SOSManager {
 }  // namespace
 }  // namespace sos
 
-extern "C" {
-
-__attribute__((visibility("default"))) void* SOSContactsManagerShared() {
-    static sos::ContactsManager manager;
-    return static_cast<sos::SOSContactsManager*>(&manager);
-}
-
-__attribute__((visibility("default"))) void* SOSUtilitiesShared() {
-    static sos::Utilities utilities;
-    return static_cast<sos::SOSUtilities*>(&utilities);
-}
-
-__attribute__((visibility("default"))) void* SOSManagerShared() {
-    static sos::Manager manager;
-    return static_cast<sos::SOSManager*>(&manager);
-}
+extern "C" __attribute__((visibility("default"))) const void* SOSClassNamed(const char* name) {
+    static const sos::ContactsManager contactsManager;
+    static const sos::Utilities utilities;
+    static const sos::Manager manager;
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "SOSContactsManager") == 0)
+        return static_cast<const sos::SOSContactsManager*>(&contactsManager);
+    if (std::strcmp(name, "SOSUtilities") == 0)
+        return static_cast<const sos::SOSUtilities*>(&utilities);
+    if (std::strcmp(name, "SOSManager") == 0)
+        return static_cast<const sos::SOSManager*>(&manager);
+    return nullptr;
 }

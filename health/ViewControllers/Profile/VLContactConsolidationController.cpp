@@ -5,7 +5,7 @@
 
 #include "VLNotificationManager.h"
 #include "VLProfile.h"
-#include "ViewControllers/Profile/VLEmergencyContactsLibrary.h"
+#include "VLRuntimeClasses.h"
 #include "ViewControllers/Profile/VLTextPageViewController.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
@@ -53,16 +53,16 @@ void VLContactConsolidationController::complete() {
 
 void VLContactConsolidationController::markDone() {
     notificationManager_->setEmergencySOSBadgeCountToZero();
-    VLEmergencyContactsLibrary::utilities().setAllowedToMessageSOSContacts(true);
+    VLSOSUtilities().setAllowedToMessageSOSContacts(true);
 }
 
 void VLContactConsolidationController::checkAlertNecessity() {
-    if (VLEmergencyContactsLibrary::utilities().isAllowedToMessageSOSContacts()) {
+    if (VLSOSUtilities().isAllowedToMessageSOSContacts()) {
         notificationManager_->setEmergencySOSBadgeCountToZero();
         complete();
         return;
     }
-    bool phone = VLEmergencyContactsLibrary::manager().deviceSupportsSOS();
+    bool phone = VLSOSManager().deviceSupportsSOS();
     if (!phone && !health::PVBehavior::anyPairedWatchHasSOSModeCapability()) {
         markDone();
         complete();
@@ -87,10 +87,8 @@ void VLContactConsolidationController::checkAlertNecessity() {
                 self->medicalIDData_ = record;
                 const base::Value* contacts = record ? &record->emergencyContacts : nullptr;
                 bool recordHasContacts = contacts && contacts->isArray() && contacts->size() > 0;
-                bool legacyHasContacts = !VLEmergencyContactsLibrary::contactsManager()
-                                              .legacyContactsManager()
-                                              .SOSLegacyContacts()
-                                              .empty();
+                bool legacyHasContacts =
+                    !VLSOSContactsManager().legacyContactsManager().SOSLegacyContacts().empty();
                 if (!recordHasContacts && !legacyHasContacts) {
                     self->markDone();
                     self->complete();
@@ -107,7 +105,7 @@ void VLContactConsolidationController::presentContactsConsolidationAlert() {
     auto presenter = presentingViewController_.lock();
     if (!presenter)
         return;
-    bool phone = VLEmergencyContactsLibrary::manager().deviceSupportsSOS();
+    bool phone = VLSOSManager().deviceSupportsSOS();
     auto alert = ui::AlertController::alertControllerWithTitle(
         text("MEDICAL_ID_CONSOLIDATION_ALERT_TITLE"),
         text(phone ? "MEDICAL_ID_CONSOLIDATION_ALERT_BODY"
@@ -148,7 +146,7 @@ void VLContactConsolidationController::showLearnMoreViewController() {
 void VLContactConsolidationController::consolidateSOSContactsWithMedicalIDContacts() {
     health::PVMedicalIDData record =
         medicalIDData_ ? *medicalIDData_ : healthStore_->createMedicalIDData();
-    const auto& contactsManager = VLEmergencyContactsLibrary::contactsManager();
+    const auto& contactsManager = VLSOSContactsManager();
     if (contactsManager.legacyContactsManager().SOSLegacyContactsExist())
         base::UserDefaults::standardUserDefaults()->setBool(true, PVUILegacySOSContactsExistKey);
     std::vector<std::pair<std::string, std::string>> theirs;

@@ -9,7 +9,7 @@
 
 #include "VLNotificationManager.h"
 #include "VLProfile.h"
-#include "ViewControllers/Profile/VLEmergencyContactsLibrary.h"
+#include "VLRuntimeClasses.h"
 #include "ViewControllers/Profile/VLTextPageViewController.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
@@ -78,7 +78,7 @@ class ConsolidationTest : public ::testing::Test {
     std::shared_ptr<base::UserDefaults> sos() {
         return base::make<base::UserDefaults>(sos::kSOSDefaultsSuiteName);
     }
-    bool flag() { return VLEmergencyContactsLibrary::utilities().isAllowedToMessageSOSContacts(); }
+    bool flag() { return VLSOSUtilities().isAllowedToMessageSOSContacts(); }
     void setBadge(int64_t count) {
         std::atomic<bool> done = false;
         store->setBadgeCount(count, 0, [&](bool, std::optional<base::Error>) { done = true; });
@@ -270,12 +270,13 @@ TEST_F(ConsolidationTest, AFailedFetchOrSaveLeavesTheFlagUnset) {
 
 TEST(EmergencyContactsLibraryTest, AMissingLibraryStopsWithTheLoadersMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing opened yet
-    EXPECT_EXIT(
+    testing_support::TempDir empty;
+    EXPECT_DEATH(
         {
-            VLEmergencyContactsLibrary::setLibraryPath("/nonexistent/libsos.so");
-            VLEmergencyContactsLibrary::manager();
+            VLSetRuntimeLibraryDirectory(empty.path());
+            VLSOSManager();
         },
-        testing::ExitedWithCode(EXIT_FAILURE), "/nonexistent/libsos.so");
+        "libsos\\.so: cannot open shared object file");
 }
 
 TEST(MedicalIDMergeTest, TheFeaturesContactsFollowThoseWhoseNumberIsNew) {
