@@ -1,6 +1,6 @@
 #include "ViewControllers/Profile/VLFitnessDiagnosticsRequestViewController.h"
 
-#include "ViewControllers/Profile/VLDiagnosticsConfiguration.h"
+#include "VLRuntimeClasses.h"
 #include "ViewControllers/Profile/VLTextPageViewController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
@@ -17,6 +17,10 @@ std::string text(const char* key) {
     return base::localizedString(key, "Tivoran-Localizable", "");
 }
 
+const deviceconfig::DCProfileConnection& connection() {
+    return VLProfileConnectionClass().sharedConnection();
+}
+
 std::shared_ptr<ui::ViewController> firstWindowRoot() {
     auto windows = ui::Application::shared()->windows();
     return windows.empty() ? nullptr : windows.front()->rootViewController();
@@ -27,9 +31,9 @@ std::shared_ptr<ui::ViewController> firstWindowRoot() {
 bool VLFitnessDiagnosticsRequestViewController::needsRequestedPermission() {
     if (health::PVBehavior::isRunningStoreDemoMode())
         return false;
-    if (!VLDiagnosticsConfiguration::isDiagnosticSubmissionAllowed())
+    if (!connection().isDiagnosticSubmissionAllowed())
         return false;
-    return !VLDiagnosticsConfiguration::healthDataSubmissionAllowed().has_value();
+    return !connection().healthDataSubmissionAllowed().has_value();
 }
 
 std::shared_ptr<ui::AlertController>
@@ -38,16 +42,14 @@ VLFitnessDiagnosticsRequestViewController::fitnessDiagnosticsRequestViewControll
                                                                text("DATA_COLLECTION_MESSAGE"),
                                                                ui::AlertControllerStyle::Alert);
     alert->addAction(ui::AlertAction::actionWithTitle(
-        text("DATA_COLLECTION_ENABLE"), ui::AlertActionStyle::Default, [](ui::AlertAction&) {
-            VLDiagnosticsConfiguration::setHealthDataSubmissionAllowed(true);
-        }));
+        text("DATA_COLLECTION_ENABLE"), ui::AlertActionStyle::Default,
+        [](ui::AlertAction&) { connection().setHealthDataSubmissionAllowed(true); }));
     alert->addAction(ui::AlertAction::actionWithTitle(
         text("DATA_COLLECTION_MORE_INFO_BUTTON"), ui::AlertActionStyle::Default,
         [](ui::AlertAction&) { showDataCollectionAdditionalInfo(); }));
     alert->addAction(ui::AlertAction::actionWithTitle(
-        text("DATA_COLLECTION_DISABLE"), ui::AlertActionStyle::Default, [](ui::AlertAction&) {
-            VLDiagnosticsConfiguration::setHealthDataSubmissionAllowed(false);
-        }));
+        text("DATA_COLLECTION_DISABLE"), ui::AlertActionStyle::Default,
+        [](ui::AlertAction&) { connection().setHealthDataSubmissionAllowed(false); }));
     return alert;
 }
 

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "VLRuntimeClasses.h"
 #include "VLTabBarController.h"
 #include "ViewControllers/Profile/VLContactConsolidationController.h"
-#include "ViewControllers/Profile/VLDiagnosticsConfiguration.h"
 #include "ViewControllers/Profile/VLProfileTableViewController.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
@@ -36,8 +37,8 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
         ->setObject(base::Value::array({base::Value::dictionary(
                         {{"name", "Bo"}, {"phoneNumber", "+1 555 0100"}})}),
                     sos::kSOSLegacyContactsKey);
-    base::make<base::UserDefaults>(VLDiagnosticsConfiguration::kSuiteName)
-        ->setBool(true, VLDiagnosticsConfiguration::kDiagnosticSubmissionAllowedKey);
+    app.writeFile(std::string("data/") + deviceconfig::kRestrictionsFileName,
+                  R"({"diagnosticSubmissionAllowed": true})");
 
     std::string first, second;
     app.onLaunch = [&](health_testing::TestAppDelegate&) {};
@@ -51,7 +52,9 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     EXPECT_EQ(first, "Emergency Contacts Moved");
     chooseAlertAction(alert, "OK");
     alert.reset();
-    // The merge saves on the store's queue; then the diagnostics question follows.
+    // The merge saves on the store's queue; then the diagnostics question
+    // follows, reading the device configuration of the app's data folder.
+    base::setApplicationDataDirectory(app.data());
     base::RunLoop::main().runUntil(
         [&] {
             auto shown = shownAlert(app);
@@ -64,8 +67,15 @@ TEST(LaunchPrompts, ConsolidationThenDiagnosticsEachOnce) {
     chooseAlertAction(diagnostics, "Don't Share");
     diagnostics.reset();
     base::RunLoop::main().runUntil(
-        [] { return VLDiagnosticsConfiguration::healthDataSubmissionAllowed().has_value(); }, 10);
-    EXPECT_EQ(VLDiagnosticsConfiguration::healthDataSubmissionAllowed(), false);
+        [] {
+            return VLProfileConnectionClass()
+                .sharedConnection()
+                .healthDataSubmissionAllowed()
+                .has_value();
+        },
+        10);
+    EXPECT_EQ(VLProfileConnectionClass().sharedConnection().healthDataSubmissionAllowed(), false);
+    base::setApplicationDataDirectory({});
     ASSERT_EQ(app.run("settle 300\nwait 1000\n"), 0);
     EXPECT_FALSE(shownAlert(app));
 }

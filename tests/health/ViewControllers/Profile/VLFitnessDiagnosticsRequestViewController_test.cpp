@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
-#include "ViewControllers/Profile/VLDiagnosticsConfiguration.h"
+#include "VLRuntimeClasses.h"
 #include "ViewControllers/Profile/VLTextPageViewController.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
@@ -30,6 +32,8 @@ class DiagnosticsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         base::UserDefaults::setSharedDefaultsDirectory(dir.path() / "shared");
+        base::setApplicationDataDirectory(dir.path() / "app");
+        std::filesystem::create_directories(dir.path() / "app");
         health::PVBehavior::setSettingsFilePath(dir.path() / "behavior.json");
         behavior("{}");
         base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
@@ -39,6 +43,7 @@ class DiagnosticsTest : public ::testing::Test {
         base::Bundle::setMainResourcePath({});
         health::PVBehavior::setSettingsFilePath({});
         base::UserDefaults::setSharedDefaultsDirectory({});
+        base::setApplicationDataDirectory({});
     }
     void behavior(const std::string& json) {
         std::ofstream(dir.path() / "behavior.json") << json;
@@ -46,9 +51,9 @@ class DiagnosticsTest : public ::testing::Test {
     }
     // What the host's device configuration says, written as another process would.
     void configure(bool submissionAllowed) {
-        base::make<base::UserDefaults>(VLDiagnosticsConfiguration::kSuiteName)
-            ->setBool(submissionAllowed,
-                      VLDiagnosticsConfiguration::kDiagnosticSubmissionAllowedKey);
+        std::ofstream(dir.path() / "app" / deviceconfig::kRestrictionsFileName)
+            << R"({"diagnosticSubmissionAllowed": )" << (submissionAllowed ? "true" : "false")
+            << "}";
     }
     void settle() {
         for (int i = 0; i < 3; ++i) {
@@ -76,7 +81,7 @@ TEST_F(DiagnosticsTest, AskedOnlyWhereSubmissionIsAllowedOutsideDemoModeUntilCho
     EXPECT_FALSE(Diagnostics::needsRequestedPermission());
     behavior("{}");
     for (bool choice : {false, true}) {
-        VLDiagnosticsConfiguration::setHealthDataSubmissionAllowed(choice);
+        VLProfileConnectionClass().sharedConnection().setHealthDataSubmissionAllowed(choice);
         EXPECT_FALSE(Diagnostics::needsRequestedPermission()) << choice;
     }
 }
@@ -110,15 +115,15 @@ TEST_F(DiagnosticsTest, TheActionsStoreTheChoiceAndMoreInfoAsksAgain) {
     settle();
     auto again = std::dynamic_pointer_cast<ui::AlertController>(root->presentedViewController());
     ASSERT_TRUE(again);
-    EXPECT_FALSE(VLDiagnosticsConfiguration::healthDataSubmissionAllowed());
+    EXPECT_FALSE(VLProfileConnectionClass().sharedConnection().healthDataSubmissionAllowed());
     choose(again, "Share");
-    EXPECT_EQ(VLDiagnosticsConfiguration::healthDataSubmissionAllowed(), true);
+    EXPECT_EQ(VLProfileConnectionClass().sharedConnection().healthDataSubmissionAllowed(), true);
 
     auto last = Diagnostics::fitnessDiagnosticsRequestViewController();
     root->presentViewController(last, false);
     settle();
     choose(last, "Don't Share");
-    EXPECT_EQ(VLDiagnosticsConfiguration::healthDataSubmissionAllowed(), false);
+    EXPECT_EQ(VLProfileConnectionClass().sharedConnection().healthDataSubmissionAllowed(), false);
 }
 
 }  // namespace
