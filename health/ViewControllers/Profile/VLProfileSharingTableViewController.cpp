@@ -17,6 +17,7 @@
 #include "health/PVHealthStore.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVFormatting.h"
+#include "healthui/PVUIFonts.h"
 #include "ui/lists/TableView.h"
 #include "ui/text/Label.h"
 
@@ -119,8 +120,7 @@ void VLProfileSharingTableViewController::viewWillAppear(bool animated) {
 void VLProfileSharingTableViewController::traitCollectionDidChange(
     const std::optional<ui::TraitCollection>& previous) {
     healthui::PVTableViewController::traitCollectionDidChange(previous);
-    if (!previous || previous->preferredContentSizeCategory() ==
-                         traitCollection().preferredContentSizeCategory())
+    if (!healthui::PVUIPreferredContentSizeCategoryDidChange(previous, traitCollection()))
         return;
     base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {
         if (!self->isViewLoaded())

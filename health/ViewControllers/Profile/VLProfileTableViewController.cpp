@@ -316,8 +316,7 @@ void VLProfileTableViewController::adjustHeaderFrame() {
 void VLProfileTableViewController::traitCollectionDidChange(
     const std::optional<ui::TraitCollection>& previous) {
     healthui::PVTableViewController::traitCollectionDidChange(previous);
-    if (!previous || previous->preferredContentSizeCategory() ==
-                         traitCollection().preferredContentSizeCategory())
+    if (!healthui::PVUIPreferredContentSizeCategoryDidChange(previous, traitCollection()))
         return;
     // The header's name grows with the text; refit it once the new fonts are in.
     base::DispatchQueue::main()->async(base::weakBlock(this, [](const auto& self) {

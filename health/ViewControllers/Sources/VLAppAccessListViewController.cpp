@@ -61,8 +61,7 @@ const gfx::Font& VLAppAccessListViewController::bodyFont() {
 void VLAppAccessListViewController::traitCollectionDidChange(
     const std::optional<ui::TraitCollection>& previous) {
     healthui::PVTableViewController::traitCollectionDidChange(previous);
-    if (previous && previous->preferredContentSizeCategory() !=
-                        traitCollection().preferredContentSizeCategory())
+    if (healthui::PVUIPreferredContentSizeCategoryDidChange(previous, traitCollection()))
         bodyFont_.reset();
 }
 
