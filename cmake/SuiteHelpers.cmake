@@ -132,7 +132,7 @@ function(suite_compile_against target lib)
 endfunction()
 
 # suite_runtime_library_host(TARGET): an executable that loads our run-time
-# libraries (deviceconfig, storepage). It exports its symbols and carries all
+# libraries (deviceconfig, storepage, sos). It exports its symbols and carries all
 # of base, gfx and ui, so whatever a library refers to binds to this one copy
 # (one application, one main queue, one data folder) at load time.
 function(suite_runtime_library_host target)
@@ -141,7 +141,7 @@ function(suite_runtime_library_host target)
     "LINKER:--whole-archive" "$<TARGET_FILE:ui>" "$<TARGET_FILE:gfx>" "$<TARGET_FILE:base>"
     "LINKER:--no-whole-archive")
   target_link_libraries(${target} PRIVATE ui gfx base)
-  foreach(library deviceconfig storepage)
+  foreach(library deviceconfig storepage sos)
     if(TARGET ${library})
       add_dependencies(${target} ${library})
     endif()

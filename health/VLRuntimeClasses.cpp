@@ -47,6 +47,11 @@ void* storePageLibrary() {
     return handle;
 }
 
+void* sosLibrary() {
+    static void* handle = openLibrary(sos::kLibraryFileName);
+    return handle;
+}
+
 void* lookUpSymbol(void* library, const char* name) {
     dlerror();
     void* symbol = dlsym(library, name);
@@ -128,6 +133,25 @@ const storepage::SPProductViewControllerClass& VLProductViewControllerClass() {
 
 const std::string& VLProductParameterItemIdentifierKey() {
     return getItemIdentifierKey();
+}
+
+// Looked up once each, on first use.
+const sos::SOSContactsManager& VLSOSContactsManager() {
+    static const auto& manager = lookUpClass<sos::SOSContactsManager, sos::ClassLookupFunction>(
+        sosLibrary(), sos::kClassLookupSymbol, "SOSContactsManager");
+    return manager;
+}
+
+const sos::SOSUtilities& VLSOSUtilities() {
+    static const auto& utilities = lookUpClass<sos::SOSUtilities, sos::ClassLookupFunction>(
+        sosLibrary(), sos::kClassLookupSymbol, "SOSUtilities");
+    return utilities;
+}
+
+const sos::SOSManager& VLSOSManager() {
+    static const auto& manager = lookUpClass<sos::SOSManager, sos::ClassLookupFunction>(
+        sosLibrary(), sos::kClassLookupSymbol, "SOSManager");
+    return manager;
 }
 
 void VLSetRuntimeLibraryDirectory(std::filesystem::path directory) {

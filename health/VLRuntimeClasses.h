@@ -13,11 +13,16 @@
 #include <string>
 
 #include "deviceconfig/DCProfileConnection.h"
+#include "sos/SOSInterfaces.h"
 #include "storepage/SPProductViewController.h"
 
 const deviceconfig::DCProfileConnectionClass& VLProfileConnectionClass();
 const storepage::SPProductViewControllerClass& VLProductViewControllerClass();
 const std::string& VLProductParameterItemIdentifierKey();
+// The emergency-contacts library's shared objects.
+const sos::SOSContactsManager& VLSOSContactsManager();
+const sos::SOSUtilities& VLSOSUtilities();
+const sos::SOSManager& VLSOSManager();
 
 // For tests: the folder that libraries not yet opened load from; empty
 // restores the executable's folder.

@@ -5,6 +5,7 @@
 // changed file counts at once. Apps reach it through DeviceConfigClassNamed.
 
 #include <filesystem>
+#include <optional>
 
 namespace deviceconfig {
 
@@ -18,6 +19,13 @@ using ClassLookupFunction = const void* (*)(const char* name);
 // {"onDeviceAppInstallationAllowed": false} forbids installing apps.
 inline constexpr const char* kRestrictionsFileName = "Restrictions.json";
 inline constexpr const char* kAppInstallationAllowedKey = "onDeviceAppInstallationAllowed";
+// {"diagnosticSubmissionAllowed": true} lets the device submit diagnostic data.
+inline constexpr const char* kDiagnosticSubmissionAllowedKey = "diagnosticSubmissionAllowed";
+
+// The user's choice about health data in diagnostic submissions, in a shared
+// defaults suite so that every process of the user sees one choice.
+inline constexpr const char* kDiagnosticsSuiteName = "com.quenvar.deviceconfiguration";
+inline constexpr const char* kHealthDataSubmissionAllowedKey = "HealthDataSubmissionAllowed";
 
 class DCProfileConnection {
   public:
@@ -27,6 +35,14 @@ class DCProfileConnection {
     // file forbids it, and false when the file cannot be read as
     // restrictions (a device under rules we cannot read is not opened up).
     virtual bool isOnDeviceAppInstallationAllowed() const = 0;
+
+    // False without a restrictions file or without the key (a host setting
+    // that defaults to no), and false when the file cannot be read.
+    virtual bool isDiagnosticSubmissionAllowed() const = 0;
+    // Whether health data may be part of diagnostic submissions; none until
+    // it was ever set.
+    virtual std::optional<bool> healthDataSubmissionAllowed() const = 0;
+    virtual void setHealthDataSubmissionAllowed(bool allowed) const = 0;
 };
 
 // The profile-connection class, as DeviceConfigClassNamed answers it for

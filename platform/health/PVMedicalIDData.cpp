@@ -1,5 +1,7 @@
 #include "health/PVMedicalIDData.h"
 
+#include <algorithm>
+
 #include "base/Calendar.h"
 #include "health/PVCharacteristicValues.h"
 
@@ -34,6 +36,42 @@ std::optional<PVQuantity> quantityAt(const base::Value& value, const char* key) 
 }
 
 }  // namespace
+
+namespace {
+
+std::string dialable(const std::string& number) {
+    std::string out;
+    for (char c : number) {
+        if ((c >= '0' && c <= '9') || c == '+')
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+base::Value PVMedicalIDData::consolidatedSOSContacts(
+    const std::vector<std::pair<std::string, std::string>>& others) const {
+    base::Value::Array merged;
+    std::vector<std::string> numbers;
+    if (emergencyContacts.isArray()) {
+        for (const auto& contact : emergencyContacts.asArray()) {
+            merged.push_back(contact);
+            const auto& phone = contact[kPVEmergencyContactPhoneNumberKey];
+            if (phone.isString())
+                numbers.push_back(dialable(phone.asString()));
+        }
+    }
+    for (const auto& [name, phone] : others) {
+        std::string key = dialable(phone);
+        if (key.empty() || std::find(numbers.begin(), numbers.end(), key) != numbers.end())
+            continue;
+        numbers.push_back(key);
+        merged.push_back(base::Value::dictionary(
+            {{kPVEmergencyContactNameKey, name}, {kPVEmergencyContactPhoneNumberKey, phone}}));
+    }
+    return base::Value(std::move(merged));
+}
 
 base::Value PVMedicalIDData::toValue() const {
     base::Value value = base::Value::dictionary();

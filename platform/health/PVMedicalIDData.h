@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Date.h"
 #include "base/DateComponents.h"
@@ -18,6 +20,11 @@ namespace health {
 // Posted across processes when the stored medical ID is saved or deleted.
 inline constexpr const char* kPVMedicalIDDidChangeNotification =
     "com.quenvar.health.MedicalIDDidChange";
+
+// The keys of one emergency contact's dictionary.
+inline constexpr const char* kPVEmergencyContactNameKey = "name";
+inline constexpr const char* kPVEmergencyContactPhoneNumberKey = "phoneNumber";
+inline constexpr const char* kPVEmergencyContactRelationshipKey = "relationship";
 
 class PVMedicalIDData {
   public:
@@ -43,6 +50,12 @@ class PVMedicalIDData {
     base::Value emergencyContacts;
     // When the store last saved the record (absent for a record never saved).
     std::optional<base::Date> dateSaved;
+
+    // The record's emergency contacts, then those of `others` (name, phone
+    // number) whose number the record does not hold yet; numbers compare by
+    // their digits and '+'. Duplicates among `others` go in once.
+    base::Value consolidatedSOSContacts(
+        const std::vector<std::pair<std::string, std::string>>& others) const;
 
     // The record as one property-list dictionary, and back. fromValue answers
     // nothing for a value that is not such a dictionary.

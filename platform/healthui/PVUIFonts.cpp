@@ -16,6 +16,12 @@ gfx::ContentSizeCategory PVUIApplicationContentSizeCategory() {
                   : gfx::ContentSizeCategory::Large;
 }
 
+bool PVUIPreferredContentSizeCategoryDidChange(const std::optional<ui::TraitCollection>& previous,
+                                               const ui::TraitCollection& current) {
+    return previous &&
+           previous->preferredContentSizeCategory() != current.preferredContentSizeCategory();
+}
+
 bool PVUIApplicationIsUsingAccessibilityContentSizeCategory() {
     return gfx::isAccessibilityCategory(PVUIApplicationContentSizeCategory());
 }

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gfx/Font.h"
+#include "ui/views/TraitCollection.h"
 
 namespace ui {
 class Label;
@@ -19,6 +21,10 @@ namespace healthui {
 gfx::ContentSizeCategory PVUIApplicationContentSizeCategory();
 bool PVUIApplicationIsUsingAccessibilityContentSizeCategory();
 bool PVUIApplicationContentSizeCategoryIsLargerThanSizeCategory(gfx::ContentSizeCategory category);
+
+// Whether a trait change brought another text size (not the first traits).
+bool PVUIPreferredContentSizeCategoryDidChange(const std::optional<ui::TraitCollection>& previous,
+                                               const ui::TraitCollection& current);
 
 // The text style's font at the current size.
 gfx::Font pv_preferredFontForTextStyle(gfx::TextStyle style);

@@ -219,7 +219,9 @@ TEST(HealthApp, TheSplashScreenShowsOnceAndItsButtonMovesOn) {
     const auto button = splash->continueButton();
     const gfx::Rect frame = button->convertRectToView(button->bounds(), nullptr);
     ASSERT_EQ(app.run("wait 1000\ntap " + std::to_string(frame.midX()) + " " +
-                      std::to_string(frame.midY()) + "\nwait 1000\n"),
+                      std::to_string(frame.midY()) +
+                      // The consolidation check reads the medical ID from the store.
+                      "\nwait 1000\nsettle 300\nwait 100\n"),
               0);
     EXPECT_FALSE(app.delegate->splashViewController());
     EXPECT_FALSE(app.delegate->tabBarController()->presentedViewController());

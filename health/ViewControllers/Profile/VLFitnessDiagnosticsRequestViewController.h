@@ -1,7 +1,8 @@
 #pragma once
-// The diagnostics-consent prompt. This machine's configuration does not
-// allow diagnostic submission, so the prompt is never needed; the alert is
-// still built as the app shows it.
+// The one-time question whether health data may go into the device's
+// diagnostic submissions: share, read more (a page that leads back to the
+// question) or don't share. Asked only where diagnostic submission is allowed
+// at all, never in store demo mode, and only until the user has chosen.
 
 #include <memory>
 
@@ -15,4 +16,6 @@ class VLFitnessDiagnosticsRequestViewController {
 
     static bool needsRequestedPermission();
     static std::shared_ptr<ui::AlertController> fitnessDiagnosticsRequestViewController();
+    // Presents the information page from the first window's root.
+    static void showDataCollectionAdditionalInfo();
 };

@@ -21,18 +21,8 @@ constexpr double kCornerRadius = 5;
 constexpr double kClearButtonGap = 4;
 // How far around the clear button a tap still hits it.
 constexpr double kClearButtonSlop = 6;
-// Heights for input views that have none of their own.
-constexpr double kDefaultInputViewHeight = 216;
-constexpr double kDefaultAccessoryViewHeight = 44;
 // Shrink-to-fit without a minimum size still stops somewhere.
 constexpr double kSmallestScale = 0.05;
-
-double heightFor(const View& view, double fallback) {
-    double h = view.frame().height();
-    if (h <= 0)
-        h = view.intrinsicContentSize().height;
-    return h > 0 ? h : fallback;
-}
 
 }  // namespace
 
@@ -729,7 +719,7 @@ void TextField::beginEditing() {
         d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     if (editing_)
-        showInputViews();
+        showInputViews(window());
 }
 
 void TextField::endEditing() {
@@ -786,76 +776,6 @@ void TextField::endTracking(const Touch* touch, const Event* event) {
     size_t index = pl.layout->characterIndexAt({p.x - pl.origin.x, p.y - pl.origin.y});
     editor_.setCaret(textIndex(index));
     setNeedsDisplay();
-}
-
-// --- Input views ------------------------------------------------------------------------------
-
-void TextField::showInputViews() {
-    auto w = window();
-    if (!w || (!inputView_ && !inputAccessoryView_))
-        return;
-    const gfx::Rect wb = w->bounds();
-    double inputHeight = inputView_ ? heightFor(*inputView_, kDefaultInputViewHeight) : 0;
-    double accessoryHeight =
-        inputAccessoryView_ ? heightFor(*inputAccessoryView_, kDefaultAccessoryViewHeight) : 0;
-    double total = inputHeight + accessoryHeight;
-    gfx::Rect frame{wb.minX(), wb.maxY() - total, wb.width(), total};
-
-    // Screen coordinates: the window's frame places it on its screen.
-    gfx::Point toScreen{w->frame().minX() - wb.minX(), w->frame().minY() - wb.minY()};
-    gfx::Rect end = frame.offsetBy(toScreen.x, toScreen.y);
-    gfx::Rect begin = end.offsetBy(0, total);
-    base::UserInfo info{{KeyboardFrameBeginUserInfoKey, begin},
-                        {KeyboardFrameEndUserInfoKey, end},
-                        {KeyboardAnimationDurationUserInfoKey, 0.0}};
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.post(KeyboardWillShowNotification, w, info);
-
-    ViewAutoresizing stickToBottom =
-        ViewAutoresizingFlexibleWidth | ViewAutoresizingFlexibleTopMargin;
-    if (inputAccessoryView_) {
-        inputAccessoryView_->setFrame({frame.minX(), frame.minY(), frame.width(), accessoryHeight});
-        inputAccessoryView_->setAutoresizingMask(stickToBottom);
-        w->addSubview(inputAccessoryView_);
-    }
-    if (inputView_) {
-        inputView_->setFrame(
-            {frame.minX(), frame.minY() + accessoryHeight, frame.width(), inputHeight});
-        inputView_->setAutoresizingMask(stickToBottom);
-        w->addSubview(inputView_);
-    }
-    keyboardWindow_ = w;
-    shownInputView_ = inputView_;
-    shownAccessoryView_ = inputAccessoryView_;
-    keyboardFrame_ = frame;
-
-    center.post(KeyboardDidShowNotification, w, info);
-}
-
-void TextField::hideInputViews() {
-    if (!shownInputView_ && !shownAccessoryView_)
-        return;
-    auto w = keyboardWindow_.lock();
-    gfx::Rect begin = keyboardFrame_;
-    if (w) {
-        const gfx::Rect wb = w->bounds();
-        begin = begin.offsetBy(w->frame().minX() - wb.minX(), w->frame().minY() - wb.minY());
-    }
-    gfx::Rect end = begin.offsetBy(0, begin.height());
-    base::UserInfo info{{KeyboardFrameBeginUserInfoKey, begin},
-                        {KeyboardFrameEndUserInfoKey, end},
-                        {KeyboardAnimationDurationUserInfoKey, 0.0}};
-    auto& center = base::NotificationCenter::defaultCenter();
-    center.post(KeyboardWillHideNotification, w, info);
-    for (const auto& v : {shownInputView_, shownAccessoryView_}) {
-        if (v && w && v->superview() == w)
-            v->removeFromSuperview();
-    }
-    shownInputView_ = nullptr;
-    shownAccessoryView_ = nullptr;
-    keyboardWindow_.reset();
-    keyboardFrame_ = {};
-    center.post(KeyboardDidHideNotification, w, info);
 }
 
 }  // namespace ui

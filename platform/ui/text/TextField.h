@@ -27,6 +27,7 @@
 #include "ui/controls/Control.h"
 #include "ui/text/TextEditingCore.h"
 #include "ui/text/TextInputTraits.h"
+#include "ui/views/Keyboard.h"
 #include "ui/views/Press.h"
 
 namespace ui {
@@ -56,20 +57,6 @@ enum class KeyboardType {
 };
 enum class KeyboardAppearance { Default, Dark, Light };
 enum class TextAutocorrectionType { Default, No, Yes };
-
-// --- Keyboard notifications ---------------------------------------------------------------
-// Posted on base::NotificationCenter::defaultCenter() with the window as the
-// object when an input view comes up or goes away. The frames are gfx::Rect in
-// screen coordinates (begin: where the keyboard was, end: where it will be);
-// the duration is a double (0: it does not animate).
-inline constexpr const char* KeyboardWillShowNotification = "KeyboardWillShowNotification";
-inline constexpr const char* KeyboardDidShowNotification = "KeyboardDidShowNotification";
-inline constexpr const char* KeyboardWillHideNotification = "KeyboardWillHideNotification";
-inline constexpr const char* KeyboardDidHideNotification = "KeyboardDidHideNotification";
-inline constexpr const char* KeyboardFrameBeginUserInfoKey = "KeyboardFrameBeginUserInfoKey";
-inline constexpr const char* KeyboardFrameEndUserInfoKey = "KeyboardFrameEndUserInfoKey";
-inline constexpr const char* KeyboardAnimationDurationUserInfoKey =
-    "KeyboardAnimationDurationUserInfoKey";
 
 // Decides about a text field's editing. Every operation is optional.
 class TextFieldDelegate {
@@ -185,15 +172,10 @@ class TextField : public Control {
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure);
 
-    // Shown at the bottom of the window while this field is the first
-    // responder, the accessory view above it; the window's width, their own
-    // heights. Changing them while editing takes effect at the next editing.
-    const std::shared_ptr<View>& inputView() const { return inputView_; }
-    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
-    const std::shared_ptr<View>& inputAccessoryView() const { return inputAccessoryView_; }
-    void setInputAccessoryView(std::shared_ptr<View> view) {
-        inputAccessoryView_ = std::move(view);
-    }
+    // A field shows its input views (Responder's) while it edits, not as
+    // soon as it is first responder; changing them while editing takes
+    // effect at the next editing.
+    bool showsInputViewsAsFirstResponder() const override { return false; }
 
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -293,10 +275,6 @@ class TextField : public Control {
     // Ends editing without asking (the field left its window or was disabled).
     void forceEndEditing();
 
-    // The input view as the window's keyboard.
-    void showInputViews();
-    void hideInputViews();
-
     // The text and selection.
     TextEditingCore editor_;
     std::string placeholder_;
@@ -318,19 +296,11 @@ class TextField : public Control {
     TextAutocapitalizationType autocapitalization_ = TextAutocapitalizationType::Sentences;
     TextAutocorrectionType autocorrection_ = TextAutocorrectionType::Default;
     bool secure_ = false;
-    std::shared_ptr<View> inputView_;
-    std::shared_ptr<View> inputAccessoryView_;
     std::weak_ptr<TextFieldDelegate> delegate_;
 
     bool editing_ = false;
     // How far the editing text is scrolled left to keep the caret in view.
     mutable double scrollX_ = 0;
-
-    // What is shown as the keyboard, and where.
-    std::weak_ptr<Window> keyboardWindow_;
-    std::shared_ptr<View> shownInputView_;
-    std::shared_ptr<View> shownAccessoryView_;
-    gfx::Rect keyboardFrame_;
 };
 
 }  // namespace ui

@@ -19,6 +19,7 @@ namespace ui {
 
 class Event;
 class Touch;
+class View;
 class Window;
 
 using TouchSet = std::vector<std::shared_ptr<Touch>>;
@@ -33,10 +34,10 @@ inline constexpr const char* EditingActionDelete = "delete";
 
 class Responder : public std::enable_shared_from_this<Responder> {
   public:
-    Responder() = default;
+    Responder();
     Responder(const Responder&) = delete;
     Responder& operator=(const Responder&) = delete;
-    virtual ~Responder() = default;
+    virtual ~Responder();
 
     // The responder that gets what this one does not handle: a view's view
     // controller or superview, a controller's parent, the window, the app.
@@ -54,6 +55,19 @@ class Responder : public std::enable_shared_from_this<Responder> {
     // Gives up first responder status; false when canResignFirstResponder refuses.
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
+
+    // --- Input views ----------------------------------------------------------------
+    // Shown at the bottom of the responder's window while it is first
+    // responder, the accessory view above the input view: the window's width,
+    // their own heights (216 and 44 when they have none). Changing them while
+    // they are shown takes effect the next time.
+    const std::shared_ptr<View>& inputView() const;
+    void setInputView(std::shared_ptr<View> view);
+    const std::shared_ptr<View>& inputAccessoryView() const;
+    void setInputAccessoryView(std::shared_ptr<View> view);
+    // Whether becoming first responder shows them (a text field shows them
+    // while it edits instead).
+    virtual bool showsInputViewsAsFirstResponder() const { return true; }
 
     // The window whose first responder this would be: a view's window, a view
     // controller's view's window.
@@ -99,6 +113,15 @@ class Responder : public std::enable_shared_from_this<Responder> {
         (void)action;
         (void)sender;
     }
+
+  protected:
+    // Puts the input views into the window as its keyboard, and takes them out.
+    void showInputViews(const std::shared_ptr<Window>& window);
+    void hideInputViews();
+
+  private:
+    struct InputViews;
+    std::unique_ptr<InputViews> inputViews_;
 };
 
 }  // namespace ui

@@ -91,6 +91,8 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         int allowed = 0;
         if (key == "SHOW_ALL_DATA_MIN_MAX" || key == "HEART_RATE_RANGE") {  // minimum and maximum
             allowed = 2;
+        } else if (key == "DATA_TYPE_SHARING_EXPLANATION") {  // the data type's name
+            allowed = 1;
         } else if (key.size() > 20 &&
                    key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {
             allowed = 5;

@@ -12,8 +12,18 @@
 #include "health/PVObjectType.h"
 #include "health/PVQuantity.h"
 #include "health/PVUnit.h"
+#include "ui/controls/AlertAction.h"
 
 namespace health_testing {
+
+void chooseAlertAction(const std::shared_ptr<ui::AlertController>& alert,
+                       const std::string& title) {
+    for (const auto& action : alert->actions()) {
+        if (action->title() == title)
+            return alert->chooseAction(action);
+    }
+    ADD_FAILURE() << "no action " << title;
+}
 
 void save(const std::shared_ptr<health::PVHealthStore>& store,
           std::vector<health::PVObjectPtr> objects) {

@@ -16,6 +16,7 @@
 #include "health/PVHealthStore.h"
 #include "health/PVQuantitySample.h"
 #include "support/HostRun.h"
+#include "ui/controllers/AlertController.h"
 
 namespace health_testing {
 
@@ -27,6 +28,10 @@ health::PVQuantitySamplePtr quantity(const char* identifier,
                                      const char* unit,
                                      double value,
                                      double start);
+
+// Chooses the alert's action with that title, as a tap on it would; a
+// missing title fails the test.
+void chooseAlertAction(const std::shared_ptr<ui::AlertController>& alert, const std::string& title);
 
 // Collects log lines (every level) while it lives.
 class LogCapture {

@@ -10,6 +10,8 @@
 
 #include "base/FileSystem.h"
 #include "base/Logger.h"
+#include "base/Make.h"
+#include "base/UserDefaults.h"
 #include "deviceconfig/DCProfileConnection.h"
 #include "support/TempDir.h"
 
@@ -87,6 +89,48 @@ TEST_F(DCProfileConnectionTest, AFolderInPlaceOfTheFileForbidsInstallation) {
     base::Logger::setThreshold(base::LogLevel::Fault);
     std::filesystem::create_directory(dataFolder / deviceconfig::kRestrictionsFileName);
     EXPECT_FALSE(connectionClass().sharedConnection().isOnDeviceAppInstallationAllowed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DCProfileConnectionTest, DiagnosticSubmissionIsAHostSettingThatDefaultsToNo) {
+    base::Logger::setThreshold(base::LogLevel::Fault);
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        bool allowed;
+    } cases[] = {
+        {"no file", std::nullopt, false},
+        {"other restrictions only", R"({"cameraAllowed": true})", false},
+        {"allowed", R"({"diagnosticSubmissionAllowed": true})", true},
+        {"not a boolean", R"({"diagnosticSubmissionAllowed": 1})", false},
+        {"not JSON", "yes", false},
+    };
+    auto& connection = connectionClass().sharedConnection();
+    for (const auto& c : cases) {
+        std::filesystem::remove(dataFolder / deviceconfig::kRestrictionsFileName);
+        if (c.file)
+            writeRestrictions(*c.file);
+        EXPECT_EQ(connection.isDiagnosticSubmissionAllowed(), c.allowed) << c.name;
+    }
+}
+
+TEST_F(DCProfileConnectionTest, TheHealthDataChoiceIsSharedAndKnowsWhetherItWasSet) {
+    testing_support::TempDir shared;
+    base::UserDefaults::setSharedDefaultsDirectory(shared.path());
+    auto& connection = connectionClass().sharedConnection();
+    EXPECT_EQ(connection.healthDataSubmissionAllowed(), std::nullopt);
+    connection.setHealthDataSubmissionAllowed(false);
+    EXPECT_EQ(connection.healthDataSubmissionAllowed(), false);
+    // Another process of the user reads the same suite.
+    auto other = base::make<base::UserDefaults>(deviceconfig::kDiagnosticsSuiteName);
+    EXPECT_EQ(other->objectForKey(deviceconfig::kHealthDataSubmissionAllowedKey),
+              base::Value(false));
+    connection.setHealthDataSubmissionAllowed(true);
+    EXPECT_EQ(connection.healthDataSubmissionAllowed(), true);
+    base::UserDefaults::setSharedDefaultsDirectory({});
 }
 
 }  // namespace

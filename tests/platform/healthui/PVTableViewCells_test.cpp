@@ -3,8 +3,10 @@
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "base/Make.h"
+#include "healthui/PVCharacteristicFormatting.h"
 #include "healthui/PVErrorTableViewCell.h"
 #include "healthui/PVSwitchTableViewCell.h"
+#include "healthui/PVTitledIconHeaderView.h"
 #include "platform/ui/support/UiTestSupport.h"
 #include "support/Finger.h"
 
@@ -98,4 +100,42 @@ TEST(PVErrorTableViewCell, NamesTheScreenOnTheRowAndInTheLog) {
 }
 
 }  // namespace
+}  // namespace healthui
+
+namespace healthui {
+
+TEST(PVTitledIconHeaderView, GlyphAboveATitleThatWrapsAndSetsTheHeight) {
+    auto header = base::make<PVTitledIconHeaderView>("Date of Birth",
+                                                     PVTitledIconHeaderView::sharingGlyphImage());
+    gfx::Size oneLine = header->sizeThatFits({390, 0});
+    header->titleLabel()->setText(std::string(12, 'W') + " " + std::string(12, 'W') + " " +
+                                  std::string(12, 'W'));
+    gfx::Size wrapped = header->sizeThatFits({390, 0});
+    EXPECT_EQ(oneLine.width, 390);
+    EXPECT_GT(wrapped.height, oneLine.height);
+
+    header->setFrame({0, 0, 390, wrapped.height});
+    header->layoutIfNeeded();
+    gfx::Rect icon = header->iconView()->frame();
+    gfx::Rect title = header->titleLabel()->frame();
+    EXPECT_DOUBLE_EQ(icon.center().x, 195);
+    EXPECT_GT(title.minY(), icon.maxY());
+    EXPECT_LE(title.maxY(), wrapped.height);
+    EXPECT_EQ(header->titleLabel()->textAlignment(), ui::TextAlignment::Center);
+}
+
+TEST(PVCharacteristicFormatting, WheelchairNamesAndTheDefaultBirthday) {
+    EXPECT_EQ(PVWheelchairUseDisplayName(0), "Not Set");
+    EXPECT_EQ(PVWheelchairUseDisplayName(1), "No");
+    EXPECT_EQ(PVWheelchairUseDisplayName(2), "Yes");
+    EXPECT_EQ(PVWheelchairUseDisplayName(7), "Not Set");
+
+    base::ScopedManualClock clock;
+    clock.clock().setNow(*base::Date::fromISO8601("2026-12-27T12:00:00Z"));
+    base::DateComponents birthday = PVUIDefaultGregorianBirthday();
+    EXPECT_EQ(birthday.year(), 1996);
+    EXPECT_EQ(birthday.month(), 1);
+    EXPECT_EQ(birthday.day(), 1);
+}
+
 }  // namespace healthui
