@@ -4,6 +4,7 @@
 
 #include "VLProfile.h"
 #include "ViewControllers/GeneralUIElements/VLIcons.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableFooterView.h"
 #include "base/Collation.h"
 #include "base/DispatchQueue.h"
 #include "base/Locale.h"
@@ -101,8 +102,10 @@ void VLProfileSharingTableViewController::viewDidLoad() {
     headerView_ = base::make<healthui::PVTitledIconHeaderView>(
         title().value_or(""), healthui::PVTitledIconHeaderView::sharingGlyphImage());
     displayType_ = profile_->displayTypeController()->displayTypeForObjectType(characteristicType_);
-    // The display type's description goes below the list once types carry one.
+    // A type without a summary has no footer view; the section footer stays.
     footerView_ = nullptr;
+    if (displayType_ && !displayType_->summary().empty())
+        footerView_ = base::make<VLDisplayTypeDescriptionTableFooterView>(displayType_);
     table->setEstimatedRowHeight(healthui::PVTableViewDefaultRowHeight);
     table->reloadData();
 }

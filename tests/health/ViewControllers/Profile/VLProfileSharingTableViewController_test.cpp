@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "VLProfile.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableFooterView.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
@@ -121,8 +122,16 @@ TEST_F(SharingScreenTest, NoAppShowsOneGreyNoneRow) {
     EXPECT_FALSE(std::dynamic_pointer_cast<healthui::PVSwitchTableViewCell>(cell));
     EXPECT_FALSE(screen->willSelectRowAtIndexPath(table, {0, 0}));
     EXPECT_EQ(screen->titleForHeaderInSection(table, 0), "ALLOW THESE APPS TO READ DATA");
-    // No description: no footer view, but the footer text stays.
-    EXPECT_EQ(screen->footerView(), nullptr);
+    // The type's description sits under the list, 16 points in; the footer text stays.
+    auto footer =
+        std::dynamic_pointer_cast<VLDisplayTypeDescriptionTableFooterView>(screen->footerView());
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(table.tableFooterView(), footer);
+    EXPECT_EQ(footer->descriptionView()->style(), 1u);
+    EXPECT_GT(footer->frame().height(), 0);
+    footer->layoutIfNeeded();
+    EXPECT_EQ(footer->descriptionView()->frame().minX(), 16);
+    EXPECT_EQ(footer->descriptionView()->frame().width(), footer->frame().width() - 32);
     EXPECT_EQ(screen->titleForFooterInSection(table, 0),
               "Apps you allow to read Blood Type can see it.");
     EXPECT_EQ(table.tableHeaderView(), screen->headerView());
