@@ -343,6 +343,14 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::cellForRow
     return cell;
 }
 
+double VLDisplayTypeDetailViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                  const ui::IndexPath& indexPath) {
+    // The chart's view has no height of its own to size the row by.
+    if (chart_ && rowIdentifier(indexPath) == kChartRow)
+        return chart_->minimumHeightForChart();
+    return ui::TableViewAutomaticDimension;
+}
+
 double VLDisplayTypeDetailViewController::estimatedHeightForRowAtIndexPath(
     ui::TableView&,
     const ui::IndexPath& indexPath) {

@@ -84,6 +84,8 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView,
         const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView,
+                                   const ui::IndexPath& indexPath) override;
     double estimatedHeightForRowAtIndexPath(ui::TableView& tableView,
                                             const ui::IndexPath& indexPath) override;
     double heightForHeaderInSection(ui::TableView& tableView, int64_t section) override;

@@ -98,6 +98,8 @@ TEST_F(VLDisplayTypeDetailViewControllerTest, TheChartRowHostsTheTypesChartAndAn
     EXPECT_EQ(cell->marginMode(), 2u);
     EXPECT_EQ(page->estimatedHeightForRowAtIndexPath(*page->tableView(), {0, 0}),
               chart->minimumHeightForChart());
+    EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 0}),
+              chart->minimumHeightForChart());
 
     // The activity summary has no chart of its own yet: no controller.
     auto summary = std::dynamic_pointer_cast<Detail>(open(86));
