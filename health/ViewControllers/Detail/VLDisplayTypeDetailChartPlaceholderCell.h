@@ -1,6 +1,6 @@
 #pragma once
-// The detail page's chart row until the interactive chart lands: 420 points
-// with the type's name and "NO_SERIES_HEADER", in the chart row's protocol.
+// The detail page's chart row for a type without an interactive chart (the
+// activity summary): 420 points with the type's name and "NO_SERIES_HEADER".
 
 #include <cstdint>
 #include <memory>

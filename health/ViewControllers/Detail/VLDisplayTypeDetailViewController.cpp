@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "InteractiveCharts/VLInteractiveChartTableViewCell.h"
+#include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
+#include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
 #include "VLProfile.h"
 #include "VLRuntimeClasses.h"
 #include "VLStoreDataProvider.h"
@@ -43,12 +46,15 @@ std::string tivoran(const char* key) {
     return base::localizedString(key, "Tivoran-Localizable", "");
 }
 
-// The scopes the page's control offers; another one selects its first, day.
-int64_t offeredTimeScope(int64_t scope) {
-    return scope >= 0 && scope <= 3 ? scope : 3;
-}
-
 }  // namespace
+
+// The scopes the chart offers (day to year, hour for some types); another
+// one selects day.
+int64_t VLDisplayTypeDetailViewController::offeredTimeScope(int64_t scope) const {
+    const bool hour =
+        chart_ && (vl_interactiveChartOptions(*displayType_) & VLInteractiveChartOptionHourScope);
+    return scope >= 0 && scope <= (hour ? 4 : 3) ? scope : 3;
+}
 
 VLDisplayTypeDetailViewController::VLDisplayTypeDetailViewController(
     healthui::PVDisplayTypePtr displayType,
@@ -72,6 +78,14 @@ void VLDisplayTypeDetailViewController::didCreate() {
     availableUnits_ = displayType_->availableUnits();
     chartItem_ = base::make<VLDashboardChartItem>(displayType_, false, displayCategory_, profile_,
                                                   profile_->healthStore());
+    // The activity summary's own chart is not built yet; its row keeps the
+    // placeholder.
+    if (!displayType_->isActivitySummary()) {
+        chart_ = base::make<VLInteractiveChartViewController>(
+            std::vector<healthui::PVDisplayTypePtr>{displayType_}, profile_, displayDate_,
+            vl_interactiveChartOptions(*displayType_));
+        addChildViewController(chart_);
+    }
     setupObservers();
     // The sections are made with the store data as it is now.
     (void)view();
@@ -118,6 +132,8 @@ void VLDisplayTypeDetailViewController::viewDidLoad() {
     table->setContentInset({0, 0, kBottomInset, 0});
     table->setBackgroundColor(gfx::Color::systemGroupedBackground());
     table->setRowHeight(ui::TableViewAutomaticDimension);
+    if (chart_)
+        view()->addGestureRecognizer(chart_->deselectionTapRecognizer());
     calculateSections();
 }
 
@@ -266,6 +282,12 @@ int64_t VLDisplayTypeDetailViewController::numberOfRowsInSection(ui::TableView&,
 
 std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::makeCell(
     const std::string& identifier) {
+    if (identifier == kChartRow && chart_) {
+        auto cell = base::make<VLInteractiveChartTableViewCell>(
+            VLInteractiveChartTableViewCell::defaultReuseIdentifier());
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+        return cell;
+    }
     if (identifier == kChartRow)
         return base::make<VLDisplayTypeDetailChartPlaceholderCell>();
     if (identifier == kFavoriteRow)
@@ -292,7 +314,12 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::cellForRow
     auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
     if (!cell)
         cell = makeCell(identifier);
-    if (auto chart = std::dynamic_pointer_cast<VLDisplayTypeDetailChartPlaceholderCell>(cell)) {
+    if (auto host = std::dynamic_pointer_cast<VLInteractiveChartTableViewCell>(cell)) {
+        host->setMarginMode(2);
+        host->setHostedView(chart_->view());
+        host->setPrimaryValueSource(chartItem_, chartItem_, chartItem_);
+    } else if (auto chart =
+                   std::dynamic_pointer_cast<VLDisplayTypeDetailChartPlaceholderCell>(cell)) {
         chart->setMarginMode(2);
         chart->setDisplayType(displayType_);
         chart->setPrimaryValueSource(chartItem_, chartItem_, chartItem_);
@@ -316,6 +343,14 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::cellForRow
     return cell;
 }
 
+double VLDisplayTypeDetailViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                                  const ui::IndexPath& indexPath) {
+    // The chart's view has no height of its own to size the row by.
+    if (chart_ && rowIdentifier(indexPath) == kChartRow)
+        return chart_->minimumHeightForChart();
+    return ui::TableViewAutomaticDimension;
+}
+
 double VLDisplayTypeDetailViewController::estimatedHeightForRowAtIndexPath(
     ui::TableView&,
     const ui::IndexPath& indexPath) {
@@ -323,7 +358,8 @@ double VLDisplayTypeDetailViewController::estimatedHeightForRowAtIndexPath(
     if (identifier == kDescriptionRow)
         return VLDisplayTypeDescriptionTableViewCell::minimumHeight();
     if (identifier == kChartRow)
-        return VLDisplayTypeDetailChartPlaceholderCell::kHeight;
+        return chart_ ? chart_->minimumHeightForChart()
+                      : VLDisplayTypeDetailChartPlaceholderCell::kHeight;
     return healthui::PVTableViewDefaultRowHeight;
 }
 

@@ -21,6 +21,7 @@
 #include "storepage/SPProductViewController.h"
 
 class VLDashboardChartItem;
+class VLInteractiveChartViewController;
 class VLProfile;
 
 class VLDisplayTypeDetailViewController : public healthui::PVTableViewController,
@@ -51,6 +52,12 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     const std::vector<std::vector<std::string>>& sections() const { return sections_; }
     // The scope the page applied last (its time-span control's).
     int64_t appliedTimeScope() const { return appliedTimeScope_; }
+    // The chart of the first row; none for the activity summary, whose chart
+    // row keeps a placeholder.
+    const std::shared_ptr<VLInteractiveChartViewController>& interactiveChartViewController()
+        const {
+        return chart_;
+    }
     const gfx::Font& bodyFont();
 
     bool shouldShowUnitsRow() const;
@@ -77,6 +84,8 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
         ui::TableView& tableView,
         const ui::IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(ui::TableView& tableView,
+                                   const ui::IndexPath& indexPath) override;
     double estimatedHeightForRowAtIndexPath(ui::TableView& tableView,
                                             const ui::IndexPath& indexPath) override;
     double heightForHeaderInSection(ui::TableView& tableView, int64_t section) override;
@@ -107,6 +116,8 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     std::shared_ptr<VLProfile> profile_;
     std::optional<base::Date> displayDate_;
     std::shared_ptr<VLDashboardChartItem> chartItem_;
+    std::shared_ptr<VLInteractiveChartViewController> chart_;
+    int64_t offeredTimeScope(int64_t scope) const;
     std::vector<health::PVUnit> availableUnits_;
     std::vector<std::vector<std::string>> sections_;
     int64_t appliedTimeScope_ = 3;  // the time-span control starts at day

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "DataListTestSupport.h"
+#include "InteractiveCharts/VLInteractiveChartTableViewCell.h"
+#include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
@@ -82,6 +84,43 @@ TEST_F(VLDisplayTypeDetailViewControllerTest, TheTypesRulesPickTheRows) {
     EXPECT_FALSE(steps->canSelectUnitsRow());
     EXPECT_FALSE(
         steps->shouldShowAppsRow());  // no store data: the device configuration stays unloaded
+}
+
+TEST_F(VLDisplayTypeDetailViewControllerTest, TheChartRowHostsTheTypesChartAndAnswersItsHeight) {
+    auto page = std::dynamic_pointer_cast<Detail>(open(85));
+    const auto& chart = page->interactiveChartViewController();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->parentViewController().get(), page.get());
+    auto cell = std::dynamic_pointer_cast<VLInteractiveChartTableViewCell>(
+        page->cellForRowAtIndexPath(*page->tableView(), {0, 0}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(chart->view()->isDescendantOfView(cell.get()));
+    EXPECT_EQ(cell->marginMode(), 2u);
+    EXPECT_EQ(page->estimatedHeightForRowAtIndexPath(*page->tableView(), {0, 0}),
+              chart->minimumHeightForChart());
+    EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 0}),
+              chart->minimumHeightForChart());
+
+    // The activity summary has no chart of its own yet: no controller.
+    auto summary = std::dynamic_pointer_cast<Detail>(open(86));
+    EXPECT_EQ(summary->interactiveChartViewController(), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<VLInteractiveChartTableViewCell>(
+                  summary->cellForRowAtIndexPath(*summary->tableView(), {0, 0})),
+              nullptr);
+}
+
+TEST_F(VLDisplayTypeDetailViewControllerTest, TheHourScopeStaysWhereTheChartOffersIt) {
+    auto scopes = profile()->selectedTimeScopeController();
+    struct Case {
+        int64_t identifier, applied;
+    };
+    // Heart rate's chart offers the hour, Steps' does not.
+    for (const Case& c : {Case{6, 4}, Case{85, 3}}) {
+        scopes->setSelectedTimeScope(4);
+        auto page = std::dynamic_pointer_cast<Detail>(open(c.identifier));
+        EXPECT_EQ(page->appliedTimeScope(), c.applied) << c.identifier;
+        EXPECT_EQ(scopes->selectedTimeScope(), c.applied) << c.identifier;
+    }
 }
 
 TEST_F(VLDisplayTypeDetailViewControllerTest, ShowAllDataOpensTheTypesListAsItListsItsData) {
