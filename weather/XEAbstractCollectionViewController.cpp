@@ -220,6 +220,11 @@ void XEAbstractCollectionViewController::configureCellWithLayoutAttributes(
                         weatherModeForCellAtIndexPath(indexPath));
     // With unchanged values this only runs the cell's consistency checks.
     cell.setCityAndMode(cell.city(), weatherModeForCellAtIndexPath(indexPath));
+    // The pan offset follows the cell's frame as much as the scrolling: a
+    // frame from a new layout (the end of a change between cards and pages)
+    // must not keep the one worked out for the old frame.
+    if (!isTransitioningSizes_)
+        updateContentOffsetForCell(cell, indexPath);
     if (auto d = transitionDelegate())
         d->collectionViewControllerConfigureTransitionLayoutForCell(*this, cell, indexPath);
 }

@@ -16,6 +16,9 @@
 #include "XEReorderableCardLayout.h"
 #include "XETouchButton.h"
 #include "XETransitionCardLayout.h"
+#include "XEWeatherCardView.h"
+#include "XEWeatherCityView.h"
+#include "XEWeatherCollectionViewCell.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/Value.h"
@@ -254,4 +257,51 @@ TEST_F(CardTransitions, TheListButtonOnTheFirstPageShrinksItIntoItsCard) {
     EXPECT_FALSE(container->isShowingPages());
     EXPECT_EQ(sharedView()->collectionViewLayout(), container->cardController()->cardLayout());
     EXPECT_FALSE(container->cardController()->view()->isHidden());
+}
+
+namespace {
+
+// The pivot's card, once the change has ended, shows its text where any other
+// card does: in card mode, its mask at the card's text margin and unpanned.
+void expectPlainCard(XECardCollectionViewController& cards, int64_t item, const char* step) {
+    SCOPED_TRACE(step);
+    auto view = cards.collectionView();
+    view->layoutIfNeeded();
+    auto cell = cards.weatherCellForItemAtIndexPath(ui::IndexPath::forItem(item, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame(), cards.cardLayout()->frameForItem(item));
+    auto city = cell->cityView();
+    ASSERT_TRUE(city);
+    EXPECT_EQ(city->mode(), XEWeatherCityViewModeCard);
+    EXPECT_EQ(city->frame().size, cell->bounds().size);
+    EXPECT_EQ(city->panOffset(), 0);
+    ASSERT_TRUE(city->cardMaskView());
+    EXPECT_EQ(city->cardMaskView()->frame().origin.y, city->textTopMargin());
+    EXPECT_EQ(city->cardView()->frame(),
+              (gfx::Rect{0, 0, cell->bounds().size.width,
+                         cell->bounds().size.height - city->textTopMargin()}));
+}
+
+}  // namespace
+
+TEST_F(CardTransitions, ThePivotCardIsLaidOutAsACardOnceTheChangeEnds) {
+    launch(2, false);
+    ASSERT_TRUE(container->isShowingPages());
+    auto& cards = *container->cardController();
+
+    // In by a pinch on the second city's page.
+    pinch({195, 422}, 240, 40);
+    settle();
+    ASSERT_TRUE(container->isShowingCardList());
+    expectPlainCard(cards, 1, "after a pinch");
+
+    // Out to the page and in again by the list button.
+    container->cardCollectionViewControllerShowCityAtIndex(cards, 1);
+    settle();
+    ASSERT_TRUE(container->isShowingPages());
+    container->pageCollectionViewControllerShowCardListFromCityAtIndex(*container->pageController(),
+                                                                       1);
+    settle();
+    ASSERT_TRUE(container->isShowingCardList());
+    expectPlainCard(cards, 1, "after the list button");
 }
