@@ -7,6 +7,7 @@
 #include "base/Make.h"
 #include "base/SelfReference.h"
 #include "recordings/MQAppSceneService.h"
+#include "recordings/MQAudioRouteBarButtonItem.h"
 #include "recordings/MQCaptureInputDevice.h"
 #include "recordings/MQCaptureSession.h"
 #include "recordings/MQFrameworkImage.h"
@@ -81,6 +82,7 @@ void MQLockScreenViewController::didCreate() {
     list_->setCaptureSession(session_);
     addChildViewController(list_);
     navigationItem()->setTitle(MQFrameworkString("EDIT_MEMO_SCREEN_DEFAULT_NAVIGATION_TITLE"));
+    navigationItem()->setRightBarButtonItem(MQAudioRouteBarButtonItem::newAudioRouteItem());
     session_->addCaptureSessionObserver(base::sharedFrom<MQCaptureSessionObserver>(this));
 }
 
@@ -147,14 +149,33 @@ void MQLockScreenViewController::viewDidLayoutSubviews() {
     double titleY = below + timeHeight + 20;
     trimButton_->setFrame(
         {{w - kInset - kTrimButtonSide, titleY - 6}, {kTrimButtonSide, kTrimButtonSide}});
-    nameLabel_->setFrame({{kInset, titleY}, {w - 2 * kInset - kTrimButtonSide - 10, 24}});
-    dateLabel_->setFrame({{kInset, titleY + 26}, {w - 2 * kInset, 20}});
-    double controlsTop = titleY + 56;
+    // The name, the date and the gaps below them grow with the text size.
+    const auto category = traitCollection().effectiveContentSizeCategory();
+    auto headline = [&](double v) {
+        return std::ceil(gfx::Font::scaledValue(gfx::TextStyle::Headline, v, category));
+    };
+    auto subheadline = [&](double v) {
+        return std::ceil(gfx::Font::scaledValue(gfx::TextStyle::Subheadline, v, category));
+    };
+    nameLabel_->setFrame({{kInset, titleY}, {w - 2 * kInset - kTrimButtonSide - 10, headline(24)}});
+    const double dateY = titleY + headline(26);
+    dateLabel_->setFrame({{kInset, dateY}, {w - 2 * kInset, subheadline(20)}});
+    double controlsTop = dateY + subheadline(30);
     double controlsHeight = controls_->sizeThatFits({w, 0}).height;
     controls_->setFrame({{0, controlsTop}, {w, controlsHeight}});
     double listTop = controlsTop + controlsHeight;
     list_->view()->setFrame({{0, listTop}, {w, std::max(0.0, b.height() - listTop)}});
     updateForChangedAVTimes();
+}
+
+void MQLockScreenViewController::traitCollectionDidChange(
+    const std::optional<ui::TraitCollection>& previous) {
+    ui::ViewController::traitCollectionDidChange(previous);
+    if (!isViewLoaded())
+        return;
+    if (!previous || previous->preferredContentSizeCategory() !=
+                         traitCollection().preferredContentSizeCategory())
+        view()->setNeedsLayout();
 }
 
 void MQLockScreenViewController::applyUIConfiguration() {

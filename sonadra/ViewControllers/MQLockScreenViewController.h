@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "recordings/MQAVState.h"
@@ -75,6 +76,7 @@ class MQLockScreenViewController : public ui::ViewController,
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
     // MQControlsViewDelegate:
     void controlsViewDidChooseStartRecording(MQControlsView& view) override;

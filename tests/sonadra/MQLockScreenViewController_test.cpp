@@ -29,7 +29,9 @@
 #include "support/ChildProcess.h"
 #include "support/SonadraTestSupport.h"
 #include "support/TempDir.h"
+#include "ui/controls/BarButtonItem.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/NavigationItem.h"
 #include "ui/lists/TableView.h"
 #include "ui/text/Label.h"
 #include "ui/views/Screen.h"
@@ -126,6 +128,27 @@ TEST_F(LockScreen, TheTimeIsWrittenOnlyWhenItsHundredthsChange) {
     screen->setTimeDisplayTextWithTimeValue(12.35);
     EXPECT_EQ(screen->timeDisplayWriteCount(), writes + 1);
     EXPECT_NE(screen->timeDisplayLabel()->text(), text);
+}
+
+TEST_F(LockScreen, TheNameAndDateGrowWithTheTextSizeAndTheRouteItemShows) {
+    ASSERT_TRUE(startRecording(1));
+    window->setScreen(ui::Screen::main());
+    auto screen = showScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem());
+    const auto before = ui::Screen::main()->systemTraits();
+    const gfx::Rect name = screen->recordingNameLabel()->frame();
+    const gfx::Rect date = screen->recordingDateLabel()->frame();
+    const double controls = screen->controlsView()->frame().minY();
+    ui::Screen::main()->updateSystemTraits(ui::TraitCollection::withPreferredContentSizeCategory(
+        gfx::ContentSizeCategory::AccessibilityLarge));
+    base::RunLoop::main().runUntilIdle();
+    window->layoutIfNeeded();
+    EXPECT_GT(screen->recordingNameLabel()->frame().height(), name.height());
+    EXPECT_GT(screen->recordingDateLabel()->frame().minY(), date.minY());
+    EXPECT_GT(screen->recordingDateLabel()->frame().height(), date.height());
+    EXPECT_GT(screen->controlsView()->frame().minY(), controls);
+    ui::Screen::main()->setSystemTraits(before);
 }
 
 TEST_F(LockScreen, PauseAndResumeHereEverythingElseAsksToUnlock) {
