@@ -113,7 +113,15 @@ std::vector<uint8_t> Image::encodePNG() const {
     return out;
 }
 
+std::shared_ptr<Image> Image::empty() {
+    auto image = std::make_shared<Image>(std::make_shared<Bitmap>(1, 1));
+    image->empty_ = true;
+    return image;
+}
+
 Size Image::size() const {
+    if (empty_)
+        return {0, 0};
     return {bitmap_->width() / scale_, bitmap_->height() / scale_};
 }
 

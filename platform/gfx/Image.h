@@ -34,7 +34,11 @@ class Image {
     [[nodiscard]] std::optional<base::Error> writePNG(const std::string& path) const;
     std::vector<uint8_t> encodePNG() const;
 
-    // Size in points (pixels / scale), and in pixels.
+    // An image of zero size that draws nothing (for "no hairline" and the
+    // like); it holds one transparent pixel.
+    static std::shared_ptr<Image> empty();
+
+    // Size in points (pixels / scale; zero for empty()), and in pixels.
     Size size() const;
     double scale() const { return scale_; }
     int pixelWidth() const { return bitmap_->width(); }
@@ -74,6 +78,7 @@ class Image {
     std::shared_ptr<const Bitmap> bitmap_;
     std::shared_ptr<std::atomic<int>> opaque_;  // -1 unknown, shared by the variants
     double scale_ = 1;
+    bool empty_ = false;
     ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
     std::optional<Color> tint_;
     bool resizable_ = false;

@@ -27,6 +27,7 @@
 #include "base/TimeZone.h"
 #include "contacts/CNContact.h"
 #include "contacts/CNContactStore.h"
+#include "gfx/Image.h"
 #include "health/PVBehavior.h"
 #include "health/PVBirthDate.h"
 #include "health/PVCharacteristicType.h"
@@ -37,11 +38,13 @@
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVErrorTableViewCell.h"
 #include "healthui/PVLocalizedStrings.h"
+#include "healthui/PVNavigationController.h"
 #include "healthui/PVUIFonts.h"
 #include "healthui/PVUIUtilities.h"
 #include "ui/app/Application.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/controls/BarButtonItem.h"
+#include "ui/controls/NavigationBar.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/lists/TableView.h"
 #include "ui/lists/TableViewCell.h"
@@ -155,6 +158,36 @@ void VLProfileTableViewController::didCreate() {
 
 // --- Building ---------------------------------------------------------------------------------
 
+void VLProfileTableViewController::didMoveToParentViewController(
+    const std::shared_ptr<ui::ViewController>& parent) {
+    healthui::PVTableViewController::didMoveToParentViewController(parent);
+    adoptNavigationController();
+}
+
+void VLProfileTableViewController::adoptNavigationController() {
+    auto navigation =
+        std::dynamic_pointer_cast<healthui::PVNavigationController>(navigationController());
+    if (!navigation)
+        return;
+    navigation->setDelegate(base::sharedFrom<ui::NavigationControllerDelegate>(this));
+    // The first screen of a new stack may show before the delegate is set.
+    if (navigation->topViewController().get() == this)
+        willShowViewController(*navigation, base::sharedFrom<ui::ViewController>(this), false);
+}
+
+void VLProfileTableViewController::willShowViewController(
+    ui::NavigationController& navigationController,
+    const std::shared_ptr<ui::ViewController>& viewController,
+    bool) {
+    auto bar = navigationController.navigationBar();
+    if (viewController.get() == this) {
+        bar->setShadowImage(gfx::Image::empty());
+        bar->setBarTintColor(gfx::Color::white());
+    } else {
+        bar->setShadowImage(nullptr);
+    }
+}
+
 void VLProfileTableViewController::viewDidLoad() {
     healthui::PVTableViewController::viewDidLoad();
     auto table = tableView();
@@ -162,6 +195,8 @@ void VLProfileTableViewController::viewDidLoad() {
     table->setEstimatedRowHeight(
         3 * healthui::pv_preferredFontForTextStyle(gfx::TextStyle::Body).lineHeight());
     table->setAllowsSelectionDuringEditing(true);
+    table->setBackgroundView(nullptr);
+    table->setBackgroundColor(gfx::Color::white());
 
     makeHeader();
     auto key = healthui::PVHealthKeyColor();
@@ -329,6 +364,7 @@ void VLProfileTableViewController::traitCollectionDidChange(
 
 void VLProfileTableViewController::viewWillAppear(bool animated) {
     healthui::PVTableViewController::viewWillAppear(animated);
+    adoptNavigationController();
     adjustHeaderFrame();
     fetchDataFromHealthStore();
     updatePickersToDisplayValues();

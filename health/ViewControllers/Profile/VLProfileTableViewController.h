@@ -17,6 +17,7 @@
 #include "health/PVCharacteristicValues.h"
 #include "health/PVDemographicsInformationWrapper.h"
 #include "healthui/PVTableViewController.h"
+#include "ui/controllers/NavigationController.h"
 #include "ui/controls/DatePicker.h"
 #include "ui/controls/PickerView.h"
 
@@ -43,7 +44,8 @@ enum VLProfileRow : int64_t {
 class VLProfileTableViewController : public healthui::PVTableViewController,
                                      public VLUserActivityResponder,
                                      public ui::PickerViewDataSource,
-                                     public ui::PickerViewDelegate {
+                                     public ui::PickerViewDelegate,
+                                     public ui::NavigationControllerDelegate {
   public:
     explicit VLProfileTableViewController(std::shared_ptr<VLProfile> profile);
     void didCreate() override;
@@ -85,6 +87,7 @@ class VLProfileTableViewController : public healthui::PVTableViewController,
 
     // ui::ViewController:
     void viewDidLoad() override;
+    void didMoveToParentViewController(const std::shared_ptr<ui::ViewController>& parent) override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void setEditing(bool editing, bool animated) override;
@@ -113,6 +116,12 @@ class VLProfileTableViewController : public healthui::PVTableViewController,
                                            int64_t component) override;
     void didSelectRow(ui::PickerView& pickerView, int64_t row, int64_t component) override;
 
+    // ui::NavigationControllerDelegate: the bar's hairline is hidden only
+    // while this screen shows.
+    void willShowViewController(ui::NavigationController& navigationController,
+                                const std::shared_ptr<ui::ViewController>& viewController,
+                                bool animated) override;
+
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}
     std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
@@ -120,6 +129,7 @@ class VLProfileTableViewController : public healthui::PVTableViewController,
     }
 
   private:
+    void adoptNavigationController();
     // The coded row a picker edits, and that row's shown value.
     std::optional<VLProfileRow> rowForPicker(const ui::PickerView& picker) const;
     int64_t* displayValueForRow(VLProfileRow row);

@@ -57,6 +57,13 @@ TEST(ImageTest, RendererProducesPointsAndPixels) {
     EXPECT_EQ(image->bitmap().pixel(-1, 0), 0u);
 }
 
+TEST(ImageTest, TheEmptyImageHasNoSizeAndStaysEmptyInItsVariants) {
+    auto empty = Image::empty();
+    EXPECT_TRUE(empty->size().isEmpty());
+    EXPECT_TRUE(empty->imageFlippedForRightToLeftLayoutDirection()->size().isEmpty());
+    EXPECT_FALSE(makeQuadrants()->size().isEmpty());
+}
+
 TEST(ImageTest, PNGRoundTripKeepsPixelsAndScale) {
     testing_support::TempDir dir;
     auto image = makeQuadrants();

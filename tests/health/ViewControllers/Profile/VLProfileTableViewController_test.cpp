@@ -27,6 +27,7 @@
 #include "support/ScopedTimeZone.h"
 #include "support/TempDir.h"
 #include "ui/controls/BarButtonItem.h"
+#include "ui/controls/NavigationBar.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/lists/TableView.h"
 #include "ui/views/Screen.h"
@@ -183,6 +184,23 @@ TEST_F(ProfileScreenTest, NothingStoredShowsNotSetAndEditingAddsTheNameRows) {
     base::Locale::setCurrent(base::Locale("ja_JP"));
     EXPECT_EQ(screen->profileRowIdentifierForIndex(0), VLProfileRowLastName);
     EXPECT_EQ(screen->profileRowIdentifierForIndex(1), VLProfileRowFirstName);
+}
+
+TEST_F(ProfileScreenTest, OnlyTheProfileHidesTheBarsHairlineAndItsTableIsWhite) {
+    auto screen = open();
+    EXPECT_EQ(screen->tableView()->backgroundColor(), gfx::Color::white());
+    auto navigation = screen->navigationController();
+    ASSERT_TRUE(navigation);
+    auto bar = navigation->navigationBar();
+    ASSERT_TRUE(bar->shadowImage());
+    EXPECT_EQ(bar->shadowImage()->size().width, 0);
+    navigation->pushViewController(base::make<ui::ViewController>(), false);
+    settle();
+    EXPECT_EQ(bar->shadowImage(), nullptr);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(bar->shadowImage());
+    EXPECT_EQ(bar->shadowImage()->size().width, 0);
 }
 
 TEST_F(ProfileScreenTest, TheEmptyBirthDateRowOffersTheMeCardsCompleteBirthdayInRange) {
