@@ -68,12 +68,15 @@ class VLDataListViewControllerDataProvider {
     virtual std::optional<std::string> dataListViewControllerSecondaryTextForObject(
         VLDataListViewController* list,
         const VLDataListObject& object) = 0;
-    virtual bool textAdjustsFontSizeToFitWidth(VLDataListViewController* list) = 0;
-    virtual double customCellHeight() = 0;
-    virtual double customEstimatedCellHeight() = 0;
-    virtual std::shared_ptr<ui::TableViewCell> customCellForObject(const VLDataListObject& object,
-                                                                   ui::ViewController* controller,
-                                                                   ui::TableView& tableView) = 0;
+    // Defaults of every list: text may shrink, and no custom cell (style 2 only).
+    virtual bool textAdjustsFontSizeToFitWidth(VLDataListViewController*) { return true; }
+    virtual double customCellHeight() { return 0; }
+    virtual double customEstimatedCellHeight() { return 0; }
+    virtual std::shared_ptr<ui::TableViewCell> customCellForObject(const VLDataListObject&,
+                                                                   ui::ViewController*,
+                                                                   ui::TableView&) {
+        return nullptr;
+    }
 
     // The handler may be called on any thread.
     virtual void dataListViewControllerShouldStartCollectingDataWithUpdateHandler(

@@ -87,14 +87,6 @@ class VLSampleListDataProvider : public VLDataListViewControllerDataProvider,
     std::optional<std::string> dataListViewControllerSecondaryTextForObject(
         VLDataListViewController* list,
         const VLDataListObject& object) override;
-    bool textAdjustsFontSizeToFitWidth(VLDataListViewController*) override { return true; }
-    double customCellHeight() override { return 0; }
-    double customEstimatedCellHeight() override { return 0; }
-    std::shared_ptr<ui::TableViewCell> customCellForObject(const VLDataListObject&,
-                                                           ui::ViewController*,
-                                                           ui::TableView&) override {
-        return nullptr;
-    }
     void dataListViewControllerShouldStartCollectingDataWithUpdateHandler(
         VLDataListViewController* list,
         UpdateHandler handler) override;
