@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
 #include "BinaryOperator.h"
+#include "base/FileSystem.h"
 #include "base/LocalizedString.h"
 #include "calculate/CalculatePerformExpression.h"
 
@@ -38,17 +37,9 @@ std::function<void(const std::string&)>& expressionObserver() {
     std::abort();
 }
 
-std::filesystem::path executableDirectory() {
-    std::error_code error;
-    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        stop("Cannot find the running executable: " + error.message());
-    return executable.parent_path();
-}
-
 bool loadEvaluator(const char* expression, int maximumLength, int mode, char* answer) {
     if (!libraryHandle) {
-        auto path = executableDirectory() / kCalculationLibraryFileName;
+        auto path = base::executableDirectory() / kCalculationLibraryFileName;
         libraryHandle = dlopen(path.c_str(), RTLD_NOW);
         if (!libraryHandle)
             stop(dlerror());
