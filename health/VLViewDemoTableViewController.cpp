@@ -1,5 +1,6 @@
 #include "VLViewDemoTableViewController.h"
 
+#include "Charts/Experiments/VLChartExperimentsViewController.h"
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
@@ -63,7 +64,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLSexualActivityAddDataViewController",
                                                   "VLHeightAddDataViewController",
                                                   "VLPosterImageView",
-                                                  "VLInteractiveChartViewController"};
+                                                  "VLInteractiveChartViewController",
+                                                  "VLChartExperimentsViewController"};
     return list;
 }
 
@@ -95,6 +97,11 @@ VLViewDemoTableViewController::demoScreens() {
              return base::make<VLInteractiveChartViewController>(
                  std::vector<healthui::PVDisplayTypePtr>{steps}, profile, std::nullopt,
                  VLInteractiveChartOptionHeaderLine);
+         }},
+        {"VLChartExperimentsViewController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             return base::make<VLChartExperimentsViewController>(ui::TableViewStyle::Plain,
+                                                                 profile);
          }}};
     return screens;
 }

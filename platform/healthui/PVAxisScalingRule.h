@@ -41,9 +41,9 @@ class PVAxisScalingRule : public PVInteractiveChartsAxisScalingRule {
 
     // The axis range for data from `minimum` to `maximum` (in the rule's unit);
     // none of them: the default bounds.
-    Range rangeForData(std::optional<double> minimum,
-                       std::optional<double> maximum,
-                       const PVNumericAxis& axis) const;
+    virtual Range rangeForData(std::optional<double> minimum,
+                               std::optional<double> maximum,
+                               const PVNumericAxis& axis) const;
 
     // PVInteractiveChartsAxisScalingRule:
     bool respondsToSetUnit() const override { return true; }

@@ -3,6 +3,7 @@
 // height): each point's x span as a capsule in the base colour, optionally
 // joined to the next by a thin line.
 
+#include <optional>
 #include <vector>
 
 #include "healthui/PVGraphSeries.h"
@@ -19,6 +20,12 @@ class PVHorizontalSingleLineSeries : public PVGraphSeries {
     void setTopInsetPercentage(double inset) { topInset_ = inset; }
     double lineWidth() const { return lineWidth_; }
     void setLineWidth(double width) { lineWidth_ = width; }
+    // The capsules' width under a selection; none keeps the line width.
+    std::optional<double> selectedLineWidth() const { return selectedLineWidth_; }
+    void setSelectedLineWidth(double width) { selectedLineWidth_ = width; }
+    // The dot of points that ask for a mark.
+    double markRadius() const { return markRadius_; }
+    void setMarkRadius(double radius) { markRadius_ = radius; }
 
     // PVGraphSeries:
     bool isHorizontal() const override { return true; }
@@ -34,6 +41,8 @@ class PVHorizontalSingleLineSeries : public PVGraphSeries {
     bool connect_ = false;
     double topInset_ = 0.5;
     double lineWidth_ = 8;
+    std::optional<double> selectedLineWidth_;
+    double markRadius_ = 0;
 };
 
 }  // namespace healthui

@@ -130,8 +130,10 @@ std::optional<std::string> VLTableViewController::titleForFooterInSection(ui::Ta
     return s ? s->titleForFooter() : std::nullopt;
 }
 
-double VLTableViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
-    return ui::TableViewAutomaticDimension;
+double VLTableViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                      const ui::IndexPath& indexPath) {
+    auto* s = sectionAt(indexPath.section);
+    return s ? s->heightForRow(indexPath.row) : ui::TableViewAutomaticDimension;
 }
 
 double VLTableViewController::estimatedHeightForRowAtIndexPath(ui::TableView&,

@@ -13,6 +13,7 @@
 #include "healthui/PVDailySleepSeries.h"
 #include "healthui/PVGraphPixelGrid.h"
 #include "healthui/PVHeartRateDistributionSeries.h"
+#include "healthui/PVHorizontalSingleLineChartPoint.h"
 #include "healthui/PVHorizontalSingleLineSeries.h"
 #include "healthui/PVHorizontalTimePeriodSeries.h"
 #include "healthui/PVLineSeries.h"
@@ -161,6 +162,29 @@ TEST(GraphSeriesDrawing, HorizontalSeriesDrawTheirRows) {
     single.setTopInsetPercentage(0.5);
     image = drawTile(single, {std::make_shared<TestPoint>(10, 40, 1, 1)});
     EXPECT_TRUE(ui_test::isColor(at(*image, 25, 50), 0, 0, 255));
+}
+
+// Points join the one before only when grouped to it; marked points get a dot.
+TEST(GraphSeriesDrawing, SingleLinePointsJoinTheirGroupAndShowTheirMarks) {
+    PVHorizontalSingleLineSeries single;
+    single.setBaseColor(kBlue);
+    single.setTopInsetPercentage(0.5);
+    single.setShouldConnectPoints(true);
+    single.setLineWidth(2);
+    single.setMarkRadius(5);
+    std::vector<PVChartPointPtr> points;
+    for (double x : {10.0, 50.0, 90.0}) {
+        auto point = std::make_shared<PVHorizontalSingleLineChartPoint>();
+        point->setXValue(x);
+        point->setGroupToPrevious(x == 90);
+        point->setMarkStyle(x == 10 ? 1 : 0);
+        points.push_back(point);
+    }
+    auto image = drawTile(single, points);
+    EXPECT_EQ(at(*image, 30, 50).a, 0) << "the second point starts a group of its own";
+    EXPECT_TRUE(ui_test::isColor(at(*image, 70, 50), 0, 0, 255));
+    EXPECT_TRUE(ui_test::isColor(at(*image, 10, 53.5), 0, 0, 255)) << "the mark";
+    EXPECT_EQ(at(*image, 50, 53.5).a, 0) << "no mark asked for";
 }
 
 TEST(GraphSeriesDrawing, HeartRateIsGreyInItsInactiveLook) {
