@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
+#include <future>
 
 #include "../Providers/ProviderTestSupport.h"
 #include "Charts/Experiments/VLActivityQueryTestController.h"
@@ -19,6 +19,8 @@
 #include "base/Assert.h"
 #include "base/Calendar.h"
 #include "base/Make.h"
+#include "health/PVCategoryValues.h"
+#include "health/PVTypeIdentifiers.h"
 #include "healthui/PVDateGraphView.h"
 #include "healthui/PVHorizontalSingleLineChartPoint.h"
 #include "healthui/PVNumericFixedAxisScalingRule.h"
@@ -412,6 +414,43 @@ TEST_F(ChartExperimentsTest, TheActivityTestLogsEachValueWithItsUnit) {
     const auto provider = test->provider();
     test->runTest();
     EXPECT_EQ(test->provider(), provider) << "one provider for every run";
+}
+
+TEST_F(ChartExperimentsTest, TheActivityTestLogsTheHoursOfTheDayBeforeYesterday) {
+    testing_support::ScopedTimeZone zone("UTC");
+    using namespace health;
+    save({quantity(PVQuantityTypeIdentifierActiveEnergyBurned, 80, "kcal", "2024-03-18T09:10:00Z",
+                   "2024-03-18T09:20:00Z"),
+          category(PVCategoryTypeIdentifierQuenvarStandHour, PVCategoryValueQuenvarStandHourStood,
+                   "2024-03-18T09:00:00Z", "2024-03-18T09:30:00Z"),
+          // Yesterday is outside the asked range.
+          quantity(PVQuantityTypeIdentifierActiveEnergyBurned, 5, "kcal", "2024-03-19T09:10:00Z",
+                   "2024-03-19T09:20:00Z")});
+    auto day = std::make_shared<PVActivitySummary>();
+    base::DateComponents components;
+    components.setYear(2024);
+    components.setMonth(3);
+    components.setDay(18);
+    day->_setGregorianDateComponents(components);
+    day->setActiveEnergyBurned(PVQuantity(PVUnit::kilocalorieUnit(), 80));
+    day->setActiveEnergyBurnedGoal(PVQuantity(PVUnit::kilocalorieUnit(), 500));
+    day->setQuenvarStandHours(PVQuantity(PVUnit::countUnit(), 1));
+    day->setQuenvarStandHoursGoal(PVQuantity(PVUnit::countUnit(), 12));
+    std::promise<bool> saved;
+    store_->saveActivitySummaries(
+        {day}, [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
+    ASSERT_TRUE(saved.get_future().get());
+
+    auto test = std::make_shared<VLActivityQueryTestController>(profile_);
+    test->runTest();
+    ASSERT_TRUE(runUntil([&] { return !test->loggedLines().empty(); }));
+    const auto& lines = test->loggedLines();
+    ASSERT_EQ(lines.size(), 7u) << "one hour with data, its date and six values";
+    EXPECT_EQ(lines[0], "activityQuery: summary for 2024/03/18/09");
+    EXPECT_EQ(lines[1], "activityQuery: activeEnergyBurned = {80 kcal}");
+    EXPECT_EQ(lines[3], "activityQuery: quenvarStandHours = {1 count}");
+    EXPECT_EQ(lines[4], "activityQuery: activeEnergyBurnedGoal = {500 kcal}");
+    EXPECT_EQ(lines[5], "activityQuery: quenvarExericseTimeGoal = {nil}");
 }
 
 TEST(NumericFixedAxisScalingRule, IgnoresTheDataAndKeepsItsBounds) {
