@@ -15,12 +15,16 @@ std::optional<health::PVDevice> VLDataListObject::device() const {
 base::Date VLDataListObject::startDate() const {
     if (sample)
         return sample->startDate();
+    if (period)
+        return period->start;
     return statistics ? statistics->startDate() : base::Date();
 }
 
 base::Date VLDataListObject::endDate() const {
     if (sample)
         return sample->endDate();
+    if (period)
+        return period->end();
     return statistics ? statistics->endDate() : base::Date();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "base/DateInterval.h"
 #include "base/Error.h"
 #include "health/PVDevice.h"
 #include "health/PVHealthStore.h"
@@ -28,11 +29,13 @@ class ViewController;
 
 class VLDataListViewController;
 
-// One listed object: a sample, or one day's statistics (which has neither
-// source nor device).
+// One listed object: a sample, one day's statistics or a period of time (a
+// day of a list that adds samples up itself); the last two have neither
+// source nor device.
 struct VLDataListObject {
     health::PVSamplePtr sample;
     std::shared_ptr<const health::PVStatistics> statistics;
+    std::optional<base::DateInterval> period;
 
     std::optional<health::PVSource> source() const;
     std::optional<health::PVDevice> device() const;

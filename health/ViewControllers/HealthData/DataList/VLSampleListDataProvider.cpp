@@ -131,7 +131,8 @@ VLDataListObject VLSampleListDataProvider::dataListViewControllerObjectAtIndex(
     VLDataListViewController*,
     int64_t index,
     int64_t) {
-    return VLDataListObject{samples_.sampleAtIndex(static_cast<size_t>(index)), nullptr};
+    return VLDataListObject{samples_.sampleAtIndex(static_cast<size_t>(index)), nullptr,
+                            std::nullopt};
 }
 
 std::optional<std::string> VLSampleListDataProvider::dataListViewControllerSecondaryTextForObject(
@@ -302,7 +303,7 @@ void VLSampleListDataProvider::handleQueryResultsForSampleType(const PVObjectTyp
     context->requiresPaging = failed || static_cast<int64_t>(results.size()) == kPageSize;
     if (!results.empty())
         context->earliestProcessedSampleDate = results.back()->endDate();
-    callUpdateHandler();
+    _callUpdateHandler();
 }
 
 std::set<base::UUID> VLSampleListDataProvider::UUIDsForSamplesWithEndDate(base::Date date) const {
@@ -358,12 +359,23 @@ void VLSampleListDataProvider::updateControllerDidReceiveUpdateForType(
                     self->samples_.removeSamplesWithUUIDs(*remove);
                 if (add)
                     self->samples_.insertSamples(*add);
-                self->callUpdateHandler();
+                self->_callUpdateHandler();
             });
     });
 }
 
-void VLSampleListDataProvider::callUpdateHandler() {
+void VLSampleListDataProvider::_callUpdateHandler() {
     if (updateCallback_)
         updateCallback_();
+}
+
+void VLSampleListDataProvider::_removeSamplesInDateRange(base::Date start, base::Date end) {
+    std::set<base::UUID> inside;
+    for (size_t i = 0; i < samples_.count(); ++i) {
+        const auto& sample = samples_.sampleAtIndex(i);
+        if (sample->startDate() >= start && sample->startDate() < end)
+            inside.insert(sample->UUID());
+    }
+    if (!inside.empty())
+        samples_.removeSamplesWithUUIDs(inside);
 }

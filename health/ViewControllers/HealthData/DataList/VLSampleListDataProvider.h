@@ -130,6 +130,13 @@ class VLSampleListDataProvider : public VLDataListViewControllerDataProvider,
         std::optional<health::PVPredicate> subSamplePredicate,
         std::string title) override;
 
+  protected:
+    // Tells the list the samples changed; subclasses that derive rows from the
+    // samples update them first.
+    virtual void _callUpdateHandler();
+    // Drops the listed samples that start in [start, end).
+    void _removeSamplesInDateRange(base::Date start, base::Date end);
+
   private:
     struct PagingContext {
         bool requiresPaging = true;
@@ -147,7 +154,6 @@ class VLSampleListDataProvider : public VLDataListViewControllerDataProvider,
     std::set<base::UUID> UUIDsForSamplesWithEndDate(base::Date date) const;
     bool acceptsLiveSample(const health::PVObjectTypePtr& type,
                            const health::PVSample& sample) const;
-    void callUpdateHandler();
 
     healthui::PVDisplayTypePtr displayType_;
     std::shared_ptr<VLProfile> profile_;

@@ -60,7 +60,8 @@ VLDataListObject VLSampleListStatisticsDataProvider::dataListViewControllerObjec
     int64_t index,
     int64_t) {
     return VLDataListObject{
-        nullptr, std::make_shared<health::PVStatistics>(data_.at(static_cast<size_t>(index)))};
+        nullptr, std::make_shared<health::PVStatistics>(data_.at(static_cast<size_t>(index))),
+        std::nullopt};
 }
 
 std::optional<std::string>

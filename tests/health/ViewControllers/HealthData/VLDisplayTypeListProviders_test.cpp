@@ -39,7 +39,9 @@ class VLDisplayTypeListProvidersTest : public DataListFixture {
                                                  hierarchical);
     }
     std::string text(VLDataListViewControllerDataProvider& provider, health::PVSamplePtr sample) {
-        return provider.dataListViewControllerTextForObject(nullptr, {std::move(sample), nullptr})
+        return provider
+            .dataListViewControllerTextForObject(nullptr,
+                                                 {std::move(sample), nullptr, std::nullopt})
             .value_or("<none>");
     }
 };

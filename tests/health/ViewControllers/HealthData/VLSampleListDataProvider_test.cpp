@@ -138,13 +138,16 @@ TEST_F(VLSampleListDataProviderTest, LiveSamplesPassTheTypesOwnPredicate) {
           standHour(health::PVCategoryValueQuenvarStandHourIdle, "2024-03-20T09:00:00Z")});
     auto provider = start<VLQuenvarStandHourStatisticsListDataProvider>(75);
     settle();
-    EXPECT_EQ(count(*provider), 1);
+    // The list adds its samples up per day; the samples themselves are what
+    // passed the predicate.
+    EXPECT_EQ(provider->samples().count(), 1u);
 
     save({standHour(health::PVCategoryValueQuenvarStandHourIdle, "2024-03-20T10:00:00Z"),
           standHour(health::PVCategoryValueQuenvarStandHourStood, "2024-03-20T11:00:00Z")});
-    ASSERT_TRUE(runUntil([&] { return count(*provider) == 2; }));
+    ASSERT_TRUE(runUntil([&] { return provider->samples().count() == 2; }));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(count(*provider), 2);
+    EXPECT_EQ(provider->samples().count(), 2u);
+    EXPECT_EQ(count(*provider), 1) << "both hours stand in one day";
     EXPECT_EQ(provider->samples()[0]->startDate(), at("2024-03-20T11:00:00Z"));
 }
 
