@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Models/Categories/VLWorkoutRouteDisplayType.h"
 #include "ViewControllers/HealthData/DataList/VLBloodPressureListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLCategoryListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLDocumentListDataProvider.h"
@@ -16,6 +17,7 @@
 #include "ViewControllers/HealthData/DataList/VLSleepListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLStationaryDiscordanceListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLWorkoutListDataProvider.h"
+#include "ViewControllers/HealthData/DataList/VLWorkoutRouteListDataProvider.h"
 #include "base/Make.h"
 #include "health/PVCategoryType.h"
 
@@ -54,6 +56,9 @@ std::shared_ptr<VLDataListViewControllerDataProvider> vl_listViewControllerDataP
     const std::shared_ptr<VLProfile>& profile,
     const std::shared_ptr<healthui::PVUnitPreferenceController>&,
     bool isHierarchical) {
+    // Routes have their own list, whatever the flag.
+    if (std::dynamic_pointer_cast<const VLWorkoutRouteDisplayType>(displayType))
+        return std::make_shared<VLWorkoutRouteListDataProvider>(displayType, profile);
     const bool category = std::dynamic_pointer_cast<const health::PVCategoryType>(
                               displayType->sampleType()) != nullptr;
     switch (displayType->displayTypeIdentifier()) {

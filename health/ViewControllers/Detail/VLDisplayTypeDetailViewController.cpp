@@ -11,6 +11,7 @@
 #include "VLStoreDataProvider.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailChartPlaceholderCell.h"
+#include "ViewControllers/Detail/VLWorkoutsDetailViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewControllerDataProvider.h"
 #include "ViewControllers/HealthData/PVFavoriteSwitchTableViewCell.h"
@@ -153,6 +154,11 @@ void VLDisplayTypeDetailViewController::calculateSections() {
         sections_.push_back({kAppsRow});
     if (!displayType_->summary().empty())
         sections_.push_back({kDescriptionRow});
+}
+
+void VLDisplayTypeDetailViewController::insertSection(size_t index, std::vector<std::string> rows) {
+    index = std::min(index, sections_.size());
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(index), std::move(rows));
 }
 
 std::string VLDisplayTypeDetailViewController::selectedUnitCellText() const {
@@ -429,6 +435,9 @@ std::shared_ptr<ui::ViewController> vl_detailViewControllerWithProfile(
         return nullptr;
     if (displayType->displayTypeIdentifier() == 101)
         return base::make<VLStationaryDiscordanceOverviewViewController>(displayType, profile);
+    if (displayType->displayTypeIdentifier() == VLWorkoutsDetailViewController::kWorkoutsType)
+        return base::make<VLWorkoutsDetailViewController>(displayType, nullptr, profile,
+                                                          displayDate);
     return base::make<VLDisplayTypeDetailViewController>(displayType, nullptr, profile,
                                                          displayDate);
 }

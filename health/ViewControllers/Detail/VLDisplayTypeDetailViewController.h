@@ -103,12 +103,16 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     // storepage::SPProductViewControllerDelegate:
     void productViewControllerDidFinish(storepage::SPProductViewController& controller) override;
 
+  protected:
+    const std::string& rowIdentifier(const ui::IndexPath& indexPath) const;
+    // Puts a section of rows at the index (at the end when past it).
+    void insertSection(size_t index, std::vector<std::string> rows);
+
   private:
     void setupObservers();
     void calculateSections();
     void changeTimeScope(int64_t timeScope);
     void updateActivityForTimeScope(std::optional<int64_t> timeScope);
-    const std::string& rowIdentifier(const ui::IndexPath& indexPath) const;
     std::shared_ptr<ui::TableViewCell> makeCell(const std::string& identifier);
 
     healthui::PVDisplayTypePtr displayType_;
