@@ -133,6 +133,13 @@ void StackView::setSpacing(double spacing) {
     arrangementDidChange();
 }
 
+void StackView::setBaselineRelativeArrangement(bool relative) {
+    if (relative == baselineRelative_)
+        return;
+    baselineRelative_ = relative;
+    arrangementDidChange();
+}
+
 void StackView::setLayoutMarginsRelativeArrangement(bool relative) {
     if (relative == marginsRelative_)
         return;
@@ -250,8 +257,13 @@ void StackView::rebuildArrangement() {
         case StackViewDistribution::Fill:
         case StackViewDistribution::FillEqually:
         case StackViewDistribution::FillProportionally: {
+            const bool baselines = baselineRelative_ && axis_ == LayoutConstraintAxis::Vertical;
             for (size_t i = 1; i < n; ++i) {
-                equal(views[i], along.lead, views[i - 1], along.trail, spacing_);
+                if (baselines)
+                    equal(views[i], LayoutAttribute::FirstBaseline, views[i - 1],
+                          LayoutAttribute::LastBaseline, spacing_);
+                else
+                    equal(views[i], along.lead, views[i - 1], along.trail, spacing_);
             }
             break;
         }

@@ -71,6 +71,10 @@ class StackView : public View {
     void setSpacing(double spacing);
     // Whether the arranged views go inside the layout margins rather than the bounds.
     bool isLayoutMarginsRelativeArrangement() const { return marginsRelative_; }
+    // A vertical stack of the fill distributions then measures its spacing
+    // from each view's last baseline to the next one's first baseline.
+    bool isBaselineRelativeArrangement() const { return baselineRelative_; }
+    void setBaselineRelativeArrangement(bool relative);
     void setLayoutMarginsRelativeArrangement(bool relative);
 
     // The constraints the stack view keeps (for diagnostics).
@@ -105,6 +109,7 @@ class StackView : public View {
     StackViewAlignment alignment_ = StackViewAlignment::Fill;
     double spacing_ = 0;
     bool marginsRelative_ = false;
+    bool baselineRelative_ = false;
     std::vector<std::shared_ptr<LayoutConstraint>> arrangement_;
     std::vector<std::shared_ptr<LayoutGuide>> spacers_;
     Signature built_;

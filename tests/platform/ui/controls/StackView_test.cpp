@@ -215,6 +215,32 @@ TEST(StackView, FirstBaselineAlignsLabelsOfDifferentSizes) {
     EXPECT_NEAR(small->frame().height(), small->intrinsicContentSize().height, 1e-6);
 }
 
+TEST(StackView, BaselineRelativeSpacingRunsFromBaselineToBaseline) {
+    auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
+    auto stack = base::make<StackView>();
+    stack->setAxis(LayoutConstraintAxis::Vertical);
+    stack->setSpacing(45);
+    stack->setBaselineRelativeArrangement(true);
+    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(stack);
+    stack->topAnchor()->constraintEqualToAnchor(root->topAnchor())->setActive(true);
+    stack->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor())->setActive(true);
+    auto header = base::make<Label>("Header");
+    header->setFont(gfx::Font::systemFont(13));
+    auto figure = base::make<Label>("7 hr");
+    figure->setFont(gfx::Font::systemFont(45));
+    stack->addArrangedSubview(header);
+    stack->addArrangedSubview(figure);
+    root->layoutIfNeeded();
+    const double headerBaseline = header->frame().maxY() - header->lastBaselineOffsetFromBottom();
+    const double figureBaseline = figure->frame().minY() + figure->firstBaselineOffsetFromTop();
+    EXPECT_NEAR(figureBaseline - headerBaseline, 45, 0.01);
+    // A horizontal stack keeps edge-to-edge spacing.
+    stack->setAxis(LayoutConstraintAxis::Horizontal);
+    root->layoutIfNeeded();
+    EXPECT_NEAR(figure->frame().minX() - header->frame().maxX(), 45, 0.01);
+}
+
 TEST(StackView, SizesToItsContentAndFollowsIntrinsicChanges) {
     auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
     auto stack = base::make<StackView>();
