@@ -1,0 +1,20 @@
+#pragma once
+// Whether the night kept the intended bedtime and wake time of the sleep
+// schedule, and by how much it missed them.
+
+#include <cstdint>
+#include <optional>
+
+#include "ViewControllers/HealthData/Sleep/VLSleepDetailViewAnalysisDataSource.h"
+
+class VLSleepDetailViewConsistencyDataSource : public VLSleepDetailViewAnalysisDataSource {
+  public:
+    explicit VLSleepDetailViewConsistencyDataSource(health::PVSleepAnalysis sleepAnalysis);
+
+    // VLChartDetailViewDataSource:
+    int64_t numberOfRows() const override;
+    int64_t numberOfColumnsForRow(int64_t row) const override;
+    std::optional<VLSleepDetailSection> detailSectionForRow(int64_t row,
+                                                            int64_t column) const override;
+    VLSleepDetailSection mainSection() const override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The share of the night's time in bed spent asleep, with both durations.
+
+#include <cstdint>
+#include <optional>
+
+#include "ViewControllers/HealthData/Sleep/VLSleepDetailViewAnalysisDataSource.h"
+
+class VLSleepDetailViewEfficiencyDataSource : public VLSleepDetailViewAnalysisDataSource {
+  public:
+    explicit VLSleepDetailViewEfficiencyDataSource(health::PVSleepAnalysis sleepAnalysis);
+
+    // VLChartDetailViewDataSource:
+    int64_t numberOfRows() const override;
+    int64_t numberOfColumnsForRow(int64_t row) const override;
+    std::optional<VLSleepDetailSection> detailSectionForRow(int64_t row,
+                                                            int64_t column) const override;
+    VLSleepDetailSection mainSection() const override;
+};
