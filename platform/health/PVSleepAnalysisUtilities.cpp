@@ -132,33 +132,41 @@ PVSleepDay PVSleepAnalysisUtilities::sleepDayForSamples(
             if (zone->isString() && !zone->asString().empty())
                 zones.push_back({span, zone->asString()});
     }
-    // Time marked awake is neither asleep nor in bed.
+    // Time marked awake is not asleep, though it may be in bed.
     awake = unite(std::move(awake));
-    inBed = subtract(unite(std::move(inBed)), awake);
+    inBed = unite(std::move(inBed));
     asleep = subtract(unite(std::move(asleep)), awake);
     day.inBedDuration = length(inBed);
     day.asleepDuration = length(asleep);
 
-    // The primary period: the longest unbroken stretch in bed or asleep (the first of equals).
-    Spans stretches = inBed;
-    stretches.insert(stretches.end(), asleep.begin(), asleep.end());
+    // The primary period: the longest unbroken stretch in bed, asleep or
+    // awake between them (the first of equals) that holds time in bed or asleep.
+    Spans both = inBed;
+    both.insert(both.end(), asleep.begin(), asleep.end());
+    both = unite(std::move(both));
+    Spans stretches = both;
+    stretches.insert(stretches.end(), awake.begin(), awake.end());
     stretches = unite(std::move(stretches));
-    if (stretches.empty())
+    std::optional<Span> primary;
+    for (const auto& stretch : stretches) {
+        if (clip(both, stretch.first, stretch.second).empty())
+            continue;
+        if (!primary || stretch.second - stretch.first > primary->second - primary->first)
+            primary = stretch;
+    }
+    if (!primary)
         return day;
-    const Span primary = *std::max_element(
-        stretches.begin(), stretches.end(),
-        [](const Span& a, const Span& b) { return a.second - a.first < b.second - b.first; });
 
     PVSleepPeriod period;
-    period.startDate = date(primary.first);
-    period.endDate = date(primary.second);
-    const Spans periodAsleep = clip(asleep, primary.first, primary.second);
+    period.startDate = date(primary->first);
+    period.endDate = date(primary->second);
+    const Spans periodAsleep = clip(asleep, primary->first, primary->second);
     period.asleepDuration = length(periodAsleep);
-    period.inBedDuration = length(clip(inBed, primary.first, primary.second));
+    period.inBedDuration = length(clip(inBed, primary->first, primary->second));
     const double bedTime = period.inBedDuration > 0 ? period.inBedDuration : period.duration();
     period.efficiency = bedTime > 0 ? std::min(1.0, period.asleepDuration / bedTime) : 0;
     if (!periodAsleep.empty()) {
-        period.timeToFallAsleep = periodAsleep.front().first - primary.first;
+        period.timeToFallAsleep = periodAsleep.front().first - primary->first;
         // Interruptions: the awake gaps between the first and the last time asleep.
         for (size_t i = 1; i < periodAsleep.size(); ++i) {
             ++period.numberOfInterruptions;
@@ -167,7 +175,7 @@ PVSleepDay PVSleepAnalysisUtilities::sleepDayForSamples(
         }
     }
     for (const auto& [span, zone] : zones)
-        if (span.first < primary.second && span.second > primary.first) {
+        if (span.first < primary->second && span.second > primary->first) {
             period.timeZoneName = zone;
             break;
         }

@@ -1,9 +1,10 @@
 #pragma once
 // Turns sleep-analysis samples into nights: samples are grouped by sleep day
 // (18:00 to 18:00, the night belongs to the morning it ends in), in-bed and
-// asleep time are the union of their samples minus the awake ones, the
-// primary period is the longest unbroken stretch in bed or asleep, and the
-// schedule (when set) gives the goal and the intended bedtime.
+// asleep time are the union of their samples (asleep without the time marked
+// awake), the primary period is the longest unbroken stretch in bed, asleep
+// or awake between them, and the schedule (when set) gives the goal and the
+// intended bedtime.
 
 #include <functional>
 #include <memory>
