@@ -191,6 +191,33 @@ void StackView::layoutSubviews() {
         setNeedsLayout();
 }
 
+const View* StackView::baselineView(bool first) const {
+    const View* found = nullptr;
+    for (const auto& v : arranged_) {
+        if (v->isHidden())
+            continue;
+        if (axis_ == LayoutConstraintAxis::Vertical) {
+            if (!found || !first)
+                found = v.get();
+        } else if (!found || v->frame().height() > found->frame().height()) {
+            found = v.get();
+        }
+    }
+    return found;
+}
+
+double StackView::firstBaselineOffsetFromTop() const {
+    const View* v = baselineView(true);
+    return v ? v->frame().minY() + v->firstBaselineOffsetFromTop()
+             : View::firstBaselineOffsetFromTop();
+}
+
+double StackView::lastBaselineOffsetFromBottom() const {
+    const View* v = baselineView(false);
+    return v ? bounds().height() - v->frame().maxY() + v->lastBaselineOffsetFromBottom()
+             : View::lastBaselineOffsetFromBottom();
+}
+
 void StackView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
     View::draw(context, dirtyRect);
     // Hiding a view asks for no layout: catch it before the subviews are drawn.

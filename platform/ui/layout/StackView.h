@@ -85,6 +85,10 @@ class StackView : public View {
     // --- View ------------------------------------------------------------------------
     void updateConstraints() override;
     void layoutSubviews() override;
+    // The baselines of the first (last) arranged view of a column, of the
+    // tallest one of a row, so that stacks nest in baseline layouts.
+    double firstBaselineOffsetFromTop() const override;
+    double lastBaselineOffsetFromBottom() const override;
     void willRemoveSubview(View* subview) override;
     void layoutMarginsDidChange() override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
@@ -102,6 +106,8 @@ class StackView : public View {
     void rebuildArrangement();
     // Rebuilds when the visible views (or their proportions) changed; answers whether it did.
     bool refreshIfStale();
+    // The arranged view whose baseline is the stack's (none when all are hidden).
+    const View* baselineView(bool first) const;
 
     std::vector<std::shared_ptr<View>> arranged_;
     LayoutConstraintAxis axis_ = LayoutConstraintAxis::Horizontal;

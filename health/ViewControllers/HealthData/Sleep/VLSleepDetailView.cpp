@@ -1,5 +1,8 @@
 #include "ViewControllers/HealthData/Sleep/VLSleepDetailView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ViewControllers/HealthData/Sleep/VLSleepDetailViewAppearance.h"
 #include "base/Assert.h"
 #include "base/Make.h"
@@ -43,7 +46,6 @@ std::shared_ptr<VLSleepDetailView> VLSleepDetailView::viewWithDataSource(
 
 void VLSleepDetailView::didCreate() {
     ui::View::didCreate();
-    setTranslatesAutoresizingMaskIntoConstraints(false);
     // White in the light appearance, as the chart around it.
     setBackgroundColor(gfx::Color::systemBackground());
     const VLSleepDetailSection main = pendingMain_.front();
@@ -71,6 +73,8 @@ void VLSleepDetailView::didCreate() {
 
     auto spacer = base::make<ui::View>();
     spacer->setContentHuggingPriority(749, ui::LayoutConstraintAxis::Vertical);
+    // Nothing else keeps an empty view (or row) from folding up past nothing.
+    spacer->heightAnchor()->constraintGreaterThanOrEqualToConstant(0)->setActive(true);
 
     std::vector<std::shared_ptr<ui::View>> outerViews{mainStack, spacer};
     for (const auto& row : rows) {
@@ -83,22 +87,36 @@ void VLSleepDetailView::didCreate() {
         for (size_t k = 0; k < row.size(); ++k)
             rowStack->addArrangedSubview(
                 columnStack(row[k], 250 + n - static_cast<ui::LayoutPriority>(k)));
+        rowStack->heightAnchor()->constraintGreaterThanOrEqualToConstant(0)->setActive(true);
         rowStacks_.push_back(rowStack);
         outerViews.push_back(rowStack);
     }
 
-    auto outer = base::make<ui::StackView>(outerViews);
+    outer_ = base::make<ui::StackView>(outerViews);
+    const auto& outer = outer_;
     outer->setAxis(ui::LayoutConstraintAxis::Vertical);
     outer->setBaselineRelativeArrangement(true);
     outer->setSpacing(26);
     outer->setTranslatesAutoresizingMaskIntoConstraints(false);
     addSubview(outer);
-    ui::LayoutConstraint::activateConstraints({
+    pins_ = {
         outer->topAnchor()->constraintEqualToAnchor(topAnchor(), kSystemSpacing),
         bottomAnchor()->constraintEqualToAnchor(outer->bottomAnchor(), kSystemSpacing),
         outer->leadingAnchor()->constraintEqualToAnchor(leadingAnchor(), kSystemSpacing),
         trailingAnchor()->constraintEqualToAnchor(outer->trailingAnchor(), kSystemSpacing),
-    });
+    };
+    ui::LayoutConstraint::activateConstraints(pins_);
+}
+
+double VLSleepDetailView::heightForWidth(double width) const {
+    // Measured on its own, free of the frame its host gave it.
+    auto self = std::const_pointer_cast<View>(shared_from_this());
+    const bool translates = translatesAutoresizingMaskIntoConstraints();
+    self->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const gfx::Size size = self->systemLayoutSizeFittingSize({width, 0}, ui::LayoutPriorityRequired,
+                                                             ui::LayoutPriorityFittingSizeLevel);
+    self->setTranslatesAutoresizingMaskIntoConstraints(translates);
+    return std::ceil(size.height);
 }
 
 std::shared_ptr<ui::StackView> VLSleepDetailView::columnStack(const VLSleepDetailSection& section,

@@ -26,6 +26,9 @@ class VLSleepDetailView : public ui::View {
     static std::shared_ptr<VLSleepDetailView> viewWithDataSource(
         const VLChartDetailViewDataSource& dataSource);
 
+    // The height the panel needs at a width (its host sets its frame).
+    double heightForWidth(double width) const;
+
     const std::shared_ptr<ui::Label>& mainHeaderLabel() const { return mainHeader_; }
     const std::shared_ptr<ui::Label>& mainDetailLabel() const { return mainDetail_; }
     const std::vector<std::shared_ptr<ui::StackView>>& rowStacks() const { return rowStacks_; }
@@ -40,4 +43,6 @@ class VLSleepDetailView : public ui::View {
     std::shared_ptr<ui::Label> mainHeader_;
     std::shared_ptr<ui::Label> mainDetail_;
     std::vector<std::shared_ptr<ui::StackView>> rowStacks_;
+    std::shared_ptr<ui::StackView> outer_;
+    std::vector<std::shared_ptr<ui::LayoutConstraint>> pins_;
 };

@@ -289,17 +289,20 @@ TEST_F(SleepDetailTest, ThePanelBuildsItsLabelsAndTheFirstColumnHugsMost) {
     }
     EXPECT_EQ(hugging, (std::vector<ui::LayoutPriority>{253, 252, 251}));
 
-    // Laid out in a width, the columns sit side by side below the figure.
+    // Sized for a width, the columns sit side by side below the figure.
+    const gfx::Size size = view->systemLayoutSizeFittingSize({390, 0}, ui::LayoutPriorityRequired,
+                                                             ui::LayoutPriorityFittingSizeLevel);
     auto host = base::make<ui::View>(gfx::Rect{0, 0, 390, 400});
+    view->setFrame({0, 0, 390, size.height});
     host->addSubview(view);
-    ui::LayoutConstraint::activateConstraints(
-        {view->leadingAnchor()->constraintEqualToAnchor(host->leadingAnchor()),
-         view->trailingAnchor()->constraintEqualToAnchor(host->trailingAnchor()),
-         view->topAnchor()->constraintEqualToAnchor(host->topAnchor())});
     host->layoutIfNeeded();
     EXPECT_GT(view->frame().height(), 100);
     EXPECT_LT(columns[0]->frame().maxX(), columns[1]->frame().minX());
-    EXPECT_GT(view->rowStacks()[0]->frame().minY(), view->mainDetailLabel()->frame().maxY());
+    const auto inView = [&](const std::shared_ptr<ui::View>& v) {
+        return v->convertRectToView(v->bounds(), view.get());
+    };
+    EXPECT_GT(inView(view->rowStacks()[0]).minY(), inView(view->mainDetailLabel()).maxY());
+    EXPECT_LE(inView(view->rowStacks()[1]).maxY(), view->bounds().height());
 }
 
 }  // namespace
