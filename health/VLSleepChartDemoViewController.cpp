@@ -21,8 +21,30 @@ VLSleepChartDemoViewController::VLSleepChartDemoViewController(std::shared_ptr<V
                                  std::nullopt,
                                  0) {}
 
+void VLSleepChartDemoViewController::viewDidAppear(bool animated) {
+    VLSleepChartViewController::viewDidAppear(animated);
+    if (auto* graph = graphView())
+        updateForVisibleRange(graph->effectiveVisibleRangeCadence());
+}
+
+void VLSleepChartDemoViewController::didUpdateFromDateZoom(int64_t,
+                                                           int64_t,
+                                                           const healthui::PVDateRange& range) {
+    panelRange_.reset();
+    updateForVisibleRange(range);
+}
+
 void VLSleepChartDemoViewController::didUpdateVisibleValueRange(const healthui::PVDateRange& range,
                                                                 int64_t) {
+    updateForVisibleRange(range);
+}
+
+void VLSleepChartDemoViewController::newDataArrivedWithValueRange(const healthui::PVDateRange&) {
+    if (auto* graph = graphView())
+        updateForVisibleRange(graph->effectiveVisibleRangeCadence());
+}
+
+void VLSleepChartDemoViewController::updateForVisibleRange(const healthui::PVDateRange& range) {
     const bool day = dateZoom() == kDayScope;
     setDisableXAxisAndInteraction(day);
     if (!day) {
