@@ -3,6 +3,7 @@
 // night and that night's primary period (none without), and the texts of
 // the panels' keys, durations and times.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,12 @@ class VLSleepDetailViewAnalysisDataSource : public VLChartDetailViewDataSource {
     const health::PVSleepAnalysis& sleepAnalysis() const { return sleepAnalysis_; }
     const std::optional<health::PVSleepDay>& sleepDay() const { return sleepDay_; }
     const std::optional<health::PVSleepPeriod>& sleepPeriod() const { return sleepPeriod_; }
+
+    // VLChartDetailViewDataSource: two rows of one section, unless a panel says otherwise.
+    int64_t numberOfRows() const override { return 2; }
+    int64_t numberOfColumnsForRow(int64_t row) const override {
+        return row == 0 || row == 1 ? 1 : 0;
+    }
 
   protected:
     static std::string text(const char* key);

@@ -9,14 +9,6 @@ VLSleepDetailViewConsistencyDataSource::VLSleepDetailViewConsistencyDataSource(
     health::PVSleepAnalysis sleepAnalysis)
     : VLSleepDetailViewAnalysisDataSource(std::move(sleepAnalysis)) {}
 
-int64_t VLSleepDetailViewConsistencyDataSource::numberOfRows() const {
-    return 2;
-}
-
-int64_t VLSleepDetailViewConsistencyDataSource::numberOfColumnsForRow(int64_t row) const {
-    return row == 0 || row == 1 ? 1 : 0;
-}
-
 std::optional<VLSleepDetailSection> VLSleepDetailViewConsistencyDataSource::detailSectionForRow(
     int64_t row,
     int64_t) const {

@@ -7,14 +7,6 @@ VLSleepDetailViewEfficiencyDataSource::VLSleepDetailViewEfficiencyDataSource(
     health::PVSleepAnalysis sleepAnalysis)
     : VLSleepDetailViewAnalysisDataSource(std::move(sleepAnalysis)) {}
 
-int64_t VLSleepDetailViewEfficiencyDataSource::numberOfRows() const {
-    return 2;
-}
-
-int64_t VLSleepDetailViewEfficiencyDataSource::numberOfColumnsForRow(int64_t row) const {
-    return row == 0 || row == 1 ? 1 : 0;
-}
-
 std::optional<VLSleepDetailSection> VLSleepDetailViewEfficiencyDataSource::detailSectionForRow(
     int64_t row,
     int64_t) const {

@@ -11,8 +11,6 @@ class VLSleepDetailViewEfficiencyDataSource : public VLSleepDetailViewAnalysisDa
     explicit VLSleepDetailViewEfficiencyDataSource(health::PVSleepAnalysis sleepAnalysis);
 
     // VLChartDetailViewDataSource:
-    int64_t numberOfRows() const override;
-    int64_t numberOfColumnsForRow(int64_t row) const override;
     std::optional<VLSleepDetailSection> detailSectionForRow(int64_t row,
                                                             int64_t column) const override;
     VLSleepDetailSection mainSection() const override;

@@ -7,14 +7,6 @@ VLSleepDetailViewInterruptionsDataSource::VLSleepDetailViewInterruptionsDataSour
     health::PVSleepAnalysis sleepAnalysis)
     : VLSleepDetailViewAnalysisDataSource(std::move(sleepAnalysis)) {}
 
-int64_t VLSleepDetailViewInterruptionsDataSource::numberOfRows() const {
-    return 2;
-}
-
-int64_t VLSleepDetailViewInterruptionsDataSource::numberOfColumnsForRow(int64_t row) const {
-    return row == 0 || row == 1 ? 1 : 0;
-}
-
 std::optional<VLSleepDetailSection> VLSleepDetailViewInterruptionsDataSource::detailSectionForRow(
     int64_t row,
     int64_t) const {

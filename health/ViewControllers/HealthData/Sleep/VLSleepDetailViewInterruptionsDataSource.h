@@ -12,8 +12,6 @@ class VLSleepDetailViewInterruptionsDataSource : public VLSleepDetailViewAnalysi
     explicit VLSleepDetailViewInterruptionsDataSource(health::PVSleepAnalysis sleepAnalysis);
 
     // VLChartDetailViewDataSource:
-    int64_t numberOfRows() const override;
-    int64_t numberOfColumnsForRow(int64_t row) const override;
     std::optional<VLSleepDetailSection> detailSectionForRow(int64_t row,
                                                             int64_t column) const override;
     VLSleepDetailSection mainSection() const override;

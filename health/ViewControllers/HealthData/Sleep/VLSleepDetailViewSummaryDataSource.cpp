@@ -15,14 +15,6 @@ VLSleepDetailViewSummaryDataSource::VLSleepDetailViewSummaryDataSource(
         forget();
 }
 
-int64_t VLSleepDetailViewSummaryDataSource::numberOfRows() const {
-    return 2;
-}
-
-int64_t VLSleepDetailViewSummaryDataSource::numberOfColumnsForRow(int64_t row) const {
-    return row == 0 || row == 1 ? 1 : 0;
-}
-
 std::optional<VLSleepDetailSection> VLSleepDetailViewSummaryDataSource::detailSectionForRow(
     int64_t row,
     int64_t) const {

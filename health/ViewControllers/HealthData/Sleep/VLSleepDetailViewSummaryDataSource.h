@@ -14,8 +14,6 @@ class VLSleepDetailViewSummaryDataSource : public VLSleepDetailViewAnalysisDataS
     bool isBlank() const { return isBlank_; }
 
     // VLChartDetailViewDataSource:
-    int64_t numberOfRows() const override;
-    int64_t numberOfColumnsForRow(int64_t row) const override;
     std::optional<VLSleepDetailSection> detailSectionForRow(int64_t row,
                                                             int64_t column) const override;
     VLSleepDetailSection mainSection() const override;
