@@ -241,6 +241,36 @@ TEST(StackView, BaselineRelativeSpacingRunsFromBaselineToBaseline) {
     EXPECT_NEAR(figure->frame().minX() - header->frame().maxX(), 45, 0.01);
 }
 
+TEST(StackView, NestedStacksTakeTheBaselinesOfTheirViews) {
+    auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
+    auto column = base::make<StackView>();
+    column->setAxis(LayoutConstraintAxis::Vertical);
+    column->setSpacing(10);
+    auto top = base::make<Label>("Top");
+    auto bottom = base::make<Label>("Bottom");
+    column->addArrangedSubview(top);
+    column->addArrangedSubview(bottom);
+    auto row = base::make<StackView>();
+    auto side = base::make<Label>("Side");
+    side->setFont(gfx::Font::systemFont(30));
+    row->addArrangedSubview(column);
+    row->addArrangedSubview(side);
+    row->setAlignment(StackViewAlignment::FirstBaseline);
+    row->setFrame({0, 0, 400, 200});
+    root->addSubview(row);
+    root->layoutIfNeeded();
+    // A column's first baseline is its first view's, its last its last view's.
+    const double topBaseline =
+        column->frame().minY() + top->frame().minY() + top->firstBaselineOffsetFromTop();
+    EXPECT_NEAR(column->firstBaselineOffsetFromTop(),
+                top->frame().minY() + top->firstBaselineOffsetFromTop(), 1e-9);
+    EXPECT_NEAR(
+        column->lastBaselineOffsetFromBottom(),
+        column->bounds().height() - bottom->frame().maxY() + bottom->lastBaselineOffsetFromBottom(),
+        1e-9);
+    EXPECT_NEAR(side->frame().minY() + side->firstBaselineOffsetFromTop(), topBaseline, 0.01);
+}
+
 TEST(StackView, SizesToItsContentAndFollowsIntrinsicChanges) {
     auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
     auto stack = base::make<StackView>();
