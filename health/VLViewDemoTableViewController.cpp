@@ -6,6 +6,8 @@
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
+#include "VLSelectedTimeScopeController.h"
+#include "VLSleepChartDemoViewController.h"
 #include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
 #include "base/Clock.h"
@@ -65,7 +67,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLHeightAddDataViewController",
                                                   "VLPosterImageView",
                                                   "VLInteractiveChartViewController",
-                                                  "VLChartExperimentsViewController"};
+                                                  "VLChartExperimentsViewController",
+                                                  "VLSleepChartViewController"};
     return list;
 }
 
@@ -102,6 +105,12 @@ VLViewDemoTableViewController::demoScreens() {
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              return base::make<VLChartExperimentsViewController>(ui::TableViewStyle::Plain,
                                                                  profile);
+         }},
+        // The sleep chart at the day scope with its panel of the night.
+        {"VLSleepChartViewController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             profile->selectedTimeScopeController()->setSelectedTimeScope(3);
+             return base::make<VLSleepChartDemoViewController>(profile);
          }}};
     return screens;
 }

@@ -17,6 +17,10 @@ gfx::Color PVDefaultChartYAxisColor() {
     return gfx::Color::dynamic(gfx::Color::fromWhite(0.56), gfx::Color::fromWhite(0.6));
 }
 
+gfx::Color pv_chartLightGrayTextColor() {
+    return gfx::Color::dynamic(gfx::Color::fromWhite(0.6), gfx::Color::fromWhite(0.55));
+}
+
 std::shared_ptr<const PVNumberFormatter> pv_heartRateNumberFormatter() {
     static const auto formatter = std::make_shared<const PVDecimalNumberFormatter>(0);
     return formatter;

@@ -13,6 +13,8 @@ namespace healthui {
 gfx::Color pv_chartLightGrayGraphColor();
 gfx::Color pv_appKeyColor();
 gfx::Color PVDefaultChartYAxisColor();
+// Headers and small words beside chart figures.
+gfx::Color pv_chartLightGrayTextColor();
 std::shared_ptr<const PVNumberFormatter> pv_heartRateNumberFormatter();
 
 }  // namespace healthui

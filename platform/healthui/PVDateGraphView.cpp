@@ -731,6 +731,10 @@ void PVDateGraphView::setDisableScrolling(bool disable) {
     scroll_->setScrollEnabled(!disable);
 }
 
+bool PVDateGraphView::disableScrolling() const {
+    return !scroll_->isScrollEnabled();
+}
+
 void PVDateGraphView::traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) {
     View::traitCollectionDidChange(previous);
     dropAllTiles();

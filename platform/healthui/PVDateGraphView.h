@@ -106,6 +106,7 @@ class PVDateGraphView : public ui::View,
     // Look.
     void setTopMarginColor(gfx::Color color);
     void setDisableXAxis(bool disable);
+    bool disableXAxis() const { return disableXAxis_; }
     // The least room the graph asks of its host's layout (its intrinsic size;
     // a zero side has none).
     const gfx::Size& minimumSize() const { return minimumSize_; }
@@ -113,6 +114,7 @@ class PVDateGraphView : public ui::View,
     void setDetailView(std::shared_ptr<ui::View> view);
     // 1: a day runs from 18:00 to 18:00 (the night); 0: midnight to midnight.
     void setDayScopeType(int64_t type);
+    int64_t dayScopeType() const { return dayScopeType_; }
     gfx::Rect plotRectForStack(int64_t stack) const;
     gfx::Rect yAxisRectForStack(int64_t stack) const;
     gfx::Rect legendRectForStack(int64_t stack) const;
@@ -121,6 +123,8 @@ class PVDateGraphView : public ui::View,
     // Selection.
     void setDisableSelection(bool disable);
     void setDisableScrolling(bool disable);
+    bool disableSelection() const { return disableSelection_; }
+    bool disableScrolling() const;
     std::shared_ptr<ui::GestureRecognizer> multiTouchGestureRecognizer() const;
     void finishSelection();
     bool hasSelection() const { return !selection_.empty(); }

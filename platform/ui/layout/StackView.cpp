@@ -133,6 +133,13 @@ void StackView::setSpacing(double spacing) {
     arrangementDidChange();
 }
 
+void StackView::setBaselineRelativeArrangement(bool relative) {
+    if (relative == baselineRelative_)
+        return;
+    baselineRelative_ = relative;
+    arrangementDidChange();
+}
+
 void StackView::setLayoutMarginsRelativeArrangement(bool relative) {
     if (relative == marginsRelative_)
         return;
@@ -182,6 +189,33 @@ void StackView::layoutSubviews() {
     // An arranged view was hidden or shown since: lay out again with the new set.
     if (refreshIfStale())
         setNeedsLayout();
+}
+
+const View* StackView::baselineView(bool first) const {
+    const View* found = nullptr;
+    for (const auto& v : arranged_) {
+        if (v->isHidden())
+            continue;
+        if (axis_ == LayoutConstraintAxis::Vertical) {
+            if (!found || !first)
+                found = v.get();
+        } else if (!found || v->frame().height() > found->frame().height()) {
+            found = v.get();
+        }
+    }
+    return found;
+}
+
+double StackView::firstBaselineOffsetFromTop() const {
+    const View* v = baselineView(true);
+    return v ? v->frame().minY() + v->firstBaselineOffsetFromTop()
+             : View::firstBaselineOffsetFromTop();
+}
+
+double StackView::lastBaselineOffsetFromBottom() const {
+    const View* v = baselineView(false);
+    return v ? bounds().height() - v->frame().maxY() + v->lastBaselineOffsetFromBottom()
+             : View::lastBaselineOffsetFromBottom();
 }
 
 void StackView::draw(gfx::Context& context, const gfx::Rect& dirtyRect) {
@@ -250,8 +284,13 @@ void StackView::rebuildArrangement() {
         case StackViewDistribution::Fill:
         case StackViewDistribution::FillEqually:
         case StackViewDistribution::FillProportionally: {
+            const bool baselines = baselineRelative_ && axis_ == LayoutConstraintAxis::Vertical;
             for (size_t i = 1; i < n; ++i) {
-                equal(views[i], along.lead, views[i - 1], along.trail, spacing_);
+                if (baselines)
+                    equal(views[i], LayoutAttribute::FirstBaseline, views[i - 1],
+                          LayoutAttribute::LastBaseline, spacing_);
+                else
+                    equal(views[i], along.lead, views[i - 1], along.trail, spacing_);
             }
             break;
         }

@@ -71,6 +71,10 @@ class StackView : public View {
     void setSpacing(double spacing);
     // Whether the arranged views go inside the layout margins rather than the bounds.
     bool isLayoutMarginsRelativeArrangement() const { return marginsRelative_; }
+    // A vertical stack of the fill distributions then measures its spacing
+    // from each view's last baseline to the next one's first baseline.
+    bool isBaselineRelativeArrangement() const { return baselineRelative_; }
+    void setBaselineRelativeArrangement(bool relative);
     void setLayoutMarginsRelativeArrangement(bool relative);
 
     // The constraints the stack view keeps (for diagnostics).
@@ -81,6 +85,10 @@ class StackView : public View {
     // --- View ------------------------------------------------------------------------
     void updateConstraints() override;
     void layoutSubviews() override;
+    // The baselines of the first (last) arranged view of a column, of the
+    // tallest one of a row, so that stacks nest in baseline layouts.
+    double firstBaselineOffsetFromTop() const override;
+    double lastBaselineOffsetFromBottom() const override;
     void willRemoveSubview(View* subview) override;
     void layoutMarginsDidChange() override;
     void draw(gfx::Context& context, const gfx::Rect& dirtyRect) override;
@@ -98,6 +106,8 @@ class StackView : public View {
     void rebuildArrangement();
     // Rebuilds when the visible views (or their proportions) changed; answers whether it did.
     bool refreshIfStale();
+    // The arranged view whose baseline is the stack's (none when all are hidden).
+    const View* baselineView(bool first) const;
 
     std::vector<std::shared_ptr<View>> arranged_;
     LayoutConstraintAxis axis_ = LayoutConstraintAxis::Horizontal;
@@ -105,6 +115,7 @@ class StackView : public View {
     StackViewAlignment alignment_ = StackViewAlignment::Fill;
     double spacing_ = 0;
     bool marginsRelative_ = false;
+    bool baselineRelative_ = false;
     std::vector<std::shared_ptr<LayoutConstraint>> arrangement_;
     std::vector<std::shared_ptr<LayoutGuide>> spacers_;
     Signature built_;

@@ -93,6 +93,9 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
             allowed = 2;
         } else if (key == "DATA_TYPE_SHARING_EXPLANATION") {  // the data type's name
             allowed = 1;
+        } else if (key == "BEDTIME_CONSISTENCY_LATE" ||
+                   key == "BEDTIME_CONSISTENCY_EARLY") {  // how far off the bedtime
+            allowed = 1;
         } else if (key.size() > 20 &&
                    key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {
             allowed = 5;

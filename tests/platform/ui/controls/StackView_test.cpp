@@ -215,6 +215,62 @@ TEST(StackView, FirstBaselineAlignsLabelsOfDifferentSizes) {
     EXPECT_NEAR(small->frame().height(), small->intrinsicContentSize().height, 1e-6);
 }
 
+TEST(StackView, BaselineRelativeSpacingRunsFromBaselineToBaseline) {
+    auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
+    auto stack = base::make<StackView>();
+    stack->setAxis(LayoutConstraintAxis::Vertical);
+    stack->setSpacing(45);
+    stack->setBaselineRelativeArrangement(true);
+    stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(stack);
+    stack->topAnchor()->constraintEqualToAnchor(root->topAnchor())->setActive(true);
+    stack->leadingAnchor()->constraintEqualToAnchor(root->leadingAnchor())->setActive(true);
+    auto header = base::make<Label>("Header");
+    header->setFont(gfx::Font::systemFont(13));
+    auto figure = base::make<Label>("7 hr");
+    figure->setFont(gfx::Font::systemFont(45));
+    stack->addArrangedSubview(header);
+    stack->addArrangedSubview(figure);
+    root->layoutIfNeeded();
+    const double headerBaseline = header->frame().maxY() - header->lastBaselineOffsetFromBottom();
+    const double figureBaseline = figure->frame().minY() + figure->firstBaselineOffsetFromTop();
+    EXPECT_NEAR(figureBaseline - headerBaseline, 45, 0.01);
+    // A horizontal stack keeps edge-to-edge spacing.
+    stack->setAxis(LayoutConstraintAxis::Horizontal);
+    root->layoutIfNeeded();
+    EXPECT_NEAR(figure->frame().minX() - header->frame().maxX(), 45, 0.01);
+}
+
+TEST(StackView, NestedStacksTakeTheBaselinesOfTheirViews) {
+    auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
+    auto column = base::make<StackView>();
+    column->setAxis(LayoutConstraintAxis::Vertical);
+    column->setSpacing(10);
+    auto top = base::make<Label>("Top");
+    auto bottom = base::make<Label>("Bottom");
+    column->addArrangedSubview(top);
+    column->addArrangedSubview(bottom);
+    auto row = base::make<StackView>();
+    auto side = base::make<Label>("Side");
+    side->setFont(gfx::Font::systemFont(30));
+    row->addArrangedSubview(column);
+    row->addArrangedSubview(side);
+    row->setAlignment(StackViewAlignment::FirstBaseline);
+    row->setFrame({0, 0, 400, 200});
+    root->addSubview(row);
+    root->layoutIfNeeded();
+    // A column's first baseline is its first view's, its last its last view's.
+    const double topBaseline =
+        column->frame().minY() + top->frame().minY() + top->firstBaselineOffsetFromTop();
+    EXPECT_NEAR(column->firstBaselineOffsetFromTop(),
+                top->frame().minY() + top->firstBaselineOffsetFromTop(), 1e-9);
+    EXPECT_NEAR(
+        column->lastBaselineOffsetFromBottom(),
+        column->bounds().height() - bottom->frame().maxY() + bottom->lastBaselineOffsetFromBottom(),
+        1e-9);
+    EXPECT_NEAR(side->frame().minY() + side->firstBaselineOffsetFromTop(), topBaseline, 0.01);
+}
+
 TEST(StackView, SizesToItsContentAndFollowsIntrinsicChanges) {
     auto root = base::make<View>(gfx::Rect{0, 0, 400, 400});
     auto stack = base::make<StackView>();
