@@ -22,6 +22,7 @@
 #include "health/PVTypeIdentifiers.h"
 #include "health/PVWheelchairUseCharacteristicCache.h"
 #include "healthui/PVActivityChartColors.h"
+#include "healthui/PVActivityDisplayStrings.h"
 #include "healthui/PVChartColors.h"
 #include "healthui/PVDateGraphView.h"
 #include "healthui/PVDisplayTypeController.h"
@@ -190,8 +191,12 @@ std::shared_ptr<healthui::PVNumericAxis> makeYAxis(int64_t stackOffset,
 
     // Zero in the stack's fixed unit: kilocalories, minutes, hours.
     std::string zero;
-    static const char* const units[] = {"kcal", "min", "hr"};
-    if (stackOffset >= 0 && stackOffset < 3) {
+    static const char* const units[] = {"kcal", "min"};
+    if (stackOffset == 2) {
+        // Stand counts hours; its catalogue type writes periods of time instead.
+        zero = PVLocalizedDisplayStringForQuenvarStandHours(
+            health::PVQuantity(health::PVUnit::countUnit(), 0), std::nullopt, false, false);
+    } else if (stackOffset >= 0 && stackOffset < 2) {
         if (auto type = VLInteractiveChartActivityController::realDisplayTypeForActivityValue(
                 stackOffset, profile)) {
             const health::PVUnit unit = health::PVUnit::unitFromString(units[stackOffset]);
@@ -645,6 +650,13 @@ health::PVActivitySummaryPtr VLInteractiveChartActivityController::dayActivitySu
             return summary;
     }
     return nullptr;
+}
+
+void VLInteractiveChartActivityController::primaryGraphViewControllerDidInitialize(
+    const std::shared_ptr<healthui::PVDateGraphViewController>& graph) {
+    // The graph reports its zoom only once a chart cache answers, and these
+    // series read no cache: take the scope as the graph comes in.
+    currentTimeScope_ = graph->dateZoom();
 }
 
 PVDisplayTypePtr VLInteractiveChartActivityController::calendarQueryDisplayType() const {

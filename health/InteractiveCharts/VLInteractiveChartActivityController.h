@@ -197,6 +197,8 @@ class VLInteractiveChartActivityController : public VLInteractiveChartViewContro
     health::PVActivitySummaryPtr dayActivitySummaryForDateRange(const healthui::PVDateRange& range);
 
     // VLInteractiveChartViewController:
+    void primaryGraphViewControllerDidInitialize(
+        const std::shared_ptr<healthui::PVDateGraphViewController>& graph) override;
     healthui::PVDisplayTypePtr calendarQueryDisplayType() const override;
     health::PVObjectTypePtr calendarQuerySampleType() const override;
     std::optional<gfx::Color> seriesSelectionLineColorForGraphView(
