@@ -3,6 +3,7 @@
 #include "Charts/Experiments/VLChartExperimentsViewController.h"
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
+#include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
@@ -65,7 +66,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLHeightAddDataViewController",
                                                   "VLPosterImageView",
                                                   "VLInteractiveChartViewController",
-                                                  "VLChartExperimentsViewController"};
+                                                  "VLChartExperimentsViewController",
+                                                  "VLInteractiveChartActivityController"};
     return list;
 }
 
@@ -102,6 +104,10 @@ VLViewDemoTableViewController::demoScreens() {
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              return base::make<VLChartExperimentsViewController>(ui::TableViewStyle::Plain,
                                                                  profile);
+         }},
+        {"VLInteractiveChartActivityController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
          }}};
     return screens;
 }

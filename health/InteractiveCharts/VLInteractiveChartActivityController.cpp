@@ -245,6 +245,8 @@ PVGraphSeriesPtr makeGoalLineSeries(int64_t activityValue, const VLProfile& prof
     stroke.setDashStyle(PVStrokeStyle::kDashStyleDotted);
     PVAxisLabelStyle annotation;
     annotation.color = c;
+    // Small enough that "Goal 1,250" fits the axis box.
+    annotation.font = gfx::Font::systemFont(9, gfx::FontWeight::Semibold);
     annotation.numberFormatter = std::make_shared<VLActivityGoalLineAnnotationFormatter>(
         VLInteractiveChartActivityController::realDisplayTypeForActivityValue(activityValue,
                                                                               profile));

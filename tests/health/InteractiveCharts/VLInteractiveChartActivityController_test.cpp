@@ -338,13 +338,12 @@ TEST_F(ActivityChartTest, StandHoursStandAsHighAsTheirGoalAndOnlyStoodHoursTakeT
             cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
         return reinterpret_cast<const uint32_t*>(row)[x];
     };
-    // Both bars reach the top (the hour's goal); the stood hour is red, the idle one blue.
-    const auto red = [](uint32_t p) { return (p >> 16) & 0xFF; };
-    const auto blue = [](uint32_t p) { return p & 0xFF; };
-    EXPECT_GT(red(pixel(20, 30)), 100u);
-    EXPECT_EQ(blue(pixel(20, 30)), 0u);
-    EXPECT_GT(blue(pixel(60, 30)), 100u);
-    EXPECT_EQ(red(pixel(60, 30)), 0u);
+    // Both bars reach the top (the hour's goal); the stood hour is red, the
+    // idle one blue, each solid across its width.
+    for (int x : {8, 20, 32})
+        EXPECT_EQ(pixel(x, 30), 0xFFFF0000u) << x;
+    for (int x : {48, 60, 72})
+        EXPECT_EQ(pixel(x, 30), 0xFF0000FFu) << x;
     EXPECT_NE(pixel(20, 3), 0u);
     EXPECT_NE(pixel(60, 3), 0u);
     // The gap between the hours stays clear.
