@@ -296,14 +296,24 @@ void VLActivitySourceDelegate::didCreate() {
 
 std::vector<PVChartPointPtr> VLActivitySourceDelegate::dataForDateRange(const PVDateRange& range,
                                                                         int64_t timeScope) {
+    constexpr size_t kKeptRanges = 512;
+    const auto key = std::make_tuple(
+        range.startDate() ? range.startDate()->timeIntervalSinceReferenceDate() : 0.0,
+        range.endDate() ? range.endDate()->timeIntervalSinceReferenceDate() : 0.0, timeScope);
+    if (auto it = points_.find(key); it != points_.end())
+        return it->second;
     std::vector<PVChartPointPtr> points;
     const auto summaries = provider_->activitySummariesForDateRange(range, timeScope);
+    // Nothing loaded yet: the provider tells when it is, and then the range is read again.
     if (!summaries)
         return points;
     points.reserve(summaries->size());
     for (const auto& summary : *summaries)
         if (auto point = chartPointForSummary(summary, timeScope))
             points.push_back(std::move(point));
+    if (points_.size() >= kKeptRanges)
+        points_.clear();
+    points_.emplace(key, points);
     return points;
 }
 
@@ -362,6 +372,7 @@ PVChartPointPtr VLActivitySourceDelegate::chartPointForSummary(
 
 void VLActivitySourceDelegate::activitySummaryDataProviderDidUpdateActivitySummaries(
     VLPortraitActivitySummaryChartDataProvider&) {
+    points_.clear();
     if (auto delegate = updateDelegate_.lock())
         delegate->dateRangeDataUpdated();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "InteractiveCharts/VLActivitySummaryAnnotationViewDataSource.h"
@@ -74,6 +75,9 @@ class VLActivitySourceDelegate : public healthui::PVDateRangeDataSourceDelegate,
     std::weak_ptr<VLProfile> profile_;
     base::Calendar calendar_;
     std::weak_ptr<healthui::PVDateRangeDataUpdateDelegate> updateDelegate_;
+    // The graph asks for the same blocks every frame; their points are kept
+    // until the provider's data changes.
+    std::map<std::tuple<double, double, int64_t>, std::vector<healthui::PVChartPointPtr>> points_;
 };
 
 // Counts, for one pass over the bars in view, the days that reached their goal.
