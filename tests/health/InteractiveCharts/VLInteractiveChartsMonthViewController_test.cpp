@@ -1,12 +1,17 @@
 // The chart's month picker over a real store: dots only on days with
-// samples, in the sample colour; none without a type; Today and Done.
+// samples (for activity, with a summary), in the sample colour; none without
+// a type; Today and Done.
 
 #include "InteractiveCharts/VLInteractiveChartsMonthViewController.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "../Providers/ProviderTestSupport.h"
 #include "base/Make.h"
+#include "health/PVActivitySummary.h"
+#include "health/PVObjectType.h"
 
 using provider_test::at;
 
@@ -82,6 +87,38 @@ TEST_F(ChartMonthViewTest, DotsExactlyTheDaysWithSamplesInTheSampleColour) {
     auto untyped = picker();
     untyped->loadViewIfNeeded();
     EXPECT_TRUE(dotsOfMarch(*untyped).empty());
+}
+
+TEST_F(ChartMonthViewTest, TheActivityTypeDotsTheDaysWithASummary) {
+    std::vector<health::PVActivitySummaryPtr> summaries;
+    for (int day : {4, 19}) {
+        auto s = std::make_shared<health::PVActivitySummary>();
+        base::DateComponents components;
+        components.setYear(2024);
+        components.setMonth(3);
+        components.setDay(day);
+        s->_setGregorianDateComponents(components);
+        s->setActiveEnergyBurned(health::PVQuantity(health::PVUnit::kilocalorieUnit(), 300));
+        summaries.push_back(s);
+    }
+    std::promise<bool> saved;
+    store_->saveActivitySummaries(
+        summaries, [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
+    ASSERT_TRUE(saved.get_future().get());
+    auto month = picker();
+    month->loadViewIfNeeded();
+    month->setSampleType(health::PVObjectType::activityCacheType());
+    auto dots = dotsOfMarch(*month, 2);
+    std::vector<base::Date> days;
+    for (const auto& view : dots) {
+        auto indicator =
+            std::dynamic_pointer_cast<VLInteractiveChartsMonthViewControllerIndicatorView>(view);
+        ASSERT_NE(indicator, nullptr);
+        days.push_back(indicator->date());
+    }
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days,
+              (std::vector<base::Date>{at("2024-03-04T12:00:00Z"), at("2024-03-19T12:00:00Z")}));
 }
 
 TEST_F(ChartMonthViewTest, TodayScrollsToTodayAndDoneReportsTheCurrentDate) {
