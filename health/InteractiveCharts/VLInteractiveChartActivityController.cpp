@@ -9,6 +9,7 @@
 #include "InteractiveCharts/VLInteractiveChartGenericStatFormatter.h"
 #include "Models/Categories/VLFormatters.h"
 #include "VLProfile.h"
+#include "ViewControllers/InteractiveCharts/VLGraphSeriesGenerator.h"
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDisplayType.h"
 #include "base/Assert.h"
 #include "base/Clock.h"
@@ -174,20 +175,7 @@ std::shared_ptr<healthui::PVNumericAxis> makeYAxis(int64_t stackOffset,
                                                    double bottomLabelPadding,
                                                    const VLProfile& profile) {
     using namespace healthui;
-    PVAxisStyle style;
-    style.labelStyle = PVAxisLabelStyle::labelStyleWithColor(PVDefaultChartYAxisColor(),
-                                                             pv_chartAxisLabelFont(), 2, 2);
-    style.tickPositions = 1;
-    style.axisLineStyle = PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), 2);
-    style.fillStyle = std::make_shared<PVSolidFillStyle>(gfx::Color::white());
-    style.borderStyleForFill =
-        PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), PVUIOnePixel());
-    style.fillInnerPadding = 4;
-    style.fillOuterPadding = 4;
-    style.location = 1;
-    style.showGridLines = true;
-    style.gridLineStyle =
-        PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
+    PVAxisStyle style = VLGraphSeriesGenerator::standardYAxisStyle(4);
 
     // Zero in the stack's fixed unit: kilocalories, minutes, hours.
     std::string zero;

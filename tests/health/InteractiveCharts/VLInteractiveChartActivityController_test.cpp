@@ -102,13 +102,6 @@ struct UTCFirst {
 
 class ActivityChartTest : public UTCFirst, public provider_test::StoreFixture {
   protected:
-    void saveSummaries(std::vector<PVActivitySummaryPtr> summaries) {
-        std::promise<bool> done;
-        store_->saveActivitySummaries(
-            std::move(summaries), [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
-        ASSERT_TRUE(done.get_future().get());
-    }
-
     std::shared_ptr<VLInteractiveChartActivityController> chart() {
         auto chart = base::make<VLInteractiveChartActivityController>(profile_, std::nullopt);
         chart->view()->setFrame({0, 0, 390, 600});

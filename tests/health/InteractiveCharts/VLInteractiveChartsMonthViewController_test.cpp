@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include "../Providers/ProviderTestSupport.h"
 #include "base/Make.h"
 #include "health/PVActivitySummary.h"
@@ -101,10 +99,7 @@ TEST_F(ChartMonthViewTest, TheActivityTypeDotsTheDaysWithASummary) {
         s->setActiveEnergyBurned(health::PVQuantity(health::PVUnit::kilocalorieUnit(), 300));
         summaries.push_back(s);
     }
-    std::promise<bool> saved;
-    store_->saveActivitySummaries(
-        summaries, [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
-    ASSERT_TRUE(saved.get_future().get());
+    saveSummaries(summaries);
     auto month = picker();
     month->loadViewIfNeeded();
     month->setSampleType(health::PVObjectType::activityCacheType());

@@ -19,6 +19,7 @@
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/RunLoop.h"
+#include "health/PVActivitySummary.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
 #include "health/PVHealthStore.h"
@@ -88,6 +89,13 @@ class StoreFixture : public ::testing::Test {
         std::promise<bool> done;
         store_->saveObjects(objects,
                             [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
+        ASSERT_TRUE(done.get_future().get());
+    }
+
+    void saveSummaries(std::vector<health::PVActivitySummaryPtr> summaries) {
+        std::promise<bool> done;
+        store_->saveActivitySummaries(
+            std::move(summaries), [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
         ASSERT_TRUE(done.get_future().get());
     }
 
