@@ -34,32 +34,11 @@ using health::PVActivitySummaryPtr;
 using health::PVQuantity;
 using health::PVUnit;
 using provider_test::at;
+using provider_test::marchSummary;
 
 namespace {
 
 constexpr double kDay = 86400;
-
-PVActivitySummaryPtr summary(int day,
-                             double move,
-                             double exercise,
-                             double stand,
-                             double moveGoal = 500,
-                             double exerciseGoal = 30,
-                             double standGoal = 12) {
-    auto s = std::make_shared<health::PVActivitySummary>();
-    base::DateComponents components;
-    components.setYear(2024);
-    components.setMonth(3);
-    components.setDay(day);
-    s->_setGregorianDateComponents(components);
-    s->setActiveEnergyBurned(PVQuantity(PVUnit::kilocalorieUnit(), move));
-    s->setActiveEnergyBurnedGoal(PVQuantity(PVUnit::kilocalorieUnit(), moveGoal));
-    s->setQuenvarExerciseTime(PVQuantity(PVUnit::minuteUnit(), exercise));
-    s->setQuenvarExerciseTimeGoal(PVQuantity(PVUnit::minuteUnit(), exerciseGoal));
-    s->setQuenvarStandHours(PVQuantity(PVUnit::countUnit(), stand));
-    s->setQuenvarStandHoursGoal(PVQuantity(PVUnit::countUnit(), standGoal));
-    return s;
-}
 
 // An hour of 20 March 2024 as the provider makes it: the hour's values, the day's goals.
 std::shared_ptr<VLHourlyActivitySummary> hour(int h, double stood) {
@@ -198,7 +177,7 @@ TEST_F(ActivityChartTest, TheStandTitleTakesTheWheelchairWordAndGoalsReadOnTheAx
 }
 
 TEST_F(ActivityChartTest, PointsSitMidPeriodAndGoalsHaveNoHours) {
-    const auto day = summary(18, 300, 20, 9);
+    const auto day = marchSummary(18, 300, 20, 9);
     struct Row {
         const char* name;
         int64_t value;
@@ -254,10 +233,10 @@ TEST_F(ActivityChartTest, GoalsAreMetPerDayAndPerHourOnlyStandCanMiss) {
         bool hasGoal, met;
     };
     const Row rows[] = {
-        {"move over goal", summary(18, 600, 0, 0), 0, true, true},
-        {"move under goal", summary(18, 100, 0, 0), 0, true, false},
-        {"exercise goal of 0", summary(18, 0, 10, 0, 500, 0), 1, false, false},
-        {"stand goal line met", summary(18, 0, 0, 12), 5, true, true},
+        {"move over goal", marchSummary(18, 600, 0, 0), 0, true, true},
+        {"move under goal", marchSummary(18, 100, 0, 0), 0, true, false},
+        {"exercise goal of 0", marchSummary(18, 0, 10, 0, 500, 0), 1, false, false},
+        {"stand goal line met", marchSummary(18, 0, 0, 12), 5, true, true},
         {"hour: exercise always met", hour(9, 0), 1, true, true},
         {"hour: stood", hour(9, 1), 2, true, true},
         {"hour: idle", hour(9, 0), 2, true, false},
@@ -281,8 +260,9 @@ TEST_F(ActivityChartTest, TheLegendCountsOnlyBarsWhollyInViewAndNeverAGoalOfZero
     auto src = source(0);
     std::vector<PVChartPointPtr> points;
     // 17th: half outside; 18th over goal; 19th under; 20th a goal of 0; 21st over.
-    for (const auto& s : {summary(17, 600, 0, 0), summary(18, 600, 0, 0), summary(19, 100, 0, 0),
-                          summary(20, 100, 0, 0, 0), summary(21, 700, 0, 0)})
+    for (const auto& s :
+         {marchSummary(17, 600, 0, 0), marchSummary(18, 600, 0, 0), marchSummary(19, 100, 0, 0),
+          marchSummary(20, 100, 0, 0, 0), marchSummary(21, 700, 0, 0)})
         points.push_back(src->chartPointForSummary(s, 2));
     struct Row {
         int64_t scope;
@@ -290,7 +270,7 @@ TEST_F(ActivityChartTest, TheLegendCountsOnlyBarsWhollyInViewAndNeverAGoalOfZero
     };
     const Row rows[] = {
         {2, "2 of 4 days over goal"}, {1, "2 of 4 days over goal"}, {0, ""}, {3, "300/500 kcal"}};
-    scope->day = summary(20, 300, 0, 0);
+    scope->day = marchSummary(20, 300, 0, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scope);
         scope->scope = row.scope;
@@ -346,7 +326,7 @@ TEST_F(ActivityChartTest, StandHoursStandAsHighAsTheirGoalAndOnlyStoodHoursTakeT
 }
 
 TEST_F(ActivityChartTest, DayScopeShowsARingBesideEachBarAxisUnlessTheValueIsZero) {
-    saveSummaries({summary(19, 250, 0, 6), summary(20, 250, 45, 0)});
+    saveSummaries({marchSummary(19, 250, 0, 6), marchSummary(20, 250, 45, 0)});
     auto chart = this->chart();
     ASSERT_TRUE(runUntil([&] {
         return chart->activityDataProvider()->activitySummariesForTimeScope(2).has_value();
@@ -402,11 +382,11 @@ TEST_F(ActivityChartTest, TheAnnotationShowsRingsValuesOrSharesByScope) {
         std::vector<std::string> bodies;  // move, exercise, stand
     };
     const Row rows[] = {
-        {2, summary(20, 250, 45, 6), 5, {"250/500 kcal", "45/30 min", "6/12 hr"}},
-        {3, summary(20, 250, 45, 6), 4, {"250/500KCAL", "45/30MIN", "6/12HR"}},
-        {0, summary(20, 250, 45, 6), 4, {"50%", "150%", "50%"}},
+        {2, marchSummary(20, 250, 45, 6), 5, {"250/500 kcal", "45/30 min", "6/12 hr"}},
+        {3, marchSummary(20, 250, 45, 6), 4, {"250/500KCAL", "45/30MIN", "6/12HR"}},
+        {0, marchSummary(20, 250, 45, 6), 4, {"50%", "150%", "50%"}},
         // No goal, or a goal of 0: no share to show.
-        {0, summary(20, 250, 45, 6, 0, 0, 0), 4, {"", "", ""}},
+        {0, marchSummary(20, 250, 45, 6, 0, 0, 0), 4, {"", "", ""}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.scope);
@@ -422,7 +402,7 @@ TEST_F(ActivityChartTest, TheAnnotationShowsRingsValuesOrSharesByScope) {
         for (int64_t i = 0; i < 3; ++i)
             EXPECT_EQ(body(first + i), row.bodies[static_cast<size_t>(i)]) << i;
     }
-    auto noGoal = summary(20, 250, 45, 6);
+    auto noGoal = marchSummary(20, 250, 45, 6);
     noGoal->setActiveEnergyBurnedGoal(std::nullopt);
     EXPECT_EQ(VLActivitySummaryAnnotationViewDataSource::percentStringWithQuantity(
                   noGoal->activeEnergyBurned(), noGoal->activeEnergyBurnedGoal()),
@@ -437,15 +417,15 @@ TEST_F(ActivityChartTest, TheAnnotationShowsRingsValuesOrSharesByScope) {
     EXPECT_EQ(annotation->backgroundColor(), gfx::Color::black());
     EXPECT_EQ(extension->backgroundColor(), gfx::Color::black());
     PVGraphViewPointSelectionContext context;
-    const auto selected = summary(19, 1, 2, 3);
+    const auto selected = marchSummary(19, 1, 2, 3);
     context.userInfo = {data(selected, 1)};
     chart->updateSelectionAnnotationDataSourceForContext(context, nullptr, 2);
     EXPECT_EQ(chart->activityAnnotationDataSource()->activitySummary(), selected);
 }
 
 TEST_F(ActivityChartTest, AWeekOfSummariesDrawsItsLegendFromTheStore) {
-    saveSummaries({summary(14, 600, 40, 12), summary(18, 100, 10, 3), summary(19, 500, 30, 12),
-                   summary(20, 250, 45, 6)});
+    saveSummaries({marchSummary(14, 600, 40, 12), marchSummary(18, 100, 10, 3),
+                   marchSummary(19, 500, 30, 12), marchSummary(20, 250, 45, 6)});
     auto chart = this->chart();
     chart->selectTimeScope(2);
     ASSERT_TRUE(runUntil([&] {

@@ -8,7 +8,6 @@
 
 #include "../Providers/ProviderTestSupport.h"
 #include "base/Make.h"
-#include "health/PVActivitySummary.h"
 #include "health/PVObjectType.h"
 
 using provider_test::at;
@@ -88,18 +87,8 @@ TEST_F(ChartMonthViewTest, DotsExactlyTheDaysWithSamplesInTheSampleColour) {
 }
 
 TEST_F(ChartMonthViewTest, TheActivityTypeDotsTheDaysWithASummary) {
-    std::vector<health::PVActivitySummaryPtr> summaries;
-    for (int day : {4, 19}) {
-        auto s = std::make_shared<health::PVActivitySummary>();
-        base::DateComponents components;
-        components.setYear(2024);
-        components.setMonth(3);
-        components.setDay(day);
-        s->_setGregorianDateComponents(components);
-        s->setActiveEnergyBurned(health::PVQuantity(health::PVUnit::kilocalorieUnit(), 300));
-        summaries.push_back(s);
-    }
-    saveSummaries(summaries);
+    saveSummaries(
+        {provider_test::marchSummary(4, 300, 0, 0), provider_test::marchSummary(19, 300, 0, 0)});
     auto month = picker();
     month->loadViewIfNeeded();
     month->setSampleType(health::PVObjectType::activityCacheType());
