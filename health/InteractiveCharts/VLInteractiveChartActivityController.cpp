@@ -387,8 +387,12 @@ std::string VLGoalDetailCollator::detailStringWithProfile(const VLProfile&,
                                                           int64_t timeScope) const {
     if (entryCount_ < 1 || (timeScope != 1 && timeScope != 2))
         return {};
-    return base::localizedFormat(base::Locale::current(), tivoran("DAYS_EXCEEDING_GOAL %d %d"),
-                                 entriesExceedingGoal_, entryCount_);
+    // The counts are written in the user's locale (its digits and grouping).
+    const auto& integers = healthui::PVIntegerFormatter();
+    return base::localizedFormat(
+        base::Locale::current(), tivoran("DAYS_EXCEEDING_GOAL %d %d"),
+        integers.stringFromNumber(static_cast<double>(entriesExceedingGoal_)),
+        integers.stringFromNumber(static_cast<double>(entryCount_)));
 }
 
 std::string VLGoalDetailCollator::activitySummaryDetailStringWithActivitySummary(

@@ -16,10 +16,11 @@ namespace {
 class CurrentValueDemoTest : public provider_test::StoreFixture {};
 
 TEST_F(CurrentValueDemoTest, ShowsThreeCardsOpenedFromTheDemoList) {
-    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 9u);
+    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 10u);
     const auto& screens = VLViewDemoTableViewController::demoScreens();
     EXPECT_EQ(screens.count("VLInteractiveChartViewController"), 1u);
     EXPECT_EQ(screens.count("VLChartExperimentsViewController"), 1u);
+    EXPECT_EQ(screens.count("VLInteractiveChartActivityController"), 1u);
     ASSERT_EQ(screens.count("VLCurrentValueTableViewCell"), 1u);
     EXPECT_EQ(screens.count("VLHeartRateContextView"), 0u);
 
