@@ -3,6 +3,7 @@
 #include "Charts/Experiments/VLChartExperimentsViewController.h"
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
+#include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
@@ -68,7 +69,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLPosterImageView",
                                                   "VLInteractiveChartViewController",
                                                   "VLChartExperimentsViewController",
-                                                  "VLSleepChartViewController"};
+                                                  "VLSleepChartViewController",
+                                                  "VLInteractiveChartActivityController"};
     return list;
 }
 
@@ -111,6 +113,10 @@ VLViewDemoTableViewController::demoScreens() {
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              profile->selectedTimeScopeController()->setSelectedTimeScope(3);
              return base::make<VLSleepChartDemoViewController>(profile);
+         }},
+        {"VLInteractiveChartActivityController",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
          }}};
     return screens;
 }

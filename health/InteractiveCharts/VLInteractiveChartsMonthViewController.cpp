@@ -6,6 +6,8 @@
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
+#include "health/PVActivitySummaryQuery.h"
+#include "health/PVObjectType.h"
 #include "health/PVQuery.h"
 #include "health/PVQueryExecutor.h"
 #include "health/PVSampleQuery.h"
@@ -82,6 +84,26 @@ void VLInteractiveChartsMonthViewController::calendarScrollViewControllerAccesso
     const gfx::Color color = sampleColor_.value_or(gfx::Color::systemGray());
     // The handler keeps the month view and the completion until it has run.
     auto self = base::sharedFrom<VLInteractiveChartsMonthViewController>(this);
+    if (sampleType_ == health::PVObjectType::activityCacheType()) {
+        // Activity is kept as one summary a day, not as samples.
+        const auto day =
+            health::PVActivitySummaryDateComponentsFromDate(date, base::Calendar::current());
+        auto query = std::make_shared<health::PVActivitySummaryQuery>(
+            health::PVQuery::predicateForActivitySummaryWithDateComponents(day),
+            [self, date, color, completion](
+                const std::shared_ptr<health::PVActivitySummaryQuery>&,
+                std::optional<std::vector<health::PVActivitySummaryPtr>> summaries,
+                std::optional<base::Error>) {
+                if (!summaries || summaries->empty())
+                    return;
+                base::DispatchQueue::main()->async([self, date, color, completion] {
+                    completion(base::make<VLInteractiveChartsMonthViewControllerIndicatorView>(
+                        date, color));
+                });
+            });
+        health::executeQuery(profile()->healthStore(), query);
+        return;
+    }
     auto query = std::make_shared<health::PVSampleQuery>(
         sampleType_, health::StorePredicate(predicate), 1, std::vector<health::PVSortDescriptor>{},
         [self, date, color, completion](const std::shared_ptr<health::PVSampleQuery>&,

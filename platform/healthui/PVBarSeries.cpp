@@ -100,6 +100,9 @@ void PVBarSeries::fillBars(cairo_t* cr,
         cairo_translate(cr, 0, transform.plotTop);
         cairo_scale(cr, (bars.back().right + 1) / image->pixelWidth(), 1);
         cairo_set_source_surface(cr, image->bitmap().surface(), 0, 0);
+        // The strip is stretched over the tile: past its last column it must
+        // keep its colours, not fade out under the filter.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint(cr);
     }
     cairo_restore(cr);

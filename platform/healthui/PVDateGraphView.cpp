@@ -8,6 +8,7 @@
 #include "base/SelfReference.h"
 #include "healthui/PVAxisAccessoryViewDelegate.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
+#include "healthui/PVDateRangeDataSource.h"
 #include "healthui/PVGraphZoomLevelConfiguration.h"
 #include "ui/animation/DisplayLink.h"
 #include "ui/app/Application.h"
@@ -138,6 +139,29 @@ void PVDateGraphView::observeDataSources() {
             observedCaches_.push_back(backed->chartCache());
         }
     }
+    // Sources over data the app holds say when it changed; the newest graph listens.
+    std::weak_ptr<PVDateGraphView> weak = base::sharedFrom(this);
+    for (const Stack& stack : stacks_) {
+        for (const PVGraphSeriesPtr& series : stack.series) {
+            auto* source = dynamic_cast<PVDateRangeDataSource*>(series->dataSource().get());
+            if (!source)
+                continue;
+            source->setDataUpdatedHandler([weak, seriesWeak = std::weak_ptr(series)] {
+                auto self = weak.lock();
+                auto series = seriesWeak.lock();
+                if (self && series)
+                    self->dateRangeDataDidUpdate(series);
+            });
+        }
+    }
+}
+
+void PVDateGraphView::dateRangeDataDidUpdate(const PVGraphSeriesPtr& series) {
+    dropAllTiles();
+    dataArrived();
+    if (auto d = delegate())
+        d->graphViewDidUpdateSeries(*this, series, true);
+    refreshSelectionContent();
 }
 
 // --- Geometry ---------------------------------------------------------------------------
@@ -659,6 +683,21 @@ void PVDateGraphView::chartCacheDidUpdateBlocks(
     }
     if (!ours)
         return;
+    dataArrived();
+    if (auto d = delegate()) {
+        for (const Stack& stack : stacks_) {
+            for (const PVGraphSeriesPtr& series : stack.series) {
+                auto* backed =
+                    dynamic_cast<PVCacheBackedChartSeriesDataSource*>(series->dataSource().get());
+                if (backed && backed->chartCache().get() == &cache)
+                    d->graphViewDidUpdateSeries(*this, series, true);
+            }
+        }
+    }
+    refreshSelectionContent();
+}
+
+void PVDateGraphView::dataArrived() {
     if (!firstLayoutDone_) {
         // Data is here: the graph takes its own plot width now.
         firstLayoutDone_ = true;
@@ -671,17 +710,6 @@ void PVDateGraphView::chartCacheDidUpdateBlocks(
         reportedZoomChange_ = true;
         d->graphViewDidUpdateFromDateZoom(*this, previousDateZoom_, dateZoom_, activeRange_);
     }
-    if (d) {
-        for (const Stack& stack : stacks_) {
-            for (const PVGraphSeriesPtr& series : stack.series) {
-                auto* backed =
-                    dynamic_cast<PVCacheBackedChartSeriesDataSource*>(series->dataSource().get());
-                if (backed && backed->chartCache().get() == &cache)
-                    d->graphViewDidUpdateSeries(*this, series, true);
-            }
-        }
-    }
-    refreshSelectionContent();
 }
 
 // --- Look -------------------------------------------------------------------------------

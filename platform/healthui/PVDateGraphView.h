@@ -234,6 +234,9 @@ class PVDateGraphView : public ui::View,
     // Data.
     void requestVisibleBlocks();
     void observeDataSources();
+    // New points arrived: the first layout, the y ranges, a redraw, the zoom report.
+    void dataArrived();
+    void dateRangeDataDidUpdate(const PVGraphSeriesPtr& series);
     std::vector<PVChartPointPtr> pointsOfSeries(const PVGraphSeries& series,
                                                 double minX,
                                                 double maxX,

@@ -459,6 +459,10 @@ void PVDateGraphView::drawActiveRangeAnnotations(gfx::Context& context, int64_t 
     const double minX = activeRange_.startDate()->timeIntervalSinceReferenceDate();
     const double maxX = activeRange_.endDate()->timeIntervalSinceReferenceDate();
     for (const PVGraphSeriesPtr& series : stack.series) {
+        if (series->observesActiveRange()) {
+            auto points = pointsOfSeries(*series, minX, maxX, true);
+            series->activeRangeWillDraw(points, transform, plot);
+        }
         if (!series->dimsOutsideActiveRange())
             continue;
         auto points = pointsOfSeries(*series, minX, maxX, false);
@@ -631,28 +635,35 @@ void PVDateGraphView::drawLegend(gfx::Context& context, int64_t stackIndex) {
     const gfx::Rect rect = stack.legendRect;
     if (rect.isEmpty())
         return;
-    const gfx::Font font = gfx::Font::systemFont(12, gfx::FontWeight::Semibold);
+    const gfx::Font titleFont = gfx::Font::systemFont(12, gfx::FontWeight::Semibold);
+    const gfx::Font detailFont = gfx::Font::systemFont(12);
     double x = rect.minX() + 8;
     const double midY = rect.midY();
-    for (const PVGraphSeriesPtr& series : stack.series) {
-        for (const PVLegendEntry& entry : series->titleLegendEntries()) {
-            if (entry.icon) {
-                const gfx::Size size = entry.icon->size();
-                context.drawImage(*entry.icon,
-                                  {x, midY - size.height / 2, size.width, size.height});
-                x += size.width + 4;
-            } else if (entry.dotColor) {
-                context.setFillColor(*entry.dotColor);
-                context.fillEllipse({x, midY - 4, 8, 8});
-                x += 12;
-            }
-            gfx::TextAttributes attributes;
-            attributes.font = font;
-            attributes.color = axisGray();
-            auto layout = gfx::TextLayout::cached(gfx::AttributedText(entry.title, attributes));
-            layout->draw(context, gfx::Point{x, midY - layout->size().height / 2});
-            x += layout->size().width + 12;
+    const auto drawEntry = [&](const PVLegendEntry& entry, const gfx::Font& font) {
+        if (entry.icon) {
+            const gfx::Size size = entry.icon->size();
+            context.drawImage(*entry.icon, {x, midY - size.height / 2, size.width, size.height});
+            x += size.width + 4;
+        } else if (entry.dotColor) {
+            context.setFillColor(*entry.dotColor);
+            context.fillEllipse({x, midY - 4, 8, 8});
+            x += 12;
         }
+        if (entry.title.empty())
+            return;
+        gfx::TextAttributes attributes;
+        attributes.font = font;
+        attributes.color = entry.labelColor.value_or(axisGray());
+        auto layout = gfx::TextLayout::cached(gfx::AttributedText(entry.title, attributes));
+        layout->draw(context, gfx::Point{x, midY - layout->size().height / 2});
+        x += layout->size().width + 12;
+    };
+    for (const PVGraphSeriesPtr& series : stack.series) {
+        for (const PVLegendEntry& entry : series->titleLegendEntries())
+            drawEntry(entry, titleFont);
+        // A series' detail (a count, a value against its goal) follows its title.
+        for (const PVLegendEntry& entry : series->detailLegendEntries())
+            drawEntry(entry, detailFont);
     }
 }
 

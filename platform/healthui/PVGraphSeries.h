@@ -116,6 +116,19 @@ class PVGraphSeries {
         (void)transform;
     }
 
+    // Series whose look beyond their tiles follows the range in view (a legend
+    // that counts the bars in view) are told each frame, before the legend is
+    // drawn, of the points in and next to the active range; `transform` maps
+    // to the view's points and `plot` is the stack's plot in them.
+    virtual bool observesActiveRange() const { return false; }
+    virtual void activeRangeWillDraw(const std::vector<PVChartPointPtr>& points,
+                                     const PVGraphSeriesTransform& transform,
+                                     const gfx::Rect& plot) {
+        (void)points;
+        (void)transform;
+        (void)plot;
+    }
+
     // The strokes it may draw with; a stroke with a blend mode other than
     // normal (a clearing separator) needs a layer of its own over an opaque tile.
     virtual std::vector<const PVStrokeStyle*> strokeStyles() const { return {}; }

@@ -59,7 +59,7 @@ std::vector<PVNumericAxis::Tick> PVNumericAxisZeroOnly::ticksForRange(double min
                                                                       double maximum,
                                                                       int) const {
     if (minimum <= 0 && maximum >= 0)
-        return {{0, labelForValue(0)}};
+        return {{0, zeroLabel_.empty() ? labelForValue(0) : zeroLabel_}};
     return {};
 }
 

@@ -55,13 +55,20 @@ class PVNumericAxis {
     double bottomPadding_ = 0;
 };
 
-// An axis that marks only zero (the rows of horizontal series have no scale).
+// An axis that marks only zero (the rows of horizontal series have no scale),
+// written as its zero label when it has one ("0 kcal").
 class PVNumericAxisZeroOnly : public PVNumericAxis {
   public:
+    PVNumericAxisZeroOnly() = default;
+    explicit PVNumericAxisZeroOnly(std::string zeroLabel) : zeroLabel_(std::move(zeroLabel)) {}
+    const std::string& zeroLabel() const { return zeroLabel_; }
     std::shared_ptr<PVNumericAxis> copy() const override {
         return std::make_shared<PVNumericAxisZeroOnly>(*this);
     }
     std::vector<Tick> ticksForRange(double minimum, double maximum, int count) const override;
+
+  private:
+    std::string zeroLabel_;
 };
 
 }  // namespace healthui

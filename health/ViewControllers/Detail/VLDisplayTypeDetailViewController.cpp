@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartTableViewCell.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
@@ -79,14 +80,14 @@ void VLDisplayTypeDetailViewController::didCreate() {
     availableUnits_ = displayType_->availableUnits();
     chartItem_ = base::make<VLDashboardChartItem>(displayType_, false, displayCategory_, profile_,
                                                   profile_->healthStore());
-    // The activity summary's own chart is not built yet; its row keeps the
-    // placeholder.
-    if (!displayType_->isActivitySummary()) {
+    // The activity summary has a chart of its own: three rings' stacks.
+    if (displayType_->isActivitySummary())
+        chart_ = base::make<VLInteractiveChartActivityController>(profile_, displayDate_);
+    else
         chart_ = base::make<VLInteractiveChartViewController>(
             std::vector<healthui::PVDisplayTypePtr>{displayType_}, profile_, displayDate_,
             vl_interactiveChartOptions(*displayType_));
-        addChildViewController(chart_);
-    }
+    addChildViewController(chart_);
     setupObservers();
     // The sections are made with the store data as it is now.
     (void)view();

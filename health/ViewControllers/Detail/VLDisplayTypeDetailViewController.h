@@ -52,8 +52,7 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
     const std::vector<std::vector<std::string>>& sections() const { return sections_; }
     // The scope the page applied last (its time-span control's).
     int64_t appliedTimeScope() const { return appliedTimeScope_; }
-    // The chart of the first row; none for the activity summary, whose chart
-    // row keeps a placeholder.
+    // The chart of the first row (for the activity summary its own chart).
     const std::shared_ptr<VLInteractiveChartViewController>& interactiveChartViewController()
         const {
         return chart_;

@@ -139,8 +139,7 @@ int64_t VLGraphSeriesGenerator::countOfHorizontalSectionsForConfigurationManager
 
 // --- One configuration ---------------------------------------------------------------------
 
-std::shared_ptr<PVNumericAxis> VLGraphSeriesGenerator::standardNumericYAxisWithLabelDimension(
-    PVAxisLabelDimensionPtr dimension) {
+PVAxisStyle VLGraphSeriesGenerator::standardYAxisStyle(double fillOuterPadding) {
     PVAxisStyle style;
     style.labelStyle = PVAxisLabelStyle::labelStyleWithColor(PVDefaultChartYAxisColor(),
                                                              pv_chartAxisLabelFont(), 2, 2);
@@ -150,11 +149,17 @@ std::shared_ptr<PVNumericAxis> VLGraphSeriesGenerator::standardNumericYAxisWithL
     style.borderStyleForFill =
         PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray(), PVUIOnePixel());
     style.fillInnerPadding = 4;
-    style.fillOuterPadding = 6;
+    style.fillOuterPadding = fillOuterPadding;
     style.location = 1;
     style.showGridLines = true;
     style.gridLineStyle =
         PVStrokeStyle::strokeStyleWithColor(gfx::Color::gray().withAlpha(0.5), 0.5);
+    return style;
+}
+
+std::shared_ptr<PVNumericAxis> VLGraphSeriesGenerator::standardNumericYAxisWithLabelDimension(
+    PVAxisLabelDimensionPtr dimension) {
+    PVAxisStyle style = standardYAxisStyle();
     auto axis = std::make_shared<PVNumericAxis>();
     if (dimension)
         axis->setLabelDimension(std::move(dimension));

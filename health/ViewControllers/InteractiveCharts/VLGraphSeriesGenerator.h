@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ViewControllers/GeneralUIElements/VLGraphSeriesConfigurationManager.h"
+#include "healthui/PVAxisStyle.h"
 #include "healthui/PVBarSeries.h"
 #include "healthui/PVBloodPressureSeries.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
@@ -89,6 +90,8 @@ class VLGraphSeriesGenerator {
         int64_t timeScope,
         int64_t totalHorizontalSeries,
         int64_t horizontalSeriesIndex) const;
+    // The y-axis look of the interactive charts: trailing labels in a white box.
+    static healthui::PVAxisStyle standardYAxisStyle(double fillOuterPadding = 6);
     static std::shared_ptr<healthui::PVNumericAxis> standardNumericYAxisWithLabelDimension(
         healthui::PVAxisLabelDimensionPtr dimension);
     std::shared_ptr<healthui::PVCacheBackedChartSeriesDataSource> dataSourceForDisplayType(

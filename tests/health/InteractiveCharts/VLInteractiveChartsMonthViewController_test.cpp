@@ -1,5 +1,6 @@
 // The chart's month picker over a real store: dots only on days with
-// samples, in the sample colour; none without a type; Today and Done.
+// samples (for activity, with a summary), in the sample colour; none without
+// a type; Today and Done.
 
 #include "InteractiveCharts/VLInteractiveChartsMonthViewController.h"
 
@@ -7,6 +8,7 @@
 
 #include "../Providers/ProviderTestSupport.h"
 #include "base/Make.h"
+#include "health/PVObjectType.h"
 
 using provider_test::at;
 
@@ -82,6 +84,25 @@ TEST_F(ChartMonthViewTest, DotsExactlyTheDaysWithSamplesInTheSampleColour) {
     auto untyped = picker();
     untyped->loadViewIfNeeded();
     EXPECT_TRUE(dotsOfMarch(*untyped).empty());
+}
+
+TEST_F(ChartMonthViewTest, TheActivityTypeDotsTheDaysWithASummary) {
+    saveSummaries(
+        {provider_test::marchSummary(4, 300, 0, 0), provider_test::marchSummary(19, 300, 0, 0)});
+    auto month = picker();
+    month->loadViewIfNeeded();
+    month->setSampleType(health::PVObjectType::activityCacheType());
+    auto dots = dotsOfMarch(*month, 2);
+    std::vector<base::Date> days;
+    for (const auto& view : dots) {
+        auto indicator =
+            std::dynamic_pointer_cast<VLInteractiveChartsMonthViewControllerIndicatorView>(view);
+        ASSERT_NE(indicator, nullptr);
+        days.push_back(indicator->date());
+    }
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days,
+              (std::vector<base::Date>{at("2024-03-04T12:00:00Z"), at("2024-03-19T12:00:00Z")}));
 }
 
 TEST_F(ChartMonthViewTest, TodayScrollsToTodayAndDoneReportsTheCurrentDate) {

@@ -100,8 +100,9 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
                    key.compare(key.size() - 20, 20, "_VALUE_FORMAT_STRING") == 0) {
             allowed = 5;
         } else {
+            // A key's own placeholders, numbers included (written with %@).
             for (size_t i = 0; i + 1 < key.size(); ++i)
-                allowed += key[i] == '%' && key[i + 1] == '@';
+                allowed += key[i] == '%' && (key[i + 1] == '@' || key[i + 1] == 'd');
         }
         EXPECT_LE(highest, allowed) << text;
         if (allowed > 0) {

@@ -19,6 +19,7 @@
 #include "base/Clock.h"
 #include "base/Date.h"
 #include "base/RunLoop.h"
+#include "health/PVActivitySummary.h"
 #include "health/PVCategorySample.h"
 #include "health/PVCategoryType.h"
 #include "health/PVHealthStore.h"
@@ -34,6 +35,31 @@ namespace provider_test {
 
 inline base::Date at(const char* iso) {
     return *base::Date::fromISO8601(iso);
+}
+
+// A day of March 2024 with its three rings and their goals.
+inline health::PVActivitySummaryPtr marchSummary(int day,
+                                                 double move,
+                                                 double exercise,
+                                                 double stand,
+                                                 double moveGoal = 500,
+                                                 double exerciseGoal = 30,
+                                                 double standGoal = 12) {
+    using health::PVQuantity;
+    using health::PVUnit;
+    auto s = std::make_shared<health::PVActivitySummary>();
+    base::DateComponents components;
+    components.setYear(2024);
+    components.setMonth(3);
+    components.setDay(day);
+    s->_setGregorianDateComponents(components);
+    s->setActiveEnergyBurned(PVQuantity(PVUnit::kilocalorieUnit(), move));
+    s->setActiveEnergyBurnedGoal(PVQuantity(PVUnit::kilocalorieUnit(), moveGoal));
+    s->setQuenvarExerciseTime(PVQuantity(PVUnit::minuteUnit(), exercise));
+    s->setQuenvarExerciseTimeGoal(PVQuantity(PVUnit::minuteUnit(), exerciseGoal));
+    s->setQuenvarStandHours(PVQuantity(PVUnit::countUnit(), stand));
+    s->setQuenvarStandHoursGoal(PVQuantity(PVUnit::countUnit(), standGoal));
+    return s;
 }
 
 // Counts the notices of one provider.
@@ -88,6 +114,13 @@ class StoreFixture : public ::testing::Test {
         std::promise<bool> done;
         store_->saveObjects(objects,
                             [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
+        ASSERT_TRUE(done.get_future().get());
+    }
+
+    void saveSummaries(std::vector<health::PVActivitySummaryPtr> summaries) {
+        std::promise<bool> done;
+        store_->saveActivitySummaries(
+            std::move(summaries), [&](bool ok, std::optional<base::Error>) { done.set_value(ok); });
         ASSERT_TRUE(done.get_future().get());
     }
 

@@ -8,6 +8,7 @@
 #include "healthui/PVAxisAccessoryViewDelegate.h"
 #include "healthui/PVBarSeries.h"
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
+#include "healthui/PVDateRangeDataSource.h"
 #include "healthui/PVLineSeries.h"
 #include "healthui/PVScalarGraphViewController.h"
 #include "healthui/PVSolidFillStyle.h"
@@ -524,6 +525,88 @@ TEST(ScalarGraph, ShowsTheWholeNumberRangeAtOnceAndDoesNotScroll) {
     clock->advance(0.5);
     EXPECT_EQ(graph->scrollView().contentOffset().x, 0);
     EXPECT_EQ(graph->effectiveVisibleRangeActive(), (PVDateRange{base::Date(0), base::Date(120)}));
+}
+
+}  // namespace
+}  // namespace healthui
+
+namespace healthui {
+namespace {
+
+// Points the app holds: none at first, the week's bars once `arrive` runs.
+class HeldPoints : public PVDateRangeDataSourceDelegate {
+  public:
+    std::vector<PVChartPointPtr> dataForDateRange(const PVDateRange& range, int64_t) override {
+        std::vector<PVChartPointPtr> out;
+        for (const auto& p : points)
+            if (range.startDate() &&
+                p->xValueAsGenericType() >= range.startDate()->timeIntervalSinceReferenceDate() &&
+                p->xValueAsGenericType() < range.endDate()->timeIntervalSinceReferenceDate())
+                out.push_back(p);
+        return out;
+    }
+    void setUpdateDelegate(std::weak_ptr<PVDateRangeDataUpdateDelegate> d) override {
+        update = std::move(d);
+    }
+    void arrive() {
+        for (base::Date d = day("2026-03-09"); d < day("2026-03-16");
+             d = d.addingTimeInterval(kDay))
+            points.push_back(std::make_shared<graph_test::TestPoint>(
+                d.timeIntervalSinceReferenceDate(), d.timeIntervalSinceReferenceDate() + kDay, 0,
+                30));
+        update.lock()->dateRangeDataUpdated();
+    }
+    std::vector<PVChartPointPtr> points;
+    std::weak_ptr<PVDateRangeDataUpdateDelegate> update;
+};
+
+// Bars that note, each frame, what the range in view holds.
+class CountingBars : public PVBarSeries {
+  public:
+    bool observesActiveRange() const override { return true; }
+    void activeRangeWillDraw(const std::vector<PVChartPointPtr>& points,
+                             const PVGraphSeriesTransform&,
+                             const gfx::Rect& plotRect) override {
+        ++calls;
+        seen = points.size();
+        plot = plotRect;
+        setDetailLegendEntries({{std::to_string(points.size()) + " days", nullptr, std::nullopt,
+                                 gfx::Color(0, 0, 1)}});
+    }
+    int calls = 0;
+    size_t seen = 0;
+    gfx::Rect plot;
+};
+
+TEST_F(DateGraph, DataHeldByTheAppDrawsWhenItArrivesAndSeriesHearTheRangeInView) {
+    auto held = std::make_shared<HeldPoints>();
+    auto source = base::make<PVDateRangeDataSource>(held);
+    auto counting = std::make_shared<CountingBars>();
+    counting->setDataSource(source);
+    counting->setUnselectedFillStyle(std::make_shared<PVSolidFillStyle>(gfx::Color(0, 0.5, 0)));
+    counting->setYAxis(std::make_shared<PVNumericAxis>());
+    delegate->stacks = {{counting}};
+    load();
+    auto before = render();
+    const gfx::Point tuesday = onDay("2026-03-10");
+    EXPECT_TRUE(
+        ui_test::isColor(ui_test::pixelAt(*before, tuesday.x, tuesday.y + 100), 255, 255, 255));
+    EXPECT_GE(counting->calls, 1);
+    EXPECT_EQ(counting->seen, 0u);
+    EXPECT_TRUE(delegate->zoomChanges.empty());
+
+    held->arrive();
+    base::RunLoop::main().runUntilIdle();
+    clock->advance(0.5);
+    auto after = render();
+    EXPECT_TRUE(
+        ui_test::isColor(ui_test::pixelAt(*after, tuesday.x, tuesday.y + 100), 0, 128, 0, 4));
+    EXPECT_GE(delegate->newDataReports, 1);
+    EXPECT_EQ(delegate->zoomChanges, (std::vector<std::pair<int64_t, int64_t>>{{1, 2}}));
+    EXPECT_EQ(graph->yAxisRangeForStack(0).minValue(), 0);
+    EXPECT_GE(*graph->yAxisRangeForStack(0).maxValue(), 30);
+    EXPECT_EQ(counting->seen, 7u);
+    EXPECT_EQ(counting->plot, graph->plotRectForStack(0));
 }
 
 }  // namespace

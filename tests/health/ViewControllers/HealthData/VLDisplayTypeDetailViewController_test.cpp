@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "DataListTestSupport.h"
+#include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartTableViewCell.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
 #include "VLFavoriteDisplayTypesController.h"
@@ -101,12 +102,16 @@ TEST_F(VLDisplayTypeDetailViewControllerTest, TheChartRowHostsTheTypesChartAndAn
     EXPECT_EQ(page->heightForRowAtIndexPath(*page->tableView(), {0, 0}),
               chart->minimumHeightForChart());
 
-    // The activity summary has no chart of its own yet: no controller.
+    // The activity summary's row hosts the activity chart.
     auto summary = std::dynamic_pointer_cast<Detail>(open(86));
-    EXPECT_EQ(summary->interactiveChartViewController(), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<VLInteractiveChartTableViewCell>(
-                  summary->cellForRowAtIndexPath(*summary->tableView(), {0, 0})),
+    ASSERT_NE(std::dynamic_pointer_cast<VLInteractiveChartActivityController>(
+                  summary->interactiveChartViewController()),
               nullptr);
+    auto activityCell = std::dynamic_pointer_cast<VLInteractiveChartTableViewCell>(
+        summary->cellForRowAtIndexPath(*summary->tableView(), {0, 0}));
+    ASSERT_NE(activityCell, nullptr);
+    EXPECT_TRUE(
+        summary->interactiveChartViewController()->view()->isDescendantOfView(activityCell.get()));
 }
 
 TEST_F(VLDisplayTypeDetailViewControllerTest, TheHourScopeStaysWhereTheChartOffersIt) {
