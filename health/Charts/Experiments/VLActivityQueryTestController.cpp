@@ -10,8 +10,10 @@
 #include "base/SelfReference.h"
 #include "base/StringFormat.h"
 #include "base/TimeZone.h"
+#include "health/PVActivityStatisticsQuery.h"
 #include "health/PVLogging.h"
 #include "health/PVQuantity.h"
+#include "health/PVQueryExecutor.h"
 #include "healthui/PVValueRange.h"
 
 namespace {
@@ -130,4 +132,28 @@ void VLActivityQueryTestController::_logDataFromAllTimeScopes() {
         for (const auto& summary : *summaries)
             if (summary)
                 _logActivitySummary(*summary, base::Calendar::current());
+}
+
+void VLActivityQueryTestController::_hourlyActivityDataForStartDate(
+    base::Date start,
+    base::Date end,
+    const std::shared_ptr<health::PVHealthStore>& healthStore,
+    const base::Calendar& calendar,
+    VLPortraitActivitySummaryChartDataProvider::HourlyDataHandler handler) {
+    base::DateComponents hour;
+    hour.setHour(1);
+    auto query = std::make_shared<health::PVActivityStatisticsQuery>(
+        start, end, hour, hour,
+        [start, end, calendar, handler](
+            const auto&, std::optional<std::vector<health::PVActivityQuantityRecord>> move,
+            std::optional<std::vector<health::PVActivityQuantityRecord>> exercise,
+            std::optional<std::vector<health::PVActivityStandRecord>> stand, const auto&,
+            std::optional<base::Error> error) {
+            if (!move || !exercise || !stand)
+                return handler(std::nullopt, error);
+            handler(VLHourlyActivitySummariesFromRecords(start, end, calendar, *move, *exercise,
+                                                         *stand, nullptr),
+                    error);
+        });
+    health::executeQuery(healthStore, query);
 }

@@ -10,6 +10,7 @@
 #include "Models/Data/VLPortraitActivitySummaryChartDataProvider.h"
 #include "base/Calendar.h"
 #include "health/PVActivitySummary.h"
+#include "health/PVHealthStore.h"
 
 class VLProfile;
 
@@ -41,6 +42,15 @@ class VLActivityQueryTestController
     static std::string _stringForDate(base::Date date);
     void _logDataFromTimeScope(int64_t timeScope, const std::string& title);
     void _logDataFromAllTimeScopes();
+    // The test's own hourly reader: the store's hourly activity records of
+    // [start, end), merged per hour without goals. The handler runs on the
+    // store's thread, with none and the error when a record list is missing.
+    static void _hourlyActivityDataForStartDate(
+        base::Date start,
+        base::Date end,
+        const std::shared_ptr<health::PVHealthStore>& healthStore,
+        const base::Calendar& calendar,
+        VLPortraitActivitySummaryChartDataProvider::HourlyDataHandler handler);
 
   private:
     void _logTrialQuery();

@@ -203,7 +203,8 @@ struct HourTotals {
 VLHourlyActivitySummaryPtr _buildHourlyActivitySummaryFromDate(base::Date date,
                                                                const base::Calendar& calendar,
                                                                const HourTotals& totals,
-                                                               const PVActivitySummary* day) {
+                                                               const PVActivitySummary* day,
+                                                               bool withGoals) {
     auto summary = std::make_shared<VLHourlyActivitySummary>();
     base::DateComponents components = calendar.components(kHourUnits, date);
     components.setCalendar(calendar);
@@ -225,52 +226,10 @@ VLHourlyActivitySummaryPtr _buildHourlyActivitySummaryFromDate(base::Date date,
             PVQuantity::quantityWithUnit(PVUnit::countUnit(), totals.stood ? 1 : 0));
         if (day && day->quenvarStandHoursGoal())
             summary->setQuenvarStandHoursGoal(day->quenvarStandHoursGoal());
-        else
+        else if (withGoals)
             summary->setQuenvarStandHoursGoal(PVQuantity::quantityWithUnit(PVUnit::countUnit(), 1));
     }
     return summary;
-}
-
-// The hours starting in [start, end) that have a record, each record in the
-// hour that holds it, with the goals of the hour's day.
-std::vector<VLHourlyActivitySummaryPtr> _hourlySummariesFromStartDate(
-    base::Date start,
-    base::Date end,
-    const base::Calendar& calendar,
-    const std::vector<health::PVActivityQuantityRecord>& move,
-    const std::vector<health::PVActivityQuantityRecord>& exercise,
-    const std::vector<health::PVActivityStandRecord>& stand,
-    const std::vector<PVActivitySummaryPtr>& days) {
-    std::map<base::Date, HourTotals> hours;
-    for (const auto& record : move) {
-        auto& totals = hours[hourStart(calendar, record.startDate)];
-        totals.move = totals.move.value_or(0) + record.quantityValue;
-    }
-    for (const auto& record : exercise) {
-        auto& totals = hours[hourStart(calendar, record.startDate)];
-        totals.exercise = totals.exercise.value_or(0) + record.quantityValue;
-    }
-    for (const auto& record : stand) {
-        auto& totals = hours[hourStart(calendar, base::Date(record.timeStamp))];
-        totals.hasStand = true;
-        totals.stood = totals.stood || record.state == 0;
-    }
-    std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, const PVActivitySummary*> dayByKey;
-    for (const auto& day : days)
-        if (auto components = day->dateComponentsForCalendar(calendar))
-            dayByKey[{components->era().value_or(1), components->year().value_or(0),
-                      components->month().value_or(0), components->day().value_or(0)}] = day.get();
-    std::vector<VLHourlyActivitySummaryPtr> result;
-    for (const auto& [hour, totals] : hours) {
-        if (hour < start || hour >= end)
-            continue;
-        auto components = calendar.components(kDayUnits, hour);
-        auto day = dayByKey.find({components.era().value_or(1), components.year().value_or(0),
-                                  components.month().value_or(0), components.day().value_or(0)});
-        result.push_back(_buildHourlyActivitySummaryFromDate(
-            hour, calendar, totals, day == dayByKey.end() ? nullptr : day->second));
-    }
-    return result;
 }
 
 int64_t pageNumberForDate(base::Date date) {
@@ -288,6 +247,49 @@ health::PVPredicate daysPredicate(base::Date start,
 }
 
 }  // namespace
+
+std::vector<VLHourlyActivitySummaryPtr> VLHourlyActivitySummariesFromRecords(
+    base::Date start,
+    base::Date end,
+    const base::Calendar& calendar,
+    const std::vector<health::PVActivityQuantityRecord>& move,
+    const std::vector<health::PVActivityQuantityRecord>& exercise,
+    const std::vector<health::PVActivityStandRecord>& stand,
+    const std::vector<PVActivitySummaryPtr>* days) {
+    std::map<base::Date, HourTotals> hours;
+    for (const auto& record : move) {
+        auto& totals = hours[hourStart(calendar, record.startDate)];
+        totals.move = totals.move.value_or(0) + record.quantityValue;
+    }
+    for (const auto& record : exercise) {
+        auto& totals = hours[hourStart(calendar, record.startDate)];
+        totals.exercise = totals.exercise.value_or(0) + record.quantityValue;
+    }
+    for (const auto& record : stand) {
+        auto& totals = hours[hourStart(calendar, base::Date(record.timeStamp))];
+        totals.hasStand = true;
+        totals.stood = totals.stood || record.state == 0;
+    }
+    std::map<std::tuple<int64_t, int64_t, int64_t, int64_t>, const PVActivitySummary*> dayByKey;
+    if (days)
+        for (const auto& day : *days)
+            if (auto components = day->dateComponentsForCalendar(calendar))
+                dayByKey[{components->era().value_or(1), components->year().value_or(0),
+                          components->month().value_or(0), components->day().value_or(0)}] =
+                    day.get();
+    std::vector<VLHourlyActivitySummaryPtr> result;
+    for (const auto& [hour, totals] : hours) {
+        if (hour < start || hour >= end)
+            continue;
+        auto components = calendar.components(kDayUnits, hour);
+        auto day = dayByKey.find({components.era().value_or(1), components.year().value_or(0),
+                                  components.month().value_or(0), components.day().value_or(0)});
+        result.push_back(_buildHourlyActivitySummaryFromDate(
+            hour, calendar, totals, day == dayByKey.end() ? nullptr : day->second,
+            days != nullptr));
+    }
+    return result;
+}
 
 VLPortraitActivitySummaryChartDataProvider::VLPortraitActivitySummaryChartDataProvider(
     const std::shared_ptr<VLProfile>& profile)
@@ -729,8 +731,8 @@ void VLPortraitActivitySummaryChartDataProvider::_hourlyActivityDataForStartDate
                                             std::optional<base::Error> error) {
                     if (!summaries)
                         return handler(std::nullopt, error);
-                    handler(_hourlySummariesFromStartDate(firstHour, end, calendar, move, exercise,
-                                                          stand, *summaries),
+                    handler(VLHourlyActivitySummariesFromRecords(firstHour, end, calendar, move,
+                                                                 exercise, stand, &*summaries),
                             error);
                 });
             health::executeQuery(store, days);

@@ -20,6 +20,7 @@
 #include "base/Cache.h"
 #include "base/Calendar.h"
 #include "base/WeakSet.h"
+#include "health/PVActivityStatisticsQuery.h"
 #include "health/PVActivitySummary.h"
 #include "health/PVUnit.h"
 #include "healthui/PVDateCache.h"
@@ -160,3 +161,15 @@ class VLPortraitActivitySummaryChartDataProvider
     base::Cache<int64_t, PagePtr> hourlyActivitySummaryCache_{0, 10};
     std::weak_ptr<VLProfile> profile_;
 };
+
+// The hours starting in [start, end) that have a record, each record in the
+// hour that holds it. With days, each hour takes the goals of its day (and a
+// stand goal of 1 when its day has none); without, no goals at all.
+std::vector<VLHourlyActivitySummaryPtr> VLHourlyActivitySummariesFromRecords(
+    base::Date start,
+    base::Date end,
+    const base::Calendar& calendar,
+    const std::vector<health::PVActivityQuantityRecord>& move,
+    const std::vector<health::PVActivityQuantityRecord>& exercise,
+    const std::vector<health::PVActivityStandRecord>& stand,
+    const std::vector<health::PVActivitySummaryPtr>* days);

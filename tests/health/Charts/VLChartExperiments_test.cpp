@@ -451,6 +451,28 @@ TEST_F(ChartExperimentsTest, TheActivityTestLogsTheHoursOfTheDayBeforeYesterday)
     EXPECT_EQ(lines[3], "activityQuery: quenvarStandHours = {1 count}");
     EXPECT_EQ(lines[4], "activityQuery: activeEnergyBurnedGoal = {500 kcal}");
     EXPECT_EQ(lines[5], "activityQuery: quenvarExericseTimeGoal = {nil}");
+
+    // The test's own hourly reader: the same hour, but never with goals, and
+    // nothing from the hour the range ends in.
+    std::promise<std::optional<std::vector<VLHourlyActivitySummaryPtr>>> read;
+    VLActivityQueryTestController::_hourlyActivityDataForStartDate(
+        at("2024-03-18T00:00:00Z"), at("2024-03-18T09:00:00Z"), store_,
+        base::Calendar(base::Calendar::kGregorian),
+        [&](auto hours, std::optional<base::Error>) { read.set_value(std::move(hours)); });
+    auto before = read.get_future().get();
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(before->empty());
+    std::promise<std::optional<std::vector<VLHourlyActivitySummaryPtr>>> wholeDay;
+    VLActivityQueryTestController::_hourlyActivityDataForStartDate(
+        at("2024-03-18T00:00:00Z"), at("2024-03-19T00:00:00Z"), store_,
+        base::Calendar(base::Calendar::kGregorian),
+        [&](auto hours, std::optional<base::Error>) { wholeDay.set_value(std::move(hours)); });
+    auto hours = wholeDay.get_future().get();
+    ASSERT_TRUE(hours);
+    ASSERT_EQ(hours->size(), 1u);
+    EXPECT_EQ((*hours)[0]->activeEnergyBurned()->doubleValueForUnit(PVUnit::kilocalorieUnit()), 80);
+    EXPECT_FALSE((*hours)[0]->activeEnergyBurnedGoal());
+    EXPECT_FALSE((*hours)[0]->quenvarStandHoursGoal());
 }
 
 TEST(NumericFixedAxisScalingRule, IgnoresTheDataAndKeepsItsBounds) {
