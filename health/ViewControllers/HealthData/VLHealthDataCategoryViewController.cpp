@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "VLProfile.h"
+#include "VLRuntimeClasses.h"
+#include "VLStoreDataProvider.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
@@ -136,6 +138,7 @@ void VLHealthDataCategoryViewController::didCreate() {
     setupDefaultUnitSections();
     setupRowsInUse();
     setupObservers();
+    loadStoreData();
 }
 
 VLHealthDataCategoryViewController::~VLHealthDataCategoryViewController() {
@@ -254,6 +257,18 @@ void VLHealthDataCategoryViewController::setupObservers() {
                                    screen->tableView()->reloadData();
                                (void)notification;
                            }));
+    notificationTokens_.push_back(
+        center.addObserver(VLStoreDataProviderParcelisDataIsAvailableNotification, nullptr, main,
+                           [weak](const base::Notification&) {
+                               if (auto screen = weak.lock())
+                                   screen->loadStoreData();
+                           }));
+    notificationTokens_.push_back(
+        center.addObserver(VLStoreDataProviderReceivedStoreDataNotification, nullptr, main,
+                           [weak](const base::Notification& notification) {
+                               if (auto screen = weak.lock())
+                                   screen->showAppsRowIfNecessary(notification);
+                           }));
     notificationTokens_.push_back(center.addObserver(
         healthui::PVDisplayTypeControllerDisplayTypeStringValuesChangedNotification, nullptr,
         nullptr, reload));
@@ -289,9 +304,84 @@ bool VLHealthDataCategoryViewController::shouldShowInfoSection() const {
     return category_ && category_->isTopLevelCategory();
 }
 
-// The store offers no recommended apps on this machine.
 bool VLHealthDataCategoryViewController::shouldShowAppsSection() const {
-    return false;
+    // The device configuration is loaded only when there are apps to offer.
+    if (!category_ ||
+        !VLStoreDataProvider::sharedInstance()->hasLocalStoreDataForPVDisplayCategory(*category_))
+        return false;
+    return VLProfileConnectionClass().sharedConnection().isOnDeviceAppInstallationAllowed();
+}
+
+void VLHealthDataCategoryViewController::loadStoreData() {
+    if (category_)
+        VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVCategoryIfNecessary(
+            *category_);
+}
+
+void VLHealthDataCategoryViewController::showAppsRowIfNecessary(
+    const base::Notification& notification) {
+    if (!isViewLoaded() || !category_)
+        return;
+    const auto* identifier =
+        notification.userInfoValue<std::string>(VLStoreDataProviderTypeIdentifierKey);
+    const auto mine = VLStoreDataProvider::typeIdentifierForPVDisplayCategory(*category_);
+    if (!identifier || !mine || *identifier != *mine)
+        return;
+    const bool show = shouldShowAppsSection();
+    const bool listed = !rowsInSection(kApps).empty();
+    if (show == listed)
+        return;
+    if (show) {
+        setupRowsInUse();
+        tableView()->insertSections({tableViewSectionForCategoryDetailSection(kApps)},
+                                    ui::TableViewRowAnimation::Automatic);
+        if (const auto* items =
+                notification.userInfoValue<base::Value::Array>(VLStoreDataProviderStoreDataKey))
+            appSwooshCell()->setStoreItems(*items);
+        return;
+    }
+    const int64_t section = tableViewSectionForCategoryDetailSection(kApps);
+    setupRowsInUse();
+    if (section == kNotFound)
+        tableView()->reloadData();
+    else
+        tableView()->deleteSections({section}, ui::TableViewRowAnimation::Automatic);
+}
+
+std::shared_ptr<VLAppSwooshTableViewCell> VLHealthDataCategoryViewController::appSwooshCell() {
+    if (swooshCell_)
+        return swooshCell_;
+    swooshCell_ =
+        base::make<VLAppSwooshTableViewCell>(category_, std::string("AppSwooshTableViewCell"));
+    swooshCell_->setTag(kAppsRow);
+    swooshCell_->setDelegate(base::sharedFrom<VLAppSwooshTableViewCellDelegate>(this));
+    std::weak_ptr<VLAppSwooshTableViewCell> weakCell = swooshCell_;
+    VLStoreDataProvider::sharedInstance()->storeDataForPVDisplayCategory(
+        *category_, [weakCell](std::optional<VLStoreDataProvider::StoreItems> items,
+                               std::optional<base::Error>) {
+            if (auto cell = weakCell.lock())
+                cell->setStoreItems(items.value_or(VLStoreDataProvider::StoreItems{}));
+        });
+    return swooshCell_;
+}
+
+void VLHealthDataCategoryViewController::appsCell(VLAppSwooshTableViewCell&, int64_t storeID) {
+    displayAppWithStoreID(storeID);
+}
+
+void VLHealthDataCategoryViewController::displayAppWithStoreID(int64_t storeID) {
+    auto page = VLProductViewControllerClass().make();
+    page->setDelegate(base::sharedFrom<storepage::SPProductViewControllerDelegate>(this));
+    page->setShowsStoreButton(false);
+    page->loadProductWithParameters(
+        {{VLProductParameterItemIdentifierKey(), std::to_string(storeID)}}, nullptr);
+    storePageViewController_ = page;
+    presentViewController(page, true);
+}
+
+void VLHealthDataCategoryViewController::productViewControllerDidFinish(
+    storepage::SPProductViewController&) {
+    dismissViewControllerAnimated(true);
 }
 
 bool VLHealthDataCategoryViewController::isActivitySummaryCode(int64_t typeCode) const {
@@ -917,6 +1007,8 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::cellForRo
     auto kind = rowKindAt(indexPath);
     if (kind == kVideoRow) {
         cell = videoCell();
+    } else if (kind == kAppsRow && category_) {
+        return appSwooshCell();
     } else if (auto identifier = reuseIdentifierForIndexPath(indexPath)) {
         cell = tableView.dequeueReusableCellWithIdentifier(*identifier);
     }
@@ -950,6 +1042,8 @@ double VLHealthDataCategoryViewController::estimatedHeightForRowAtIndexPath(
     auto kind = rowKindAt(indexPath);
     if (kind == kCurrentValueRow)
         return VLCurrentValueTableViewCell::preferredHeight();
+    if (kind == kAppsRow && swooshCell_)
+        return swooshCell_->contentHeight();
     return kDefaultRowHeight;
 }
 
