@@ -230,6 +230,10 @@ std::shared_ptr<SPArtwork> makeArtwork(const base::Value& dictionary) {
 
 }  // namespace
 
+// Found by StorePageClassNamed (SPProductViewControllerImpl.cpp).
+extern const SPLookupRequestClass lookupRequestClass;
+extern const SPLookupItemClass lookupItemClass;
+extern const SPArtworkClass artworkClass;
 const SPLookupRequestClass lookupRequestClass{kLookupRequestClassName, &makeLookupRequest};
 const SPLookupItemClass lookupItemClass{kLookupItemClassName, &makeLookupItem};
 const SPArtworkClass artworkClass{kArtworkClassName, &makeArtwork};
