@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -160,28 +161,29 @@ size_t HealthContentServer::requestCount(const std::string& path) const {
 }
 
 std::string HealthContentServer::lookupBody(const std::string& idList) const {
-    nlohmann::json results = nlohmann::json::array();
-    std::lock_guard lock(mutex_);
+    std::set<std::string> wanted;
     std::stringstream stream(idList);
-    std::string token;
+    for (std::string token; std::getline(stream, token, ',');)
+        wanted.insert(token);
+    nlohmann::json results = nlohmann::json::array();
     const std::string store = storeBaseURL();
-    while (std::getline(stream, token, ',')) {
-        for (const auto& app : fixture_.apps) {
-            if (std::to_string(app.storeID) != token)
-                continue;
-            nlohmann::json item = {
-                {"id", app.storeID},
-                {"name", app.name},
-                {"bundleId", app.bundleIdentifier},
-                {"genreNames", app.genres},
-                {"artwork",
-                 {{{"url", store + "/artwork/" + std::to_string(app.storeID) + "/{w}x{h}.{f}"},
-                   {"width", kLargestArtwork},
-                   {"height", kLargestArtwork}}}},
-                {"offers", {{{"price", app.price}, {"priceFormatted", app.formattedPrice}}}},
-            };
-            results.push_back(std::move(item));
-        }
+    std::lock_guard lock(mutex_);
+    // In the fixture's order, as a store answers in an order of its own.
+    for (const auto& app : fixture_.apps) {
+        if (!wanted.contains(std::to_string(app.storeID)))
+            continue;
+        nlohmann::json item = {
+            {"id", app.storeID},
+            {"name", app.name},
+            {"bundleId", app.bundleIdentifier},
+            {"genreNames", app.genres},
+            {"artwork",
+             {{{"url", store + "/artwork/" + std::to_string(app.storeID) + "/{w}x{h}.{f}"},
+               {"width", kLargestArtwork},
+               {"height", kLargestArtwork}}}},
+            {"offers", {{{"price", app.price}, {"priceFormatted", app.formattedPrice}}}},
+        };
+        results.push_back(std::move(item));
     }
     return nlohmann::json{{"results", results}}.dump();
 }
