@@ -77,15 +77,22 @@ void PVAppImageManager::loadImageAtURL(const std::string& url,
             } else {
                 auto decoded = gfx::Image::decodePNG(
                     std::vector<uint8_t>(result->body.begin(), result->body.end()), scale);
-                if (decoded) {
+                if (decoded)
                     image = *decoded;
-                    self->imageCache_.setObject(key, image);
-                } else {
+                else
                     error = decoded.error();
-                }
             }
-            main->async([completion, image, error] { completion(image, false, true, error); });
+            // Cached on the main queue, so that a cached image's answer has run.
+            main->async([self, key, completion, image, error] {
+                if (image)
+                    self->imageCache_.setObject(key, image);
+                completion(image, false, true, error);
+            });
         });
+}
+
+bool PVAppImageManager::hasCachedImageAtURL(const std::string& url, double scale) {
+    return imageCache_.contains(url + "@" + std::to_string(scale));
 }
 
 }  // namespace healthui

@@ -36,6 +36,8 @@ class PVAppImageManager {
                                                std::optional<base::Error> error)>;
     // An http or https address of a PNG image drawn at `scale` pixels a point.
     void loadImageAtURL(const std::string& url, double scale, ImageCompletion completion);
+    // Whether an image loaded by address is in the memory cache (main thread).
+    bool hasCachedImageAtURL(const std::string& url, double scale);
     // Forgets the images loaded by address.
     void removeCachedImages() { imageCache_.removeAllObjects(); }
 
