@@ -1,6 +1,8 @@
 // The category screen's recommended apps: the store items of its category,
 // arriving after the screen opened, insert the apps section before the
-// no-data section; items of another key change nothing.
+// no-data section; items of another key change nothing. The category is body
+// measurements, which no other screen of these tests opens, since the
+// provider keeps what it looked up for the life of the process.
 #include <gtest/gtest.h>
 
 #include "CategoryTestSupport.h"
@@ -41,15 +43,15 @@ class CategoryAppsTest : public category_test::CategoryFixture {
 TEST_F(CategoryAppsTest, TheCategorysStoreDataInsertsTheAppsSectionBeforeNoData) {
     (void)profile();
     auto provider = VLStoreDataProvider::sharedInstance();
-    const auto fitness = *VLStoreDataProvider::typeIdentifierForPVDisplayCategoryIdentifier(2);
+    const auto body = *VLStoreDataProvider::typeIdentifierForPVDisplayCategoryIdentifier(6);
     // The asset is read again from this test's service.
     provider->downloadAssetsForCurrentLocale();
     ASSERT_TRUE(runUntil([&] {
-        return provider->rellumIdsByType() && provider->rellumIdsByType()->contains(fitness);
+        return provider->rellumIdsByType() && provider->rellumIdsByType()->contains(body);
     }));
 
-    auto screen = open(2);
-    ASSERT_TRUE(runUntil([&] { return provider->hasLocalStoreDataForIdentifier(fitness); }));
+    auto screen = open(6);
+    ASSERT_TRUE(runUntil([&] { return provider->hasLocalStoreDataForIdentifier(body); }));
     settle();
     const auto& sections = screen->categoryDetailSectionTypes();
     auto apps = std::find(sections.begin(), sections.end(), Screen::kApps);
@@ -61,8 +63,18 @@ TEST_F(CategoryAppsTest, TheCategorysStoreDataInsertsTheAppsSectionBeforeNoData)
               (std::vector<uint64_t>{Screen::kTallTitleRow, Screen::kAppsRow}));
     ASSERT_TRUE(screen->recommendedAppsCell());
     EXPECT_EQ(screen->recommendedAppsCell()->storeItems().size(),
-              provider->rellumIdsByType()->at(fitness).size());
-    // The apps row is never selected.
+              provider->rellumIdsByType()->at(body).size());
+    // The title row above the apps has its height, and the apps row is never selected.
+    const auto appsSection = std::distance(sections.begin(), apps);
+    EXPECT_GT(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, appsSection))
+                  .height(),
+              20);
+    screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(1, appsSection),
+                                                ui::TableViewScrollPosition::Bottom, false);
+    settle(2);
+    auto title = screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, appsSection));
+    ASSERT_TRUE(title);
+    EXPECT_GT(title->frame().height(), 20);
     const auto row = ui::IndexPath::forRow(1, std::distance(sections.begin(), apps));
     EXPECT_FALSE(screen->willSelectRowAtIndexPath(*screen->tableView(), row));
 
