@@ -46,8 +46,6 @@ std::string artworkPNG(int64_t storeID, int width, int height) {
     const double w = width;
     const double h = height;
     auto image = gfx::ImageContext::render({w, h}, 1, false, [&](gfx::Context& context) {
-        context.setFillColor(gfx::Color::white());
-        context.fillRect({0, 0, w, h});
         context.setFillColor(colorFor(storeID));
         context.fillPath(gfx::Path::roundedRect({0, 0, w, h}, w * 0.22));
         context.setFillColor(gfx::Color(1, 1, 1, 0.9));
