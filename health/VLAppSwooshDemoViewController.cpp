@@ -22,10 +22,11 @@ std::vector<base::Value> VLAppSwooshDemoViewController::demoStoreItems() {
     auto item = [](int64_t id, const char* name, double price, const char* priceText,
                    bool installed) {
         auto offer = base::Value::dictionary({{"price", price}, {"priceFormatted", priceText}});
-        auto value = base::Value::dictionary({{"id", id},
-                                              {"name", name},
-                                              {"bundleId", "com.example.demo." + std::to_string(id)},
-                                              {"offers", base::Value::array({offer})}});
+        auto value =
+            base::Value::dictionary({{"id", id},
+                                     {"name", name},
+                                     {"bundleId", "com.example.demo." + std::to_string(id)},
+                                     {"offers", base::Value::array({offer})}});
         if (installed)
             value.set(VLAppTableViewCellIsInstalledKey, true);
         return value;

@@ -4,7 +4,9 @@
 // store service answers, else a few made-up items (a paid app, a free one and
 // an installed one) without artwork.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"

@@ -13,8 +13,8 @@
 #include "base/FileSystem.h"
 #include "base/Locale.h"
 #include "base/LocaleMatcher.h"
-#include "base/Make.h"
 #include "base/MainThread.h"
+#include "base/Make.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/PVLogging.h"
 #include "health/PVParcelisQuery.h"
@@ -89,9 +89,8 @@ std::optional<health::PVParcelisAsset> VLMostRecentAssetForAppsInHealth(
         return std::nullopt;
     std::optional<health::PVParcelisAsset> chosen;
     for (const auto& asset : assets) {
-        if (!isCompatible(asset) ||
-            integerAttribute(asset.attribute(health::kPVParcelisAttributeContentVersion)) !=
-                highest)
+        if (!isCompatible(asset) || integerAttribute(asset.attribute(
+                                        health::kPVParcelisAttributeContentVersion)) != highest)
             continue;
         auto languages = languagesOf(asset);
         if (std::find(languages.begin(), languages.end(), best.front()) != languages.end())
@@ -143,7 +142,8 @@ const std::shared_ptr<VLStoreDataProvider>& VLStoreDataProvider::sharedInstance(
 }
 
 VLStoreDataProvider::VLStoreDataProvider()
-    : downloadManager_(std::make_shared<health::PVParcelisDownloadManager>(VLAppsInHealthAssetType)) {}
+    : downloadManager_(
+          std::make_shared<health::PVParcelisDownloadManager>(VLAppsInHealthAssetType)) {}
 
 void VLStoreDataProvider::didCreate() {
     std::weak_ptr<VLStoreDataProvider> weak = weak_from_this();
@@ -251,9 +251,8 @@ void VLStoreDataProvider::storeDataForPVDisplayType(const healthui::PVDisplayTyp
     storeDataForIdentifier(typeIdentifierForPVDisplayType(displayType), std::move(completion));
 }
 
-void VLStoreDataProvider::storeDataForPVDisplayCategory(
-    const healthui::PVDisplayCategory& category,
-    Completion completion) {
+void VLStoreDataProvider::storeDataForPVDisplayCategory(const healthui::PVDisplayCategory& category,
+                                                        Completion completion) {
     storeDataForIdentifier(typeIdentifierForPVDisplayCategory(category), std::move(completion));
 }
 
@@ -295,19 +294,19 @@ void VLStoreDataProvider::purgeOldAppsInHealthAssets() {
     query.setReturnTypes(health::PVParcelisQuery::ReturnTypes::LocalInformation);
     query.addPredicate(health::PVParcelisPredicate::atMost(
         health::kPVParcelisAttributeCompatibilityVersion, VLAppsInHealthCompatibilityVersion));
-    query.queryMetaData([manager = downloadManager_](
-                            base::Result<std::vector<health::PVParcelisAsset>> result) {
-        if (!result) {
-            health::PVLogParcelis().info("Failed to get assets to purge error: " +
-                                         result.error().localizedDescription());
-            return;
-        }
-        auto keep = VLMostRecentAssetForAppsInHealth(*result);
-        for (const auto& asset : *result)
-            if (asset.state == health::PVParcelisAsset::StateInstalled &&
-                (!keep || keep->identifier != asset.identifier))
-                manager->removeAsset(asset);
-    });
+    query.queryMetaData(
+        [manager = downloadManager_](base::Result<std::vector<health::PVParcelisAsset>> result) {
+            if (!result) {
+                health::PVLogParcelis().info("Failed to get assets to purge error: " +
+                                             result.error().localizedDescription());
+                return;
+            }
+            auto keep = VLMostRecentAssetForAppsInHealth(*result);
+            for (const auto& asset : *result)
+                if (asset.state == health::PVParcelisAsset::StateInstalled &&
+                    (!keep || keep->identifier != asset.identifier))
+                    manager->removeAsset(asset);
+        });
 }
 
 void VLStoreDataProvider::downloadAssetsForCurrentLocale() {

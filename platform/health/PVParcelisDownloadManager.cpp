@@ -31,22 +31,20 @@ void PVParcelisDownloadManager::setDownloadCompletionHandler(DownloadCompletion 
 void PVParcelisDownloadManager::downloadAssetsMatchingPredicate(PVParcelisPredicate predicate) {
     PVLogParcelis().info("Downloading " + assetType_ + " assets where " +
                          predicate.predicateFormat());
-    PVParcelisFetchCatalogue(
-        assetType_, [self = shared_from_this(),
-                     predicate](base::Result<std::vector<PVParcelisAsset>> catalogue) {
-            if (!catalogue) {
-                PVLogParcelis().info("No asset catalogue: " +
-                                     catalogue.error().localizedDescription());
-                self->finishDownload(predicate);
-                return;
-            }
-            auto pending = std::make_shared<std::vector<PVParcelisAsset>>();
-            for (auto& asset : *catalogue)
-                if (asset.state != PVParcelisAsset::StateInstalled &&
-                    predicate.evaluateWithAttributes(asset.attributes))
-                    pending->push_back(std::move(asset));
-            self->downloadNext(std::move(pending), predicate);
-        });
+    PVParcelisFetchCatalogue(assetType_, [self = shared_from_this(), predicate](
+                                             base::Result<std::vector<PVParcelisAsset>> catalogue) {
+        if (!catalogue) {
+            PVLogParcelis().info("No asset catalogue: " + catalogue.error().localizedDescription());
+            self->finishDownload(predicate);
+            return;
+        }
+        auto pending = std::make_shared<std::vector<PVParcelisAsset>>();
+        for (auto& asset : *catalogue)
+            if (asset.state != PVParcelisAsset::StateInstalled &&
+                predicate.evaluateWithAttributes(asset.attributes))
+                pending->push_back(std::move(asset));
+        self->downloadNext(std::move(pending), predicate);
+    });
 }
 
 // One asset at a time: its files one after the other into a hidden folder,
@@ -82,7 +80,8 @@ void PVParcelisDownloadManager::downloadNext(std::shared_ptr<std::vector<PVParce
                 names.emplace_back(file);
             info.set("files", base::Value(std::move(names)));
             std::error_code ignored;
-            if (auto failed = base::writeFileAtomically(partial / kInfoFileName, base::toJSON(info)))
+            if (auto failed =
+                    base::writeFileAtomically(partial / kInfoFileName, base::toJSON(info)))
                 PVLogParcelis().error("Cannot keep asset " + asset.identifier + ": " +
                                       failed->localizedDescription());
             else

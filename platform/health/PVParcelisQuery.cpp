@@ -91,7 +91,8 @@ void PVParcelisQuery::queryMetaData(Completion completion) const {
     });
 }
 
-void PVParcelisFetchCatalogue(const std::string& assetType, PVParcelisQuery::Completion completion) {
+void PVParcelisFetchCatalogue(const std::string& assetType,
+                              PVParcelisQuery::Completion completion) {
     auto fail = [&](base::Error error) {
         PVParcelisServiceQueue()->async(
             [completion = std::move(completion), error = std::move(error)] { completion(error); });

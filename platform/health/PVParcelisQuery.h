@@ -40,7 +40,9 @@ class PVParcelisQuery {
     explicit PVParcelisQuery(std::string assetType) : assetType_(std::move(assetType)) {}
 
     const std::string& assetType() const { return assetType_; }
-    void addPredicate(PVParcelisPredicate predicate) { predicates_.push_back(std::move(predicate)); }
+    void addPredicate(PVParcelisPredicate predicate) {
+        predicates_.push_back(std::move(predicate));
+    }
     void setReturnTypes(ReturnTypes types) { returnTypes_ = types; }
     bool matches(const PVParcelisAsset& asset) const;
 

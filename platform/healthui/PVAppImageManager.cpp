@@ -53,8 +53,10 @@ void PVAppImageManager::loadImageAtURL(const std::string& url,
         });
     };
     auto parsed = base::URL::parse(url);
-    if (!parsed || !parsed->scheme() || (*parsed->scheme() != "http" && *parsed->scheme() != "https"))
-        return fail(base::kUrlErrorUnsupportedUrl, "Images load only from http or https addresses.");
+    if (!parsed || !parsed->scheme() ||
+        (*parsed->scheme() != "http" && *parsed->scheme() != "https"))
+        return fail(base::kUrlErrorUnsupportedUrl,
+                    "Images load only from http or https addresses.");
     const std::string key = url + "@" + std::to_string(scale);
     if (auto cached = imageCache_.objectForKey(key)) {
         main->async([completion, image = *cached] { completion(image, true, true, std::nullopt); });

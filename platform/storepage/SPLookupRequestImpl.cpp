@@ -21,10 +21,10 @@
 #include "storepage/SPProductViewController.h"
 
 extern "C" {
-__attribute__((visibility("default"))) extern const char* const
-    StorePageLookupParameterItemIdentifiers;
-__attribute__((visibility("default"))) extern const char* const
-    StorePageLookupParameterProtocolVersion;
+__attribute__((
+    visibility("default"))) extern const char* const StorePageLookupParameterItemIdentifiers;
+__attribute__((
+    visibility("default"))) extern const char* const StorePageLookupParameterProtocolVersion;
 __attribute__((visibility("default"))) extern const char* const StorePageLookupKeyProfileLockup;
 __attribute__((visibility("default"))) extern const char* const StorePageArtworkFormatPNG;
 
@@ -166,20 +166,19 @@ class LookupRequest final : public SPLookupRequest,
         request.timeoutInterval = 30;
         request.cachePolicy = base::HttpRequest::CachePolicy::ReloadIgnoringCacheData;
         // The request lives until its answer.
-        base::HttpClient::shared().send(
-            std::move(request), base::DispatchQueue::global(),
-            [self = shared_from_this(),
-             block = std::move(block)](base::Result<base::HttpResponse> result) {
-                if (!result) {
-                    block(nullptr, result.error());
-                    return;
-                }
-                auto response = parse(*result);
-                if (!response)
-                    block(nullptr, response.error());
-                else
-                    block(std::move(*response), std::nullopt);
-            });
+        base::HttpClient::shared().send(std::move(request), base::DispatchQueue::global(),
+                                        [self = shared_from_this(), block = std::move(block)](
+                                            base::Result<base::HttpResponse> result) {
+                                            if (!result) {
+                                                block(nullptr, result.error());
+                                                return;
+                                            }
+                                            auto response = parse(*result);
+                                            if (!response)
+                                                block(nullptr, response.error());
+                                            else
+                                                block(std::move(*response), std::nullopt);
+                                        });
     }
 
   private:

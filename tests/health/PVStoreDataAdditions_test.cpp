@@ -46,9 +46,9 @@ TEST(PVStoreDataAdditions, ReadsTheItemsFieldsAndItsArtworkAddresses) {
     EXPECT_EQ(pv_bestImageURLForWidth(parse("{}"), 60), std::nullopt);
 
     // Circular artwork: a list (non-dictionaries skipped), one dictionary, or nothing.
-    EXPECT_EQ(pv_circularArtwork(parse(R"({"circularArtwork": [{"url": "x"}, 3, {"url": "y"}]})"))
-                  .size(),
-              2u);
+    EXPECT_EQ(
+        pv_circularArtwork(parse(R"({"circularArtwork": [{"url": "x"}, 3, {"url": "y"}]})")).size(),
+        2u);
     EXPECT_EQ(pv_circularArtwork(parse(R"({"circularArtwork": "x"})")).size(), 0u);
 
     EXPECT_FALSE(pv_isInstalled(item));

@@ -27,8 +27,8 @@ using healthcontent::HealthContentServer;
 constexpr const char* kLookup = "/store/lookup";
 
 healthcontent::StoreApp app(int64_t id, double price = 0.99) {
-    return {id, "App " + std::to_string(id), "com.example.app" + std::to_string(id), price,
-            price > 0 ? "$0.99" : "", {}};
+    return {id,    "App " + std::to_string(id), "com.example.app" + std::to_string(id),
+            price, price > 0 ? "$0.99" : "",    {}};
 }
 
 base::Value idList(std::initializer_list<int64_t> ids) {
@@ -40,10 +40,10 @@ healthcontent::Asset appsAsset(std::string id, base::Value map) {
     healthcontent::Asset asset;
     asset.type = VLAppsInHealthAssetType;
     asset.identifier = std::move(id);
-    asset.attributes = base::Value::dictionary(
-        {{health::kPVParcelisAttributeCompatibilityVersion, 4},
-         {health::kPVParcelisAttributeContentVersion, 1},
-         {VLAppsInHealthLanguagesAttribute, base::Value::array({"en"})}});
+    asset.attributes =
+        base::Value::dictionary({{health::kPVParcelisAttributeCompatibilityVersion, 4},
+                                 {health::kPVParcelisAttributeContentVersion, 1},
+                                 {VLAppsInHealthLanguagesAttribute, base::Value::array({"en"})}});
     asset.files[VLAppsInHealthFileName] = healthcontent::appsInHealthFile(map);
     return asset;
 }
@@ -84,7 +84,8 @@ class VLStoreDataProviderTest : public ::testing::Test {
     }
 
     // A provider over a fixture of one asset with this map, once it read it.
-    VLStoreDataProvider& providerWithMap(base::Value map, std::vector<healthcontent::StoreApp> apps) {
+    VLStoreDataProvider& providerWithMap(base::Value map,
+                                         std::vector<healthcontent::StoreApp> apps) {
         server_.setFixture({{appsAsset("apps", std::move(map))}, std::move(apps)});
         return makeProvider();
     }
@@ -122,7 +123,8 @@ class VLStoreDataProviderTest : public ::testing::Test {
 TEST_F(VLStoreDataProviderTest, ReadsTheNewestAssetForTheLanguageLooksItsAppsUpAndPurgesTheRest) {
     // The service's own fixture: an old and a new English asset and a German one.
     auto& provider = makeProvider();
-    const std::string fitness = *VLStoreDataProvider::typeIdentifierForPVDisplayCategoryIdentifier(2);
+    const std::string fitness =
+        *VLStoreDataProvider::typeIdentifierForPVDisplayCategoryIdentifier(2);
     ASSERT_TRUE(provider.rellumIdsByType());
     ASSERT_TRUE(provider.rellumIdsByType()->contains(fitness));
     const auto ids = provider.rellumIdsByType()->at(fitness);
@@ -197,8 +199,8 @@ TEST_F(VLStoreDataProviderTest, LooksUpOnlyListsOfMoreThanTwoApps) {
 }
 
 TEST_F(VLStoreDataProviderTest, ASecondRequestWhileOneRunsGetsOnlyTheNotification) {
-    auto& provider =
-        providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}), {app(1), app(2), app(3)});
+    auto& provider = providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}),
+                                     {app(1), app(2), app(3)});
     int otherObserver = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         VLStoreDataProviderReceivedStoreDataNotification, nullptr, nullptr,
@@ -218,8 +220,8 @@ TEST_F(VLStoreDataProviderTest, ASecondRequestWhileOneRunsGetsOnlyTheNotificatio
 
 TEST_F(VLStoreDataProviderTest, KeepsTheAssetsOrderAndMarksNoUnregisteredApp) {
     // The store answers c, then a, and knows nothing of b.
-    auto& provider = providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}),
-                                     {app(3), app(1)});
+    auto& provider =
+        providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}), {app(3), app(1)});
     Answer answer;
     provider.storeDataForIdentifier("type", record(answer));
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return answer.calls == 1; }, 10));
@@ -231,8 +233,8 @@ TEST_F(VLStoreDataProviderTest, KeepsTheAssetsOrderAndMarksNoUnregisteredApp) {
 }
 
 TEST_F(VLStoreDataProviderTest, AFailedOrEmptyLookupIsTriedAgainLater) {
-    auto& provider =
-        providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}), {app(1), app(2), app(3)});
+    auto& provider = providerWithMap(base::Value::dictionary({{"type", idList({1, 2, 3})}}),
+                                     {app(1), app(2), app(3)});
     // An error passes the held list on (none yet) with the error, and posts nothing.
     server_.setFailing(true);
     Answer failed;

@@ -153,9 +153,8 @@ std::vector<std::string> HealthContentServer::requests() const {
 size_t HealthContentServer::requestCount(const std::string& path) const {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(std::count_if(
-        requests_.begin(), requests_.end(), [&](const std::string& request) {
-            return request.substr(0, request.find('?')) == path;
-        }));
+        requests_.begin(), requests_.end(),
+        [&](const std::string& request) { return request.substr(0, request.find('?')) == path; }));
 }
 
 std::string HealthContentServer::lookupBody(const std::string& idList) const {
@@ -204,7 +203,7 @@ void HealthContentServer::install() {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     server_->Get(R"(/assets/([^/]+)/catalog\.json)", [this](const httplib::Request& request,
-                                                           httplib::Response& response) {
+                                                            httplib::Response& response) {
         if (failing_)
             return fail(response);
         const std::string type = request.matches[1];
@@ -240,24 +239,23 @@ void HealthContentServer::install() {
                                          httplib::Response& response) {
         if (failing_)
             return fail(response);
-        const std::string idList =
-            answersNoItems_ ? std::string() : request.get_param_value("id");
+        const std::string idList = answersNoItems_ ? std::string() : request.get_param_value("id");
         response.set_content(lookupBody(idList), "application/json");
     });
-    server_->Get(R"(/store/artwork/([0-9]+)/([0-9]+)x([0-9]+)\.png)",
-                 [this](const httplib::Request& request, httplib::Response& response) {
-                     if (failing_)
-                         return fail(response);
-                     const int width = std::stoi(request.matches[2].str().substr(0, 5));
-                     const int height = std::stoi(request.matches[3].str().substr(0, 5));
-                     if (width < 1 || height < 1 || width > kLargestArtwork ||
-                         height > kLargestArtwork) {
-                         response.status = 404;
-                         return;
-                     }
-                     const int64_t id = std::stoll(request.matches[1].str().substr(0, 12));
-                     response.set_content(artworkPNG(id, width, height), "image/png");
-                 });
+    server_->Get(
+        R"(/store/artwork/([0-9]+)/([0-9]+)x([0-9]+)\.png)",
+        [this](const httplib::Request& request, httplib::Response& response) {
+            if (failing_)
+                return fail(response);
+            const int width = std::stoi(request.matches[2].str().substr(0, 5));
+            const int height = std::stoi(request.matches[3].str().substr(0, 5));
+            if (width < 1 || height < 1 || width > kLargestArtwork || height > kLargestArtwork) {
+                response.status = 404;
+                return;
+            }
+            const int64_t id = std::stoll(request.matches[1].str().substr(0, 12));
+            response.set_content(artworkPNG(id, width, height), "image/png");
+        });
 }
 
 bool HealthContentServer::start(int port) {

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--no-items") {
             noItems = true;
         } else {
-            std::fprintf(stderr, "usage: healthcontent [--port N] [--delay MS] [--fail] [--no-items]\n");
+            std::fprintf(stderr,
+                         "usage: healthcontent [--port N] [--delay MS] [--fail] [--no-items]\n");
             return 2;
         }
     }

@@ -133,8 +133,8 @@ void VLDisplayTypeDetailViewController::setupObservers() {
         base::weakBlock(this, [](const auto& page, const base::Notification& notification) {
             const auto* identifier =
                 notification.userInfoValue<std::string>(VLStoreDataProviderTypeIdentifierKey);
-            if (identifier &&
-                *identifier == VLStoreDataProvider::typeIdentifierForPVDisplayType(*page->displayType_))
+            if (identifier && *identifier == VLStoreDataProvider::typeIdentifierForPVDisplayType(
+                                                 *page->displayType_))
                 page->updateAppsSectionIfNecessary();
         })));
 }
@@ -319,7 +319,8 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::makeCell(
     if (identifier == kDescriptionRow)
         return base::make<VLDisplayTypeDescriptionTableViewCell>();
     if (identifier == kAppsRow)
-        return base::make<VLAppSwooshTableViewCell>(VLAppSwooshTableViewCell::defaultReuseIdentifier());
+        return base::make<VLAppSwooshTableViewCell>(
+            VLAppSwooshTableViewCell::defaultReuseIdentifier());
     auto cell = base::make<ui::TableViewCell>(
         identifier == kUnitRow ? ui::TableViewCellStyle::Value1 : ui::TableViewCellStyle::Default,
         identifier);
@@ -351,8 +352,8 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::cellForRow
         chart->setPrimaryValueSource(chartItem_, chartItem_, chartItem_);
     } else if (auto apps = std::dynamic_pointer_cast<VLAppSwooshTableViewCell>(cell)) {
         apps->setDisplayType(displayType_);
-        apps->setDelegate(std::static_pointer_cast<VLDisplayTypeDetailViewController>(
-            shared_from_this()));
+        apps->setDelegate(
+            std::static_pointer_cast<VLDisplayTypeDetailViewController>(shared_from_this()));
         std::weak_ptr<VLAppSwooshTableViewCell> weakApps = apps;
         VLStoreDataProvider::sharedInstance()->storeDataForPVDisplayType(
             *displayType_, [weakApps](std::optional<VLStoreDataProvider::StoreItems> items,

@@ -5,8 +5,8 @@
 
 #include "VLProfile.h"
 #include "VLRuntimeClasses.h"
-#include "VLStoreDataProvider.h"
 #include "VLSelectedTimeScopeController.h"
+#include "VLStoreDataProvider.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryNoDataTableViewCell.h"

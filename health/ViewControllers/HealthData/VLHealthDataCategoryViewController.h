@@ -7,8 +7,6 @@
 // with animated inserts and deletes; a tap sets the app-wide time scope and
 // pushes the type's screen. Main thread only.
 
-#include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"
-#include "storepage/SPProductViewController.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,6 +15,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"
+#include "storepage/SPProductViewController.h"
 
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLSampleTypeDateRangeController.h"

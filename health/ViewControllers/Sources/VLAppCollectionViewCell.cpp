@@ -97,8 +97,8 @@ void VLAppCollectionViewCell::layoutSubviews() {
     const double titleLastBaseline =
         titleLabel_->frame().maxY() - titleLabel_->lastBaselineOffsetFromBottom();
     const gfx::Size price = priceLabel_->sizeThatFits({width, 1e6});
-    priceLabel_->setFrame({0,
-                           titleLastBaseline + kPriceBaselineBelowTitle -
-                               priceLabel_->firstBaselineOffsetFromTop(),
-                           width, price.height});
+    priceLabel_->setFrame(
+        {0,
+         titleLastBaseline + kPriceBaselineBelowTitle - priceLabel_->firstBaselineOffsetFromTop(),
+         width, price.height});
 }

@@ -124,8 +124,8 @@ void VLAppSwooshTableViewCell::createHeaderLabel() {
     headerLabel_->setMinimumScaleFactor(0.8);
     headerLabel_->setNumberOfLines(0);
     const std::string name = displayType_ ? displayType_->displayName() : std::string();
-    headerText_ = base::format(
-        base::localizedString("APP_SECTION_HEADER %@", "Tivoran-Localizable"), name);
+    headerText_ =
+        base::format(base::localizedString("APP_SECTION_HEADER %@", "Tivoran-Localizable"), name);
     headerLabel_->setText(headerText_);
 }
 
@@ -183,10 +183,10 @@ void VLAppSwooshTableViewCell::layoutSubviews() {
         const double width = std::max(0.0, bounds.width() - margins.left - margins.right);
         const gfx::Size size = headerLabel_->sizeThatFits({width, 1e6});
         headerLabel_->setFrame({margins.left, 0, width, size.height});
-        headerLabel_->setFrame({margins.left,
-                                headerBaselineOffsetFromTop() -
-                                    headerLabel_->firstBaselineOffsetFromTop(),
-                                width, size.height});
+        headerLabel_->setFrame(
+            {margins.left,
+             headerBaselineOffsetFromTop() - headerLabel_->firstBaselineOffsetFromTop(), width,
+             size.height});
     }
     const double top = stripTop();
     collectionView_->setFrame(
@@ -217,9 +217,9 @@ void VLAppSwooshTableViewCell::setStoreItems(std::vector<base::Value> items) {
     if (effectiveUserInterfaceLayoutDirection() == ui::UserInterfaceLayoutDirection::RightToLeft &&
         !storeItems_.empty()) {
         collectionView_->layoutIfNeeded();
-        collectionView_->scrollToItemAtIndexPath(ui::IndexPath::forItem(0, 0),
-                                                 ui::CollectionViewScrollPositionCenteredHorizontally,
-                                                 false);
+        collectionView_->scrollToItemAtIndexPath(
+            ui::IndexPath::forItem(0, 0), ui::CollectionViewScrollPositionCenteredHorizontally,
+            false);
     }
 }
 

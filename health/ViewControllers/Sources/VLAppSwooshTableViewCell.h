@@ -38,7 +38,8 @@ class VLAppSwooshTableViewCell : public ui::TableViewCell,
     static constexpr size_t kMaximumItemCount = 20;
 
     // A row its table makes: unbuilt until setDisplayType.
-    explicit VLAppSwooshTableViewCell(const std::string& reuseIdentifier = defaultReuseIdentifier());
+    explicit VLAppSwooshTableViewCell(
+        const std::string& reuseIdentifier = defaultReuseIdentifier());
     VLAppSwooshTableViewCell(healthui::PVDisplayTypePtr displayType,
                              const std::string& reuseIdentifier);
     VLAppSwooshTableViewCell(healthui::PVDisplayCategoryPtr category,

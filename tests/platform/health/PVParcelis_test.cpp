@@ -36,7 +36,7 @@ TEST(PVParcelisPredicate, EvaluatesItsThreeFormsAndTheirConjunction) {
     } cases[] = {
         {R"({"Languages": ["de", "EN-gb"], "v": 4})", true, true, true, true},
         {R"({"Languages": ["ÉN"], "v": "4"})", true, true, true, true},  // diacritics ignored
-        {R"({"v": 4})", true, true, true, true},                          // no list: any language
+        {R"({"v": 4})", true, true, true, true},                         // no list: any language
         {R"({"Languages": ["de"], "v": 4})", false, true, true, false},
         {R"({"Languages": [], "v": 3})", false, false, true, false},
         {R"({"Languages": ["en"], "v": 5})", true, false, false, false},
@@ -76,7 +76,9 @@ class PVParcelisTest : public ::testing::Test {
                                                   const PVParcelisPredicate& predicate) {
         std::promise<std::vector<health::PVParcelisAsset>> reported;
         manager.setDownloadCompletionHandler(
-            [&](const std::vector<health::PVParcelisAsset>& assets) { reported.set_value(assets); });
+            [&](const std::vector<health::PVParcelisAsset>& assets) {
+                reported.set_value(assets);
+            });
         manager.downloadAssetsMatchingPredicate(predicate);
         return reported.get_future().get();
     }

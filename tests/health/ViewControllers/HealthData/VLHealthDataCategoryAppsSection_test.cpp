@@ -66,9 +66,9 @@ TEST_F(CategoryAppsTest, TheCategorysStoreDataInsertsTheAppsSectionBeforeNoData)
               provider->rellumIdsByType()->at(body).size());
     // The title row above the apps has its height, and the apps row is never selected.
     const auto appsSection = std::distance(sections.begin(), apps);
-    EXPECT_GT(screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, appsSection))
-                  .height(),
-              20);
+    EXPECT_GT(
+        screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, appsSection)).height(),
+        20);
     screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(1, appsSection),
                                                 ui::TableViewScrollPosition::Bottom, false);
     settle(2);

@@ -28,7 +28,9 @@ using Tile = VLAppCollectionViewCell;
 
 // Notes the store identifiers of tapped apps.
 struct TapRecorder : VLAppSwooshTableViewCellDelegate {
-    void appsCell(VLAppSwooshTableViewCell&, int64_t storeID) override { tapped.push_back(storeID); }
+    void appsCell(VLAppSwooshTableViewCell&, int64_t storeID) override {
+        tapped.push_back(storeID);
+    }
     std::vector<int64_t> tapped;
 };
 
@@ -61,10 +63,9 @@ class VLAppSwooshTableViewCellTest : public ::testing::Test {
              {"offers", base::Value::array({base::Value::dictionary(
                             {{"price", price}, {"priceFormatted", "$0.99"}})})}});
         if (artwork)
-            value.set("artwork",
-                      base::Value::array({base::Value::dictionary(
-                          {{"url", server_.storeBaseURL() + "/artwork/" + std::to_string(id) +
-                                       "/{w}x{h}.{f}"}})}));
+            value.set("artwork", base::Value::array({base::Value::dictionary(
+                                     {{"url", server_.storeBaseURL() + "/artwork/" +
+                                                  std::to_string(id) + "/{w}x{h}.{f}"}})}));
         return value;
     }
     std::vector<base::Value> items(int64_t count) const {
@@ -169,7 +170,8 @@ TEST_F(VLAppSwooshTableViewCellTest, IconsReachOnlyTheTileStillShowingTheirApp) 
     auto shown = tile(*row, 0);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->icon()->image(), generic);
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return shown->icon()->image() != generic; }, 10));
+    ASSERT_TRUE(
+        base::RunLoop::main().runUntil([&] { return shown->icon()->image() != generic; }, 10));
     EXPECT_EQ(shown->icon()->image()->size(), (gfx::Size{60, 60}));
     const double scale = shown->icon()->image()->scale();
 
