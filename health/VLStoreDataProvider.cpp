@@ -28,22 +28,9 @@ constexpr size_t kMaxAssetFileSize = 4 * 1024 * 1024;
 constexpr size_t kMinimumLookupCount = 2;
 constexpr uint64_t kLookupResultFilters = 0xffff;
 
-std::optional<int64_t> integerAttribute(const base::Value& value) {
-    if (value.isInteger())
-        return value.getInt64();
-    if (value.isReal() && std::isfinite(value.asDouble()))
-        return value.asInt64();
-    if (const std::string* text = value.getString(); text && !text->empty()) {
-        char* end = nullptr;
-        const long long number = std::strtoll(text->c_str(), &end, 10);
-        if (end && *end == '\0')
-            return number;
-    }
-    return std::nullopt;
-}
-
 bool isCompatible(const health::PVParcelisAsset& asset) {
-    return integerAttribute(asset.attribute(health::kPVParcelisAttributeCompatibilityVersion)) ==
+    return health::PVParcelisIntegerAttribute(
+               asset.attribute(health::kPVParcelisAttributeCompatibilityVersion)) ==
            VLAppsInHealthCompatibilityVersion;
 }
 
@@ -78,8 +65,8 @@ std::optional<health::PVParcelisAsset> VLMostRecentAssetForAppsInHealth(
             continue;
         auto languages = languagesOf(asset);
         candidates.insert(candidates.end(), languages.begin(), languages.end());
-        if (auto content =
-                integerAttribute(asset.attribute(health::kPVParcelisAttributeContentVersion)))
+        if (auto content = health::PVParcelisIntegerAttribute(
+                asset.attribute(health::kPVParcelisAttributeContentVersion)))
             highest = std::max(highest, *content);
     }
     if (candidates.empty())
@@ -89,7 +76,7 @@ std::optional<health::PVParcelisAsset> VLMostRecentAssetForAppsInHealth(
         return std::nullopt;
     std::optional<health::PVParcelisAsset> chosen;
     for (const auto& asset : assets) {
-        if (!isCompatible(asset) || integerAttribute(asset.attribute(
+        if (!isCompatible(asset) || health::PVParcelisIntegerAttribute(asset.attribute(
                                         health::kPVParcelisAttributeContentVersion)) != highest)
             continue;
         auto languages = languagesOf(asset);

@@ -1,5 +1,7 @@
 #include "health/PVParcelisAsset.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 #include "base/FileSystem.h"
@@ -22,6 +24,20 @@ bool PVParcelisIsSafeName(std::string_view name) {
             return false;
     }
     return true;
+}
+
+std::optional<int64_t> PVParcelisIntegerAttribute(const base::Value& value) {
+    if (value.isInteger())
+        return value.getInt64();
+    if (value.isReal() && std::isfinite(value.asDouble()))
+        return value.asInt64();
+    if (const std::string* text = value.getString(); text && !text->empty()) {
+        char* end = nullptr;
+        const long long number = std::strtoll(text->c_str(), &end, 10);
+        if (end && *end == '\0')
+            return number;
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path PVParcelisDirectoryForAssetType(const std::string& assetType) {

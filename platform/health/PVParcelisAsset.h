@@ -42,6 +42,9 @@ struct PVParcelisAsset {
 // nothing the catalogue says can reach outside the asset's folder.
 bool PVParcelisIsSafeName(std::string_view name);
 
+// An attribute as an integer: a number, or text that reads wholly as one.
+std::optional<int64_t> PVParcelisIntegerAttribute(const base::Value& value);
+
 // The folder the service keeps assets of the type in.
 std::filesystem::path PVParcelisDirectoryForAssetType(const std::string& assetType);
 

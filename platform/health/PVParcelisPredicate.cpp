@@ -1,29 +1,14 @@
 #include "health/PVParcelisPredicate.h"
 
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "base/Collation.h"
+#include "health/PVParcelisAsset.h"
 
 namespace health {
 
 namespace {
-
-// A number, or text that reads wholly as an integer.
-std::optional<int64_t> integerValue(const base::Value& value) {
-    if (value.isInteger())
-        return value.getInt64();
-    if (value.isReal())
-        return value.asInt64();
-    if (const std::string* text = value.getString(); text && !text->empty()) {
-        char* end = nullptr;
-        const long long number = std::strtoll(text->c_str(), &end, 10);
-        if (end && *end == '\0')
-            return number;
-    }
-    return std::nullopt;
-}
 
 bool beginsWith(const std::string& text, const std::string& prefix) {
     constexpr auto options = base::CompareOptions::Anchored |
@@ -74,7 +59,7 @@ bool PVParcelisPredicate::evaluateWithAttributes(const base::Value& attributes) 
                                           : value->asDouble() == static_cast<double>(number_);
             return value->isString() && value->asString() == std::to_string(number_);
         case Kind::AtMost: {
-            auto number = value ? integerValue(*value) : std::nullopt;
+            auto number = value ? PVParcelisIntegerAttribute(*value) : std::nullopt;
             return number && *number <= number_;
         }
         case Kind::And:

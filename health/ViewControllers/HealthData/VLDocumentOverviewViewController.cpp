@@ -10,6 +10,7 @@
 #include "ViewControllers/HealthData/DataList/VLDocumentListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLSampleListDataProvider.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableViewCell.h"
+#include "ViewControllers/Sources/VLStoreProductPage.h"
 #include "base/Assert.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
@@ -112,13 +113,7 @@ void VLDocumentOverviewViewController::handleAppSectionVisibility() {
 }
 
 void VLDocumentOverviewViewController::appsCell(VLAppSwooshTableViewCell&, int64_t storeID) {
-    auto page = VLProductViewControllerClass().make();
-    page->setDelegate(base::sharedFrom(this));
-    page->setShowsStoreButton(false);
-    page->loadProductWithParameters(
-        {{VLProductParameterItemIdentifierKey(), std::to_string(storeID)}}, nullptr);
-    storePageViewController_ = page;
-    presentViewController(page, true);
+    storePageViewController_ = VLPresentStoreProductPage(*this, base::sharedFrom(this), storeID);
 }
 
 void VLDocumentOverviewViewController::productViewControllerDidFinish(

@@ -15,6 +15,7 @@
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLVideoURLManager.h"
+#include "ViewControllers/Sources/VLStoreProductPage.h"
 #include "ViewControllers/Today/VLActivityTodayWidgetTableViewCell.h"
 #include "ViewControllers/Today/VLDashboardChartItem.h"
 #include "base/Assert.h"
@@ -370,13 +371,8 @@ void VLHealthDataCategoryViewController::appsCell(VLAppSwooshTableViewCell&, int
 }
 
 void VLHealthDataCategoryViewController::displayAppWithStoreID(int64_t storeID) {
-    auto page = VLProductViewControllerClass().make();
-    page->setDelegate(base::sharedFrom<storepage::SPProductViewControllerDelegate>(this));
-    page->setShowsStoreButton(false);
-    page->loadProductWithParameters(
-        {{VLProductParameterItemIdentifierKey(), std::to_string(storeID)}}, nullptr);
-    storePageViewController_ = page;
-    presentViewController(page, true);
+    storePageViewController_ = VLPresentStoreProductPage(
+        *this, base::sharedFrom<storepage::SPProductViewControllerDelegate>(this), storeID);
 }
 
 void VLHealthDataCategoryViewController::productViewControllerDidFinish(
