@@ -1,18 +1,22 @@
-// The category screen's recommended apps: the store items of its category,
-// arriving after the screen opened, insert the apps section before the
-// no-data section; items of another key change nothing. The category is body
-// measurements, which no other screen of these tests opens, since the
-// provider keeps what it looked up for the life of the process.
+// The recommended apps on the screens that show them. The category screen:
+// the store items of its category, arriving after the screen opened, insert
+// the apps section before the no-data section; items of another key change
+// nothing. The detail page: the apps section comes before the description,
+// and a tapped app opens its store page. The provider keeps what it looked up
+// for the life of the process, so these tests use a category and a type
+// (body measurements, body mass) that no other test here opens.
 #include <gtest/gtest.h>
 
 #include "CategoryTestSupport.h"
 #include "HealthContentServer.h"
 #include "VLStoreDataProvider.h"
+#include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "base/HttpClient.h"
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "base/URL.h"
 #include "health/PVParcelisQuery.h"
+#include "platform/ui/support/UiTestSupport.h"
 
 namespace {
 
@@ -37,18 +41,23 @@ class CategoryAppsTest : public category_test::CategoryFixture {
         base::Locale::setPreferredLanguages({});
     }
 
+    // The shared provider reads this test's asset.
+    std::shared_ptr<VLStoreDataProvider> providerWithAsset(const std::string& key) {
+        (void)profile();
+        auto provider = VLStoreDataProvider::sharedInstance();
+        provider->downloadAssetsForCurrentLocale();
+        EXPECT_TRUE(runUntil([&] {
+            return provider->rellumIdsByType() && provider->rellumIdsByType()->contains(key);
+        }));
+        return provider;
+    }
+
     healthcontent::HealthContentServer content_;
 };
 
 TEST_F(CategoryAppsTest, TheCategorysStoreDataInsertsTheAppsSectionBeforeNoData) {
-    (void)profile();
-    auto provider = VLStoreDataProvider::sharedInstance();
     const auto body = *VLStoreDataProvider::typeIdentifierForPVDisplayCategoryIdentifier(6);
-    // The asset is read again from this test's service.
-    provider->downloadAssetsForCurrentLocale();
-    ASSERT_TRUE(runUntil([&] {
-        return provider->rellumIdsByType() && provider->rellumIdsByType()->contains(body);
-    }));
+    auto provider = providerWithAsset(body);
 
     auto screen = open(6);
     ASSERT_TRUE(runUntil([&] { return provider->hasLocalStoreDataForIdentifier(body); }));
@@ -87,6 +96,43 @@ TEST_F(CategoryAppsTest, TheCategorysStoreDataInsertsTheAppsSectionBeforeNoData)
          {VLStoreDataProviderStoreDataKey, VLStoreDataProvider::StoreItems{}}});
     settle();
     EXPECT_EQ(screen->categoryDetailSectionTypes(), before);
+}
+
+TEST_F(CategoryAppsTest, TheDetailPageShowsItsTypesAppsAboveTheDescriptionAndOpensAStorePage) {
+    using Detail = VLDisplayTypeDetailViewController;
+    auto bodyMass = type(22);
+    const auto key = VLStoreDataProvider::typeIdentifierForPVDisplayType(*bodyMass);
+    auto provider = providerWithAsset(key);
+    auto page = std::dynamic_pointer_cast<Detail>(
+        vl_detailViewControllerWithProfile(bodyMass, profile(), std::nullopt));
+    ASSERT_TRUE(page);
+    profile()->userActivityManager()->setRootViewController(page);
+    auto window = ui_test::makeWindow();
+    window->setRootViewController(base::make<ui::NavigationController>(page));
+    window->layoutIfNeeded();
+    ASSERT_TRUE(runUntil([&] { return provider->hasLocalStoreDataForIdentifier(key); }));
+    settle();
+    const auto& sections = page->sections();
+    ASSERT_GE(sections.size(), 2u);
+    EXPECT_EQ(sections[sections.size() - 2], std::vector<std::string>{Detail::kAppsRow});
+    EXPECT_EQ(sections.back(), std::vector<std::string>{Detail::kDescriptionRow});
+    EXPECT_EQ(page->tableView()->numberOfSections(), static_cast<int64_t>(sections.size()));
+
+    auto cell = std::dynamic_pointer_cast<VLAppSwooshTableViewCell>(page->cellForRowAtIndexPath(
+        *page->tableView(), {static_cast<int64_t>(sections.size()) - 2, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->displayType(), bodyMass);
+    EXPECT_EQ(cell->storeItems().size(), provider->rellumIdsByType()->at(key).size());
+    ASSERT_EQ(cell->delegate().get(), static_cast<VLAppSwooshTableViewCellDelegate*>(page.get()));
+
+    const int64_t first = provider->rellumIdsByType()->at(key).front();
+    cell->delegate()->appsCell(*cell, first);
+    settle();
+    auto store = std::dynamic_pointer_cast<storepage::SPProductViewController>(
+        page->presentedViewController());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->itemIdentifier(), std::to_string(first));
+    EXPECT_FALSE(store->showsStoreButton());
 }
 
 }  // namespace
