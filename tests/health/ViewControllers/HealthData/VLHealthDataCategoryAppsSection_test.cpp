@@ -11,6 +11,7 @@
 #include "HealthContentServer.h"
 #include "VLStoreDataProvider.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
+#include "ViewControllers/HealthData/VLDocumentOverviewViewController.h"
 #include "base/HttpClient.h"
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
@@ -50,6 +51,35 @@ class CategoryAppsTest : public category_test::CategoryFixture {
             return provider->rellumIdsByType() && provider->rellumIdsByType()->contains(key);
         }));
         return provider;
+    }
+
+    // Whether the overview inserts its apps section and opens a tapped app's page.
+    bool documentOverviewShowsAppsAndOpensAStorePage() {
+        using O = VLDocumentOverviewViewController;
+        auto documents = type(87);
+        const auto key = VLStoreDataProvider::typeIdentifierForPVDisplayType(*documents);
+        auto provider = providerWithAsset(key);
+        auto overview = base::make<O>(std::vector<healthui::PVDisplayTypePtr>{documents}, profile(),
+                                      "Health Records", nullptr);
+        auto window = ui_test::makeWindow();
+        window->setRootViewController(base::make<ui::NavigationController>(overview));
+        window->layoutIfNeeded();
+        if (!runUntil([&] { return overview->recommendedAppsCell() != nullptr; }))
+            return false;
+        settle();
+        const std::vector<int64_t> sections = {O::SectionReports, O::SectionApps,
+                                               O::SectionDescription};
+        if (overview->sectionTypes() != sections || overview->tableView()->numberOfSections() != 3)
+            return false;
+        auto cell = overview->recommendedAppsCell();
+        if (overview->cellForRowAtIndexPath(*overview->tableView(), {1, 0}) != cell ||
+            cell->storeItems().size() != provider->rellumIdsByType()->at(key).size())
+            return false;
+        overview->appsCell(*cell, 1010);
+        settle();
+        auto store = std::dynamic_pointer_cast<storepage::SPProductViewController>(
+            overview->presentedViewController());
+        return store && store->itemIdentifier() == "1010";
     }
 
     healthcontent::HealthContentServer content_;
@@ -133,6 +163,14 @@ TEST_F(CategoryAppsTest, TheDetailPageShowsItsTypesAppsAboveTheDescriptionAndOpe
     ASSERT_TRUE(store);
     EXPECT_EQ(store->itemIdentifier(), std::to_string(first));
     EXPECT_FALSE(store->showsStoreButton());
+}
+
+// The clinical documents' type is opened by other tests here too, so its
+// store items are looked up in a process of their own.
+TEST_F(CategoryAppsTest, TheDocumentOverviewInsertsItsAppsAndOpensAStorePage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(documentOverviewShowsAppsAndOpensAStorePage() ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
