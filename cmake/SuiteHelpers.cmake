@@ -141,7 +141,7 @@ function(suite_runtime_library_host target)
     "LINKER:--whole-archive" "$<TARGET_FILE:ui>" "$<TARGET_FILE:gfx>" "$<TARGET_FILE:base>"
     "LINKER:--no-whole-archive")
   target_link_libraries(${target} PRIVATE ui gfx base)
-  foreach(library deviceconfig storepage sos)
+  foreach(library deviceconfig storepage sos appicons)
     if(TARGET ${library})
       add_dependencies(${target} ${library})
     endif()

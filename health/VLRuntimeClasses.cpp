@@ -52,6 +52,11 @@ void* sosLibrary() {
     return handle;
 }
 
+void* iconLibrary() {
+    static void* handle = openLibrary(appicons::kLibraryFileName);
+    return handle;
+}
+
 void* lookUpSymbol(void* library, const char* name) {
     dlerror();
     void* symbol = dlsym(library, name);
@@ -152,6 +157,74 @@ const sos::SOSManager& VLSOSManager() {
     static const auto& manager = lookUpClass<sos::SOSManager, sos::ClassLookupFunction>(
         sosLibrary(), sos::kClassLookupSymbol, "SOSManager");
     return manager;
+}
+
+namespace {
+
+// An exported `const char* const` of the store library, read once.
+std::string storePageText(const char* symbolName) {
+    auto symbol = static_cast<const char* const*>(lookUpSymbol(storePageLibrary(), symbolName));
+    if (!*symbol)
+        stop("%s", symbolName);
+    return *symbol;
+}
+
+template <typename Class>
+const Class& storePageClass(const char* className) {
+    return lookUpClass<Class, storepage::ClassLookupFunction>(
+        storePageLibrary(), storepage::kClassLookupSymbol, className);
+}
+
+}  // namespace
+
+const storepage::SPLookupRequestClass& VLLookupRequestClass() {
+    static const auto& found =
+        storePageClass<storepage::SPLookupRequestClass>(storepage::kLookupRequestClassName);
+    return found;
+}
+
+const storepage::SPLookupItemClass& VLLookupItemClass() {
+    static const auto& found =
+        storePageClass<storepage::SPLookupItemClass>(storepage::kLookupItemClassName);
+    return found;
+}
+
+const storepage::SPArtworkClass& VLArtworkClass() {
+    static const auto& found =
+        storePageClass<storepage::SPArtworkClass>(storepage::kArtworkClassName);
+    return found;
+}
+
+const std::string& VLLookupItemIdentifiersParameterKey() {
+    static const std::string key = storePageText(storepage::kLookupItemIdentifiersKeySymbol);
+    return key;
+}
+
+const std::string& VLLookupProtocolVersionParameterKey() {
+    static const std::string key = storePageText(storepage::kLookupProtocolVersionKeySymbol);
+    return key;
+}
+
+const std::string& VLLookupKeyProfileLockup() {
+    static const std::string key = storePageText(storepage::kLookupKeyProfileLockupSymbol);
+    return key;
+}
+
+const std::string& VLArtworkFormatPNG() {
+    static const std::string key = storePageText(storepage::kArtworkFormatPNGSymbol);
+    return key;
+}
+
+appicons::VariantForFormatFunction VLAppIconVariantForFormat() {
+    static const auto function = reinterpret_cast<appicons::VariantForFormatFunction>(
+        lookUpSymbol(iconLibrary(), appicons::kVariantForFormatSymbol));
+    return function;
+}
+
+appicons::OutputSizeFunction VLAppIconOutputSizeForVariant() {
+    static const auto function = reinterpret_cast<appicons::OutputSizeFunction>(
+        lookUpSymbol(iconLibrary(), appicons::kOutputSizeSymbol));
+    return function;
 }
 
 void VLSetRuntimeLibraryDirectory(std::filesystem::path directory) {

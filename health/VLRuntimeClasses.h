@@ -12,13 +12,26 @@
 #include <filesystem>
 #include <string>
 
+#include "appicons/AppIcons.h"
 #include "deviceconfig/DCProfileConnection.h"
 #include "sos/SOSInterfaces.h"
+#include "storepage/SPLookupRequest.h"
 #include "storepage/SPProductViewController.h"
 
 const deviceconfig::DCProfileConnectionClass& VLProfileConnectionClass();
 const storepage::SPProductViewControllerClass& VLProductViewControllerClass();
 const std::string& VLProductParameterItemIdentifierKey();
+// The store library's item lookup: its classes and keys.
+const storepage::SPLookupRequestClass& VLLookupRequestClass();
+const storepage::SPLookupItemClass& VLLookupItemClass();
+const storepage::SPArtworkClass& VLArtworkClass();
+const std::string& VLLookupItemIdentifiersParameterKey();
+const std::string& VLLookupProtocolVersionParameterKey();
+const std::string& VLLookupKeyProfileLockup();
+const std::string& VLArtworkFormatPNG();
+// The icon library's functions.
+appicons::VariantForFormatFunction VLAppIconVariantForFormat();
+appicons::OutputSizeFunction VLAppIconOutputSizeForVariant();
 // The emergency-contacts library's shared objects.
 const sos::SOSContactsManager& VLSOSContactsManager();
 const sos::SOSUtilities& VLSOSUtilities();

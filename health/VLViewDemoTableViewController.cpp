@@ -5,6 +5,7 @@
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
+#include "VLAppSwooshDemoViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
@@ -70,7 +71,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLInteractiveChartViewController",
                                                   "VLChartExperimentsViewController",
                                                   "VLSleepChartViewController",
-                                                  "VLInteractiveChartActivityController"};
+                                                  "VLInteractiveChartActivityController",
+                                                  "VLAppSwooshTableViewCell"};
     return list;
 }
 
@@ -95,6 +97,10 @@ VLViewDemoTableViewController::demoScreens() {
         {"VLSexualActivityAddDataViewController", addDataDemo(79)},
         {"VLHeightAddDataViewController", addDataDemo(3)},
         {"VLPosterImageView", [](const std::shared_ptr<VLProfile>&) { return posterDemo(); }},
+        {"VLAppSwooshTableViewCell",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             return base::make<VLAppSwooshDemoViewController>(profile);
+         }},
         // The steps chart with the header line.
         {"VLInteractiveChartViewController",
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {

@@ -2,12 +2,15 @@
 // Icons of the apps that write health data, by bundle identifier. No app
 // registry exists on this machine, so every app gets the generic app icon;
 // the answer still arrives later, on the main queue, as a looked-up icon would.
+// It also loads images by http(s) address (store artwork) through
+// base::HttpClient and keeps them in a memory cache.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "base/Cache.h"
 #include "base/Error.h"
 #include "gfx/Image.h"
 
@@ -24,8 +27,23 @@ class PVAppImageManager {
     // The icon of an app without one of its own.
     std::shared_ptr<gfx::Image> genericAppIcon();
 
+    // Runs once on the main queue: the image (none on error), whether it came
+    // from the memory cache, whether it is the final image of the address,
+    // and the failure.
+    using ImageCompletion = std::function<void(std::shared_ptr<gfx::Image> image,
+                                               bool fromCache,
+                                               bool isFinal,
+                                               std::optional<base::Error> error)>;
+    // An http or https address of a PNG image drawn at `scale` pixels a point.
+    void loadImageAtURL(const std::string& url, double scale, ImageCompletion completion);
+    // Whether an image loaded by address is in the memory cache (main thread).
+    bool hasCachedImageAtURL(const std::string& url, double scale);
+    // Forgets the images loaded by address.
+    void removeCachedImages() { imageCache_.removeAllObjects(); }
+
   private:
     std::shared_ptr<gfx::Image> genericIcon_;
+    base::Cache<std::string, std::shared_ptr<gfx::Image>> imageCache_{200};
 };
 
 }  // namespace healthui

@@ -10,6 +10,7 @@
 #include "base/Make.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
+#include "storepage/SPLookupRequest.h"
 #include "storepage/SPProductViewController.h"
 #include "ui/controls/BarButtonItem.h"
 #include "ui/controls/Button.h"
@@ -164,6 +165,12 @@ const SPProductViewControllerClass productPageClass{kProductViewControllerClassN
                                                     &makeProductPage};
 
 }  // namespace
+
+// The lookup's classes (SPLookupRequestImpl.cpp).
+extern const SPLookupRequestClass lookupRequestClass;
+extern const SPLookupItemClass lookupItemClass;
+extern const SPArtworkClass artworkClass;
+
 }  // namespace storepage
 
 extern "C" {
@@ -173,6 +180,12 @@ const char* const StorePageParameterItemIdentifier = "storepage.item-identifier"
 __attribute__((visibility("default"))) const void* StorePageClassNamed(const char* name) {
     if (name && std::strcmp(name, storepage::kProductViewControllerClassName) == 0)
         return &storepage::productPageClass;
+    if (name && std::strcmp(name, storepage::kLookupRequestClassName) == 0)
+        return &storepage::lookupRequestClass;
+    if (name && std::strcmp(name, storepage::kLookupItemClassName) == 0)
+        return &storepage::lookupItemClass;
+    if (name && std::strcmp(name, storepage::kArtworkClassName) == 0)
+        return &storepage::artworkClass;
     return nullptr;
 }
 

@@ -89,6 +89,9 @@ void VLDisplayTypeDetailViewController::didCreate() {
             vl_interactiveChartOptions(*displayType_));
     addChildViewController(chart_);
     setupObservers();
+    // The recommended apps are looked up when the asset lists some for the type.
+    VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVDisplayTypeIfNecessary(
+        *displayType_);
     // The sections are made with the store data as it is now.
     (void)view();
 }
@@ -120,6 +123,20 @@ void VLDisplayTypeDetailViewController::setupObservers() {
        });
     on(ui::Application::DidBecomeActiveNotification,
        [](VLDisplayTypeDetailViewController& page) { page.updateAppsSectionIfNecessary(); });
+    on(VLStoreDataProviderParcelisDataIsAvailableNotification,
+       [](VLDisplayTypeDetailViewController& page) {
+           VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVDisplayTypeIfNecessary(
+               *page.displayType_);
+       });
+    observers_.push_back(center.addObserver(
+        VLStoreDataProviderReceivedStoreDataNotification, nullptr, main,
+        base::weakBlock(this, [](const auto& page, const base::Notification& notification) {
+            const auto* identifier =
+                notification.userInfoValue<std::string>(VLStoreDataProviderTypeIdentifierKey);
+            if (identifier && *identifier == VLStoreDataProvider::typeIdentifierForPVDisplayType(
+                                                 *page->displayType_))
+                page->updateAppsSectionIfNecessary();
+        })));
 }
 
 const gfx::Font& VLDisplayTypeDetailViewController::bodyFont() {
@@ -301,6 +318,9 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::makeCell(
         return base::make<PVFavoriteSwitchTableViewCell>();
     if (identifier == kDescriptionRow)
         return base::make<VLDisplayTypeDescriptionTableViewCell>();
+    if (identifier == kAppsRow)
+        return base::make<VLAppSwooshTableViewCell>(
+            VLAppSwooshTableViewCell::defaultReuseIdentifier());
     auto cell = base::make<ui::TableViewCell>(
         identifier == kUnitRow ? ui::TableViewCellStyle::Value1 : ui::TableViewCellStyle::Default,
         identifier);
@@ -330,6 +350,17 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDetailViewController::cellForRow
         chart->setMarginMode(2);
         chart->setDisplayType(displayType_);
         chart->setPrimaryValueSource(chartItem_, chartItem_, chartItem_);
+    } else if (auto apps = std::dynamic_pointer_cast<VLAppSwooshTableViewCell>(cell)) {
+        apps->setDisplayType(displayType_);
+        apps->setDelegate(
+            std::static_pointer_cast<VLDisplayTypeDetailViewController>(shared_from_this()));
+        std::weak_ptr<VLAppSwooshTableViewCell> weakApps = apps;
+        VLStoreDataProvider::sharedInstance()->storeDataForPVDisplayType(
+            *displayType_, [weakApps](std::optional<VLStoreDataProvider::StoreItems> items,
+                                      std::optional<base::Error>) {
+                if (auto cell = weakApps.lock())
+                    cell->setStoreItems(items.value_or(VLStoreDataProvider::StoreItems{}));
+            });
     } else if (auto description =
                    std::dynamic_pointer_cast<VLDisplayTypeDescriptionTableViewCell>(cell)) {
         if (description->displayType() != displayType_)
@@ -421,6 +452,10 @@ void VLDisplayTypeDetailViewController::displayAppWithStoreID(const std::string&
                                     nullptr);
     storePageViewController_ = page;
     presentViewController(page, true);
+}
+
+void VLDisplayTypeDetailViewController::appsCell(VLAppSwooshTableViewCell&, int64_t storeID) {
+    displayAppWithStoreID(std::to_string(storeID));
 }
 
 void VLDisplayTypeDetailViewController::productViewControllerDidFinish(

@@ -12,6 +12,7 @@
 
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityResponder.h"
+#include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"
 #include "base/Date.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Font.h"
@@ -27,7 +28,8 @@ class VLProfile;
 class VLDisplayTypeDetailViewController : public healthui::PVTableViewController,
                                           public VLUserActivityResponder,
                                           public VLSelectedTimeScopeObserver,
-                                          public storepage::SPProductViewControllerDelegate {
+                                          public storepage::SPProductViewControllerDelegate,
+                                          public VLAppSwooshTableViewCellDelegate {
   public:
     static constexpr const char* kChartRow = "VLInteractiveChartTableViewCell";
     static constexpr const char* kFavoriteRow = "PVFavoriteSwitchTableViewCell";
@@ -101,6 +103,8 @@ class VLDisplayTypeDetailViewController : public healthui::PVTableViewController
         VLSelectedTimeScopeController& controller) override;
     // storepage::SPProductViewControllerDelegate:
     void productViewControllerDidFinish(storepage::SPProductViewController& controller) override;
+    // VLAppSwooshTableViewCellDelegate:
+    void appsCell(VLAppSwooshTableViewCell& cell, int64_t storeID) override;
 
   protected:
     const std::string& rowIdentifier(const ui::IndexPath& indexPath) const;

@@ -4,11 +4,13 @@
 
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "VLProfile.h"
+#include "VLRuntimeClasses.h"
 #include "VLStoreDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDocumentListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLSampleListDataProvider.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableViewCell.h"
+#include "ViewControllers/Sources/VLStoreProductPage.h"
 #include "base/Assert.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
@@ -54,7 +56,69 @@ VLDocumentOverviewViewController::~VLDocumentOverviewViewController() {
 void VLDocumentOverviewViewController::didCreate() {
     healthui::PVTableViewController::didCreate();
     installSections();
+    startRecommendedAppsEngine();
     reloadAllData();
+}
+
+void VLDocumentOverviewViewController::startRecommendedAppsEngine() {
+    recommendedAppsCell_.reset();
+    auto& center = base::NotificationCenter::defaultCenter();
+    observers_.push_back(center.addObserver(
+        VLStoreDataProviderParcelisDataIsAvailableNotification, nullptr,
+        base::DispatchQueue::main(), base::weakBlock(this, [](const auto& self, const auto&) {
+            VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVDisplayTypeIfNecessary(
+                *self->displayType_);
+        })));
+    observers_.push_back(center.addObserver(
+        VLStoreDataProviderReceivedStoreDataNotification, nullptr, base::DispatchQueue::main(),
+        base::weakBlock(this, [](const auto& self, const base::Notification& notification) {
+            const auto* identifier =
+                notification.userInfoValue<std::string>(VLStoreDataProviderTypeIdentifierKey);
+            if (identifier && *identifier == VLStoreDataProvider::typeIdentifierForPVDisplayType(
+                                                 *self->displayType_))
+                self->handleAppSectionVisibility();
+        })));
+    VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVDisplayTypeIfNecessary(
+        *displayType_);
+    if (shouldShowAppsRow())
+        handleAppSectionVisibility();
+}
+
+bool VLDocumentOverviewViewController::shouldShowAppsRow() const {
+    // The device configuration is loaded only when there are apps to offer.
+    if (!VLStoreDataProvider::sharedInstance()->hasLocalStoreDataForPVDisplayType(*displayType_))
+        return false;
+    return VLProfileConnectionClass().sharedConnection().isOnDeviceAppInstallationAllowed();
+}
+
+void VLDocumentOverviewViewController::handleAppSectionVisibility() {
+    const bool show = shouldShowAppsRow();
+    if (recommendedAppsCell_ && !show) {
+        recommendedAppsCell_.reset();
+        installSections();
+        tableView()->deleteSections({SectionApps}, ui::TableViewRowAnimation::Fade);
+    } else if (!recommendedAppsCell_ && show) {
+        recommendedAppsCell_ =
+            base::make<VLAppSwooshTableViewCell>(displayType_, "recommendedAppsIdentifier");
+        recommendedAppsCell_->setDelegate(base::sharedFrom(this));
+        VLStoreDataProvider::sharedInstance()->storeDataForPVDisplayType(
+            *displayType_, base::weakBlock(this, [](const auto& self, auto items, auto) {
+                if (self->recommendedAppsCell_)
+                    self->recommendedAppsCell_->setStoreItems(
+                        items.value_or(VLStoreDataProvider::StoreItems{}));
+            }));
+        installSections();
+        tableView()->insertSections({SectionApps}, ui::TableViewRowAnimation::Fade);
+    }
+}
+
+void VLDocumentOverviewViewController::appsCell(VLAppSwooshTableViewCell&, int64_t storeID) {
+    storePageViewController_ = VLPresentStoreProductPage(*this, base::sharedFrom(this), storeID);
+}
+
+void VLDocumentOverviewViewController::productViewControllerDidFinish(
+    storepage::SPProductViewController&) {
+    dismissViewControllerAnimated(true);
 }
 
 void VLDocumentOverviewViewController::viewDidLoad() {
@@ -68,9 +132,8 @@ void VLDocumentOverviewViewController::viewDidLoad() {
 }
 
 void VLDocumentOverviewViewController::installSections() {
-    // The recommended apps join once the store holds them for the type.
     sectionTypes_ = {SectionReports};
-    if (VLStoreDataProvider::sharedInstance()->hasLocalStoreDataForPVDisplayType(*displayType_))
+    if (recommendedAppsCell_)
         sectionTypes_.push_back(SectionApps);
     sectionTypes_.push_back(SectionDescription);
 }
@@ -101,12 +164,15 @@ void VLDocumentOverviewViewController::recomputeTotalReportCount() {
 int64_t VLDocumentOverviewViewController::numberOfRowsInSection(ui::TableView&, int64_t section) {
     if (sectionTypes_.at(static_cast<size_t>(section)) == SectionReports)
         return static_cast<int64_t>(reportRowTypes_.size());
-    return sectionTypes_.at(static_cast<size_t>(section)) == SectionApps ? 0 : 1;
+    return 1;
 }
 
 std::shared_ptr<ui::TableViewCell> VLDocumentOverviewViewController::cellForRowAtIndexPath(
     ui::TableView& tableView,
     const ui::IndexPath& indexPath) {
+    if (sectionTypes_.at(static_cast<size_t>(indexPath.section)) == SectionApps &&
+        recommendedAppsCell_)
+        return recommendedAppsCell_;
     if (sectionTypes_.at(static_cast<size_t>(indexPath.section)) != SectionReports)
         return base::make<VLDisplayTypeDescriptionTableViewCell>(displayType_,
                                                                  "descriptionCellReuse");

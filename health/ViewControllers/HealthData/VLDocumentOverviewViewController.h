@@ -10,15 +10,20 @@
 #include <vector>
 
 #include "VLUserActivityResponder.h"
+#include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"
+#include "base/NotificationCenter.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayType.h"
 #include "healthui/PVTableViewController.h"
+#include "storepage/SPProductViewController.h"
 
 class VLProfile;
 class VLDocumentListDataProvider;
 
 class VLDocumentOverviewViewController : public healthui::PVTableViewController,
-                                         public VLUserActivityResponder {
+                                         public VLUserActivityResponder,
+                                         public VLAppSwooshTableViewCellDelegate,
+                                         public storepage::SPProductViewControllerDelegate {
   public:
     enum SectionType : int64_t { SectionReports = 0, SectionApps = 1, SectionDescription = 2 };
     enum RowType : int64_t { RowReport = 0, RowShowAll = 1, RowAccess = 2 };
@@ -39,6 +44,10 @@ class VLDocumentOverviewViewController : public healthui::PVTableViewController,
     int64_t totalReportCount() const { return totalReportCount_; }
     const std::shared_ptr<VLDocumentListDataProvider>& dataProvider() const {
         return dataProvider_;
+    }
+    // The one apps cell while the apps section is shown.
+    const std::shared_ptr<VLAppSwooshTableViewCell>& recommendedAppsCell() const {
+        return recommendedAppsCell_;
     }
 
     // ui::ViewController:
@@ -65,9 +74,16 @@ class VLDocumentOverviewViewController : public healthui::PVTableViewController,
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}
     std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override;
+    // VLAppSwooshTableViewCellDelegate:
+    void appsCell(VLAppSwooshTableViewCell& cell, int64_t storeID) override;
+    // storepage::SPProductViewControllerDelegate:
+    void productViewControllerDidFinish(storepage::SPProductViewController& controller) override;
 
   private:
     void installSections();
+    void startRecommendedAppsEngine();
+    bool shouldShowAppsRow() const;
+    void handleAppSectionVisibility();
     void reloadAllData();
     void recomputeTotalReportCount();
     void push(const std::shared_ptr<ui::ViewController>& screen);
@@ -78,4 +94,7 @@ class VLDocumentOverviewViewController : public healthui::PVTableViewController,
     std::vector<int64_t> sectionTypes_;
     std::vector<int64_t> reportRowTypes_;
     int64_t totalReportCount_ = 0;
+    std::shared_ptr<VLAppSwooshTableViewCell> recommendedAppsCell_;
+    std::vector<std::shared_ptr<base::ObserverToken>> observers_;
+    std::shared_ptr<storepage::SPProductViewController> storePageViewController_;
 };

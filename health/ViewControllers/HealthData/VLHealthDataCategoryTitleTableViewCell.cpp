@@ -50,6 +50,9 @@ double VLHealthDataCategoryTitleTableViewCell::scaled(double value) const {
 gfx::Rect VLHealthDataCategoryTitleTableViewCell::labelFrameForWidth(double width) const {
     double labelWidth = std::max(0.0, width - 2 * kSideInset);
     gfx::Size size = label_->sizeThatFits({labelWidth, 10000});
+    // The label's baselines are read from its frame, which a reused cell may
+    // still have from a longer title.
+    label_->setFrame({kSideInset, 0, labelWidth, std::ceil(size.height)});
     double firstBaseline = scaled(headerType_ == 0 ? 34 : 52);
     double top = firstBaseline - label_->firstBaselineOffsetFromTop();
     return {kSideInset, top, labelWidth, std::ceil(size.height)};

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "VLProfile.h"
+#include "VLRuntimeClasses.h"
 #include "VLSelectedTimeScopeController.h"
+#include "VLStoreDataProvider.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryNoDataTableViewCell.h"
@@ -13,6 +15,7 @@
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLVideoURLManager.h"
+#include "ViewControllers/Sources/VLStoreProductPage.h"
 #include "ViewControllers/Today/VLActivityTodayWidgetTableViewCell.h"
 #include "ViewControllers/Today/VLDashboardChartItem.h"
 #include "base/Assert.h"
@@ -136,6 +139,7 @@ void VLHealthDataCategoryViewController::didCreate() {
     setupDefaultUnitSections();
     setupRowsInUse();
     setupObservers();
+    loadStoreData();
 }
 
 VLHealthDataCategoryViewController::~VLHealthDataCategoryViewController() {
@@ -254,6 +258,18 @@ void VLHealthDataCategoryViewController::setupObservers() {
                                    screen->tableView()->reloadData();
                                (void)notification;
                            }));
+    notificationTokens_.push_back(
+        center.addObserver(VLStoreDataProviderParcelisDataIsAvailableNotification, nullptr, main,
+                           [weak](const base::Notification&) {
+                               if (auto screen = weak.lock())
+                                   screen->loadStoreData();
+                           }));
+    notificationTokens_.push_back(
+        center.addObserver(VLStoreDataProviderReceivedStoreDataNotification, nullptr, main,
+                           [weak](const base::Notification& notification) {
+                               if (auto screen = weak.lock())
+                                   screen->showAppsRowIfNecessary(notification);
+                           }));
     notificationTokens_.push_back(center.addObserver(
         healthui::PVDisplayTypeControllerDisplayTypeStringValuesChangedNotification, nullptr,
         nullptr, reload));
@@ -289,9 +305,79 @@ bool VLHealthDataCategoryViewController::shouldShowInfoSection() const {
     return category_ && category_->isTopLevelCategory();
 }
 
-// The store offers no recommended apps on this machine.
 bool VLHealthDataCategoryViewController::shouldShowAppsSection() const {
-    return false;
+    // The device configuration is loaded only when there are apps to offer.
+    if (!category_ ||
+        !VLStoreDataProvider::sharedInstance()->hasLocalStoreDataForPVDisplayCategory(*category_))
+        return false;
+    return VLProfileConnectionClass().sharedConnection().isOnDeviceAppInstallationAllowed();
+}
+
+void VLHealthDataCategoryViewController::loadStoreData() {
+    if (category_)
+        VLStoreDataProvider::sharedInstance()->downloadStoreDataForPVCategoryIfNecessary(
+            *category_);
+}
+
+void VLHealthDataCategoryViewController::showAppsRowIfNecessary(
+    const base::Notification& notification) {
+    if (!isViewLoaded() || !category_)
+        return;
+    const auto* identifier =
+        notification.userInfoValue<std::string>(VLStoreDataProviderTypeIdentifierKey);
+    const auto mine = VLStoreDataProvider::typeIdentifierForPVDisplayCategory(*category_);
+    if (!identifier || !mine || *identifier != *mine)
+        return;
+    const bool show = shouldShowAppsSection();
+    const bool listed = !rowsInSection(kApps).empty();
+    if (show == listed)
+        return;
+    if (show) {
+        setupRowsInUse();
+        tableView()->insertSections({tableViewSectionForCategoryDetailSection(kApps)},
+                                    ui::TableViewRowAnimation::Automatic);
+        if (const auto* items =
+                notification.userInfoValue<base::Value::Array>(VLStoreDataProviderStoreDataKey))
+            appSwooshCell()->setStoreItems(*items);
+        return;
+    }
+    const int64_t section = tableViewSectionForCategoryDetailSection(kApps);
+    setupRowsInUse();
+    if (section == kNotFound)
+        tableView()->reloadData();
+    else
+        tableView()->deleteSections({section}, ui::TableViewRowAnimation::Automatic);
+}
+
+std::shared_ptr<VLAppSwooshTableViewCell> VLHealthDataCategoryViewController::appSwooshCell() {
+    if (swooshCell_)
+        return swooshCell_;
+    swooshCell_ =
+        base::make<VLAppSwooshTableViewCell>(category_, std::string("AppSwooshTableViewCell"));
+    swooshCell_->setTag(kAppsRow);
+    swooshCell_->setDelegate(base::sharedFrom<VLAppSwooshTableViewCellDelegate>(this));
+    std::weak_ptr<VLAppSwooshTableViewCell> weakCell = swooshCell_;
+    VLStoreDataProvider::sharedInstance()->storeDataForPVDisplayCategory(
+        *category_, [weakCell](std::optional<VLStoreDataProvider::StoreItems> items,
+                               std::optional<base::Error>) {
+            if (auto cell = weakCell.lock())
+                cell->setStoreItems(items.value_or(VLStoreDataProvider::StoreItems{}));
+        });
+    return swooshCell_;
+}
+
+void VLHealthDataCategoryViewController::appsCell(VLAppSwooshTableViewCell&, int64_t storeID) {
+    displayAppWithStoreID(storeID);
+}
+
+void VLHealthDataCategoryViewController::displayAppWithStoreID(int64_t storeID) {
+    storePageViewController_ = VLPresentStoreProductPage(
+        *this, base::sharedFrom<storepage::SPProductViewControllerDelegate>(this), storeID);
+}
+
+void VLHealthDataCategoryViewController::productViewControllerDidFinish(
+    storepage::SPProductViewController&) {
+    dismissViewControllerAnimated(true);
 }
 
 bool VLHealthDataCategoryViewController::isActivitySummaryCode(int64_t typeCode) const {
@@ -917,6 +1003,8 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::cellForRo
     auto kind = rowKindAt(indexPath);
     if (kind == kVideoRow) {
         cell = videoCell();
+    } else if (kind == kAppsRow && category_) {
+        return appSwooshCell();
     } else if (auto identifier = reuseIdentifierForIndexPath(indexPath)) {
         cell = tableView.dequeueReusableCellWithIdentifier(*identifier);
     }
@@ -950,6 +1038,8 @@ double VLHealthDataCategoryViewController::estimatedHeightForRowAtIndexPath(
     auto kind = rowKindAt(indexPath);
     if (kind == kCurrentValueRow)
         return VLCurrentValueTableViewCell::preferredHeight();
+    if (kind == kAppsRow && swooshCell_)
+        return swooshCell_->contentHeight();
     return kDefaultRowHeight;
 }
 

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "ViewControllers/Sources/VLAppSwooshTableViewCell.h"
+#include "storepage/SPProductViewController.h"
 
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLSampleTypeDateRangeController.h"
@@ -46,7 +48,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
                                            public healthui::PVDateCacheObserver,
                                            public VLFavoriteDisplayTypesControllerObserver,
                                            public VLSampleTypeDateRangeControllerObserver,
-                                           public VLCurrentValueTableViewCellDelegate {
+                                           public VLCurrentValueTableViewCellDelegate,
+                                           public VLAppSwooshTableViewCellDelegate,
+                                           public storepage::SPProductViewControllerDelegate {
   public:
     // Category detail sections; the table lists those of categoryDetailSectionTypes().
     enum Section : int64_t {
@@ -171,6 +175,14 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
         const std::map<int64_t, healthui::PVDateRange>& dateRanges) override;
     // VLCurrentValueTableViewCellDelegate:
     void updateHeight(double height, VLCurrentValueTableViewCell& cell) override;
+    // VLAppSwooshTableViewCellDelegate:
+    void appsCell(VLAppSwooshTableViewCell& cell, int64_t storeID) override;
+    // storepage::SPProductViewControllerDelegate:
+    void productViewControllerDidFinish(storepage::SPProductViewController& controller) override;
+    // The recommended-apps cell, once made.
+    const std::shared_ptr<VLAppSwooshTableViewCell>& recommendedAppsCell() const {
+        return swooshCell_;
+    }
 
   protected:
     // Whether the chart section (0) is listed; never in this class.
@@ -200,6 +212,10 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     bool isHeartCategory() const;
     bool shouldShowInfoSection() const;
     bool shouldShowAppsSection() const;
+    void loadStoreData();
+    void showAppsRowIfNecessary(const base::Notification& notification);
+    std::shared_ptr<VLAppSwooshTableViewCell> appSwooshCell();
+    void displayAppWithStoreID(int64_t storeID);
     bool isActivitySummaryCode(int64_t typeCode) const;
 
     std::vector<health::PVSummaryPtr> createSummariesFromDisplayTypes() const;
@@ -253,4 +269,6 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     std::shared_ptr<media::Player> player_;
     std::shared_ptr<void> playerObserver_;
     std::vector<std::shared_ptr<base::ObserverToken>> notificationTokens_;
+    std::shared_ptr<VLAppSwooshTableViewCell> swooshCell_;
+    std::shared_ptr<storepage::SPProductViewController> storePageViewController_;
 };
