@@ -1,5 +1,7 @@
 #include "weather/KFGeocodeRequest.h"
 
+#include <algorithm>
+
 #include "base/DispatchQueue.h"
 #include "base/HttpClient.h"
 #include "weather/WeatherError.h"
@@ -12,6 +14,11 @@ KFGeocodeRequest::KFGeocodeRequest(std::string searchText, std::string language)
 
 KFGeocodeRequest::KFGeocodeRequest(GeoLocation coordinate, std::string language)
     : coordinate_(coordinate), language_(std::move(language)) {}
+
+KFGeocodeRequest::KFGeocodeRequest(const PlaceSearchCompletion& completion, std::string language)
+    : searchText_(completion.title.substr(0, completion.title.find(','))),
+      completion_(completion),
+      language_(std::move(language)) {}
 
 KFGeocodeRequest::~KFGeocodeRequest() {
     if (task_)
@@ -55,8 +62,28 @@ void KFGeocodeRequest::start(Completion completion) {
                 completion(XEErrorWithCode(kWeatherErrorBadResponse));
                 return;
             }
-            completion(WeatherService::parseSearch(result->body));
+            auto places = WeatherService::parseSearch(result->body);
+            if (places.ok() && self->completion_)
+                places = self->nearestFirst(std::move(*places));
+            completion(std::move(places));
         });
+}
+
+base::Result<std::vector<KFLocation>> KFGeocodeRequest::nearestFirst(
+    std::vector<KFLocation> places) const {
+    if (places.empty())
+        return XEErrorWithCode(kWeatherErrorNoResults);
+    if (completion_->coordinate && completion_->coordinate->isValid()) {
+        GeoLocation from = *completion_->coordinate;
+        auto distance = [&](const KFLocation& place) {
+            double dLat = place.geoLocation().latitude - from.latitude;
+            double dLon = place.geoLocation().longitude - from.longitude;
+            return dLat * dLat + dLon * dLon;
+        };
+        std::stable_sort(places.begin(), places.end(),
+                         [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    }
+    return places;
 }
 
 void KFGeocodeRequest::cancel() {
