@@ -342,6 +342,7 @@ void XEContainerViewController::presentLocationPicker(bool animated) {
     auto picker = base::make<XECityPickerViewController>();
     picker->setDelegate(self());
     auto nav = base::make<ui::NavigationController>(picker);
+    nav->setDelegate(picker);
     nav->navigationBar()->setBarStyle(ui::BarStyle::Black);
     nav->navigationBar()->setTintColor(gfx::Color::white());
     bool regular =
