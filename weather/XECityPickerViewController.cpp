@@ -418,7 +418,10 @@ void XECityPickerViewController::setGeocodeValidationState(unsigned state) {
 }
 
 void XECityPickerViewController::sizePlaceholderLabel() {
-    tablePlaceholderLabel_->sizeToFit();
+    // Its own size, not one limited by the text it showed before.
+    auto frame = tablePlaceholderLabel_->frame();
+    frame.size = tablePlaceholderLabel_->sizeThatFits({0, 0});
+    tablePlaceholderLabel_->setFrame(frame);
     shrinkPlaceholderLabelIfNeeded();
 }
 
