@@ -540,29 +540,16 @@ void XECityPickerViewController::pickLocationAtIndex(size_t index) {
     if (candidate->searchMapItem()) {
         pickSucceeded(weather::KFLocation::withMapItem(*candidate->searchMapItem()), indexPath);
     } else if (candidate->searchCompletion()) {
-        if (geocodeRequest_)
-            geocodeRequest_->cancel();
-        geocodeRequest_ =
-            std::make_shared<weather::KFGeocodeRequest>(*candidate->searchCompletion());
-        std::weak_ptr<XECityPickerViewController> weak = base::sharedFrom(this);
-        geocodeRequest_->start([weak, candidate, indexPath](auto result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->geocodeRequest_.reset();
-            if (result.ok() && !result->empty()) {
-                self->pickSucceeded(result->front(), indexPath);
-                return;
-            }
-            base::Error error = result.ok()
-                                    ? weather::XEErrorWithCode(weather::kWeatherErrorNoResults)
-                                    : result.error();
-            auto coordinate = candidate->searchCompletion()->coordinate;
-            if (coordinate && coordinate->isValid())
-                self->geocodeCoordinate(*coordinate, candidate, indexPath);
-            else
-                self->pickFailed(error, candidate, indexPath);
-        });
+        startGeocode(std::make_shared<weather::KFGeocodeRequest>(*candidate->searchCompletion()),
+                     [candidate, indexPath](XECityPickerViewController& self, auto result) {
+                         auto coordinate = candidate->searchCompletion()->coordinate;
+                         if (result.ok())
+                             self.pickSucceeded(*result, indexPath);
+                         else if (coordinate && coordinate->isValid())
+                             self.geocodeCoordinate(*coordinate, candidate, indexPath);
+                         else
+                             self.pickFailed(result.error(), candidate, indexPath);
+                     });
     } else if (candidate->weatherLocation()) {
         pickSucceeded(*candidate->weatherLocation(), indexPath);
     } else if (candidate->offlineCity()) {
@@ -572,27 +559,42 @@ void XECityPickerViewController::pickLocationAtIndex(size_t index) {
     }
 }
 
-void XECityPickerViewController::geocodeCoordinate(
-    const weather::GeoLocation& coordinate,
-    const std::shared_ptr<XECityPickerLocation>& candidate,
-    const ui::IndexPath& indexPath) {
-    geocodeRequest_ = std::make_shared<weather::KFGeocodeRequest>(coordinate);
+void XECityPickerViewController::startGeocode(
+    std::shared_ptr<weather::KFGeocodeRequest> request,
+    std::function<void(XECityPickerViewController&, base::Result<weather::KFLocation>)> handler) {
+    if (geocodeRequest_)
+        geocodeRequest_->cancel();
+    geocodeRequest_ = std::move(request);
     std::weak_ptr<XECityPickerViewController> weak = base::sharedFrom(this);
-    geocodeRequest_->start([weak, candidate, indexPath](auto result) {
+    geocodeRequest_->start([weak, handler](auto result) {
         auto self = weak.lock();
         if (!self)
             return;
         self->geocodeRequest_.reset();
-        if (result.ok() && !result->empty()) {
-            self->pickSucceeded(result->front(), indexPath);
-            return;
-        }
-        base::Error error = result.ok() ? weather::XEErrorWithCode(weather::kWeatherErrorNoResults)
-                                        : result.error();
-        weather::XELogForCategory(weather::kLogCategoryInterface)
-            .error(base::format("Geocode Error: %@", error.localizedDescription()));
-        self->pickFailed(error, candidate, indexPath);
+        if (!result.ok())
+            handler(*self, result.error());
+        else if (result->empty())
+            handler(*self, weather::XEErrorWithCode(weather::kWeatherErrorNoResults));
+        else
+            handler(*self, result->front());
     });
+}
+
+void XECityPickerViewController::geocodeCoordinate(
+    const weather::GeoLocation& coordinate,
+    const std::shared_ptr<XECityPickerLocation>& candidate,
+    const ui::IndexPath& indexPath) {
+    startGeocode(
+        std::make_shared<weather::KFGeocodeRequest>(coordinate),
+        [candidate, indexPath](XECityPickerViewController& self, auto result) {
+            if (result.ok()) {
+                self.pickSucceeded(*result, indexPath);
+                return;
+            }
+            weather::XELogForCategory(weather::kLogCategoryInterface)
+                .error(base::format("Geocode Error: %@", result.error().localizedDescription()));
+            self.pickFailed(result.error(), candidate, indexPath);
+        });
 }
 
 void XECityPickerViewController::pickSucceeded(const weather::KFLocation& location,

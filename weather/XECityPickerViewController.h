@@ -10,6 +10,7 @@
 // the delegate.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,10 @@ class XECityPickerViewController : public ui::ViewController,
     void pickFailed(const base::Error& error,
                     const std::shared_ptr<XECityPickerLocation>& candidate,
                     const ui::IndexPath& indexPath);
+    // Runs the look-up; the handler gets its first place or an error (none found is one).
+    void startGeocode(std::shared_ptr<weather::KFGeocodeRequest> request,
+                      std::function<void(XECityPickerViewController&,
+                                         base::Result<weather::KFLocation>)> handler);
     void geocodeCoordinate(const weather::GeoLocation& coordinate,
                            const std::shared_ptr<XECityPickerLocation>& candidate,
                            const ui::IndexPath& indexPath);

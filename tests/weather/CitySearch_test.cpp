@@ -48,14 +48,6 @@ class CitySearch : public WeatherAppFixture {
         while (!picker.searchField()->text().empty())
             picker.searchField()->searchTextField()->deleteBackward();
     }
-    std::vector<std::string> searchedNames() const {
-        std::vector<std::string> names;
-        for (const auto& request : server.requests()) {
-            if (request.path == "/v1/search")
-                names.push_back(request.name.value_or(""));
-        }
-        return names;
-    }
     bool waitFor(const std::function<bool()>& condition) {
         return base::RunLoop::main().runUntil(condition, 10);
     }
@@ -87,14 +79,14 @@ TEST_F(CitySearch, OfflineOnEveryKeystrokeOnlineOnceTypingPauses) {
     // "B" finds more cities than "Be", which finds at least Berlin and Bermuda.
     EXPECT_GT(offlineCounts[0], offlineCounts[1]);
     EXPECT_GE(offlineCounts[2], 2u);
-    EXPECT_TRUE(searchedNames().empty()) << "no pause of 1.5 s yet";
+    EXPECT_TRUE(server.searchedNames().empty()) << "no pause of 1.5 s yet";
     ASSERT_TRUE(picker->geocoderTimer());
 
     clock->advance(0.6);
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(picker->geocoderTimer());
     ASSERT_TRUE(waitFor([&] { return picker->autocompleteValidationState() == 2; }));
-    EXPECT_EQ(searchedNames(), std::vector<std::string>{"Ber"});
+    EXPECT_EQ(server.searchedNames(), std::vector<std::string>{"Ber"});
 
     // Offline cities first, in name order, then the service's places; the
     // service's Berlin is 4 km from the offline one, so both stay.
@@ -114,7 +106,7 @@ TEST_F(CitySearch, WithGlobalSearchOnlyTheServiceIsAskedAndNothingFoundSaysSo) {
     // The search key does not wait for the pause.
     picker->searchBarSearchButtonClicked(*picker->searchField());
     ASSERT_TRUE(waitFor([&] { return picker->autocompleteValidationState() == 2; }));
-    EXPECT_EQ(searchedNames(), std::vector<std::string>{"Zur"});
+    EXPECT_EQ(server.searchedNames(), std::vector<std::string>{"Zur"});
     EXPECT_TRUE(picker->displayedLocations().empty());
     EXPECT_EQ(status(*picker), "No results found.");
 }
@@ -163,14 +155,14 @@ TEST_F(CitySearch, StatusLineAndTheSearchAgainWhenTheNetworkReturns) {
     EXPECT_TRUE(picker->displayedLocations().empty());
     type(*picker, "Syd");
     EXPECT_EQ(status(*picker), "Network unavailable.");
-    size_t asked = searchedNames().size();
+    size_t asked = server.searchedNames().size();
 
     // Back: the online search runs again without typing.
     ASSERT_TRUE(server.start());
     picker->setNetworkReachable(true);
     ASSERT_TRUE(waitFor([&] { return !picker->displayedLocations().empty(); }));
-    EXPECT_EQ(searchedNames().size(), asked + 1);
-    EXPECT_EQ(searchedNames().back(), "Syd");
+    EXPECT_EQ(server.searchedNames().size(), asked + 1);
+    EXPECT_EQ(server.searchedNames().back(), "Syd");
     EXPECT_EQ(rows(*picker), std::vector<std::string>{"Sydney, New South Wales, Australia"});
 }
 

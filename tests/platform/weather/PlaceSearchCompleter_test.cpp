@@ -50,14 +50,6 @@ class PlaceSearchCompleterTest : public ::testing::Test {
     bool waitForAnswers(size_t n) {
         return base::RunLoop::main().runUntil([&] { return recorder->answers() >= n; }, 10);
     }
-    std::vector<std::string> searchedNames() const {
-        std::vector<std::string> names;
-        for (const auto& request : server.requests()) {
-            if (request.path == "/v1/search")
-                names.push_back(request.name.value_or(""));
-        }
-        return names;
-    }
 
     base::ScopedManualClock clock{base::Date(788918400)};
     weatherserver::WeatherServer server;
@@ -123,7 +115,7 @@ TEST_F(PlaceSearchCompleterTest, EmptyTextAsksNothingAndLongTextIsCut) {
         longText += "é";
     completer->setQueryFragment(longText);
     ASSERT_TRUE(waitForAnswers(3));
-    auto names = searchedNames();
+    auto names = server.searchedNames();
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[1].size(), 400u);  // 200 two-byte characters
     EXPECT_EQ(completer->queryFragment().size(), 400u);
@@ -155,7 +147,7 @@ TEST_F(PlaceSearchCompleterTest, ACompletionIsLookedUpByItsName) {
     ASSERT_TRUE(found.ok());
     ASSERT_FALSE(found->empty());
     EXPECT_EQ(found->front().displayName(), "Paris");
-    EXPECT_EQ(searchedNames().back(), "Paris");
+    EXPECT_EQ(server.searchedNames().back(), "Paris");
 
     PlaceSearchCompletion nowhere{"Atlantis, Ocean", weather::GeoLocation{10, -30, 0, {}},
                                   std::nullopt};
