@@ -4,6 +4,7 @@
 
 #include "base/DispatchQueue.h"
 #include "base/HttpClient.h"
+#include "weather/SearchText.h"
 #include "weather/WeatherError.h"
 #include "weather/WeatherService.h"
 
@@ -26,10 +27,7 @@ KFGeocodeRequest::~KFGeocodeRequest() {
 }
 
 void KFGeocodeRequest::start(Completion completion) {
-    std::string text = searchText_;
-    auto first = text.find_first_not_of(" \t\r\n");
-    auto last = text.find_last_not_of(" \t\r\n");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string text = trimmedSearchText(searchText_);
     std::optional<base::URL> url;
     if (coordinate_)
         url = coordinate_->isValid() ? WeatherService::reverseURL(coordinate_->latitude,

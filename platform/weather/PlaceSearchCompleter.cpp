@@ -8,18 +8,6 @@
 
 namespace weather {
 
-namespace {
-
-std::string trimmed(std::string_view text) {
-    auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-}  // namespace
-
 PlaceSearchCompleter::~PlaceSearchCompleter() {
     if (task_)
         task_->cancel();
@@ -48,7 +36,7 @@ void PlaceSearchCompleter::search() {
     cancel();
     uint64_t generation = generation_;
     std::weak_ptr<PlaceSearchCompleter> weak = weak_from_this();
-    std::string text = trimmed(fragment_);
+    std::string text = trimmedSearchText(fragment_);
     auto url = text.empty() ? std::nullopt : WeatherService::searchURL(text, language_);
     if (!url) {
         // Nothing to ask: the results are empty, reported as the service would.

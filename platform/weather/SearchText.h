@@ -3,6 +3,7 @@
 // the place look-ups all take at most this many characters of it.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace weather {
@@ -18,6 +19,15 @@ inline std::string_view firstCharacters(std::string_view text,
             break;
     }
     return text.substr(0, i);
+}
+
+// The text without the blanks around it.
+inline std::string trimmedSearchText(std::string_view text) {
+    auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
 }
 
 }  // namespace weather
