@@ -103,7 +103,7 @@ TEST_F(PlaceSearchCompleterTest, AnAnswerForAnOlderFragmentIsDropped) {
     EXPECT_EQ(titles().back().substr(0, 6), "London");
 }
 
-TEST_F(PlaceSearchCompleterTest, EmptyTextAsksNothingAndLongTextIsCut) {
+TEST_F(PlaceSearchCompleterTest, EmptyTextAsksNothingLongTextIsCutAndAllArrivesAsTyped) {
     completer->setQueryFragment("Ber");
     ASSERT_TRUE(waitForAnswers(1));
     completer->setQueryFragment("   ");
@@ -119,6 +119,10 @@ TEST_F(PlaceSearchCompleterTest, EmptyTextAsksNothingAndLongTextIsCut) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[1].size(), 400u);  // 200 two-byte characters
     EXPECT_EQ(completer->queryFragment().size(), 400u);
+    // Characters that mean something in a URL arrive as typed.
+    completer->setQueryFragment("Ber&count=1#x");
+    ASSERT_TRUE(waitForAnswers(4));
+    EXPECT_EQ(server.searchedNames().back(), "Ber&count=1#x");
 }
 
 TEST_F(PlaceSearchCompleterTest, TheServiceGoneIsAFailureAndRefreshAsksAgain) {
