@@ -11,6 +11,7 @@
 #include "base/StringFormat.h"
 #include "gfx/Gradient.h"
 #include "gfx/ImageContext.h"
+#include "ui/app/Application.h"
 #include "ui/controllers/TransitionCoordinator.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/text/Label.h"
@@ -106,6 +107,34 @@ void XEAbstractCollectionViewController::configureCollectionView() {
     orderSubviews();
 }
 
+std::shared_ptr<ui::CollectionReusableView>
+XEAbstractCollectionViewController::viewForSupplementaryElementOfKind(
+    ui::CollectionView& collectionView,
+    const std::string& kind,
+    const ui::IndexPath& indexPath) {
+    if (kind != ui::CollectionElementKindSectionFooter)
+        return nullptr;
+    auto footer = std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCell>(
+        collectionView.dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath));
+    footerCell_ = footer;
+    return footer;
+}
+
+void XEAbstractCollectionViewController::didEndDisplayingSupplementaryView(
+    ui::CollectionView&,
+    ui::CollectionReusableView& view,
+    const std::string& kind,
+    const ui::IndexPath&) {
+    if (kind == ui::CollectionElementKindSectionFooter || &view == footerCell_.get())
+        footerCell_.reset();
+}
+
+bool XEAbstractCollectionViewController::statusBarIsHidden() const {
+    // The app hides the bar itself as well as through the controllers' preference.
+    auto app = ui::Application::shared();
+    return prefersStatusBarHidden() || (app && app->isStatusBarHidden());
+}
+
 void XEAbstractCollectionViewController::showStatusBarShadow(bool show, bool animate) {
     if (!statusBarShadow_)
         return;
@@ -137,7 +166,7 @@ void XEAbstractCollectionViewController::viewWillTransitionToSize(
     coordinator->animateAlongsideTransition(
         [self](ui::TransitionCoordinator&) {
             if (auto me = self())
-                me->showStatusBarShadow(!me->prefersStatusBarHidden(), false);
+                me->showStatusBarShadow(!me->statusBarIsHidden(), false);
         },
         [self](ui::TransitionCoordinator&) {
             if (auto me = self())

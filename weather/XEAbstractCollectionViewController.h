@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "XEWeatherCollectionViewCell.h"
@@ -25,6 +26,7 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
                                            public XEWeatherCollectionViewCellLayoutDelegate {
   public:
     static constexpr const char* kCellIdentifier = "XEWeatherCollectionViewCellID";
+    static constexpr const char* kFooterIdentifier = "XEWeatherCollectionViewFooterCellID";
     static constexpr const char* kFooterCellIdentifier = "XEWeatherCollectionViewFooterCellID";
 
     explicit XEAbstractCollectionViewController(std::shared_ptr<ui::CollectionViewLayout> layout);
@@ -56,6 +58,10 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
                        const ui::IndexPath& indexPath);
     void updateContentOffsetForCell(XEWeatherCollectionViewCell& cell,
                                     const ui::IndexPath& indexPath);
+    // The footer most recently handed to the collection view, until it ends displaying.
+    const std::shared_ptr<XEWeatherCollectionFooterViewCell>& footerCell() const {
+        return footerCell_;
+    }
     void showStatusBarShadow(bool show, bool animate);
     const std::shared_ptr<ui::ImageView>& statusBarShadow() const { return statusBarShadow_; }
 
@@ -92,6 +98,11 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
     std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(
         ui::CollectionView& collectionView,
         const ui::IndexPath& indexPath) override;
+    // The footer kind dequeues a footer under kFooterIdentifier; other kinds give none.
+    std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElementOfKind(
+        ui::CollectionView& collectionView,
+        const std::string& kind,
+        const ui::IndexPath& indexPath) override;
 
     // ui::CollectionViewDelegate:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
@@ -99,6 +110,10 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
         ui::CollectionView& collectionView,
         const std::shared_ptr<ui::CollectionViewLayout>& fromLayout,
         const std::shared_ptr<ui::CollectionViewLayout>& toLayout) override;
+    void didEndDisplayingSupplementaryView(ui::CollectionView& collectionView,
+                                           ui::CollectionReusableView& view,
+                                           const std::string& kind,
+                                           const ui::IndexPath& indexPath) override;
     std::optional<ui::IndexPath> pivotIndexPathForLayoutTransition(
         ui::CollectionView& collectionView,
         const std::shared_ptr<ui::CollectionViewLayout>& fromLayout,
@@ -108,9 +123,12 @@ class XEAbstractCollectionViewController : public ui::CollectionViewController,
     virtual void configureCollectionView();
 
   private:
+    bool statusBarIsHidden() const;
+
     std::vector<std::shared_ptr<weather::City>> cities_;
     bool isTransitioningSizes_ = false;
     bool shouldStackCityInCard_ = false;
     std::weak_ptr<XECollectionViewCellTransitionDelegate> transitionDelegate_;
     std::shared_ptr<ui::ImageView> statusBarShadow_;
+    std::shared_ptr<XEWeatherCollectionFooterViewCell> footerCell_;
 };

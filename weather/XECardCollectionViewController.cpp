@@ -83,7 +83,7 @@ bool XECardCollectionViewController::isReordering() const {
 }
 
 std::shared_ptr<XEWeatherCollectionFooterViewCell> XECardCollectionViewController::footer() const {
-    return footer_.lock();
+    return footerCell();
 }
 
 bool XECardCollectionViewController::isLocalWeatherRow(int64_t row) const {
@@ -282,17 +282,14 @@ XECardCollectionViewController::viewForSupplementaryElementOfKind(
     ui::CollectionView& collectionView,
     const std::string& kind,
     const ui::IndexPath& indexPath) {
-    if (kind != ui::CollectionElementKindSectionFooter)
-        return nullptr;
-    auto f = std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCell>(
-        collectionView.dequeueReusableSupplementaryViewOfKind(kind, kFooterIdentifier, indexPath));
-    if (!f)
-        return nullptr;
-    f->setDelegate(
-        std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCellDelegate>(shared_from_this()));
-    footer_ = f;
-    updateAddButtonState();
-    return f;
+    auto view = XEAbstractCollectionViewController::viewForSupplementaryElementOfKind(
+        collectionView, kind, indexPath);
+    if (auto f = std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCell>(view)) {
+        f->setDelegate(std::dynamic_pointer_cast<XEWeatherCollectionFooterViewCellDelegate>(
+            shared_from_this()));
+        updateAddButtonState();
+    }
+    return view;
 }
 
 void XECardCollectionViewController::configureCellWithLayoutAttributes(

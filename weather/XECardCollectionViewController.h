@@ -39,7 +39,6 @@ class XECardCollectionViewController : public XEAbstractCollectionViewController
                                        public ui::GestureRecognizerDelegate,
                                        public ui::PreviewingDelegate {
   public:
-    static constexpr const char* kFooterIdentifier = "XEWeatherCollectionViewFooterCellID";
     // Scroll offset from which the key line under the status bar shows.
     static constexpr double kKeyLineThreshold = 20;
     // Distance from an edge of the list within which a dragged card scrolls it.
@@ -169,6 +168,5 @@ class XECardCollectionViewController : public XEAbstractCollectionViewController
     int64_t initialDragIndex_ = XENotFound;
     gfx::Point swipePoint_;
     gfx::Point panPoint_;
-    std::weak_ptr<XEWeatherCollectionFooterViewCell> footer_;
     std::shared_ptr<base::ObserverToken> resignActiveObserver_;
 };

@@ -342,6 +342,10 @@ void XEContainerViewController::presentLocationPicker(bool animated) {
     auto picker = base::make<XECityPickerViewController>();
     picker->setDelegate(self());
     auto nav = base::make<ui::NavigationController>(picker);
+    nav->setDelegate(picker);
+    // The search draws white text over a dark backdrop in either appearance.
+    nav->view()->setOverrideTraitCollection(
+        ui::TraitCollection::withUserInterfaceStyle(ui::UserInterfaceStyle::Dark));
     nav->navigationBar()->setBarStyle(ui::BarStyle::Black);
     nav->navigationBar()->setTintColor(gfx::Color::white());
     bool regular =

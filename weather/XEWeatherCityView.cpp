@@ -15,6 +15,7 @@
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/gestures/TapGestureRecognizer.h"
 #include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 #include "ui/views/Touch.h"
 #include "weather/WeatherInternalPreferences.h"
 #include "weatherui/WeatherUIHelpers.h"
@@ -327,6 +328,78 @@ void XEWeatherCityView::setLayoutOptions(const XEWeatherCityViewLayoutOptions& o
     if (pageTemperature_)
         updateUIIncludingExtendedWeather(false);
     setNeedsLayout();
+}
+
+// --- Window size changes ----------------------------------------------------------------------
+
+void XEWeatherCityView::willTransitionToSize(gfx::Size,
+                                             const XEWeatherCityViewLayoutOptions& options) {
+    transitionStartOptions_ = layoutOptions_;
+    if (!pageHeaderView_ || !pageCityName_ || !pageTemperature_ || pageCityNameSnapshotView_)
+        return;
+    auto snapshot = [&](const std::shared_ptr<ui::Label>& label) {
+        auto view = base::make<ui::ImageView>(label->snapshotImage());
+        view->setFrame(label->frame());
+        label->removeFromSuperview();
+        pageHeaderView_->addSubview(view);
+        return view;
+    };
+    pageCityNameSnapshotView_ = snapshot(pageCityName_);
+    pageTemperatureSnapshotView_ = snapshot(pageTemperature_);
+    // Going to two columns, the grid starts beside the day rows at once.
+    if (layoutOptions_.columnConfiguration == 0 && options.columnConfiguration == 1 &&
+        detailsView_ && !dayForecastViews_.empty()) {
+        auto firstDay = dayForecastViews_.front();
+        gfx::Rect day = firstDay->superview() && detailsView_->superview()
+                            ? firstDay->superview()->convertRectToView(
+                                  firstDay->frame(), detailsView_->superview().get())
+                            : firstDay->frame();
+        auto grid = detailsView_->frame();
+        grid.origin = {day.maxX(), day.minY()};
+        detailsView_->setFrame(grid);
+    }
+}
+
+void XEWeatherCityView::animateTransitionToSize(gfx::Size,
+                                                const XEWeatherCityViewLayoutOptions& options) {
+    setLayoutOptions(options);
+    updateUI();
+    setNeedsLayout();
+    layoutIfNeeded();
+    if (!pageCityNameSnapshotView_ || !pageTemperatureSnapshotView_)
+        return;
+    double from = transitionStartOptions_.pageFontSize;
+    double scale = from > 0 ? options.pageFontSize / from : 1;
+    pageTemperatureSnapshotView_->setTransform(gfx::AffineTransform::scale(scale, scale));
+    pageTemperatureSnapshotView_->setCenter(pageTemperature_->center());
+    auto name = pageCityName_->frame();
+    int64_t before = transitionStartOptions_.columnConfiguration;
+    int64_t after = options.columnConfiguration;
+    if (before == 0 && after == 1) {
+        auto frame = pageCityNameSnapshotView_->frame();
+        frame.origin = {name.minX(), name.maxY() - frame.height()};
+        pageCityNameSnapshotView_->setFrame(frame);
+    } else {
+        pageCityNameSnapshotView_->setCenter(pageCityName_->center());
+    }
+}
+
+void XEWeatherCityView::didTransitionToSize(gfx::Size) {
+    for (auto* snapshot : {&pageCityNameSnapshotView_, &pageTemperatureSnapshotView_}) {
+        if (*snapshot)
+            (*snapshot)->removeFromSuperview();
+        snapshot->reset();
+    }
+    if (detailsView_)
+        detailsView_->setHidden(false);
+    if (pageHeaderView_ && pageCityName_ && pageTemperature_) {
+        if (!pageCityName_->superview())
+            pageHeaderView_->addSubview(pageCityName_);
+        if (!pageTemperature_->superview())
+            pageHeaderView_->addSubview(pageTemperature_);
+    }
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
 void XEWeatherCityView::resetVerticalScrollOffset() {

@@ -21,6 +21,7 @@
 #include "weatherui/WeatherView.h"
 
 namespace ui {
+class ImageView;
 class Label;
 class LongPressGestureRecognizer;
 class TapGestureRecognizer;
@@ -72,6 +73,18 @@ class XEWeatherCityView : public weatherui::WeatherView,
     const XEWeatherCityViewLayoutOptions& layoutOptions() const { return layoutOptions_; }
     void setLayoutOptions(const XEWeatherCityViewLayoutOptions& options);
     void resetVerticalScrollOffset();
+    // A window size change, in this order around its animation: the name and
+    // temperature are pictures of themselves meanwhile, scaled rather than
+    // laid out as text in every frame.
+    void willTransitionToSize(gfx::Size size, const XEWeatherCityViewLayoutOptions& options);
+    void animateTransitionToSize(gfx::Size size, const XEWeatherCityViewLayoutOptions& options);
+    void didTransitionToSize(gfx::Size size);
+    std::shared_ptr<ui::ImageView> pageCityNameSnapshotView() const {
+        return pageCityNameSnapshotView_;
+    }
+    std::shared_ptr<ui::ImageView> pageTemperatureSnapshotView() const {
+        return pageTemperatureSnapshotView_;
+    }
     void prepareForResuse();
     void setContentSizeForExtendedWeatherVisible(bool visible);
     bool isBouncing() const { return isBouncing_; }
@@ -196,6 +209,10 @@ class XEWeatherCityView : public weatherui::WeatherView,
     std::optional<weatherui::KFTemperatureFormatter> temperatureFormatter_;
 
     std::shared_ptr<ui::View> textTreatmentView_;
+    std::shared_ptr<ui::ImageView> pageCityNameSnapshotView_;
+    std::shared_ptr<ui::ImageView> pageTemperatureSnapshotView_;
+    // The options a size transition started from.
+    XEWeatherCityViewLayoutOptions transitionStartOptions_;
     std::shared_ptr<XEWeatherCardView> cardView_;
     std::shared_ptr<ui::View> cardMaskView_;
     std::shared_ptr<ui::View> pageView_;

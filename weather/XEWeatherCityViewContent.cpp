@@ -365,6 +365,8 @@ void XEWeatherCityView::updateTimeUI() {
         if (formatter->timeZone().identifier() != zone->identifier())
             formatter->setTimeZone(*zone);
         text = formatter->stringFromDate(now);
+        if (weatherui::IsAllCapsMeridiemIndicatorRegion(*text))
+            text = weatherui::UppercasedMeridiemIndicator(*text);
         ++gClockFormats;
         timeStringCache().setObject(key, *text);
     }

@@ -182,10 +182,10 @@ void XEWeatherCollectionViewCell::setShouldStackView(bool stack) {
 // --- Size transitions ----------------------------------------------------------------------
 
 void XEWeatherCollectionViewCell::willTransitionToSize(
-    gfx::Size,
+    gfx::Size size,
     const XEWeatherCityViewLayoutOptions& options) {
     if (cityView_)
-        cityView_->setLayoutOptions(options);
+        cityView_->willTransitionToSize(size, options);
 }
 
 void XEWeatherCollectionViewCell::animateTransitionToSize(
@@ -194,9 +194,8 @@ void XEWeatherCollectionViewCell::animateTransitionToSize(
     setFrame({frame().origin, size});
     layoutIfNeeded();
     if (cityView_) {
-        cityView_->setLayoutOptions(options);
         cityView_->setFrame(contentView()->bounds());
-        cityView_->layoutIfNeeded();
+        cityView_->animateTransitionToSize(size, options);
     }
     if (background_)
         background_->animateTransitionToSize(size);
@@ -206,7 +205,7 @@ void XEWeatherCollectionViewCell::didTransitionToSize(gfx::Size size) {
     if (background_)
         background_->didTransitionToSize(size);
     if (cityView_)
-        cityView_->setNeedsLayout();
+        cityView_->didTransitionToSize(size);
 }
 
 // --- Background ----------------------------------------------------------------------------

@@ -1,7 +1,10 @@
 #include "weather/KFGeocodeRequest.h"
 
+#include <algorithm>
+
 #include "base/DispatchQueue.h"
 #include "base/HttpClient.h"
+#include "weather/SearchText.h"
 #include "weather/WeatherError.h"
 #include "weather/WeatherService.h"
 
@@ -13,16 +16,18 @@ KFGeocodeRequest::KFGeocodeRequest(std::string searchText, std::string language)
 KFGeocodeRequest::KFGeocodeRequest(GeoLocation coordinate, std::string language)
     : coordinate_(coordinate), language_(std::move(language)) {}
 
+KFGeocodeRequest::KFGeocodeRequest(const PlaceSearchCompletion& completion, std::string language)
+    : searchText_(completion.title.substr(0, completion.title.find(','))),
+      completion_(completion),
+      language_(std::move(language)) {}
+
 KFGeocodeRequest::~KFGeocodeRequest() {
     if (task_)
         task_->cancel();
 }
 
 void KFGeocodeRequest::start(Completion completion) {
-    std::string text = searchText_;
-    auto first = text.find_first_not_of(" \t\r\n");
-    auto last = text.find_last_not_of(" \t\r\n");
-    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    std::string text = trimmedSearchText(searchText_);
     std::optional<base::URL> url;
     if (coordinate_)
         url = coordinate_->isValid() ? WeatherService::reverseURL(coordinate_->latitude,
@@ -55,8 +60,28 @@ void KFGeocodeRequest::start(Completion completion) {
                 completion(XEErrorWithCode(kWeatherErrorBadResponse));
                 return;
             }
-            completion(WeatherService::parseSearch(result->body));
+            auto places = WeatherService::parseSearch(result->body);
+            if (places.ok() && self->completion_)
+                places = self->nearestFirst(std::move(*places));
+            completion(std::move(places));
         });
+}
+
+base::Result<std::vector<KFLocation>> KFGeocodeRequest::nearestFirst(
+    std::vector<KFLocation> places) const {
+    if (places.empty())
+        return XEErrorWithCode(kWeatherErrorNoResults);
+    if (completion_->coordinate && completion_->coordinate->isValid()) {
+        GeoLocation from = *completion_->coordinate;
+        auto distance = [&](const KFLocation& place) {
+            double dLat = place.geoLocation().latitude - from.latitude;
+            double dLon = place.geoLocation().longitude - from.longitude;
+            return dLat * dLat + dLon * dLon;
+        };
+        std::stable_sort(places.begin(), places.end(),
+                         [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    }
+    return places;
 }
 
 void KFGeocodeRequest::cancel() {

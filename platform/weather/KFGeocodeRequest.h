@@ -1,6 +1,7 @@
 #pragma once
 // One place search against the service's geocoding endpoints: a text (or a
-// coordinate, for the places nearest it) in, matching KFLocations (or an
+// coordinate, for the places nearest it, or a search completion, for the
+// places of its name nearest its coordinate) in, matching KFLocations (or an
 // error) out, once, on the main queue. Can be cancelled; a cancelled request
 // never calls back.
 
@@ -13,6 +14,7 @@
 #include "base/Error.h"
 #include "weather/GeoLocation.h"
 #include "weather/KFLocation.h"
+#include "weather/PlaceSearchCompleter.h"
 
 namespace base {
 class HttpTask;
@@ -28,6 +30,9 @@ class KFGeocodeRequest : public std::enable_shared_from_this<KFGeocodeRequest> {
 
     explicit KFGeocodeRequest(std::string searchText, std::string language = "en");
     KFGeocodeRequest(GeoLocation coordinate, std::string language = "en");
+    // The completion's place name (its title up to the first comma); with a
+    // coordinate the nearest come first. Finding none is kWeatherErrorNoResults.
+    explicit KFGeocodeRequest(const PlaceSearchCompletion& completion, std::string language = "en");
     ~KFGeocodeRequest();
 
     const std::string& searchText() const { return searchText_; }
@@ -40,8 +45,11 @@ class KFGeocodeRequest : public std::enable_shared_from_this<KFGeocodeRequest> {
     void cancel();
 
   private:
+    base::Result<std::vector<KFLocation>> nearestFirst(std::vector<KFLocation> places) const;
+
     std::string searchText_;
     std::optional<GeoLocation> coordinate_;
+    std::optional<PlaceSearchCompletion> completion_;
     std::string language_;
     double timeout_ = 10;
     std::shared_ptr<base::HttpTask> task_;

@@ -2,6 +2,19 @@
 
 namespace weather {
 
+KFLocation KFLocation::withMapItem(const PlaceMapItem& item) {
+    KFLocation location;
+    location.displayName_ = item.name;
+    location.city_ = item.name;
+    location.state_ = item.administrativeArea;
+    location.country_ = item.country;
+    location.countryAbbreviation_ = item.isoCountryCode;
+    location.timeZone_ = item.timeZone;
+    location.locationID_ = item.identifier;
+    location.geoLocation_ = item.location;
+    return location;
+}
+
 base::Value KFLocation::toValue() const {
     return base::Value::dictionary({
         {"displayName", displayName_},

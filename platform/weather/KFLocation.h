@@ -8,12 +8,15 @@
 
 #include "base/Value.h"
 #include "weather/GeoLocation.h"
+#include "weather/PlaceMapItem.h"
 
 namespace weather {
 
 class KFLocation {
   public:
     KFLocation() = default;
+    // The place a map item describes; its name is the display name.
+    static KFLocation withMapItem(const PlaceMapItem& item);
 
     const std::string& displayName() const { return displayName_; }
     void setDisplayName(std::string name) { displayName_ = std::move(name); }

@@ -15,6 +15,7 @@
 
 #include "base/IcuSupport.h"
 #include "base/Locale.h"
+#include "weather/SearchText.h"
 #include "weather/WeatherLog.h"
 
 namespace weather {
@@ -77,17 +78,6 @@ std::string escapeLike(std::string_view text) {
     }
     return escaped;
 }
-
-// The first `count` code points of UTF-8 text.
-std::string_view firstCharacters(std::string_view text, size_t count) {
-    size_t i = 0;
-    for (size_t seen = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count)
-            break;
-    }
-    return text.substr(0, i);
-}
-
 }  // namespace
 
 WorldCityDatabase::WorldCityDatabase(std::filesystem::path zoneinfoDirectory, std::string localeID)

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "weather/SearchText.h"
+
 struct sqlite3;
 
 namespace weather {
@@ -31,7 +33,7 @@ struct OfflineCity {
 class WorldCityDatabase {
   public:
     // Typed text beyond this many characters is cut off.
-    static constexpr size_t kMaxSearchLength = 200;
+    static constexpr size_t kMaxSearchLength = kMaxSearchCharacters;
 
     // Names in `localeID` ("" for the current locale) from the tables in
     // `zoneinfoDirectory`.

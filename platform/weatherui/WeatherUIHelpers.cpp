@@ -1,9 +1,12 @@
 #include "weatherui/WeatherUIHelpers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
+#include "base/Calendar.h"
 #include "base/DateFormatter.h"
+#include "base/Locale.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
 #include "base/NumberFormatter.h"
@@ -211,6 +214,65 @@ std::string LocalizedPercentageString(double fraction) {
 
 std::string WeatherFrameworkString(const std::string& key) {
     return base::localizedString(key, weather::kWeatherFrameworkStringsTable);
+}
+
+// --- Meridiem indicators ----------------------------------------------------------------
+
+namespace {
+
+// Regions whose locales write the meridiem in lower case while their clocks
+// show it in capitals.
+constexpr const char* kAllCapsMeridiemRegions[] = {"AU", "CA", "GB", "IE", "IN", "NZ"};
+
+std::string asciiUpper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Where each of the locale's AM and PM texts stands in `text`, ignoring ASCII case.
+template <class Visit>
+void forEachMeridiem(const std::string& text, Visit visit) {
+    auto calendar = base::Calendar::current();
+    std::string folded = asciiLower(text);
+    for (const auto& symbol : {calendar.AMSymbol(), calendar.PMSymbol()}) {
+        std::string wanted = asciiLower(symbol);
+        if (wanted.empty())
+            continue;
+        for (size_t at = folded.find(wanted); at != std::string::npos;
+             at = folded.find(wanted, at + wanted.size()))
+            visit(at, wanted.size());
+    }
+}
+
+}  // namespace
+
+bool IsAllCapsMeridiemIndicatorRegion(const std::string& text, std::optional<std::string> region) {
+    if (!region)
+        region = base::Locale::current().regionCode();
+    if (!region || std::find(std::begin(kAllCapsMeridiemRegions), std::end(kAllCapsMeridiemRegions),
+                             *region) == std::end(kAllCapsMeridiemRegions))
+        return false;
+    bool lowerCase = false;
+    forEachMeridiem(text, [&](size_t at, size_t length) {
+        std::string part = text.substr(at, length);
+        lowerCase = lowerCase || part != asciiUpper(part);
+    });
+    return lowerCase;
+}
+
+std::string UppercasedMeridiemIndicator(const std::string& text) {
+    std::string result = text;
+    forEachMeridiem(text, [&](size_t at, size_t length) {
+        result.replace(at, length, asciiUpper(text.substr(at, length)));
+    });
+    return result;
 }
 
 }  // namespace weatherui

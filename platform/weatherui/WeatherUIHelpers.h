@@ -2,10 +2,11 @@
 // The weather UI library's small helpers: condition icons and texts for day
 // and night, text colours, the device's size class, pixel rounding, local
 // time texts from four-digit times, weekday names, air-quality texts and the
-// percent text of a chance. Free functions; main thread.
+// percent text of a chance, and the capitals of a clock's meridiem. Free functions; main thread.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gfx/Color.h"
@@ -55,6 +56,16 @@ std::string XETimeInRegionFormatFromFourDigitTime(int64_t fourDigits);
 std::string XETimeInRegionFormat(const std::string& time24);
 // "13:00" -> the hour alone in the locale's way ("1 PM", "13").
 std::string XECondensedTimeInRegionFormat(const std::string& time24);
+
+// Whether a clock text of the region (the current locale's, unless given)
+// should show its meridiem in capitals: the region is one whose clocks write
+// "PM" although its locale's texts say "pm" or "p.m.", and the text holds
+// such a lower-case indicator.
+bool IsAllCapsMeridiemIndicatorRegion(const std::string& text,
+                                      std::optional<std::string> region = std::nullopt);
+// The text with its meridiem indicators (the locale's AM and PM texts, in
+// any case) in capitals; the rest of the text as it was.
+std::string UppercasedMeridiemIndicator(const std::string& text);
 
 // 1 Sunday ... 7 Saturday.
 std::string weekdayNameForDayOfWeek(int64_t dayOfWeek);

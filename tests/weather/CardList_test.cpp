@@ -22,6 +22,7 @@
 #include "support/Finger.h"
 #include "support/WeatherAppFixture.h"
 #include "ui/app/Application.h"
+#include "ui/controllers/TransitionCoordinator.h"
 #include "ui/lists/CollectionView.h"
 #include "ui/lists/CollectionViewFlowLayout.h"
 #include "ui/text/Label.h"
@@ -418,4 +419,42 @@ TEST_F(CardList, TheFootersButtonsTakeTapsOverTheListsGestures) {
     testing_support::tap(*window, clock.clock(), centre(f->addButton()));
     settle();
     EXPECT_TRUE(container->cityPickerViewController());
+}
+
+TEST_F(CardList, TheFooterIsKeptFromItsRequestUntilItEndsDisplaying) {
+    auto cards = showCards(manyCities(20));
+    // The footer lies below the first screen of cards.
+    EXPECT_FALSE(cards->footerCell());
+    scrollTo(layout().collectionViewContentSize().height - list()->bounds().size.height);
+    ASSERT_TRUE(footer());
+    EXPECT_EQ(cards->footerCell(), footer());
+    scrollTo(0);
+    EXPECT_FALSE(footer());
+    EXPECT_FALSE(cards->footerCell());
+}
+
+TEST_F(CardList, ASizeChangeShowsTheShadowExactlyWhileTheStatusBarShows) {
+    auto cards = showCards({place("Berlin"), place("Paris")});
+    auto shadow = cards->statusBarShadow();
+    ASSERT_TRUE(shadow);
+    for (bool hidden : {false, true, false}) {
+        SCOPED_TRACE(hidden);
+        ui::Application::shared()->setStatusBarHidden(hidden);
+        settle(0.5);
+        shadow->setAlpha(hidden ? 1 : 0);
+        auto size = cards->view()->bounds().size;
+        auto coordinator = std::make_shared<ui::TransitionCoordinator>(0.3, true, cards->view());
+        cards->viewWillTransitionToSize(size, coordinator);
+        EXPECT_TRUE(cards->isTransitioningSizes());
+        coordinator->runAlongsideAnimations();
+        EXPECT_EQ(shadow->alpha(), hidden ? 0 : 1);  // at once, not animated
+        coordinator->runCompletions();
+        EXPECT_FALSE(cards->isTransitioningSizes());
+    }
+    // Shown by hand, it fades in over 0.2 s.
+    cards->showStatusBarShadow(false, false);
+    cards->showStatusBarShadow(true, true);
+    EXPECT_EQ(shadow->presentationAlpha(), 0);
+    settle(0.25);
+    EXPECT_EQ(shadow->alpha(), 1);
 }

@@ -230,6 +230,15 @@ TEST_F(CityViewContent, TheCardClockFormatsOncePerMinuteAndZone) {
     clock->advance(60);
     view->updateTimeUI();
     EXPECT_EQ(XEWeatherCityView::clockFormatCount(), before + 2);
+
+    // Where the region's clocks show the meridiem in capitals, so does the card.
+    auto previous = base::Locale::current();
+    base::Locale::setCurrent(base::Locale("en_AU"));
+    view->resetLocale();
+    view->updateTimeUI();
+    EXPECT_EQ(view->cardView()->timeLabel()->text(), "1:01\u202FAM");
+    base::Locale::setCurrent(previous);
+    view->resetLocale();
 }
 
 TEST(XEWeatherCityViewClock, KeysStayRightPast2069) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CollectionView Cells/HourlyScrollerBeltView.h"
+#include "XECityDetailsView.h"
 #include "XEDayForecastView.h"
 #include "XEWeatherCardView.h"
 #include "base/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include "support/Finger.h"
 #include "ui/gestures/PanGestureRecognizer.h"
 #include "ui/text/Label.h"
+#include "ui/views/ImageView.h"
 #include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 
@@ -236,3 +238,54 @@ TEST_F(CityViewLayout, DraggingAnywhereOnThePageScrollsIt) {
 }
 
 }  // namespace
+
+TEST_F(CityViewLayout, AWindowSizeChangeShowsScaledPicturesOfTheNameAndTemperature) {
+    auto city = cityWith(weatherData());
+    auto tablet = traits(UserInterfaceSizeClass::Regular, UserInterfaceSizeClass::Regular);
+    struct Case {
+        gfx::Size from, to;
+    };
+    // One column to two (portrait to landscape), and back.
+    for (auto c : {Case{{768, 1024}, {1024, 768}}, Case{{1024, 768}, {768, 1024}}}) {
+        SCOPED_TRACE(testing::Message() << c.from.width << " to " << c.to.width);
+        hostWindow->setOverrideTraitCollection(tablet);
+        auto view = pageView(city, c.from);
+        auto before = view->layoutOptions();
+        XEWeatherCityViewLayoutOptions after(c.to, tablet);
+        ASSERT_NE(before.columnConfiguration, after.columnConfiguration);
+        auto nameFrame = view->pageCityName()->frame();
+
+        view->willTransitionToSize(c.to, after);
+        auto name = view->pageCityNameSnapshotView();
+        auto temperature = view->pageTemperatureSnapshotView();
+        ASSERT_TRUE(name && temperature);
+        EXPECT_FALSE(view->pageCityName()->superview());
+        EXPECT_FALSE(view->pageTemperature()->superview());
+        EXPECT_EQ(name->superview(), view->pageHeaderView());
+        EXPECT_EQ(name->frame(), nameFrame);
+
+        view->setFrame({0, 0, c.to.width, c.to.height});
+        view->animateTransitionToSize(c.to, after);
+        EXPECT_EQ(view->layoutOptions(), after);
+        double scale = after.pageFontSize / before.pageFontSize;
+        EXPECT_DOUBLE_EQ(temperature->transform().a, scale);
+        EXPECT_EQ(temperature->center(), view->pageTemperature()->center());
+        EXPECT_DOUBLE_EQ(name->transform().a, 1);
+        auto label = view->pageCityName()->frame();
+        if (after.columnConfiguration == 1) {
+            EXPECT_DOUBLE_EQ(name->frame().minX(), label.minX());
+            EXPECT_DOUBLE_EQ(name->frame().maxY(), label.maxY());
+        } else {
+            EXPECT_EQ(name->center(), view->pageCityName()->center());
+        }
+
+        view->didTransitionToSize(c.to);
+        EXPECT_FALSE(view->pageCityNameSnapshotView());
+        EXPECT_FALSE(name->superview());
+        EXPECT_FALSE(temperature->superview());
+        EXPECT_EQ(view->pageCityName()->superview(), view->pageHeaderView());
+        EXPECT_EQ(view->pageTemperature()->superview(), view->pageHeaderView());
+        EXPECT_FALSE(view->detailsView()->isHidden());
+        view->removeFromSuperview();
+    }
+}

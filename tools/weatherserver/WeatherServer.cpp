@@ -116,6 +116,15 @@ void WeatherServer::setForecastBodyFor(double latitude,
         overrides_.push_back(Override{latitude, longitude, std::move(*body)});
 }
 
+std::vector<std::string> WeatherServer::searchedNames() const {
+    std::vector<std::string> names;
+    for (const auto& request : requests()) {
+        if (request.path == "/v1/search")
+            names.push_back(request.name.value_or(""));
+    }
+    return names;
+}
+
 std::vector<WeatherServer::Request> WeatherServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;

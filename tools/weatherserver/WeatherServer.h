@@ -69,6 +69,8 @@ class WeatherServer {
     static std::string rebasedForecast(const std::string& body, double unixTime);
 
     std::vector<Request> requests() const;
+    // The names of the place searches asked, in arrival order.
+    std::vector<std::string> searchedNames() const;
     // Forecast requests, for one place when coordinates are given.
     size_t forecastRequestCount() const;
     size_t forecastRequestCount(double latitude, double longitude) const;
