@@ -17,6 +17,8 @@ double VLContextChartViewController::preferredHeight() const {
 void VLContextChartViewController::viewDidLoad() {
     healthui::PVViewController::viewDidLoad();
     auto root = view();
+    // Behind the strip's rounded items, in either appearance.
+    root->setBackgroundColor(gfx::Color::systemBackground());
     auto chartView = chart_->view();
     root->addSubview(chartView);
     root->addSubview(contextView_);
