@@ -187,6 +187,16 @@ std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t t
     return cached.formatter;
 }
 
+std::shared_ptr<const base::DateFormatter> PVHourMinuteDateFormatterWithTimeZone(
+    const base::TimeZone& timeZone) {
+    auto formatter = std::make_shared<base::DateFormatter>();
+    formatter->setLocale(base::Locale::current());
+    formatter->setCalendar(base::Calendar::current());
+    formatter->setTimeZone(timeZone);
+    formatter->setLocalizedDateFormatFromTemplate(PVDateTemplateSkeleton(17).value_or("jmm"));
+    return formatter;
+}
+
 std::string PVFormattedStringForDate(base::Date date) {
     // Formatters are costly to make and not safe to share between threads.
     struct Cached {

@@ -15,6 +15,7 @@
 #include "base/DateInterval.h"
 #include "base/DateIntervalFormatter.h"
 #include "base/NumberFormatter.h"
+#include "base/TimeZone.h"
 
 namespace healthui {
 
@@ -90,6 +91,11 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingCont
     base::Date date,
     int64_t templateNumber,
     int64_t context);
+// A new hour-and-minute formatter ("2:30 AM", template 17) of the current
+// locale and calendar that writes times in the given zone, for a night
+// recorded away from home.
+std::shared_ptr<const base::DateFormatter> PVHourMinuteDateFormatterWithTimeZone(
+    const base::TimeZone& timeZone);
 // The skeleton of a template number, nullopt for an unknown one.
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber);
 
