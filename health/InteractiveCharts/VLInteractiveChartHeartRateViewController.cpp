@@ -68,11 +68,11 @@ void VLInteractiveChartHeartRateViewController::didCreate() {
 int64_t VLInteractiveChartHeartRateViewController::dataSourceContextStyleForType(int64_t context) {
     switch (context) {
         case ContextBreathing:
-            return 1;
+            return PVHeartRateHistogramContextStyleBreathing;
         case ContextWorkouts:
-            return 2;
+            return PVHeartRateHistogramContextStyleWorkouts;
         case ContextStationaryDiscordance:
-            return 3;
+            return PVHeartRateHistogramContextStyleStationaryDiscordance;
         default:
             return 0;
     }
