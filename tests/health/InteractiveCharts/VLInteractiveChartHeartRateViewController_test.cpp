@@ -190,7 +190,9 @@ TEST_F(HeartRateChartTest, TheReferenceLineFollowsTheRulesOfTheAppWideScope) {
     }
 }
 
-TEST_F(HeartRateChartTest, TheBreathingDistributionHoldsOnlyReadingsInsideSessions) {
+TEST_F(HeartRateChartTest, DistributionsHoldOnlyTheReadingsOfTheirContext) {
+    // A breathing session on the watch 09:10-09:20, a discordance event
+    // 09:35-09:45, no workout; readings at 09:12, 09:18 and 09:40.
     const char* hr = health::PVQuantityTypeIdentifierHeartRate;
     auto session = category(health::PVCategoryTypeIdentifierMindfulSession, 0,
                             "2024-03-20T09:10:00Z", "2024-03-20T09:20:00Z");
@@ -202,24 +204,40 @@ TEST_F(HeartRateChartTest, TheBreathingDistributionHoldsOnlyReadingsInsideSessio
         sample->_setSourceRevision(session->sourceRevision());
         return sample;
     };
-    save({session, watchReading(58, "2024-03-20T09:12:00Z"),
-          watchReading(64, "2024-03-20T09:18:00Z"), watchReading(130, "2024-03-20T09:40:00Z")});
+    save({session,
+          category(health::PVCategoryTypeIdentifierStationaryDiscordanceEvent, 0,
+                   "2024-03-20T09:35:00Z", "2024-03-20T09:45:00Z"),
+          watchReading(58, "2024-03-20T09:12:00Z"), watchReading(64, "2024-03-20T09:18:00Z"),
+          watchReading(130, "2024-03-20T09:40:00Z")});
+    struct Row {
+        const char* name;
+        int64_t context;
+        std::optional<std::pair<double, double>> range;
+    };
+    const Row rows[] = {
+        {"breathing", 1, std::pair(58.0, 64.0)},
+        {"stationary discordance", 5, std::pair(130.0, 130.0)},
+        {"workouts", 2, std::nullopt},
+    };
     auto c = chart();
-    c->overlayHeartRateContext(1, 3, std::nullopt, std::nullopt, kRed);
-    auto cache = overlayCache(*c);
-    ASSERT_TRUE(cache);
     const auto path = PVGraphSeriesDataBlockPathContainingDate(at("2024-03-20T09:15:00Z"), 3);
-    cache->cachedBlockForPath(path);
-    ASSERT_TRUE(runUntil([&] { return cache->hasCachedBlockForPath(path); }));
-    double low = 1e9, high = 0;
-    const auto block = cache->cachedBlockForPath(path);
-    ASSERT_TRUE(block);
-    for (const auto& point : block->chartPoints()) {
-        low = std::min(low, point->minYValue().value_or(low));
-        high = std::max(high, point->maxYValue().value_or(high));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        c->overlayHeartRateContext(row.context, 3, std::nullopt, std::nullopt, kRed);
+        auto cache = overlayCache(*c);
+        ASSERT_TRUE(cache);
+        cache->cachedBlockForPath(path);
+        ASSERT_TRUE(runUntil([&] { return cache->hasCachedBlockForPath(path); }));
+        const auto block = cache->cachedBlockForPath(path);
+        ASSERT_TRUE(block);
+        std::optional<std::pair<double, double>> range;
+        for (const auto& point : block->chartPoints()) {
+            const double low = *point->minYValue(), high = *point->maxYValue();
+            range = range ? std::pair(std::min(range->first, low), std::max(range->second, high))
+                          : std::pair(low, high);
+        }
+        EXPECT_EQ(range, row.range);
     }
-    EXPECT_EQ(low, 58);
-    EXPECT_EQ(high, 64) << "the reading after the session stays out";
 }
 
 TEST_F(HeartRateChartTest, TheChartIsShorterOnSmallPhonesAndTheContainerAddsTheStrip) {
