@@ -5,6 +5,7 @@
 #include "VLChartDataCacheController.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
+#include "ViewControllers/InteractiveCharts/VLGraphSeriesGenerator.h"
 #include "ViewControllers/InteractiveCharts/VLInteractiveChartDisplayType.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
@@ -12,14 +13,12 @@
 #include "healthui/PVCacheBackedChartSeriesDataSource.h"
 #include "healthui/PVChartCache.h"
 #include "healthui/PVChartColors.h"
-#include "healthui/PVDecimalNumberFormatter.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVGradientFillStyle.h"
 #include "healthui/PVHeartRateDistributionSeries.h"
 #include "healthui/PVHeartRateHistogramDataSource.h"
 #include "healthui/PVLineSeries.h"
 #include "healthui/PVOutstandingFetchOperationManager.h"
-#include "healthui/PVUIFonts.h"
 #include "healthui/PVUIMetricColors.h"
 #include "healthui/PVUIUtilities.h"
 
@@ -219,8 +218,8 @@ PVDisplayTypePtr VLInteractiveChartHeartRateViewController::buildReferenceValueD
     const auto reference =
         PVDisplayTypeController::sharedInstance()->displayTypeWithIdentifier(referenceIdentifier);
     const auto rules = reference ? reference->chartingRules() : nullptr;
+    const int64_t appScope = profile()->selectedTimeScopeController()->selectedTimeScope();
     if (rules) {
-        const int64_t appScope = profile()->selectedTimeScopeController()->selectedTimeScope();
         series->setFlatLastValue(rules->lineChartFlatLastValueForTimeScope(appScope));
         series->setExtendLastValue(rules->lineChartExtendLastValueForTimeScope(appScope));
         if (rules->lineChartUsesPointMarkerImageForTimeScope(appScope)) {
@@ -230,19 +229,12 @@ PVDisplayTypePtr VLInteractiveChartHeartRateViewController::buildReferenceValueD
             series->setSelectedPointMarker(
                 PVChartSeriesPointMarker::chartPointWithColor(key, PVUIOnePixel() + 5, 0));
         }
-        if (rules->lineChartUsesValueAxisAnnotationForTimeScope(appScope)) {
-            static const auto integers = std::make_shared<const PVDecimalNumberFormatter>(0);
-            const auto annotation = PVAxisLabelStyle::labelStyleWithColor(
-                pv_appKeyColor(), pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 0, 2,
-                integers);
-            unhighlighted.axisAnnotationStyle = annotation;
-            highlighted.axisAnnotationStyle = annotation;
-            selected.axisAnnotationStyle = annotation;
-        }
     }
-    series->setUnhighlightedPresentationStyles({unhighlighted});
-    series->setHighlightedPresentationStyles({highlighted});
-    series->setSelectedPresentationStyles({selected});
+    VLGraphSeriesGenerator::setLineSeriesPresentationStyles(
+        *series, unhighlighted, highlighted, selected,
+        rules && rules->lineChartUsesValueAxisAnnotationForTimeScope(appScope)
+            ? std::optional(pv_appKeyColor())
+            : std::nullopt);
     series->setYAxis(base->yAxis());
 
     auto cacheSource = std::make_shared<PVCacheBackedChartSeriesDataSource>();
