@@ -277,20 +277,5 @@ void VLInteractiveChartHeartRateViewController::configureDisplayTypes(
     const std::vector<PVDisplayTypePtr>& displayTypes,
     int64_t timeScope,
     int64_t stackOffset) {
-    if (displayTypes.size() == 1) {
-        if (auto series = graphSeriesForDisplayType(*displayTypes.front(), timeScope, stackOffset))
-            series->setAllowsSelection(true);
-        return;
-    }
-    std::vector<PVGraphSeriesPtr> axes;
-    for (const auto& type : displayTypes) {
-        auto series = type ? graphSeriesForDisplayType(*type, timeScope, stackOffset) : nullptr;
-        if (!series)
-            continue;
-        axes.push_back(series);
-        if (type != overlayDisplayType_)
-            series->setAllowsSelection(false);
-    }
-    if (auto* graph = graphView())
-        graph->setAxesToShowSimultaneously(axes, stackOffset);
+    configureSelectionOfDisplayTypes(displayTypes, timeScope, stackOffset, overlayDisplayType_);
 }
