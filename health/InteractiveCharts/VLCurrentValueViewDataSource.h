@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class VLCurrentValueViewDataSource : public VLInteractiveChartCurrentValueViewDa
                                        int64_t timeScope);
     const std::vector<VLSelectedRangeData>& selectedRangeData() const { return selectedRangeData_; }
     const std::string& dateIntervalString() const { return dateIntervalString_; }
+    // The period's text without a range formatter: with its hours at the day
+    // scope, by days otherwise; none for a range without both ends.
+    static std::optional<std::string> defaultStringForValueRange(const healthui::PVDateRange& range,
+                                                                 int64_t timeScope);
 
     // VLInteractiveChartCurrentValueViewDataSource:
     int64_t numberOfColumnsForCurrentValueView(VLInteractiveChartCurrentValueView&) override {

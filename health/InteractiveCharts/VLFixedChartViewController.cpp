@@ -48,6 +48,14 @@ std::shared_ptr<ui::TableViewCell> VLFixedChartViewController::cellForRowAtIndex
     return nullptr;
 }
 
+double VLFixedChartViewController::heightForRowAtIndexPath(ui::TableView&,
+                                                           const ui::IndexPath& indexPath) {
+    // The chart's view has no height of its own to size the row by.
+    if (indexPath.section == 0 && chartController_)
+        return chartController_->minimumHeightForChart();
+    return ui::TableViewAutomaticDimension;
+}
+
 std::shared_ptr<ui::TableViewCell> VLFixedChartViewController::cellForChart(
     ui::TableView& tableView) {
     auto cell = std::dynamic_pointer_cast<healthui::PVViewTableViewCell>(

@@ -44,6 +44,8 @@ class VLFixedChartViewController : public healthui::PVTableViewController,
         return false;
     }
     double heightForHeaderInSection(ui::TableView&, int64_t) override { return 0.5; }
+    double heightForRowAtIndexPath(ui::TableView& tableView,
+                                   const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}

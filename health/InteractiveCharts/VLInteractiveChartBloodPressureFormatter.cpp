@@ -5,8 +5,12 @@
 #include "InteractiveCharts/VLInteractiveChartBloodPressureData.h"
 #include "base/LocalizedString.h"
 #include "base/StringFormat.h"
+#include "base/UserDefaults.h"
+#include "health/PVBehavior.h"
 #include "healthui/PVAttributedStrings.h"
+#include "healthui/PVBloodPressureSeries.h"
 #include "healthui/PVFormatting.h"
+#include "healthui/PVUIUtilities.h"
 
 using healthui::PVNumberRange;
 
@@ -39,6 +43,13 @@ VLInteractiveChartBloodPressureFormatter::formattedSelectedRangeLabelDataWithCha
         auto pressure = std::dynamic_pointer_cast<VLInteractiveChartBloodPressureData>(record);
         if (!pressure)
             continue;
+        if (!any && base::UserDefaults::standardUserDefaults()->boolForKey(
+                        health::kPVInternalSettingsKeyDisableInteractivePortraitChartsAndRanges)) {
+            VLSelectedRangeData point;
+            point.attributedString =
+                selectedPointFormattedString(pressure->systolicRange(), pressure->diastolicRange());
+            return std::vector<VLSelectedRangeData>{point};
+        }
         any = true;
         widen(systolic, pressure->systolicRange());
         widen(diastolic, pressure->diastolicRange());
@@ -79,6 +90,35 @@ std::string VLInteractiveChartBloodPressureFormatter::stringFromRange(
         return text(low);
     return base::format(base::localizedString("RANGE_STRING %@ %@", "Tivoran-Localizable", ""),
                         text(low), text(high));
+}
+
+base::AttributedString VLInteractiveChartBloodPressureFormatter::selectedPointFormattedString(
+    const std::optional<PVNumberRange>& systolic,
+    const std::optional<PVNumberRange>& diastolic) const {
+    // White arrows, made once for the process.
+    static const auto arrows = [] {
+        healthui::PVBloodPressureSeriesPresentationStyle style;
+        style.arrowColor = gfx::Color::white();
+        style.arrowSize = {14, 8};
+        style.arrowStrokeWidth = healthui::PVUIOnePixel() + 2;
+        // The attachment holds a mutable image; these are never changed.
+        return std::pair(
+            std::const_pointer_cast<gfx::Image>(healthui::PVBloodPressureDownArrowImage(style)),
+            std::const_pointer_cast<gfx::Image>(healthui::PVBloodPressureUpArrowImage(style)));
+    }();
+    const double lift = arrows.first ? arrows.first->size().height / 2 : 0;
+    const auto prefixed = [&](const std::optional<PVNumberRange>& range,
+                              const std::shared_ptr<gfx::Image>& arrow) {
+        return healthui::pv_attributedStringPrefixedWithImage(
+            styled(stringFromRange(range), majorFont()), arrow, lift, 6);
+    };
+    const base::AttributedString pair = healthui::PVUIJoinAttributedStringsForLocale(
+        {prefixed(systolic, arrows.first), healthui::pv_attributedStringForSpacing(8),
+         styled(healthui::PVUIBloodPressureSystolicDiastolicSeparatorString(), majorFont()),
+         healthui::pv_attributedStringForSpacing(8), prefixed(diastolic, arrows.second)});
+    return healthui::PVUIJoinAttributedStringsForLocale(
+        {pair, base::AttributedString(" "),
+         styled(unitNameFromUnit(std::nullopt, 1), minorFont())});
 }
 
 base::AttributedString VLInteractiveChartBloodPressureFormatter::formattedStringWithRange(

@@ -240,6 +240,30 @@ void VLInteractiveChartViewController::removeOverlayDisplayType(const PVDisplayT
     automaticAutoScale();
 }
 
+void VLInteractiveChartViewController::configureSelectionOfDisplayTypes(
+    const std::vector<PVDisplayTypePtr>& displayTypes,
+    int64_t timeScope,
+    int64_t stackOffset,
+    const PVDisplayTypePtr& selectable) {
+    if (displayTypes.size() == 1) {
+        if (auto series = graphSeriesForDisplayType(*displayTypes.front(), timeScope, stackOffset))
+            series->setAllowsSelection(true);
+        return;
+    }
+    std::vector<PVGraphSeriesPtr> withAxes;
+    for (const auto& type : displayTypes) {
+        auto series = type ? graphSeriesForDisplayType(*type, timeScope, stackOffset) : nullptr;
+        if (!series)
+            continue;
+        if (series->yAxis())
+            withAxes.push_back(series);
+        if (type != selectable)
+            series->setAllowsSelection(false);
+    }
+    if (auto* graph = graphView())
+        graph->setAxesToShowSimultaneously(withAxes, stackOffset);
+}
+
 std::vector<PVDisplayTypePtr> VLInteractiveChartViewController::currentDisplayTypesForStackOffset(
     int64_t stackOffset) const {
     return managerAt(stackOffset).allDisplayTypes();

@@ -278,6 +278,14 @@ class VLInteractiveChartViewController : public healthui::PVViewController,
                                                         bool animated);
     void automaticAutoScale();
     void handleVisibleRangeChange();
+    // For a subclass that observes its own stacks: a lone type stays
+    // selectable; of several, only `selectable` may be selected and their
+    // axes show together.
+    void configureSelectionOfDisplayTypes(
+        const std::vector<healthui::PVDisplayTypePtr>& displayTypes,
+        int64_t timeScope,
+        int64_t stackOffset,
+        const healthui::PVDisplayTypePtr& selectable);
 
   private:
     // Options.

@@ -8,6 +8,7 @@
 #include "base/LocalizedString.h"
 #include "health/PVQuantityType.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
+#include "healthui/PVEntryFormatting.h"
 #include "healthui/PVFormatting.h"
 #include "healthui/PVLocalizedStrings.h"
 
@@ -151,6 +152,11 @@ std::string VLSelectedRangeFormatter::stringForSelectedRangeData(const VLSelecte
         case 2:
             kind = upper(healthui::PVLocalizedStringFromTable("DIASTOLIC",
                                                               healthui::PVCorlithStringsTableName));
+            break;
+        case 3:
+        case 4:
+            // Basal and bolus: the platform's delivery reasons 1 and 2.
+            kind = upper(healthui::PVUIStringForInsulinDeliveryReason(data.dataType - 2));
             break;
         case 5:
             kind = app("ACTIVE_ABBREVIATED");

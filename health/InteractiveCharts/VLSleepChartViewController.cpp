@@ -80,24 +80,7 @@ void VLSleepChartViewController::configureDisplayTypes(
     const std::vector<PVDisplayTypePtr>& displayTypes,
     int64_t timeScope,
     int64_t stackOffset) {
-    if (displayTypes.size() == 1) {
-        if (auto series = graphSeriesForDisplayType(*displayTypes.front(), timeScope, stackOffset))
-            series->setAllowsSelection(true);
-        return;
-    }
     const auto current = currentDisplayTypesForStackOffset(stackOffset);
-    const PVDisplayTypePtr selectable = current.empty() ? nullptr : current.back();
-    // Their axes show together.
-    std::vector<healthui::PVGraphSeriesPtr> withAxes;
-    for (const auto& type : displayTypes) {
-        auto series = graphSeriesForDisplayType(*type, timeScope, stackOffset);
-        if (!series)
-            continue;
-        if (series->yAxis())
-            withAxes.push_back(series);
-        if (type != selectable)
-            series->setAllowsSelection(false);
-    }
-    if (auto graph = graphView())
-        graph->setAxesToShowSimultaneously(withAxes, stackOffset);
+    configureSelectionOfDisplayTypes(displayTypes, timeScope, stackOffset,
+                                     current.empty() ? nullptr : current.back());
 }

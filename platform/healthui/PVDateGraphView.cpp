@@ -113,6 +113,12 @@ std::vector<PVGraphSeriesPtr> PVDateGraphView::seriesForStack(int64_t stack) con
     return stacks_[static_cast<size_t>(stack)].series;
 }
 
+std::vector<PVGraphSeriesPtr> PVDateGraphView::axesToShowSimultaneously(int64_t stackOffset) const {
+    if (stackOffset < 0 || stackOffset >= stackCount())
+        return {};
+    return stacks_[static_cast<size_t>(stackOffset)].simultaneousAxes;
+}
+
 void PVDateGraphView::setAxesToShowSimultaneously(std::vector<PVGraphSeriesPtr> series,
                                                   int64_t stackOffset) {
     if (stackOffset < 0 || stackOffset >= stackCount())

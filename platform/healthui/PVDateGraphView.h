@@ -70,6 +70,8 @@ class PVDateGraphView : public ui::View,
     int64_t stackCount() const { return static_cast<int64_t>(stacks_.size()); }
     std::vector<PVGraphSeriesPtr> seriesForStack(int64_t stack) const;
     void setAxesToShowSimultaneously(std::vector<PVGraphSeriesPtr> series, int64_t stackOffset);
+    // The series whose axes a stack fits together; none outside the stacks.
+    std::vector<PVGraphSeriesPtr> axesToShowSimultaneously(int64_t stackOffset) const;
 
     // Ranges.
     void setEffectiveAxisRange(const PVDateRange& axisRange,

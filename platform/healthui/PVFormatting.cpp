@@ -65,9 +65,8 @@ namespace {
 
 // Dates only: the period's end is exclusive, so the last day shown is the one
 // before it; with times (`exactEnd`) the end is shown as it is.
-std::string intervalText(const base::DateInterval& interval,
-                         const char* dateTemplate,
-                         bool exactEnd = false) {
+// One per template and thread, for the current locale and time zone.
+const base::DateIntervalFormatter& cachedIntervalFormatter(const char* dateTemplate) {
     thread_local std::map<std::string, std::unique_ptr<base::DateIntervalFormatter>> formatters;
     const std::string key = std::string(dateTemplate) + "|" + base::Locale::current().identifier() +
                             "|" + base::TimeZone::current().identifier();
@@ -76,12 +75,26 @@ std::string intervalText(const base::DateInterval& interval,
         formatter = std::make_unique<base::DateIntervalFormatter>();
         formatter->setDateTemplate(dateTemplate);
     }
+    return *formatter;
+}
+
+std::string intervalText(const base::DateInterval& interval,
+                         const char* dateTemplate,
+                         bool exactEnd = false) {
     const base::Date last =
         exactEnd || interval.duration <= 1 ? interval.end() : interval.end().addingTimeInterval(-1);
-    return formatter->stringFromDate(interval.start, last);
+    return cachedIntervalFormatter(dateTemplate).stringFromDate(interval.start, last);
 }
 
 }  // namespace
+
+const base::DateIntervalFormatter& pv_hourDateIntervalFormatter() {
+    return cachedIntervalFormatter("yMMMdjm");
+}
+
+const base::DateIntervalFormatter& pv_dayIntervalFormatter() {
+    return cachedIntervalFormatter("yMMMd");
+}
 
 std::string PVLastUpdatedIntervalText(const base::DateInterval& interval,
                                       int64_t timeScope,
@@ -174,6 +187,16 @@ std::shared_ptr<const base::DateFormatter> PVDateFormatterFromTemplate(int64_t t
     return cached.formatter;
 }
 
+std::shared_ptr<const base::DateFormatter> PVHourMinuteDateFormatterWithTimeZone(
+    const base::TimeZone& timeZone) {
+    auto formatter = std::make_shared<base::DateFormatter>();
+    formatter->setLocale(base::Locale::current());
+    formatter->setCalendar(base::Calendar::current());
+    formatter->setTimeZone(timeZone);
+    formatter->setLocalizedDateFormatFromTemplate(PVDateTemplateSkeleton(17).value_or("jmm"));
+    return formatter;
+}
+
 std::string PVFormattedStringForDate(base::Date date) {
     // Formatters are costly to make and not safe to share between threads.
     struct Cached {
@@ -191,6 +214,10 @@ std::string PVFormattedStringForDate(base::Date date) {
         cached = {context, std::move(formatter)};
     }
     return cached.formatter->stringFromDate(date);
+}
+
+std::string PVUIBloodPressureSystolicDiastolicSeparatorString() {
+    return "/";
 }
 
 std::string PVUIJoinStringsForLocale(const std::vector<std::string>& pieces) {

@@ -13,7 +13,9 @@
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/DateInterval.h"
+#include "base/DateIntervalFormatter.h"
 #include "base/NumberFormatter.h"
+#include "base/TimeZone.h"
 
 namespace healthui {
 
@@ -37,6 +39,11 @@ std::string PVFormattedStringFromValue(double value,
 
 // "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
+// The formatters of a period with its hours ("Mar 20, 2024, 9:00 – 10:00 AM")
+// and of a period of days ("Mar 17 – 23, 2024"), for the current locale and
+// time zone; one per thread.
+const base::DateIntervalFormatter& pv_hourDateIntervalFormatter();
+const base::DateIntervalFormatter& pv_dayIntervalFormatter();
 // When the values of a chart's visible period were taken, for a context
 // strip's item. The period is named as the time scope shows it (0 year "2026",
 // 1 month "Dec 2026", 2 week "Dec 21 – 27, 2026", 3 day and 4 hour by day,
@@ -60,6 +67,8 @@ std::string PVFormattedStringForDate(base::Date date);
 // Pieces of one text in the current locale's reading order: as given, or
 // reversed where the locale reads right to left.
 std::string PVUIJoinStringsForLocale(const std::vector<std::string>& pieces);
+// What stands between a systolic and a diastolic value ("120/80").
+std::string PVUIBloodPressureSystolicDiastolicSeparatorString();
 
 // A date in one of the library's numbered templates, in the current locale
 // and time zone. The month (0), the year (3) and both (4) are laid out so
@@ -82,6 +91,11 @@ std::optional<std::string> PVLocalizedStringForDateAndTemplateWithFormattingCont
     base::Date date,
     int64_t templateNumber,
     int64_t context);
+// A new hour-and-minute formatter ("2:30 AM", template 17) of the current
+// locale and calendar that writes times in the given zone, for a night
+// recorded away from home.
+std::shared_ptr<const base::DateFormatter> PVHourMinuteDateFormatterWithTimeZone(
+    const base::TimeZone& timeZone);
 // The skeleton of a template number, nullopt for an unknown one.
 std::optional<std::string> PVDateTemplateSkeleton(int64_t templateNumber);
 

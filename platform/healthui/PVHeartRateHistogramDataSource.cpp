@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "health/PVCategoryType.h"
-#include "health/PVHeartRateDisplayTypeContextResult.h"
 #include "health/PVQuantitySample.h"
 #include "health/PVQuantityType.h"
 #include "health/PVQuery.h"
@@ -21,14 +20,14 @@ std::vector<health::PVObjectTypePtr> typesOfContext(std::optional<int64_t> conte
     health::PVObjectTypePtr heartRate =
         health::PVObjectType::quantityTypeForIdentifier(health::PVQuantityTypeIdentifierHeartRate);
     switch (context.value_or(-1)) {
-        case health::PVHeartRateContextBreathing:
+        case PVHeartRateHistogramContextStyleBreathing:
             return {heartRate, health::PVObjectType::categoryTypeForIdentifier(
                                    health::PVCategoryTypeIdentifierMindfulSession)};
-        case health::PVHeartRateContextWorkouts:
+        case PVHeartRateHistogramContextStyleWorkouts:
             return {heartRate, health::PVObjectType::workoutType()};
-        case health::PVHeartRateContextWalkingAverage:
-            return {health::PVObjectType::quantityTypeForIdentifier(
-                health::PVQuantityTypeIdentifierWalkingHeartRateAverage)};
+        case PVHeartRateHistogramContextStyleStationaryDiscordance:
+            return {heartRate, health::PVObjectType::categoryTypeForIdentifier(
+                                   health::PVCategoryTypeIdentifierStationaryDiscordanceEvent)};
         default:
             return {heartRate};
     }
@@ -58,7 +57,7 @@ std::vector<PVChartPointPtr> PVHeartRateHistogramDataSource::pointsForBlock(
     std::vector<health::PVSamplePtr> sessions;
     if (block.samples.size() > 1) {
         std::optional<health::StorePredicate> watches;
-        if (context_ == health::PVHeartRateContextBreathing)
+        if (context_ == PVHeartRateHistogramContextStyleBreathing)
             watches =
                 health::StorePredicate(health::PVQuery::_predicateForObjectsFromQuenvarWatches());
         for (const auto& session : block.samples[1])

@@ -1,9 +1,10 @@
 #pragma once
-// The lowest and highest heart rate per bucket, of one context: all readings
-// (no context), those taken during breathing sessions of the maker's watches
-// (1) or during workouts (2), or the walking averages (3); optionally only
-// within given dates. One point per bucket that has any.
+// The lowest and highest heart rate per bucket, of one context style: all
+// readings (none), those taken during breathing sessions of the maker's
+// watches (1), during workouts (2) or during stationary-discordance events
+// (3); optionally only within given dates. One point per bucket that has any.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "healthui/PVSampleBucketDataSource.h"
 
 namespace healthui {
+
+inline constexpr int64_t PVHeartRateHistogramContextStyleBreathing = 1;
+inline constexpr int64_t PVHeartRateHistogramContextStyleWorkouts = 2;
+inline constexpr int64_t PVHeartRateHistogramContextStyleStationaryDiscordance = 3;
 
 class PVHeartRateHistogramDataSource
     : public PVSampleBucketDataSourceWithUserInfo<const PVChartPoint&> {

@@ -62,4 +62,12 @@ gfx::Color pv_mindfulnessGradientTopColor() {
     return PVUIMetricColors::mindfulnessColors().gradientTopColor;
 }
 
+gfx::Color pv_vitalsGradientTopColor() {
+    return PVUIMetricColors::vitalsColors().gradientTopColor;
+}
+
+gfx::Color pv_vitalsGradientBottomColor() {
+    return PVUIMetricColors::vitalsColors().gradientBottomColor;
+}
+
 }  // namespace healthui

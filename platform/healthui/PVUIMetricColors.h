@@ -34,5 +34,8 @@ struct PVUIMetricColors {
 // their heart-rate sessions).
 gfx::Color pv_workoutGradientTopColor();
 gfx::Color pv_mindfulnessGradientTopColor();
+// The ends of the vitals gradient (the fill under a selected reference line).
+gfx::Color pv_vitalsGradientTopColor();
+gfx::Color pv_vitalsGradientBottomColor();
 
 }  // namespace healthui

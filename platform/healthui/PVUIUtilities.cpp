@@ -43,4 +43,24 @@ bool PVUIIsRightToLeft() {
            base::Locale::LanguageDirection::RightToLeft;
 }
 
+namespace {
+
+bool mainScreenHasPortraitSize(double width, double height) {
+    const auto screen = ui::Screen::main();
+    if (!screen)
+        return false;
+    const gfx::Rect bounds = screen->fixedCoordinateSpaceBounds();
+    return bounds.width() == width && bounds.height() == height;
+}
+
+}  // namespace
+
+bool pv_currentDeviceHas4InchScreen() {
+    return mainScreenHasPortraitSize(320, 568);
+}
+
+bool pv_currentDeviceHas4Point7InchScreen() {
+    return mainScreenHasPortraitSize(375, 667);
+}
+
 }  // namespace healthui

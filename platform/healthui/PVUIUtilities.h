@@ -1,7 +1,8 @@
 #pragma once
 // Small look helpers of the health UI library: the key (tint) colour of
 // health apps, the width of one device pixel, rounding to the screen's pixel
-// grid, tolerant equality of doubles, and right-to-left and large-text tests.
+// grid, tolerant equality of doubles, right-to-left and large-text tests, and
+// the small-phone tests.
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
@@ -20,5 +21,9 @@ gfx::Rect PVUIRectIntegralToScreenScale(const gfx::Rect& rect);
 bool PVUIEqualDoubles(double a, double b);
 // Whether the current locale's language reads right to left.
 bool PVUIIsRightToLeft();
+// Whether the main screen is one of the small phones (320 x 568 or 375 x 667
+// points in portrait), which get shorter charts.
+bool pv_currentDeviceHas4InchScreen();
+bool pv_currentDeviceHas4Point7InchScreen();
 
 }  // namespace healthui

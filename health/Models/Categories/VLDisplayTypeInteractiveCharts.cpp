@@ -219,6 +219,16 @@ base::CalendarUnit vl_chartCalendarUnitForTimeScope(const PVDisplayType& display
     }
 }
 
+std::shared_ptr<VLInteractiveChartSinglePointData> vl_heartRateRangeUserInfo(
+    const healthui::PVChartPoint& point) {
+    auto data = std::make_shared<VLInteractiveChartSinglePointData>();
+    data->setMinValue(point.minYValue().value_or(0));
+    data->setMaxValue(point.maxYValue().value_or(0));
+    data->setUnit(health::PVUnit::unitFromString("count/min"));
+    data->setRepresentsRange(true);
+    return data;
+}
+
 std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSourceForTimeScope(
     const healthui::PVDisplayTypePtr& displayType,
     int64_t timeScope,
@@ -232,12 +242,7 @@ std::shared_ptr<healthui::PVChartCacheDataSource> vl_interactiveChartsDataSource
             return std::make_shared<healthui::PVHeartRateHistogramDataSource>(
                 healthStore, std::nullopt, displayType, std::nullopt, std::nullopt,
                 [](const healthui::PVChartPoint& point) -> ChartData {
-                    auto data = std::make_shared<VLInteractiveChartSinglePointData>();
-                    data->setMinValue(point.minYValue().value_or(0));
-                    data->setMaxValue(point.maxYValue().value_or(0));
-                    data->setUnit(health::PVUnit::unitFromString("count/min"));
-                    data->setRepresentsRange(true);
-                    return data;
+                    return vl_heartRateRangeUserInfo(point);
                 });
         case 96: {
             auto source = std::make_shared<healthui::PVInsulinDataSource>(displayType, healthStore);

@@ -15,6 +15,7 @@
 #include "base/DateComponents.h"
 #include "health/PVStatistics.h"
 #include "healthui/PVChartCache.h"
+#include "healthui/PVChartPoint.h"
 #include "healthui/PVDisplayType.h"
 #include "healthui/PVQuantityTypeDataSourceValue.h"
 
@@ -66,6 +67,9 @@ std::shared_ptr<VLInteractiveChartSinglePointData> vl_singleValueUserInfo(
     const healthui::PVQuantityTypeDataSourceValue& value,
     const health::PVUnit& unit,
     uint32_t statisticsOption);
+// A heart-rate bucket's lowest to highest reading in beats per minute, as a range.
+std::shared_ptr<VLInteractiveChartSinglePointData> vl_heartRateRangeUserInfo(
+    const healthui::PVChartPoint& point);
 // Each member's minimum to maximum in mmHg; a missing member has no range.
 std::shared_ptr<VLInteractiveChartBloodPressureData> vl_bloodPressureUserInfo(
     const std::optional<health::PVStatistics>& systolic,

@@ -142,12 +142,15 @@ void VLHeartRoomViewController::viewDidLoad() {
 }
 
 void VLHeartRoomViewController::setupHeartChartViewController() {
-    chart_ = base::make<VLHeartRoomChartViewController>(displayDate_, timeScope_);
-    chart_->addChartViewObserver(base::sharedFrom<VLHeartRoomChartObserver>(this));
+    heartChart_ =
+        base::make<VLInteractiveChartHeartRateViewController>(heartProfile_, displayDate_);
+    heartChart_->addChartViewObserver(base::sharedFrom<VLInteractiveChartViewObserver>(this));
+    chart_ = base::make<VLContextChartViewController>(heartChart_);
     setContextChartViewController(chart_);
     chart_->contextView()->setDelegate(
         base::sharedFrom<healthui::PVDisplayTypeContextViewDelegate>(this));
     addChildViewController(chart_);
+    view()->addGestureRecognizer(heartChart_->deselectionTapRecognizer());
 }
 
 std::vector<VLHeartRoomViewController::ContextResult>
@@ -354,10 +357,11 @@ void VLHeartRoomViewController::updateChartForCurrentlySelectedOverlay() {
         return;
     const auto& result = results_[static_cast<size_t>(selectedIndex_)];
     const auto& item = *items_[static_cast<size_t>(selectedIndex_)];
-    chart_->overlayHeartRateContext(queryContextTypeFromDisplayTypeContext(result.context),
-                                    timeScope_, std::nullopt, std::nullopt,
-                                    item.selectedMetricColors().gradientBottomColor);
-    chart_->setAnnotationMetricColors(item.selectedMetricColors());
+    heartChart_->overlayHeartRateContext(queryContextTypeFromDisplayTypeContext(result.context),
+                                         timeScope_, std::nullopt, std::nullopt,
+                                         item.selectedMetricColors().gradientBottomColor);
+    if (const auto& annotation = heartChart_->annotationDataSource())
+        annotation->setMetricColors(item.selectedMetricColors());
 }
 
 // --- Queries ---------------------------------------------------------------------------------
@@ -416,9 +420,6 @@ void VLHeartRoomViewController::didUpdateFromDateZoom(
     const healthui::PVDateRange& newVisibleRange) {
     timeScope_ = toTimeScope;
     interval_ = healthui::pv_dateIntervalWithValueRange(newVisibleRange);
-    if (chart_)
-        chart_->setPeriodText(healthui::PVLastUpdatedIntervalText(*interval_, timeScope_,
-                                                                  *heartProfile_->dateCache(), 2));
     fetchWithSelectionPass(*interval_, true);
 }
 

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "ViewControllers/HealthData/Heart/VLHeartRoomChartViewController.h"
+#include "InteractiveCharts/VLContextChartViewController.h"
+#include "InteractiveCharts/VLInteractiveChartHeartRateViewController.h"
+#include "InteractiveCharts/VLInteractiveChartViewObserver.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryViewController.h"
 #include "base/Date.h"
 #include "base/DateInterval.h"
@@ -31,7 +33,7 @@ class VLProfile;
 
 class VLHeartRoomViewController : public VLHealthDataCategoryViewController,
                                   public healthui::PVDisplayTypeContextViewDelegate,
-                                  public VLHeartRoomChartObserver {
+                                  public VLInteractiveChartViewObserver {
   public:
     using ContextResult = health::PVHeartRateDisplayTypeContextResult;
     using ContextItems = std::vector<std::shared_ptr<healthui::PVDisplayTypeContextItem>>;
@@ -64,8 +66,11 @@ class VLHeartRoomViewController : public VLHealthDataCategoryViewController,
     const std::shared_ptr<health::PVHeartRateQueryUtility>& heartRateQueryUtility() const {
         return queryUtility_;
     }
-    const std::shared_ptr<VLHeartRoomChartViewController>& heartChartViewController() const {
+    const std::shared_ptr<VLContextChartViewController>& heartChartViewController() const {
         return chart_;
+    }
+    const std::shared_ptr<VLInteractiveChartHeartRateViewController>& heartRateChart() const {
+        return heartChart_;
     }
 
     // The strip's parts of a result.
@@ -86,7 +91,7 @@ class VLHeartRoomViewController : public VLHealthDataCategoryViewController,
     void stopQuery();
     void pushControllerForSessionType(int64_t sessionType, const std::optional<std::string>& title);
 
-    // VLHeartRoomChartObserver:
+    // VLInteractiveChartViewObserver:
     void didUpdateFromDateZoom(int64_t fromTimeScope,
                                int64_t toTimeScope,
                                const healthui::PVDateRange& newVisibleRange) override;
@@ -126,5 +131,6 @@ class VLHeartRoomViewController : public VLHealthDataCategoryViewController,
     std::optional<base::DateInterval> interval_;
     int64_t selectedIndex_ = 0;
     std::optional<base::Date> displayDate_;
-    std::shared_ptr<VLHeartRoomChartViewController> chart_;
+    std::shared_ptr<VLContextChartViewController> chart_;
+    std::shared_ptr<VLInteractiveChartHeartRateViewController> heartChart_;
 };

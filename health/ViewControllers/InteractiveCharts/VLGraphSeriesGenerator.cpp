@@ -388,19 +388,32 @@ std::shared_ptr<PVLineSeries> VLGraphSeriesGenerator::generateLineSeriesWithColo
             highlighted.pointMarker = marker(color, 4, 1);
             series->setSelectedPointMarker(marker(key, 5 + px, 0));
         }
-        if (rules->lineChartUsesValueAxisAnnotationForTimeScope(timeScope)) {
-            const auto annotation = PVAxisLabelStyle::labelStyleWithColor(
-                color, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold), 0, 2,
-                std::make_shared<PVDecimalNumberFormatter>(0));
-            unhighlighted.axisAnnotationStyle = annotation;
-            highlighted.axisAnnotationStyle = annotation;
-            selected.axisAnnotationStyle = annotation;
-        }
     }
-    series->setUnhighlightedPresentationStyles({unhighlighted});
-    series->setHighlightedPresentationStyles({highlighted});
-    series->setSelectedPresentationStyles({selected});
+    setLineSeriesPresentationStyles(
+        *series, unhighlighted, highlighted, selected,
+        rules && rules->lineChartUsesValueAxisAnnotationForTimeScope(timeScope)
+            ? std::optional(color)
+            : std::nullopt);
     return series;
+}
+
+void VLGraphSeriesGenerator::setLineSeriesPresentationStyles(
+    PVLineSeries& series,
+    PVLineSeriesPresentationStyle unhighlighted,
+    PVLineSeriesPresentationStyle highlighted,
+    PVLineSeriesPresentationStyle selected,
+    std::optional<gfx::Color> valueAxisAnnotationColor) {
+    if (valueAxisAnnotationColor) {
+        const auto annotation = PVAxisLabelStyle::labelStyleWithColor(
+            *valueAxisAnnotationColor, pv_roundedSystemFontWithSize(18, gfx::FontWeight::Semibold),
+            0, 2, std::make_shared<PVDecimalNumberFormatter>(0));
+        unhighlighted.axisAnnotationStyle = annotation;
+        highlighted.axisAnnotationStyle = annotation;
+        selected.axisAnnotationStyle = annotation;
+    }
+    series.setUnhighlightedPresentationStyles({std::move(unhighlighted)});
+    series.setHighlightedPresentationStyles({std::move(highlighted)});
+    series.setSelectedPresentationStyles({std::move(selected)});
 }
 
 std::shared_ptr<PVLineSeries> VLGraphSeriesGenerator::generateScatterPlotSeriesWithColor(

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -113,6 +114,14 @@ class VLGraphSeriesGenerator {
         gfx::Color color,
         const healthui::PVDisplayType& displayType,
         int64_t timeScope);
+    // Gives the line its three styles; with a colour each also annotates the
+    // value axis (whole numbers, rounded 18-point semibold, in the colour).
+    static void setLineSeriesPresentationStyles(
+        healthui::PVLineSeries& series,
+        healthui::PVLineSeriesPresentationStyle unhighlighted,
+        healthui::PVLineSeriesPresentationStyle highlighted,
+        healthui::PVLineSeriesPresentationStyle selected,
+        std::optional<gfx::Color> valueAxisAnnotationColor);
     static std::shared_ptr<healthui::PVLineSeries> generateScatterPlotSeriesWithColor(
         gfx::Color color);
     static std::shared_ptr<healthui::PVHorizontalTimePeriodSeries> generateStackedSeriesWithColor(

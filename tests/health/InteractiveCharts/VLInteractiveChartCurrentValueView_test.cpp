@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "InteractiveCharts/VLCurrentValueViewDataSource.h"
 #include "InteractiveCharts/VLSelectedRangeFormatter.h"
 #include "InteractiveCharts/VLSelectedRangeIcon.h"
 #include "base/Clock.h"
@@ -13,6 +14,7 @@
 #include "base/RunLoop.h"
 #include "gfx/AttributedText.h"
 #include "support/ScopedLocale.h"
+#include "support/ScopedTimeZone.h"
 
 namespace {
 
@@ -74,10 +76,32 @@ TEST(CurrentValueView, KeyWordsFollowTheReadingOrder) {
     const VLSelectedRangeData systolicAverage = datum(3, 1, "120");
     EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(systolicAverage),
               "SYSTOLIC AVG");
+    // Insulin's split names its delivery reasons.
+    EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(datum(4, 3, "5")),
+              "BASAL TOTAL");
+    EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(datum(0, 4, "2")), "BOLUS");
     testing_support::ScopedLocale arabic("ar");
     EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(systolicAverage),
               "AVG SYSTOLIC");
     EXPECT_EQ(VLSelectedRangeFormatter::stringForSelectedRangeData(datum(0, 0, "1")), "");
+}
+
+TEST(CurrentValueView, TheDefaultDateTextHasHoursAtTheDayScopeAndDaysOtherwise) {
+    testing_support::ScopedLocale english("en_US");
+    testing_support::ScopedTimeZone utc("UTC");
+    const auto date = [](const char* text) { return *base::Date::fromISO8601(text); };
+    const healthui::PVDateRange day(date("2024-03-20T09:00:00Z"), date("2024-03-20T10:30:00Z"));
+    const healthui::PVDateRange week(date("2024-03-17T00:00:00Z"), date("2024-03-24T00:00:00Z"));
+    const auto hours = VLCurrentValueViewDataSource::defaultStringForValueRange(day, 3);
+    ASSERT_TRUE(hours);
+    EXPECT_NE(hours->find("Mar 20, 2024"), std::string::npos) << *hours;
+    EXPECT_NE(hours->find("10:30"), std::string::npos) << *hours;
+    EXPECT_EQ(VLCurrentValueViewDataSource::defaultStringForValueRange(week, 2),
+              "Mar 17\u2009\u2013\u200923, 2024")
+        << "the end is the midnight after the last day";
+    EXPECT_EQ(VLCurrentValueViewDataSource::defaultStringForValueRange(
+                  healthui::PVDateRange(date("2024-03-17T00:00:00Z"), std::nullopt), 2),
+              std::nullopt);
 }
 
 TEST(CurrentValueView, IconsAreCachedPerStatisticDataAndColour) {

@@ -17,8 +17,12 @@
 #include "InteractiveCharts/VLInteractiveChartTimePeriodData.h"
 #include "InteractiveCharts/VLInteractiveChartTimePeriodFormatter.h"
 #include "Models/Categories/VLDisplayTypeInteractiveCharts.h"
+#include "base/FileSystem.h"
+#include "base/UserDefaults.h"
+#include "health/PVBehavior.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVFormatting.h"
+#include "support/TempDir.h"
 
 using healthui::PVNumberRange;
 
@@ -154,6 +158,35 @@ TEST_F(FormatterTest, BloodPressureRangesStartAtTheFirstRecordHavingEachMember) 
         EXPECT_EQ(describe(formatter->formattedSelectedRangeLabelDataWithChartData(row.records)),
                   row.expected);
     }
+}
+
+TEST_F(FormatterTest, WithPortraitRangesOffBloodPressureShowsTheFirstPairBehindArrows) {
+    testing_support::TempDir dir;
+    base::setApplicationDataDirectory(dir.path());
+    base::UserDefaults::resetStandardUserDefaults();
+    base::UserDefaults::standardUserDefaults()->setBool(
+        true, health::kPVInternalSettingsKeyDisableInteractivePortraitChartsAndRanges);
+    auto formatter = make<VLInteractiveChartBloodPressureFormatter>(13);
+    const auto entries = formatter->formattedSelectedRangeLabelDataWithChartData(
+        {pressure(PVNumberRange{118, 124}, PVNumberRange{80, 80}),
+         pressure(PVNumberRange{140, 140}, PVNumberRange{90, 90})});
+    base::setApplicationDataDirectory({});
+    base::UserDefaults::resetStandardUserDefaults();
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u) << "one entry, not the two ranges";
+    const auto& entry = entries->front();
+    EXPECT_EQ(entry.statisticsType, 0);
+    EXPECT_EQ(entry.dataType, 0);
+    // Two arrow attachments, the first record's pair around the separator, the unit.
+    const std::string text = entry.attributedString.string();
+    size_t attachments = 0;
+    for (size_t at = text.find("\uFFFC"); at != std::string::npos; at = text.find("\uFFFC", at + 1))
+        ++attachments;
+    EXPECT_EQ(attachments, 2u);
+    EXPECT_NE(text.find("118\u2013124"), std::string::npos) << text;
+    EXPECT_NE(text.find("/"), std::string::npos) << text;
+    EXPECT_EQ(text.find("140"), std::string::npos) << "only the first record";
+    EXPECT_NE(text.find("mmHg"), std::string::npos) << text;
 }
 
 std::shared_ptr<healthui::PVGraphSeriesChartData> insulin(double basal, double total) {

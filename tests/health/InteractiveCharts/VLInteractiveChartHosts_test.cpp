@@ -42,6 +42,8 @@ TEST_F(ChartHostsTest, FixedChartShowsTheChartAndTheSessionRowsWithoutSelection)
         screen->cellForRowAtIndexPath(table, first));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->hostedView(), chart->view());
+    EXPECT_EQ(table.rectForRowAtIndexPath(first).height(), chart->minimumHeightForChart())
+        << "the chart's row is as tall as the chart";
     EXPECT_EQ(screen->title(), "Session");
     EXPECT_EQ(screen->applyTransitionActivity(base::Value()).get(),
               static_cast<VLUserActivityResponder*>(screen.get()));

@@ -151,6 +151,30 @@ TEST(PVFormatting, ListDatesAndJoinedPiecesFollowTheLocale) {
     base::Locale::setCurrent(base::Locale("en_US"));
 }
 
+TEST(PVFormatting, HourMinuteFormattersWriteTheirOwnZone) {
+    testing_support::ScopedTimeZone zone{"UTC"};
+    const base::Date date = *base::Date::fromISO8601("2024-03-20T06:30:00Z");
+    struct Row {
+        const char* locale;
+        const char* zone;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"en_US", "America/New_York", "2:30\u202fAM"},
+        {"en_US", "Asia/Tokyo", "3:30\u202fPM"},
+        {"de_DE", "Asia/Tokyo", "15:30"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.locale) + " " + row.zone);
+        base::Locale::setCurrent(base::Locale(row.locale));
+        EXPECT_EQ(PVHourMinuteDateFormatterWithTimeZone(*base::TimeZone::named(row.zone))
+                      ->stringFromDate(date),
+                  row.expected);
+    }
+    EXPECT_EQ(base::TimeZone::current().identifier(), "UTC") << "the current zone is left alone";
+    base::Locale::setCurrent(base::Locale("en_US"));
+}
+
 TEST(PVFormatting, WorkoutDurationsReadLikeAStopwatch) {
     base::Locale::setCurrent(base::Locale("en_US"));
     const PVWorkoutDurationNumberFormatter formatter;

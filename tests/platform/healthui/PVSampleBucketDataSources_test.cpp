@@ -230,7 +230,9 @@ TEST_F(SampleSources, HeartRateRangesPerHourOfAllReadingsOrOnlyThoseDuringWorkou
           quantity(hr, bpm, 70, "2024-03-20T14:50:00Z"),
           health::PVWorkout::workoutWithActivityType(health::PVWorkoutActivityTypeRunning,
                                                      at("2024-03-20T14:15:00Z"),
-                                                     at("2024-03-20T14:35:00Z"))});
+                                                     at("2024-03-20T14:35:00Z")),
+          category(health::PVCategoryTypeIdentifierStationaryDiscordanceEvent, 0,
+                   "2024-03-20T14:45:00Z", "2024-03-20T14:55:00Z")});
     struct Row {
         const char* name;
         std::optional<int64_t> context;
@@ -239,6 +241,7 @@ TEST_F(SampleSources, HeartRateRangesPerHourOfAllReadingsOrOnlyThoseDuringWorkou
     } rows[] = {
         {"all readings", std::nullopt, std::nullopt, 62, 151},
         {"during workouts", 2, std::nullopt, 140, 151},
+        {"during discordance events", 3, std::nullopt, 70, 70},
         {"from 14:25", std::nullopt, at("2024-03-20T14:25:00Z"), 70, 151},
     };
     for (const auto& row : rows) {

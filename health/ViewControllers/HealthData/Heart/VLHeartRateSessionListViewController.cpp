@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "InteractiveCharts/VLFixedChartViewController.h"
+#include "InteractiveCharts/VLInteractiveChartHeartRateViewController.h"
 #include "VLProfile.h"
 #include "ViewControllers/GeneralUIElements/VLUtilities.h"
 #include "ViewControllers/HealthData/Heart/VLSubtitleDateTableViewCell.h"
@@ -34,43 +36,7 @@ const base::Logger& logger() {
     return log;
 }
 
-// A session's chart until the fixed-range chart screen exists: its title.
-class VLHeartRateSessionChartStandInViewController : public ui::ViewController {
-  public:
-    explicit VLHeartRateSessionChartStandInViewController(VLHeartRateSessionChartRequest request)
-        : request_(std::move(request)) {}
-    std::string className() const override {
-        return "VLHeartRateSessionChartStandInViewController";
-    }
-    void didCreate() override {
-        ui::ViewController::didCreate();
-        setTitle(request_.title);
-    }
-    void loadView() override {
-        auto view = base::make<ui::View>();
-        view->setBackgroundColor(gfx::Color::systemGroupedBackground());
-        setView(view);
-    }
-
-  private:
-    VLHeartRateSessionChartRequest request_;
-};
-
-VLHeartRateSessionListViewController::ChartScreenFactory& chartScreenFactory() {
-    static VLHeartRateSessionListViewController::ChartScreenFactory factory =
-        [](const VLHeartRateSessionChartRequest& request, const std::shared_ptr<VLProfile>&) {
-            return std::shared_ptr<ui::ViewController>(
-                base::make<VLHeartRateSessionChartStandInViewController>(request));
-        };
-    return factory;
-}
-
 }  // namespace
-
-void VLHeartRateSessionListViewController::setChartScreenFactory(ChartScreenFactory factory) {
-    if (factory)
-        chartScreenFactory() = std::move(factory);
-}
 
 VLHeartRateSessionListViewController::VLHeartRateSessionListViewController(
     int64_t sessionType,
@@ -267,7 +233,14 @@ VLHeartRateSessionChartRequest VLHeartRateSessionListViewController::chartReques
 
 void VLHeartRateSessionListViewController::pushControllerForSession(
     const VLHeartRateSession& session) {
-    auto screen = chartScreenFactory()(chartRequestForSession(session), profile_);
-    if (auto navigation = navigationController(); navigation && screen)
+    const auto request = chartRequestForSession(session);
+    auto chart = base::make<VLInteractiveChartHeartRateViewController>(request.range, profile_,
+                                                                       std::nullopt);
+    if (request.overlayColor)
+        chart->overlayHeartRateContext(request.context, request.timeScope, request.startDate,
+                                       request.endDate, *request.overlayColor);
+    auto screen =
+        base::make<VLFixedChartViewController>(chart, request.sample, profile_, request.title);
+    if (auto navigation = navigationController())
         navigation->pushViewController(screen, true);
 }

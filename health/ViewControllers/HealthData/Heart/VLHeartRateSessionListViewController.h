@@ -7,7 +7,6 @@
 // when the screen goes away are stopped. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,13 +36,6 @@ struct VLHeartRateSessionChartRequest {
 
 class VLHeartRateSessionListViewController : public healthui::PVTableViewController {
   public:
-    // Makes the screen of a session's chart; the default is a titled page
-    // until the fixed-range chart screen exists.
-    using ChartScreenFactory = std::function<std::shared_ptr<ui::ViewController>(
-        const VLHeartRateSessionChartRequest& request,
-        const std::shared_ptr<VLProfile>& profile)>;
-    static void setChartScreenFactory(ChartScreenFactory factory);
-
     VLHeartRateSessionListViewController(int64_t sessionType,
                                          base::DateInterval dateInterval,
                                          std::shared_ptr<VLProfile> profile);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CategoryTestSupport.h"
+#include "InteractiveCharts/VLFixedChartViewController.h"
+#include "InteractiveCharts/VLInteractiveChartHeartRateViewController.h"
 #include "ViewControllers/HealthData/Heart/VLHeartRateSession.h"
 #include "ViewControllers/HealthData/Heart/VLSubtitleDateTableViewCell.h"
 #include "health/PVDevice.h"
@@ -15,6 +17,7 @@
 #include "health/PVWorkout.h"
 #include "health/PVWorkoutActivityType.h"
 #include "healthui/PVFormatting.h"
+#include "healthui/PVUIMetricColors.h"
 #include "ui/lists/TableView.h"
 #include "ui/text/Label.h"
 
@@ -124,6 +127,38 @@ TEST_F(SessionListTest, BreathingUsesOnlyTheWatchsHeartRate) {
     EXPECT_EQ(request.endDate, at("2024-03-20T11:05:00Z"));
     EXPECT_EQ(request.title, "Breathe Heart Rate");
     EXPECT_EQ(request.range.maxValue(), at("2024-03-20T11:05:00Z"));
+}
+
+TEST_F(SessionListTest, ARowOpensTheFixedHeartRateChartOfTheSession) {
+    using namespace health;
+    // A 20-minute session: the chart shows just it, at the hour scope.
+    save(
+        {PVObjectPtr(PVWorkout::workoutWithActivityType(
+             PVWorkoutActivityTypeRunning, at("2024-03-21T09:00:00Z"), at("2024-03-21T09:20:00Z"))),
+         PVObjectPtr(PVQuantitySample::quantitySampleWithType(
+             PVObjectType::quantityTypeForIdentifier(PVQuantityTypeIdentifierHeartRate),
+             PVQuantity(PVUnit::unitFromString("count/min"), 120), at("2024-03-21T09:10:00Z"),
+             at("2024-03-21T09:10:00Z")))});
+    auto list = open(VLHeartRateSessionTypeWorkout, "2024-03-21T00:00:00Z");
+    ASSERT_EQ(list->sessions().size(), 1u);
+    list->didSelectRowAtIndexPath(*list->tableView(), {0, 0});
+    settle();
+    auto screen =
+        std::dynamic_pointer_cast<VLFixedChartViewController>(navigation_->topViewController());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->title(), "Workout Heart Rate");
+    auto chart = std::dynamic_pointer_cast<VLInteractiveChartHeartRateViewController>(
+        screen->chartController());
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->fixedRange());
+    EXPECT_EQ(chart->fixedRange()->minValue(), at("2024-03-21T09:00:00Z"));
+    EXPECT_EQ(chart->fixedRange()->maxValue(), at("2024-03-21T09:20:00Z"));
+    EXPECT_TRUE(chart->options() & VLInteractiveChartOptionNoTimeScopeControl);
+    EXPECT_EQ(chart->dateZoom(), 4);
+    ASSERT_TRUE(chart->overlayDisplayType()) << "the workouts' distribution";
+    EXPECT_EQ(chart->currentOverlayColor(), healthui::pv_workoutGradientTopColor());
+    EXPECT_EQ(chart->currentDisplayTypesForStackOffset(0).size(), 2u);
+    EXPECT_EQ(screen->numberOfSectionsInTableView(*screen->tableView()), 2);
 }
 
 TEST_F(SessionListTest, WithoutSessionsTheSectionHasItsHeaderAndNoRows) {

@@ -106,8 +106,20 @@ TEST_F(HeartRoomTest, WithDataTheChartShowsAndThePreferredTypeIsSelectedAndCentr
     EXPECT_EQ(strip.selectedIndex(), 1);
     EXPECT_GT(strip.scrollView()->contentOffset().x, 0) << "scrolled towards the centre";
     EXPECT_EQ(room->preferredSelectedDisplayType(), nullptr) << "used once";
-    ASSERT_TRUE(room->heartChartViewController()->overlay());
-    EXPECT_EQ(room->heartChartViewController()->overlay()->context, 4);
+    // The real chart carries context 4's resting line in its selected colour.
+    const auto& chart = room->heartRateChart();
+    ASSERT_TRUE(chart->overlayDisplayType());
+    EXPECT_EQ(chart->currentDisplayTypesForStackOffset(0).size(), 2u);
+    EXPECT_EQ(chart->currentOverlayColor(),
+              healthui::PVUIMetricColors::metricColorsForHeartRateContext(4).gradientBottomColor);
+    EXPECT_EQ(room->heartChartViewController()->interactiveChartViewController(), chart);
+    EXPECT_EQ(
+        room->heartChartViewController()->preferredHeight(),
+        chart->minimumHeightForChart() + healthui::PVDisplayTypeContextView::preferredHeight());
+    const auto& recognizers = room->view()->gestureRecognizers();
+    EXPECT_NE(std::find(recognizers.begin(), recognizers.end(), chart->deselectionTapRecognizer()),
+              recognizers.end())
+        << "a tap anywhere in the room ends the chart's selection";
     EXPECT_EQ(room->heartRateContextItems()[0]->value(), "64–118");
     EXPECT_EQ(room->heartRateContextItems()[1]->value(), "58");
     EXPECT_EQ(room->heartRateContextItems()[0]->unit(), "BPM");
