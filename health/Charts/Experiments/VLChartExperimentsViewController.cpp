@@ -4,6 +4,7 @@
 
 #include "Charts/Experiments/VLActivityQueryTestController.h"
 #include "Charts/Experiments/VLChartExperimentsData.h"
+#include "InteractiveCharts/VLInteractiveChartHeartRateViewController.h"
 #include "base/Assert.h"
 #include "base/Date.h"
 #include "base/Make.h"
@@ -105,8 +106,15 @@ void VLChartExperimentsChartSection::updateTachogram() {
 }
 
 void VLChartExperimentsChartSection::updateHeartRate() {
-    // The heart-rate chart is never made here; the action only flips what it
-    // would ask for next.
+    // Nothing makes the heart-rate chart here, so this flips the flag alone.
+    if (heartRateController_) {
+        if (overlayNext)
+            heartRateController_->overlayHeartRateContext(2, 4, std::nullopt, std::nullopt,
+                                                          gfx::Color(0, 0.77, 0.18, 1));
+        else
+            heartRateController_->overlayHeartRateContext(0, 4, std::nullopt, std::nullopt,
+                                                          gfx::Color::black());
+    }
     overlayNext = !overlayNext;
 }
 
