@@ -191,7 +191,7 @@ void PVMedicalIDViewController::setMedicalID(health::PVMedicalIDData medicalID) 
     if (!isViewLoaded())
         return;
     if (editMode_) {
-        updateFieldTexts();
+        updateFieldTexts(true);
         selectPickerRows();
     }
     tableView()->reloadData();
@@ -391,7 +391,7 @@ void PVMedicalIDViewController::showError(const std::string& message) {
 }
 
 void PVMedicalIDViewController::deleteTapped() {
-    if (!editMode_ || !showsDelete_ || deleteConfirmation_.lock())
+    if (!editMode_ || !showsDelete_ || presentedViewController())
         return;
     std::weak_ptr<PVMedicalIDViewController> weak = base::sharedFrom(this);
     auto alert = ui::AlertController::alertControllerWithTitle(
@@ -542,14 +542,17 @@ void PVMedicalIDViewController::makeEditor() {
         pickers_.emplace_back(field, picker);
         cellForField(field)->setInputView(picker);
     }
-    updateFieldTexts();
+    updateFieldTexts(true);
     selectPickerRows();
 }
 
-void PVMedicalIDViewController::updateFieldTexts() {
-    for (auto field : kAllFields)
+void PVMedicalIDViewController::updateFieldTexts(bool typedOnesToo) {
+    for (auto field : kAllFields) {
+        if (isTyped(field) && !typedOnesToo)
+            continue;  // what the user is typing stays
         if (auto cell = cellForField(field))
             cell->valueField()->setText(displayValueForField(field));
+    }
 }
 
 // Empty typed fields leave the record's value absent.

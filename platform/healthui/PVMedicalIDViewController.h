@@ -31,7 +31,7 @@ class PVMedicalIDViewControllerDelegate {
   public:
     virtual ~PVMedicalIDViewControllerDelegate() = default;
     virtual void medicalIDViewControllerDidCancel(PVMedicalIDViewController&) {}
-    // The record was saved; the screen's medicalID() is what the store holds.
+    // The record was saved; the screen's medicalID() is what it saved.
     virtual void medicalIDViewControllerDidSave(PVMedicalIDViewController&) {}
     // The record was deleted from the store.
     virtual void medicalIDViewControllerDidDelete(PVMedicalIDViewController&) {}
@@ -169,7 +169,7 @@ class PVMedicalIDViewController : public PVTableViewController,
     void updateNavigationItem();
     void endEditing();
     void makeEditor();
-    void updateFieldTexts();
+    void updateFieldTexts(bool typedOnesToo = false);
     void takeTypedValues();
     void selectPickerRows();
     void save(bool finishWhenEmpty);
