@@ -15,6 +15,7 @@
 #include "base/TimeZone.h"
 #include "health/PVBirthDate.h"
 #include "health/PVUnit.h"
+#include "healthui/PVBodyMeasurementChoices.h"
 #include "healthui/PVCharacteristicFormatting.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "healthui/PVMedicalIDContactPickerViewController.h"
@@ -108,40 +109,6 @@ const std::array<const char*, 9> kBloodTypeNames = {"",    "A+",  "A-", "B+", "B
 const std::array<const char*, 16> kLanguageCodes = {"ar", "de", "en", "es", "fr", "he", "hi", "it",
                                                     "ja", "ko", "nl", "pl", "pt", "ru", "tr", "zh"};
 
-// Heights offered: 30 to 272 cm, or 1 ft to 8 ft 11 in; weights 1 to 400 kg
-// or 1 to 900 lb. Row 0 of each picker is "not set".
-constexpr int64_t kFirstCentimetre = 30, kLastCentimetre = 272;
-constexpr int64_t kFirstInch = 12, kLastInch = 107;
-constexpr int64_t kLastKilogram = 400, kLastPound = 900;
-
-const health::PVUnit& centimetre() {
-    static const health::PVUnit unit = health::PVUnit::unitFromString("cm");
-    return unit;
-}
-const health::PVUnit& inch() {
-    static const health::PVUnit unit = health::PVUnit::inchUnit();
-    return unit;
-}
-const health::PVUnit& kilogram() {
-    static const health::PVUnit unit = health::PVUnit::unitFromString("kg");
-    return unit;
-}
-const health::PVUnit& pound() {
-    static const health::PVUnit unit = health::PVUnit::poundUnit();
-    return unit;
-}
-
-std::string heightText(int64_t inchesOrCentimetres, bool us) {
-    if (us)
-        return base::format("%ld\u2032 %ld\u2033", static_cast<long>(inchesOrCentimetres / 12),
-                            static_cast<long>(inchesOrCentimetres % 12));
-    return base::format("%ld cm", static_cast<long>(inchesOrCentimetres));
-}
-
-std::string weightText(int64_t amount, bool us) {
-    return base::format(us ? "%ld lb" : "%ld kg", static_cast<long>(amount));
-}
-
 base::Calendar gregorianGMT() {
     base::Calendar calendar(base::Calendar::kGregorian);
     calendar.setTimeZone(base::TimeZone::gmt());
@@ -165,8 +132,7 @@ void PVMedicalIDViewController::didCreate() {
 }
 
 bool PVMedicalIDViewController::usesUSUnits() {
-    const auto region = base::Locale::current().regionCode().value_or("");
-    return region == "US" || region == "LR" || region == "MM";
+    return PVBodyMeasurementUsesUSUnits();
 }
 
 void PVMedicalIDViewController::setShowsDeleteButton(bool shows) {
@@ -222,7 +188,6 @@ std::optional<int64_t> PVMedicalIDViewController::age() const {
 }
 
 std::string PVMedicalIDViewController::displayValueForField(PVMedicalIDField field) const {
-    const bool us = usesUSUnits();
     switch (field) {
         case PVMedicalIDField::Birthday: {
             if (!medicalID_.gregorianBirthday)
@@ -250,14 +215,11 @@ std::string PVMedicalIDViewController::displayValueForField(PVMedicalIDField fie
         case PVMedicalIDField::Height:
             if (!medicalID_.height)
                 return {};
-            return heightText(
-                std::llround(medicalID_.height->doubleValueForUnit(us ? inch() : centimetre())),
-                us);
+            return PVBodyMeasurementText(PVBodyMeasurement::Height, *medicalID_.height);
         case PVMedicalIDField::Weight:
             if (!medicalID_.weight)
                 return {};
-            return weightText(
-                std::llround(medicalID_.weight->doubleValueForUnit(us ? pound() : kilogram())), us);
+            return PVBodyMeasurementText(PVBodyMeasurement::Weight, *medicalID_.weight);
         case PVMedicalIDField::Language:
             if (!medicalID_.primaryLanguageCode || medicalID_.primaryLanguageCode->empty())
                 return {};
@@ -571,7 +533,6 @@ void PVMedicalIDViewController::takeTypedValues() {
 }
 
 void PVMedicalIDViewController::selectPickerRows() {
-    const bool us = usesUSUnits();
     for (const auto& [field, picker] : pickers_) {
         int64_t row = 0;
         switch (field) {
@@ -582,20 +543,10 @@ void PVMedicalIDViewController::selectPickerRows() {
                 row = medicalID_.isOrganDonor == 2 ? 1 : medicalID_.isOrganDonor == 1 ? 2 : 0;
                 break;
             case PVMedicalIDField::Height:
-                if (medicalID_.height) {
-                    const auto amount = std::llround(
-                        medicalID_.height->doubleValueForUnit(us ? inch() : centimetre()));
-                    const auto first = us ? kFirstInch : kFirstCentimetre;
-                    const auto last = us ? kLastInch : kLastCentimetre;
-                    row = std::clamp<int64_t>(amount, first, last) - first + 1;
-                }
+                row = PVBodyMeasurementRowForQuantity(PVBodyMeasurement::Height, medicalID_.height);
                 break;
             case PVMedicalIDField::Weight:
-                if (medicalID_.weight) {
-                    const auto amount = std::llround(
-                        medicalID_.weight->doubleValueForUnit(us ? pound() : kilogram()));
-                    row = std::clamp<int64_t>(amount, 1, us ? kLastPound : kLastKilogram);
-                }
+                row = PVBodyMeasurementRowForQuantity(PVBodyMeasurement::Weight, medicalID_.weight);
                 break;
             case PVMedicalIDField::Language:
                 for (size_t i = 0; i < kLanguageCodes.size(); ++i)
@@ -625,16 +576,15 @@ int64_t PVMedicalIDViewController::numberOfComponentsInPickerView(ui::PickerView
 }
 
 int64_t PVMedicalIDViewController::numberOfRowsInComponent(ui::PickerView& picker, int64_t) {
-    const bool us = usesUSUnits();
     switch (fieldForPicker(picker).value_or(PVMedicalIDField::Name)) {
         case PVMedicalIDField::BloodType:
             return static_cast<int64_t>(kBloodTypeNames.size());
         case PVMedicalIDField::OrganDonor:
             return 3;
         case PVMedicalIDField::Height:
-            return 1 + (us ? kLastInch - kFirstInch + 1 : kLastCentimetre - kFirstCentimetre + 1);
+            return PVBodyMeasurementRowCount(PVBodyMeasurement::Height);
         case PVMedicalIDField::Weight:
-            return 1 + (us ? kLastPound : kLastKilogram);
+            return PVBodyMeasurementRowCount(PVBodyMeasurement::Weight);
         case PVMedicalIDField::Language:
             return 1 + static_cast<int64_t>(kLanguageCodes.size());
         default:
@@ -647,16 +597,15 @@ std::optional<std::string> PVMedicalIDViewController::titleForRow(ui::PickerView
                                                                   int64_t) {
     if (row == 0)
         return text("MEDICAL_ID_NOT_SET");
-    const bool us = usesUSUnits();
     switch (fieldForPicker(picker).value_or(PVMedicalIDField::Name)) {
         case PVMedicalIDField::BloodType:
             return std::string(kBloodTypeNames[static_cast<size_t>(row)]);
         case PVMedicalIDField::OrganDonor:
             return text(row == 1 ? "MEDICAL_ID_ORGAN_DONOR_YES" : "MEDICAL_ID_ORGAN_DONOR_NO");
         case PVMedicalIDField::Height:
-            return heightText((us ? kFirstInch : kFirstCentimetre) + row - 1, us);
+            return PVBodyMeasurementTitleForRow(PVBodyMeasurement::Height, row);
         case PVMedicalIDField::Weight:
-            return weightText(row, us);
+            return PVBodyMeasurementTitleForRow(PVBodyMeasurement::Weight, row);
         case PVMedicalIDField::Language:
             return base::Locale::current().localizedStringForLanguageCode(
                 kLanguageCodes[static_cast<size_t>(row - 1)]);
@@ -666,7 +615,6 @@ std::optional<std::string> PVMedicalIDViewController::titleForRow(ui::PickerView
 }
 
 void PVMedicalIDViewController::didSelectRow(ui::PickerView& picker, int64_t row, int64_t) {
-    const bool us = usesUSUnits();
     switch (fieldForPicker(picker).value_or(PVMedicalIDField::Name)) {
         case PVMedicalIDField::BloodType:
             medicalID_.bloodType = row;
@@ -678,19 +626,10 @@ void PVMedicalIDViewController::didSelectRow(ui::PickerView& picker, int64_t row
                 medicalID_.isOrganDonor = row == 1 ? 2 : 1;
             break;
         case PVMedicalIDField::Height:
-            if (row == 0)
-                medicalID_.height.reset();
-            else
-                medicalID_.height = health::PVQuantity(
-                    us ? inch() : centimetre(),
-                    static_cast<double>((us ? kFirstInch : kFirstCentimetre) + row - 1));
+            medicalID_.height = PVBodyMeasurementQuantityForRow(PVBodyMeasurement::Height, row);
             break;
         case PVMedicalIDField::Weight:
-            if (row == 0)
-                medicalID_.weight.reset();
-            else
-                medicalID_.weight =
-                    health::PVQuantity(us ? pound() : kilogram(), static_cast<double>(row));
+            medicalID_.weight = PVBodyMeasurementQuantityForRow(PVBodyMeasurement::Weight, row);
             break;
         case PVMedicalIDField::Language:
             if (row == 0)
