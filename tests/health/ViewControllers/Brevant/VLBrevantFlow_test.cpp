@@ -51,14 +51,6 @@ namespace {
 
 using health::PVMedicalIDData;
 
-class RootScreen : public ui::ViewController, public VLUserActivityResponder {
-  public:
-    void applyChangeActivity(const base::Value&) override {}
-    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
-        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
-    }
-};
-
 class BrevantFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -119,16 +111,8 @@ class BrevantFlowTest : public ::testing::Test {
         settle();
     }
     std::shared_ptr<ui::ViewController> top() { return navigation->topViewController(); }
-    void saveRecord(PVMedicalIDData record) {
-        std::promise<void> done;
-        store->updateMedicalIDData(std::move(record), [&](bool, auto) { done.set_value(); });
-        done.get_future().get();
-    }
-    std::optional<PVMedicalIDData> fetchRecord() {
-        std::promise<std::optional<PVMedicalIDData>> done;
-        store->fetchMedicalIDDataWithCompletion([&](auto r, auto) { done.set_value(r); });
-        return done.get_future().get();
-    }
+    void saveRecord(PVMedicalIDData record) { health_testing::updateMedicalID(store, record); }
+    std::optional<PVMedicalIDData> fetchRecord() { return health_testing::fetchMedicalID(store); }
     std::vector<health::PVQuantitySamplePtr> heights() {
         std::promise<std::vector<health::PVQuantitySamplePtr>> done;
         auto query = base::make<health::PVSampleQuery>(
@@ -175,7 +159,8 @@ class BrevantFlowTest : public ::testing::Test {
     std::shared_ptr<health::PVHealthStore> store;
     std::shared_ptr<VLProfile> profile;
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<RootScreen> root = base::make<RootScreen>();
+    std::shared_ptr<health_testing::ActivityRootScreen> root =
+        base::make<health_testing::ActivityRootScreen>();
     std::shared_ptr<healthui::PVNavigationController> navigation;
 };
 

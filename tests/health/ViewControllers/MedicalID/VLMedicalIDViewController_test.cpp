@@ -40,20 +40,10 @@ namespace {
 constexpr const char* kWriterStore = "MEDICAL_ID_WRITER_STORE";
 constexpr const char* kWriterName = "MEDICAL_ID_WRITER_NAME";
 
-std::optional<health::PVMedicalIDData> fetch(const std::shared_ptr<health::PVHealthStore>& store) {
-    std::promise<std::optional<health::PVMedicalIDData>> done;
-    store->fetchMedicalIDDataWithCompletion(
-        [&](auto record, std::optional<base::Error>) { done.set_value(record); });
-    return done.get_future().get();
-}
+using health_testing::fetchMedicalID;
+using health_testing::updateMedicalID;
 
-void update(const std::shared_ptr<health::PVHealthStore>& store, health::PVMedicalIDData record) {
-    std::promise<void> done;
-    store->updateMedicalIDData(std::move(record), [&](bool, auto) { done.set_value(); });
-    done.get_future().get();
-}
-
-// The app's root takes part in the activity tree; so does this one.
+// The app's root is a tab bar that takes part in the activity tree.
 class RootTabs : public ui::TabBarController, public VLUserActivityResponder {
   public:
     void applyChangeActivity(const base::Value&) override {}
@@ -188,7 +178,7 @@ TEST_F(MedicalIDTabTest, CreatingThenCancellingLeavesNoRecordAndTheOfferAgain) {
     EXPECT_FALSE(tab->medicalIDData());
     EXPECT_FALSE(tab->medicalIDIsNew());
     EXPECT_FALSE(tab->presentedViewController());
-    EXPECT_FALSE(fetch(store));
+    EXPECT_FALSE(fetchMedicalID(store));
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(cellClass(0, 0), "PVMedicalIDCallToActionTableViewCell");
 }
@@ -255,7 +245,7 @@ TEST_F(MedicalIDTabTest, StoreDemoModeIsReadFromTheBehaviourSettings) {
 }
 
 TEST_F(MedicalIDTabTest, ARecordIsShownOnceAndAppearingAgainFetchesNothing) {
-    update(store, record("Ann"));
+    updateMedicalID(store, record("Ann"));
     open();
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     auto shown = tab->currentMedicalIDViewController();
@@ -276,7 +266,7 @@ TEST_F(MedicalIDTabTest, ARecordIsShownOnceAndAppearingAgainFetchesNothing) {
 }
 
 TEST_F(MedicalIDTabTest, ATransitionInProgressDelaysThePush) {
-    update(store, record("Ann"));
+    updateMedicalID(store, record("Ann"));
     profile = std::make_shared<VLProfile>(store);
     tab = base::make<VLMedicalIDViewController>(profile);
     navigation = healthui::PVNavigationController::largeTitlesNavigationController(tab);
@@ -303,13 +293,13 @@ TEST(MedicalIDWriter, DISABLED_UpdatesTheName) {
     const char* name = std::getenv(kWriterName);
     ASSERT_TRUE(path && name);
     auto store = base::make<health::PVHealthStore>(path);
-    auto data = fetch(store).value_or(health::PVMedicalIDData());
+    auto data = fetchMedicalID(store).value_or(health::PVMedicalIDData());
     data.name = name;
-    update(store, data);
+    updateMedicalID(store, data);
 }
 
 TEST_F(MedicalIDTabTest, ARecordChangedByAnotherProcessReachesTheScreenOnTheStack) {
-    update(store, record("Ann"));
+    updateMedicalID(store, record("Ann"));
     open();
     auto shown = tab->currentMedicalIDViewController();
     ASSERT_TRUE(shown);
@@ -329,7 +319,7 @@ TEST_F(MedicalIDTabTest, ARecordChangedByAnotherProcessReachesTheScreenOnTheStac
 }
 
 TEST_F(MedicalIDTabTest, DeletingReturnsToTheOffer) {
-    update(store, record("Ann"));
+    updateMedicalID(store, record("Ann"));
     open();
     auto shown = tab->currentMedicalIDViewController();
     ASSERT_TRUE(shown);
@@ -350,7 +340,7 @@ TEST_F(MedicalIDTabTest, DeletingReturnsToTheOffer) {
     EXPECT_FALSE(tab->presentedViewController());
     EXPECT_FALSE(shown->presentedViewController());
     EXPECT_FALSE(tab->medicalIDData());
-    EXPECT_FALSE(fetch(store));
+    EXPECT_FALSE(fetchMedicalID(store));
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_FALSE(tab->currentMedicalIDViewController());
     EXPECT_EQ(cellClass(0, 0), "PVMedicalIDCallToActionTableViewCell");
