@@ -42,9 +42,7 @@ std::shared_ptr<gfx::Image> PVOrganDonationLogoImage() {
         const auto green = gfx::Color::fromHex(0x2E9E5B);
         c.setStrokeColor(green);
         c.setLineWidth(5);
-        gfx::Path ring;
-        ring.addArc({40, 40}, 34, 0, 6.283185307179586, false);
-        c.strokePath(ring);
+        c.strokeEllipse({6, 6, 68, 68});
         gfx::Path heart;
         heart.moveTo({40, 60});
         heart.curveTo({14, 44}, {22, 18}, {40, 30});

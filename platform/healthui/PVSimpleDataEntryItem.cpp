@@ -26,11 +26,14 @@ void PVSimpleDataEntryItem::didCreate() {
     auto text = [](const char* key) {
         return PVLocalizedStringFromTable(key, PVCorlithStringsTableName);
     };
+    auto gap = std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FixedSpace);
+    gap->setWidth(16);
     toolbar_ = base::make<ui::Toolbar>();
     toolbar_->setItems({
         std::make_shared<ui::BarButtonItem>(text("DATA_ENTRY_PREVIOUS"),
                                             ui::BarButtonItemStyle::Plain,
                                             action(&PVSimpleDataEntryItem::prevPressed)),
+        gap,
         std::make_shared<ui::BarButtonItem>(text("DATA_ENTRY_NEXT"), ui::BarButtonItemStyle::Plain,
                                             action(&PVSimpleDataEntryItem::nextPressed)),
         std::make_shared<ui::BarButtonItem>(ui::BarButtonSystemItem::FlexibleSpace),

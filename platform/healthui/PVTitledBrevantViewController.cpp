@@ -64,6 +64,8 @@ std::shared_ptr<ui::View> PVTitledBrevantViewController::embedView(
 
 void PVTitledBrevantViewController::viewDidLoad() {
     PVViewController::viewDidLoad();
+    // The texts take the interface style's colours, so the page does too.
+    view()->setBackgroundColor(gfx::Color::systemBackground());
     scrollView_ = base::make<ui::ScrollView>();
     view()->addSubview(scrollView_);
     if (auto image = titleImage()) {

@@ -27,6 +27,6 @@ void VLBrevantFlowPage::styleNavigationBar() {
     auto bar = navigation->navigationBar();
     bar->setBarStyle(ui::BarStyle::Default);
     bar->setTintColor(healthui::PVHealthKeyColor());
-    bar->setBarTintColor(gfx::Color::white());
+    bar->setBarTintColor(gfx::Color::systemBackground());
     bar->setTranslucent(true);
 }

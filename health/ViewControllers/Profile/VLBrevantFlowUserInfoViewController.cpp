@@ -103,7 +103,7 @@ void VLBrevantFlowUserInfoViewController::viewWillAppear(bool animated) {
     if (auto navigation = navigationController()) {
         navigation->setNavigationBarHidden(false, false);
         navigation->navigationBar()->setShadowImage(gfx::Image::empty());
-        navigation->navigationBar()->setBarTintColor(gfx::Color::white());
+        navigation->navigationBar()->setBarTintColor(gfx::Color::systemBackground());
     }
 }
 
