@@ -392,6 +392,11 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
     base::Result<HealthDatabase*> openDatabase();
     void notifyCharacteristicChanged(int64_t dataTypeCode);
     CloudSync& cloudSync() const;
+    // The demographics' names (key-value domain) and latest height and weight.
+    void addNamesAndBodyMeasurements(PVDemographicsInformationWrapper information,
+                                     DemographicsHandler handler);
+    void latestQuantity(const char* identifier,
+                        std::function<void(std::optional<PVQuantity>)> handler);
 
     template <class F>
     auto onQueue(F&& work);

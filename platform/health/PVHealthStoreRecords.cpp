@@ -6,6 +6,7 @@
 
 #include "base/Calendar.h"
 #include "base/CrossProcessNotification.h"
+#include "base/Make.h"
 #include "base/SelfReference.h"
 #include "base/ValueCoding/BinaryValue.h"
 #include "health/HealthDatabase.h"
@@ -14,6 +15,9 @@
 #include "health/PVCharacteristicType.h"
 #include "health/PVError.h"
 #include "health/PVHealthStore.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQueryExecutor.h"
+#include "health/PVSampleQuery.h"
 #include "health/PVTypeIdentifiers.h"
 
 namespace health {
@@ -643,11 +647,57 @@ void PVHealthStore::pv_fetchExistingDemographicInformationWithCompletion(
         }();
         if (!handler)
             return;
-        if (answer.ok())
-            handler(std::move(*answer), std::nullopt);
-        else
-            handler(std::nullopt, answer.error());
+        if (!answer.ok())
+            return handler(std::nullopt, answer.error());
+        self->addNamesAndBodyMeasurements(std::move(*answer), std::move(handler));
     });
+}
+
+// The names and the latest height and weight come from the key-value domain
+// and the samples; a part that cannot be read stays absent.
+void PVHealthStore::addNamesAndBodyMeasurements(PVDemographicsInformationWrapper information,
+                                                DemographicsHandler handler) {
+    auto self = shared_from_this();
+    getDefaultValueForKey(kPVTivoranNameUserDefaultKey, [self, information, handler](
+                                                            std::optional<base::Value> names,
+                                                            std::optional<base::Error>) mutable {
+        if (names && names->isDictionary()) {
+            auto take = [&](const char* key, std::optional<std::string>& into) {
+                if (const auto* value = names->find(key); value && value->isString())
+                    into = value->asString();
+            };
+            take(kPVTivoranFirstNameUserDefaultKey, information.firstName);
+            take(kPVTivoranLastNameUserDefaultKey, information.lastName);
+        }
+        self->latestQuantity(
+            PVQuantityTypeIdentifierHeight,
+            [self, information, handler](std::optional<PVQuantity> height) mutable {
+                information.heightQuantity = height;
+                self->latestQuantity(
+                    PVQuantityTypeIdentifierBodyMass,
+                    [information, handler](std::optional<PVQuantity> weight) mutable {
+                        information.weightQuantity = weight;
+                        handler(std::move(information), std::nullopt);
+                    });
+            });
+    });
+}
+
+void PVHealthStore::latestQuantity(const char* identifier,
+                                   std::function<void(std::optional<PVQuantity>)> handler) {
+    auto type = PVObjectType::quantityTypeForIdentifier(identifier);
+    auto query = base::make<PVSampleQuery>(
+        type, std::nullopt, 1,
+        std::vector<PVSortDescriptor>{
+            PVSortDescriptor::sortDescriptorWithKey(PVSampleSortIdentifierStartDate, false)},
+        [handler](const auto&, PVSampleArray results, std::optional<base::Error>) {
+            std::optional<PVQuantity> quantity;
+            if (!results.empty())
+                if (auto sample = std::dynamic_pointer_cast<PVQuantitySample>(results.front()))
+                    quantity = sample->quantity();
+            handler(quantity);
+        });
+    executeQuery(shared_from_this(), query);
 }
 
 std::string PVHealthStore::localizationStringSuffixForWheelchairUser(bool isWheelchairUser) {

@@ -1,69 +1,101 @@
 #include "ViewControllers/Profile/VLBrevantFlowOnboardingViewController.h"
 
-#include "VLAppDelegate.h"
-#include "VLProfile.h"
-#include "VLUserDefaults.h"
-#include "ViewControllers/GeneralUIElements/VLUtilities.h"
-#include "base/LocalizedString.h"
-#include "base/UserDefaults.h"
-#include "gfx/Font.h"
-#include "health/PVBehavior.h"
-#include "healthui/PVUIUtilities.h"
-#include "ui/app/Application.h"
-#include "ui/controls/Button.h"
+#include "ViewControllers/HealthData/VLPlayButton.h"
+#include "ViewControllers/HealthData/VLPosterImageView.h"
+#include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoDataProvider.h"
+#include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
+#include "ViewControllers/HealthData/Video/VLVideoURLManager.h"
+#include "ViewControllers/Profile/VLBrevantFlowImages.h"
+#include "ViewControllers/Profile/VLBrevantFlowUserInfoViewController.h"
+#include "base/Bundle.h"
+#include "base/Make.h"
+#include "base/SelfReference.h"
+#include "healthui/PVBrevantButtons.h"
+#include "media/Player.h"
 #include "ui/controls/NavigationItem.h"
-#include "ui/text/Label.h"
+
+namespace {
+constexpr double kPosterWidth = 288;
+}  // namespace
 
 VLBrevantFlowOnboardingViewController::VLBrevantFlowOnboardingViewController(
     std::shared_ptr<VLProfile> profile)
-    : profile_(std::move(profile)) {}
+    : VLBrevantFlowPage(std::move(profile)) {}
 
 void VLBrevantFlowOnboardingViewController::didCreate() {
-    healthui::PVViewController::didCreate();
+    VLBrevantFlowPage::didCreate();
     navigationItem()->setHidesBackButton(true);
 }
 
-void VLBrevantFlowOnboardingViewController::viewDidLoad() {
-    healthui::PVViewController::viewDidLoad();
-    titleLabel_ = std::make_shared<ui::Label>(
-        base::localizedString("BREVANT_WELCOME_TITLE", "Tivoran-Localizable", ""));
-    titleLabel_->setFont(gfx::Font::boldSystemFont(32));
-    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-    titleLabel_->setNumberOfLines(0);
-    view()->addSubview(titleLabel_);
-    button_ = ui::Button::buttonWithType(ui::ButtonType::System);
-    button_->setTitle(base::localizedString("BREVANT_GET_STARTED", "Tivoran-Localizable", ""),
-                      ui::ControlStateNormal);
-    button_->setTitleColor(gfx::Color::white(), ui::ControlStateNormal);
-    button_->setBackgroundColor(healthui::PVHealthKeyColor());
-    button_->setCornerRadius(12);
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    button_->addTarget(
-        [weakSelf](ui::Control&) {
-            if (auto self = std::static_pointer_cast<VLBrevantFlowOnboardingViewController>(
-                    weakSelf.lock()))
-                self->getStarted();
+std::shared_ptr<gfx::Image> VLBrevantFlowOnboardingViewController::titleImage() {
+    return VLBrevantFlowImageNamed("app_icon_brevant");
+}
+
+std::optional<std::string> VLBrevantFlowOnboardingViewController::titleString() {
+    return appText("WELCOME_TO_HEALTH");
+}
+
+std::optional<std::string> VLBrevantFlowOnboardingViewController::bodyString() {
+    return appText("WELCOME_TO_HEALTH_BODY_TEXT");
+}
+
+std::vector<std::shared_ptr<ui::View>> VLBrevantFlowOnboardingViewController::subsequentViews() {
+    std::shared_ptr<gfx::Image> image;
+    const auto name = VLHealthDataCategoryVideoDataProvider::videoPosterImageNameForOnboarding();
+    if (auto path = base::Bundle::main().pathForResource(name, "png")) {
+        if (auto read = gfx::Image::named(path->string()))
+            image = *read;
+    }
+    poster_ = base::make<VLPosterImageView>(image);
+    const double height =
+        image ? healthui::pv_scaledImageViewHeightWithScaledWidth(*image, kPosterWidth) : 162;
+    poster_->setFrame({0, 0, kPosterWidth, height});
+    std::weak_ptr<VLBrevantFlowOnboardingViewController> weak = base::sharedFrom(this);
+    poster_->playButton()->addTarget(
+        weak,
+        [weak](ui::Control&) {
+            if (auto self = weak.lock())
+                self->playButtonTapped();
         },
         ui::ControlEventTouchUpInside);
-    view()->addSubview(button_);
+    return {embedView(poster_, {0, 0, 24, 0})};
 }
 
-void VLBrevantFlowOnboardingViewController::viewDidLayoutSubviews() {
-    healthui::PVViewController::viewDidLayoutSubviews();
-    const gfx::Rect bounds = view()->bounds();
-    const double width = bounds.width() - 48;
-    const gfx::Size title = titleLabel_->sizeThatFits({width, 1000});
-    titleLabel_->setFrame({24, bounds.height() * 0.3, width, title.height});
-    button_->setFrame({24, bounds.height() - view()->safeAreaInsets().bottom - 74, width, 50});
+std::vector<std::string> VLBrevantFlowOnboardingViewController::bottomAnchoredButtons() {
+    return {appText("NEXT")};
 }
 
-void VLBrevantFlowOnboardingViewController::getStarted() {
-    profile_->userDefaults()->setValue(
-        base::Value::dictionary({{VLCompletedBrevantUserDefault, true}}),
-        VLCompletedBrevantUserDefault, nullptr);
-    base::UserDefaults::standardUserDefaults()->setBool(
-        true, health::kPVInternalSettingsKeyCompleteBrevant);
-    if (auto delegate =
-            std::dynamic_pointer_cast<VLAppDelegate>(ui::Application::shared()->delegate()))
-        delegate->dismissBrevant();
+void VLBrevantFlowOnboardingViewController::buttonAtIndexTapped(int64_t index) {
+    if (index == 0)
+        nextButtonTapped();
+}
+
+void VLBrevantFlowOnboardingViewController::nextButtonTapped() {
+    push(base::make<VLBrevantFlowUserInfoViewController>(profile()), true);
+}
+
+void VLBrevantFlowOnboardingViewController::playButtonTapped() {
+    if (!VLVideoURLManager::isVideoPlaybackEnabled())
+        return;
+    if (poster_)
+        poster_->setDisplayState(1);
+    std::weak_ptr<VLBrevantFlowOnboardingViewController> weak = base::sharedFrom(this);
+    VLVideoURLManager::fetchURLForVideoWithIdentifier(
+        VLHealthDataCategoryVideoDataProvider::videoURLManagerIdentifierForOnboarding(),
+        [weak](std::optional<base::URL> url, std::optional<base::Error>) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            // Also without an address: the player then shows that there is nothing to play.
+            self->player_ = std::make_shared<media::Player>(url);
+            auto playerScreen = base::make<VLHealthDataCategoryVideoPlayerViewController>();
+            playerScreen->setPlayer(self->player_);
+            std::weak_ptr<VLHealthDataCategoryVideoPlayerViewController> weakPlayer = playerScreen;
+            self->presentViewController(playerScreen, true, [weak, weakPlayer] {
+                if (auto page = weak.lock(); page && page->poster_)
+                    page->poster_->setDisplayState(0);
+                if (auto presented = weakPlayer.lock())
+                    presented->autoplay();
+            });
+        });
 }

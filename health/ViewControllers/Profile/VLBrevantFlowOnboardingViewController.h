@@ -1,43 +1,41 @@
 #pragma once
-// The first-run onboarding: a welcome page whose get-started button records
-// that onboarding is complete (the app's "CompletedBrevant" default and the
-// platform's internal setting) and tells the application delegate to close it.
+// The onboarding's welcome page: the app's title, a short text and the
+// onboarding video's poster, which plays the video full screen. Next goes to
+// the My info page.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "VLUserActivityResponder.h"
-#include "healthui/PVViewController.h"
+#include "ViewControllers/Profile/VLBrevantFlowPage.h"
 
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
-class VLProfile;
+namespace media {
+class Player;
+}
+class VLPosterImageView;
 
-class VLBrevantFlowOnboardingViewController : public healthui::PVViewController,
-                                              public VLUserActivityResponder {
+class VLBrevantFlowOnboardingViewController : public VLBrevantFlowPage {
   public:
     explicit VLBrevantFlowOnboardingViewController(std::shared_ptr<VLProfile> profile);
     void didCreate() override;
-
     std::string className() const override { return "VLBrevantFlowOnboardingViewController"; }
 
-    // What the get-started button does.
-    void getStarted();
-    const std::shared_ptr<ui::Button>& getStartedButton() const { return button_; }
+    const std::shared_ptr<VLPosterImageView>& videoPosterImageView() const { return poster_; }
+    const std::shared_ptr<media::Player>& player() const { return player_; }
 
-    void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
+    void playButtonTapped();
+    void nextButtonTapped();
 
-    // VLUserActivityResponder:
-    void applyChangeActivity(const base::Value&) override {}
-    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
-        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
-    }
+    // healthui::PVTitledBrevantViewController:
+    std::shared_ptr<gfx::Image> titleImage() override;
+    std::optional<std::string> titleString() override;
+    std::optional<std::string> bodyString() override;
+    std::vector<std::shared_ptr<ui::View>> subsequentViews() override;
+    std::vector<std::string> bottomAnchoredButtons() override;
+    void buttonAtIndexTapped(int64_t index) override;
 
   private:
-    std::shared_ptr<VLProfile> profile_;
-    std::shared_ptr<ui::Label> titleLabel_;
-    std::shared_ptr<ui::Button> button_;
+    std::shared_ptr<VLPosterImageView> poster_;
+    std::shared_ptr<media::Player> player_;
 };

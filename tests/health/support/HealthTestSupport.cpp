@@ -25,6 +25,21 @@ void chooseAlertAction(const std::shared_ptr<ui::AlertController>& alert,
     ADD_FAILURE() << "no action " << title;
 }
 
+std::optional<health::PVMedicalIDData> fetchMedicalID(
+    const std::shared_ptr<health::PVHealthStore>& store) {
+    std::promise<std::optional<health::PVMedicalIDData>> done;
+    store->fetchMedicalIDDataWithCompletion(
+        [&](auto record, std::optional<base::Error>) { done.set_value(record); });
+    return done.get_future().get();
+}
+
+void updateMedicalID(const std::shared_ptr<health::PVHealthStore>& store,
+                     health::PVMedicalIDData record) {
+    std::promise<void> done;
+    store->updateMedicalIDData(std::move(record), [&](bool, auto) { done.set_value(); });
+    done.get_future().get();
+}
+
 void save(const std::shared_ptr<health::PVHealthStore>& store,
           std::vector<health::PVObjectPtr> objects) {
     std::promise<std::optional<base::Error>> done;

@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "VLAppDelegate.h"
+#include "VLUserActivityResponder.h"
 #include "health/PVHealthStore.h"
+#include "health/PVMedicalIDData.h"
 #include "health/PVQuantitySample.h"
 #include "support/HostRun.h"
 #include "ui/controllers/AlertController.h"
@@ -28,6 +31,21 @@ health::PVQuantitySamplePtr quantity(const char* identifier,
                                      const char* unit,
                                      double value,
                                      double start);
+
+// The stored medical ID, and saving one, waiting for the store's answer.
+std::optional<health::PVMedicalIDData> fetchMedicalID(
+    const std::shared_ptr<health::PVHealthStore>& store);
+void updateMedicalID(const std::shared_ptr<health::PVHealthStore>& store,
+                     health::PVMedicalIDData record);
+
+// A root screen that takes part in the activity tree, as the app's root does.
+class ActivityRootScreen : public ui::ViewController, public VLUserActivityResponder {
+  public:
+    void applyChangeActivity(const base::Value&) override {}
+    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
+        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
+    }
+};
 
 // Chooses the alert's action with that title, as a tap on it would; a
 // missing title fails the test.
