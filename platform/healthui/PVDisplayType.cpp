@@ -75,6 +75,16 @@ std::string PVDisplayType::displayName() const {
     return PVCorlithLocalizedString(record_.nameKey);
 }
 
+std::string PVDisplayType::embeddedDisplayName() const {
+    if (record_.embeddedNameKey.empty())
+        return displayName();
+    return PVCorlithLocalizedString(record_.embeddedNameKey);
+}
+
+health::PVObjectTypePtr PVDisplayType::recordSampleType() const {
+    return record_.recordType ? record_.recordType : sampleType();
+}
+
 std::optional<std::string> PVDisplayType::unitChangeCautionaryText() const {
     if (record_.unitChangeCautionKey.empty())
         return std::nullopt;
@@ -289,6 +299,20 @@ std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
                 color = category->color();
         }
         icon = PVDisplayCategoryListIcon(record_.categoryIdentifier, color);
+    }
+    return icon;
+}
+
+std::shared_ptr<gfx::Image> PVDisplayType::shareIcon() const {
+    static std::map<int64_t, std::shared_ptr<gfx::Image>> icons;
+    auto& icon = icons[record_.categoryIdentifier];
+    if (!icon) {
+        gfx::Color color = gfx::Color::systemGray();
+        for (const auto& category : PVDisplayCatalogue::shared().categories) {
+            if (category->categoryID() == record_.categoryIdentifier)
+                color = category->color();
+        }
+        icon = PVDisplayCategoryIcon(record_.categoryIdentifier, color, 60);
     }
     return icon;
 }
