@@ -377,8 +377,14 @@ std::shared_ptr<ui::TableViewCell> VLDisplayTypeDataSourcesTableViewController::
 
 void VLDisplayTypeDataSourcesTableViewController::applyEditingToSharingCell(
     ui::TableViewCell& cell) const {
-    cell.contentView()->setAlpha(isEditing() ? kEditingSharingAlpha : 1.0);
+    const double alpha = isEditing() ? kEditingSharingAlpha : 1.0;
+    cell.contentView()->setAlpha(alpha);
     cell.contentView()->setUserInteractionEnabled(!isEditing());
+    // The switch sits beside the content, and stays on show, dimmed, while editing.
+    if (auto row = dynamic_cast<healthui::PVSwitchTableViewCell*>(&cell)) {
+        row->switchControl()->setAlpha(alpha);
+        row->switchControl()->setUserInteractionEnabled(!isEditing());
+    }
 }
 
 std::shared_ptr<ui::TableViewCell>
@@ -397,6 +403,7 @@ VLDisplayTypeDataSourcesTableViewController::cellForRowAtIndexPath(ui::TableView
                                                                std::string(kSharingCellIdentifier));
             cell->setDelegate(base::sharedFrom<healthui::PVSwitchTableViewCellDelegate>(this));
             cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+            cell->setEditingAccessoryView(cell->switchControl());
         }
         const health::PVSource& app = sharingSources_.at(row);
         cell->setDisplayText(app.name());

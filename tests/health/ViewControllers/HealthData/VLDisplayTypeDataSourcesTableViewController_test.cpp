@@ -462,6 +462,12 @@ TEST_F(DataSourcesPageTest, EditModeDimsTheReadSwitches) {
     auto cell = switchCell(page, 0);
     EXPECT_DOUBLE_EQ(cell->contentView()->alpha(), 0.6);
     EXPECT_FALSE(cell->contentView()->isUserInteractionEnabled());
+    // The switch stays on show beside the dimmed text, and takes no touches.
+    window_->layoutIfNeeded();
+    EXPECT_TRUE(cell->switchControl()->isDescendantOfView(cell.get()));
+    EXPECT_FALSE(cell->switchControl()->isHidden());
+    EXPECT_DOUBLE_EQ(cell->switchControl()->alpha(), 0.6);
+    EXPECT_FALSE(cell->switchControl()->isUserInteractionEnabled());
     page->setEditing(false, false);
     EXPECT_DOUBLE_EQ(cell->contentView()->alpha(), 1.0);
     EXPECT_TRUE(cell->contentView()->isUserInteractionEnabled());
