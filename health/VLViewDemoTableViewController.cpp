@@ -1,5 +1,8 @@
 #include "VLViewDemoTableViewController.h"
 
+#include <filesystem>
+#include <utility>
+
 #include "Charts/Experiments/VLChartExperimentsViewController.h"
 #include "DataEntry/VLAddDataViewController.h"
 #include "DataEntry/VLAddDataViewControllerFactory.h"
@@ -10,12 +13,20 @@
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLSleepChartDemoViewController.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
 #include "base/Clock.h"
+#include "base/FileSystem.h"
 #include "base/Make.h"
+#include "base/Semaphore.h"
 #include "gfx/Context.h"
 #include "gfx/ImageContext.h"
+#include "health/PVHealthStore.h"
+#include "health/PVQuantitySample.h"
+#include "health/PVQuantityType.h"
+#include "health/PVTypeIdentifiers.h"
+#include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
 #include "ui/controllers/NavigationController.h"
@@ -55,6 +66,63 @@ std::shared_ptr<ui::ViewController> posterDemo() {
     return screen;
 }
 
+// The heart rate's data sources page over a store of the demo's own, made
+// anew each time: a watch and two made-up apps write, three apps read.
+std::shared_ptr<ui::ViewController> dataSourcesDemo() {
+    using health::PVSource;
+    const auto folder = base::applicationDataDirectory() / "ViewDemo" / "DataSources";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    auto store = std::make_shared<health::PVHealthStore>(folder);
+    auto heartRate =
+        health::PVObjectType::quantityTypeForIdentifier(health::PVQuantityTypeIdentifierHeartRate);
+    const PVSource watch("Watch", "com.quenvar.health.watch", PVSource::Kind::PairedWatch);
+    const PVSource pulse("Corvane Pulse", "com.example.corvane.pulse");
+    const PVSource trails("Mistral Trails", "com.example.mistral.trails");
+    const PVSource sleep("Quillby Sleep", "com.example.quillby.sleep");
+    // The store answers on its own queue, so waiting here cannot deadlock.
+    auto wait = [](const std::function<void(health::PVHealthStore::Completion)>& call) {
+        auto done = std::make_shared<base::Semaphore>(0);
+        call([done](bool, std::optional<base::Error>) { done->signal(); });
+        done->wait();
+    };
+    const base::Date now = base::Clock::current().now();
+    const auto bpm = health::PVUnit::unitFromString("count/min");
+    std::vector<health::PVObjectPtr> samples;
+    for (const auto& [source, count] : {std::pair{watch, 6}, {pulse, 3}, {trails, 2}}) {
+        for (int i = 0; i < count; ++i) {
+            const base::Date at = now.addingTimeInterval(-600.0 * (i + 1));
+            auto sample = health::PVQuantitySample::quantitySampleWithType(
+                heartRate, health::PVQuantity::quantityWithUnit(bpm, 62 + 3 * i), at, at);
+            sample->_setSourceRevision(health::PVSourceRevision(source));
+            samples.push_back(sample);
+        }
+    }
+    wait([&](auto done) { store->saveObjects(samples, done); });
+    struct Request {
+        PVSource app;
+        bool share, read;
+        int64_t status;
+    };
+    for (const auto& r : {Request{pulse, true, true, 101}, Request{trails, true, true, 103},
+                          Request{sleep, false, true, 104}}) {
+        std::vector<health::PVObjectTypePtr> none, types{heartRate};
+        wait([&](auto done) {
+            store->requestAuthorization(r.app, r.share ? types : none, r.read ? types : none, done);
+        });
+        wait([&](auto done) {
+            store->setAuthorizationStatuses({{heartRate, r.status}}, r.app.bundleIdentifier(),
+                                            done);
+        });
+    }
+    wait([&](auto done) { store->updateOrderedSources({pulse, watch}, heartRate, done); });
+    auto profile = std::make_shared<VLProfile>(store);
+    auto type = profile->displayTypeController()->displayTypeWithIdentifier(6);
+    return base::make<VLDisplayTypeDataSourcesTableViewController>(
+        type, profile->displayCategoryController()->categoryWithID(type->categoryIdentifier()),
+        profile->sourceOrderController(), profile);
+}
+
 }  // namespace
 
 VLViewDemoTableViewController::VLViewDemoTableViewController(std::shared_ptr<VLProfile> profile)
@@ -72,7 +140,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLChartExperimentsViewController",
                                                   "VLSleepChartViewController",
                                                   "VLInteractiveChartActivityController",
-                                                  "VLAppSwooshTableViewCell"};
+                                                  "VLAppSwooshTableViewCell",
+                                                  "VLDisplayTypeDataSourcesTableViewController"};
     return list;
 }
 
@@ -123,7 +192,9 @@ VLViewDemoTableViewController::demoScreens() {
         {"VLInteractiveChartActivityController",
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
-         }}};
+         }},
+        {"VLDisplayTypeDataSourcesTableViewController",
+         [](const std::shared_ptr<VLProfile>&) { return dataSourcesDemo(); }}};
     return screens;
 }
 

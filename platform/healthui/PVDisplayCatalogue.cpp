@@ -254,6 +254,15 @@ PVDisplayTypePtr displayType(const json& entry,
         r.unitChangeCautionKey = text(entry["unitChangeCaution"], where);
     r.listsHierarchically = entry.value("hierarchical", false);
     r.isDocument = entry.value("isDocument", false);
+    if (entry.contains("embeddedNameKey"))
+        r.embeddedNameKey = text(entry["embeddedNameKey"], where);
+    if (entry.contains("recordType")) {
+        const std::string recordType = text(entry["recordType"], where);
+        r.recordType = health::PVObjectType::typeForIdentifier(recordType);
+        if (!r.recordType || !r.recordType->isSampleType())
+            fail(where + ": the store has no sample type \"" + recordType + "\"");
+    }
+    r.disallowsSourceReordering = entry.value("disallowsSourceReordering", false);
     return std::make_shared<PVDisplayType>(std::move(r));
 }
 

@@ -163,15 +163,20 @@ gfx::Color darkened(const gfx::Color& color, double factor) {
 }  // namespace
 
 std::shared_ptr<gfx::Image> PVDisplayCategoryListIcon(int64_t categoryID, const gfx::Color& color) {
-    constexpr double kSize = 29;
-    return gfx::ImageContext::render(
-        {kSize, kSize}, mainScreenScale(), false, [&](gfx::Context& c) {
-            c.clip(gfx::Path::roundedRect({0, 0, kSize, kSize}, 6.5));
-            c.drawLinearGradient(
-                gfx::Gradient({color.resolved(false), darkened(color, 0.8)}, {0, 1}), {0, 0},
-                {0, kSize});
-            drawCategoryMark(c, categoryID, {6, 6, kSize - 12, kSize - 12});
-        });
+    return PVDisplayCategoryIcon(categoryID, color, 29);
+}
+
+std::shared_ptr<gfx::Image> PVDisplayCategoryIcon(int64_t categoryID,
+                                                  const gfx::Color& color,
+                                                  double size) {
+    // Corner and margin keep the proportions of the 29-point list picture.
+    const double corner = size * 6.5 / 29, margin = size * 6 / 29;
+    return gfx::ImageContext::render({size, size}, mainScreenScale(), false, [&](gfx::Context& c) {
+        c.clip(gfx::Path::roundedRect({0, 0, size, size}, corner));
+        c.drawLinearGradient(gfx::Gradient({color.resolved(false), darkened(color, 0.8)}, {0, 1}),
+                             {0, 0}, {0, size});
+        drawCategoryMark(c, categoryID, {margin, margin, size - 2 * margin, size - 2 * margin});
+    });
 }
 
 std::shared_ptr<gfx::Image> PVDisplayCategory::listIcon() const {

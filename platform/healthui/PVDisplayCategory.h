@@ -67,6 +67,10 @@ class PVDisplayCategory {
 
 // The list picture of a category in a colour (shared by the category's types).
 std::shared_ptr<gfx::Image> PVDisplayCategoryListIcon(int64_t categoryID, const gfx::Color& color);
+// The same picture at another size in points.
+std::shared_ptr<gfx::Image> PVDisplayCategoryIcon(int64_t categoryID,
+                                                  const gfx::Color& color,
+                                                  double size);
 
 using PVDisplayCategoryPtr = std::shared_ptr<const PVDisplayCategory>;
 

@@ -1,5 +1,7 @@
 #include "healthui/PVDisplayType.h"
 
+#include <utility>
+
 #include "base/Bundle.h"
 #include "base/StringFormat.h"
 #include "gfx/AttributedText.h"
@@ -73,6 +75,16 @@ std::string PVDisplayType::displayName() const {
     if (record_.nameKey.empty())
         return record_.literalName;
     return PVCorlithLocalizedString(record_.nameKey);
+}
+
+std::string PVDisplayType::embeddedDisplayName() const {
+    if (record_.embeddedNameKey.empty())
+        return displayName();
+    return PVCorlithLocalizedString(record_.embeddedNameKey);
+}
+
+health::PVObjectTypePtr PVDisplayType::recordSampleType() const {
+    return record_.recordType ? record_.recordType : sampleType();
 }
 
 std::optional<std::string> PVDisplayType::unitChangeCautionaryText() const {
@@ -278,19 +290,31 @@ bool PVDisplayType::isCharacteristic() const {
            record_.objectType->kind() == health::PVObjectTypeKind::Characteristic;
 }
 
-std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
-    // One picture per category, kept for the process.
-    static std::map<int64_t, std::shared_ptr<gfx::Image>> icons;
-    auto& icon = icons[record_.categoryIdentifier];
+namespace {
+
+// One picture per category and size, in the category's colour, kept for the process.
+std::shared_ptr<gfx::Image> categoryIcon(int64_t categoryID, double size) {
+    static std::map<std::pair<int64_t, double>, std::shared_ptr<gfx::Image>> icons;
+    auto& icon = icons[{categoryID, size}];
     if (!icon) {
         gfx::Color color = gfx::Color::systemGray();
         for (const auto& category : PVDisplayCatalogue::shared().categories) {
-            if (category->categoryID() == record_.categoryIdentifier)
+            if (category->categoryID() == categoryID)
                 color = category->color();
         }
-        icon = PVDisplayCategoryListIcon(record_.categoryIdentifier, color);
+        icon = PVDisplayCategoryIcon(categoryID, color, size);
     }
     return icon;
+}
+
+}  // namespace
+
+std::shared_ptr<gfx::Image> PVDisplayType::listIcon() const {
+    return categoryIcon(record_.categoryIdentifier, 29);
+}
+
+std::shared_ptr<gfx::Image> PVDisplayType::shareIcon() const {
+    return categoryIcon(record_.categoryIdentifier, 60);
 }
 
 bool PVDisplayType::supportsAssociatedSamples() const {

@@ -110,6 +110,10 @@ class PVDisplayType {
         bool listsHierarchically = false;
         bool isDocument = false;
         std::string detailImageName;  // a PNG of the app's resources; empty: none
+        std::string embeddedNameKey;  // empty: the display name
+        // The type whose saved objects name the type's writers; nullptr: the sample type.
+        health::PVObjectTypePtr recordType;
+        bool disallowsSourceReordering = false;
     };
 
     explicit PVDisplayType(Record record);
@@ -195,6 +199,17 @@ class PVDisplayType {
     std::string cautionaryText() const;
     virtual std::shared_ptr<gfx::Image> detailImage() const;
     bool isDocument() const { return record_.isDocument; }
+    // The name inside a sentence ("Apps you allow to read … can see it").
+    std::string embeddedDisplayName() const;
+    // The type whose writers the data sources page lists: the sample type
+    // unless the catalogue names another (the activity rings are made of
+    // active energy); nullptr when neither exists.
+    health::PVObjectTypePtr recordSampleType() const;
+    // Whether the order of the type's sources means nothing (each object
+    // stands alone), so the user may not change it.
+    bool disallowsSourceReordering() const { return record_.disallowsSourceReordering; }
+    // The type's picture over its sharing settings: its category's mark, 60 points.
+    std::shared_ptr<gfx::Image> shareIcon() const;
     // Entry screens round typed values half up.
     int64_t roundingMode() const { return 0; }
     bool shouldUseSingleSecondaryValue() const { return false; }

@@ -16,7 +16,7 @@ namespace {
 class CurrentValueDemoTest : public provider_test::StoreFixture {};
 
 TEST_F(CurrentValueDemoTest, ShowsThreeCardsOpenedFromTheDemoList) {
-    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 12u);
+    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 13u);
     const auto& screens = VLViewDemoTableViewController::demoScreens();
     EXPECT_EQ(screens.count("VLInteractiveChartViewController"), 1u);
     EXPECT_EQ(screens.count("VLChartExperimentsViewController"), 1u);

@@ -16,6 +16,7 @@
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewControllerDataProvider.h"
 #include "ViewControllers/HealthData/PVFavoriteSwitchTableViewCell.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableViewCell.h"
 #include "ViewControllers/HealthData/VLStationaryDiscordanceOverviewViewController.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
@@ -439,8 +440,12 @@ void VLDisplayTypeDetailViewController::didSelectRowAtIndexPath(ui::TableView& t
         } else if (navigation) {
             navigation->pushViewController(chooser, true);
         }
+    } else if (identifier == kAccessRow && navigation) {
+        navigation->pushViewController(
+            base::make<VLDisplayTypeDataSourcesTableViewController>(
+                displayType_, displayCategory_, profile_->sourceOrderController(), profile_),
+            true);
     }
-    // Data Sources & Access opens the sources page once it exists.
 }
 
 void VLDisplayTypeDetailViewController::displayAppWithStoreID(const std::string& storeIdentifier) {

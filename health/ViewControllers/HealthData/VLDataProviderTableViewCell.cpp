@@ -106,7 +106,9 @@ void VLDataProviderTableViewCell::layoutSubviews() {
     inactiveLabel_->setFrame({name.x(), name.maxY(), std::max(0.0, inactiveWidth), inactiveHeight});
     imageView()->setFrame(icon);
     textLabel()->setFrame(name);
-    checkmarkButton_->setFrame({kCheckmarkLeading, icon.midY() - kCheckmarkSize.height / 2,
+    // Without an icon the checkmark lines up with the name.
+    const double checkmarkMidY = icon.isEmpty() ? name.midY() : icon.midY();
+    checkmarkButton_->setFrame({kCheckmarkLeading, checkmarkMidY - kCheckmarkSize.height / 2,
                                 checkmarkWidth_, kCheckmarkSize.height});
     checkmarkButton_->setHidden(checkmarkWidth_ == 0);
 }

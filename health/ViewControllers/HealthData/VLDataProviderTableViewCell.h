@@ -20,8 +20,12 @@ class Label;
 
 class VLDataProviderTableViewCell : public ui::TableViewCell {
   public:
-    // The inactive colour of the name and the "INACTIVE" line.
-    static gfx::Color inactiveColor() { return gfx::Color(0.749, 0.749, 0.776, 1); }
+    // The inactive colour of the name and the "INACTIVE" line; darker in the
+    // dark appearance, where the light grey would read as plain text.
+    static gfx::Color inactiveColor() {
+        return gfx::Color::dynamic(gfx::Color(0.749, 0.749, 0.776, 1),
+                                   gfx::Color(0.353, 0.353, 0.373, 1));
+    }
 
     VLDataProviderTableViewCell(ui::TableViewCellStyle style,
                                 std::optional<std::string> reuseIdentifier);

@@ -1,6 +1,7 @@
 #include "ui/controls/NavigationBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/LocalizedString.h"
 #include "base/Make.h"
@@ -279,8 +280,10 @@ void NavigationBar::observeItems() {
 }
 
 void NavigationBar::itemsDidChange(bool animated) {
-    if (transitioning_)
-        return;  // the incoming content is rebuilt once the transition ends
+    if (transitioning_) {
+        itemChangedWhileTransitioning_ = true;  // rebuilt once the transition ends
+        return;
+    }
     if (!animated || !window()) {
         rebuild();
         return;
@@ -404,6 +407,8 @@ void NavigationBar::transitionToItems(std::vector<std::shared_ptr<NavigationItem
                                     old->removeFromSuperview();
                                 }
                             });
+                            if (std::exchange(self->itemChangedWhileTransitioning_, false))
+                                self->rebuild();
                             if (self->outgoing_ == old)
                                 self->outgoing_ = nullptr;
                             self->setNeedsLayout();

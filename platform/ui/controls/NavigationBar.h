@@ -153,6 +153,8 @@ class NavigationBar : public View {
     double backgroundExtension_ = 0;
     double bottomBackgroundExtension_ = 0;
     bool transitioning_ = false;
+    // An item changed while the bar slid; the new content shows once it ends.
+    bool itemChangedWhileTransitioning_ = false;
 };
 
 }  // namespace ui

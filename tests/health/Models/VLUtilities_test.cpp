@@ -91,7 +91,8 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         int allowed = 0;
         if (key == "SHOW_ALL_DATA_MIN_MAX" || key == "HEART_RATE_RANGE") {  // minimum and maximum
             allowed = 2;
-        } else if (key == "DATA_TYPE_SHARING_EXPLANATION") {  // the data type's name
+        } else if (key == "DATA_TYPE_SHARING_EXPLANATION" ||
+                   key == "DATA_TYPE_PROVIDERS_EXPLANATION") {  // the data type's name
             allowed = 1;
         } else if (key == "BEDTIME_CONSISTENCY_LATE" ||
                    key == "BEDTIME_CONSISTENCY_EARLY") {  // how far off the bedtime

@@ -8,6 +8,7 @@
 #include "base/Locale.h"
 #include "base/NotificationCenter.h"
 #include "gfx/Bitmap.h"
+#include "gfx/Image.h"
 #include "health/PVObjectType.h"
 #include "health/PVQuery.h"
 #include "healthui/PVDisplayCatalogue.h"
@@ -212,6 +213,28 @@ TEST(PVDisplayCatalogue, FlagsAndKeywordsComeFromTheCatalogue) {
     EXPECT_EQ(controller.displayTypeWithIdentifier(6)->presentationOptionsForTimeScope(7), 0u);
 }
 
+// The data sources page lists the writers of a type's record type, and
+// offers reordering only where the order means something.
+TEST(PVDisplayCatalogue, SourcePageFieldsComeFromTheCatalogue) {
+    const auto& controller = *PVDisplayTypeController::sharedInstance();
+    auto heartRate = controller.displayTypeWithIdentifier(6);
+    EXPECT_EQ(heartRate->recordSampleType(), heartRate->sampleType());
+    EXPECT_FALSE(heartRate->disallowsSourceReordering());
+    EXPECT_EQ(heartRate->embeddedDisplayName(), heartRate->displayName());
+    // The rings have no samples of their own: active energy names their writers.
+    auto activity = controller.displayTypeWithIdentifier(86);
+    EXPECT_EQ(activity->sampleType(), nullptr);
+    ASSERT_NE(activity->recordSampleType(), nullptr);
+    EXPECT_EQ(activity->recordSampleType()->identifier(),
+              "PVQuantityTypeIdentifierActiveEnergyBurned");
+    EXPECT_TRUE(controller.displayTypeWithIdentifier(87)->disallowsSourceReordering());
+    EXPECT_EQ(controller.displayTypeWithIdentifier(76)->recordSampleType(), nullptr);
+    auto icon = heartRate->shareIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->size(), (gfx::Size{60, 60}));
+    EXPECT_EQ(icon, heartRate->shareIcon());
+}
+
 TEST(PVDisplayCatalogue, ALocaleChangeTellsThatDisplayTypeTextsChanged) {
     auto controller = PVDisplayTypeController::sharedInstance();
     int posts = 0;
@@ -254,6 +277,9 @@ TEST(PVDisplayCatalogue, ChecksTheDataFile) {
              R"({"id": 2, "category": 1, "objectType": "PVQuantityTypeIdentifierHeartRate", "nameKey": "X", "options": ["0x1"], "merge": "none", "rules": {"chartStyle": [1,1,1,1,1], "decimalPrecision": {"default": 0}}}]})",
          "5 time scopes"},
         {"bad unit", head + type(R"("id": 6, "units": {"default": "furlong"})") + "]}", "unit"},
+        {"record type not a sample type",
+         head + type(R"("id": 6, "recordType": "PVCharacteristicTypeIdentifierBloodType")") + "]}",
+         "no sample type"},
         {"not JSON", "{", "JSON"},
     };
     for (const auto& row : rows) {

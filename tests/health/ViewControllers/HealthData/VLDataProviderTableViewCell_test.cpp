@@ -68,6 +68,13 @@ TEST_F(VLDataProviderTableViewCellTest, EditingOpensACheckmarkColumnTickedForAct
     auto bare =
         base::make<VLDataProviderTableViewCell>(ui::TableViewCellStyle::Subtitle, "provider");
     EXPECT_EQ(bare->iconSize(), gfx::Size());
+    // An app without an icon: the checkmark stands beside its name, not above the row.
+    bare->setDisplayName("Scale");
+    bare->setFrame({0, 0, 390, bare->heightThatFits(390)});
+    window->addSubview(bare);
+    bare->setEditing(true, false);
+    bare->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(bare->checkmarkButton()->frame().midY(), bare->textLabel()->frame().midY());
 }
 
 }  // namespace

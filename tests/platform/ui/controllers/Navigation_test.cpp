@@ -146,6 +146,22 @@ TEST_F(NavigationTest, BarButtonItemsShowTheirTitlesAndRunTheirActionsOnce) {
     EXPECT_EQ(a->editButtonItem()->style(), BarButtonItemStyle::Done);
 }
 
+// A screen that sets its bar items while it slides in (a load that came
+// back early) shows them once the push ends.
+TEST_F(NavigationTest, ItemsSetDuringThePushShowWhenItEnds) {
+    show();
+    auto b = recorder("B");
+    nav->pushViewController(b, true);
+    advance(NavigationController::TransitionDuration / 2);
+    b->navigationItem()->setRightBarButtonItem(b->editButtonItem());
+    advance(NavigationController::TransitionDuration);
+    window->layoutIfNeeded();
+    auto edit = std::dynamic_pointer_cast<Button>(b->editButtonItem()->view());
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(edit->isDescendantOfView(nav->navigationBar().get()));
+    EXPECT_EQ(edit->dumpText(), "Edit");
+}
+
 TEST_F(NavigationTest, ChildrenGetTheBarAndThePaletteInTheirSafeArea) {
     show();
     EXPECT_EQ(a->view()->frame(), window->bounds()) << "content runs under the bar";
