@@ -371,6 +371,40 @@ void PVHealthStore::allAuthorizationRecordsForType(PVObjectTypePtr type,
     });
 }
 
+void PVHealthStore::authorizationRecordsForBundleIdentifier(
+    std::string bundleIdentifier,
+    SourceAuthorizationRecordsHandler handler) {
+    queue_->async([self = shared_from_this(), bundle = std::move(bundleIdentifier),
+                   handler = std::move(handler)] {
+        using Records = std::map<int64_t, PVAuthorizationRecord>;
+        auto answer = [&]() -> base::Result<Records> {
+            TRY_ASSIGN(db, self->openDatabase());
+            TRY_ASSIGN(select,
+                       db->prepare("SELECT s.name, s.bundle_id, s.kind, a.data_type, a.status, "
+                                   "a.requested_reading, a.requested_sharing, a.modification_date "
+                                   "FROM authorization_records a JOIN sources s ON s.id = "
+                                   "a.source_id WHERE s.bundle_id = ?"));
+            select->bind(1, std::string_view(bundle));
+            Records records;
+            while (true) {
+                TRY_ASSIGN(row, select->step());
+                if (!row)
+                    break;
+                PVAuthorizationRecord record;
+                record.source = sourceAt(*select, 0);
+                record.dataTypeCode = select->int64At(3);
+                record.status = select->int64At(4);
+                record.requestedReading = select->int64At(5) != 0;
+                record.requestedSharing = select->int64At(6) != 0;
+                record.modificationDate = base::Date(select->doubleAt(7));
+                records[record.dataTypeCode] = record;
+            }
+            return records;
+        }();
+        deliver(handler, std::move(answer));
+    });
+}
+
 void PVHealthStore::setAuthorizationStatuses(
     std::vector<std::pair<PVObjectTypePtr, int64_t>> statuses,
     std::string bundleIdentifier,
