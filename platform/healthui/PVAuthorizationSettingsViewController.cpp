@@ -279,7 +279,7 @@ std::shared_ptr<ui::TableViewCell> PVAuthorizationSettingsViewController::cellFo
         cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default,
                                              std::string(kTurnAllCellIdentifier));
     cell->textLabel()->setFont(pv_preferredFontForTextStyle(gfx::TextStyle::Body));
-    cell->textLabel()->setTextColor(gfx::Color::tintColor());
+    cell->textLabel()->setTextColor(view()->tintColor());
     cell->textLabel()->setText(PVCorlithLocalizedString(
         allEnabled() ? "AUTHORIZATION_TURN_ALL_OFF" : "AUTHORIZATION_TURN_ALL_ON"));
     return cell;
