@@ -5,6 +5,7 @@
 // PVIngestSettingsViewController holds the rows; the two screens fill them.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

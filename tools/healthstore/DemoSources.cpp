@@ -78,8 +78,8 @@ std::vector<PVObjectPtr> DemoSources::objects(int days,
             today.push_back(quantity(PVQuantityTypeIdentifierBodyTemperature, "degC",
                                      36.5 + (n % 5) * 0.1, at(7), 0, phone, thermometer));
         if (n % 3 == 0)
-            today.push_back(quantity(PVQuantityTypeIdentifierDistanceCycling, "km",
-                                     11 + n % 4, at(18), 40 * 60, gym, bike));
+            today.push_back(quantity(PVQuantityTypeIdentifierDistanceCycling, "km", 11 + n % 4,
+                                     at(18), 40 * 60, gym, bike));
         for (auto& object : today) {
             if (object->endDate() <= end)
                 objects.push_back(std::move(object));

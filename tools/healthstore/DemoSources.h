@@ -24,7 +24,7 @@ struct DemoSources {
     // radio's health peripherals ("healthPeripherals") for it to show.
     static constexpr const char* kThermometerIdentifier = "5E1A7C3B-2D4F-4B8E-9C61-7A0F3E2D1B94";
 
-    static health::PVSource glucoseApp();  // registered with --apps
+    static health::PVSource glucoseApp();   // registered with --apps
     static health::PVSource caffeineApp();  // never registered: an uninstalled app
     static health::PVSource gymSource();
 

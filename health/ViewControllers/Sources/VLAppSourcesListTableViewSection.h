@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ViewControllers/GeneralUIElements/VLTableViewSection.h"

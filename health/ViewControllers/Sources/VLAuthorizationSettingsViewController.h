@@ -3,6 +3,7 @@
 // screen with one more section, a row that opens the app's stored data.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,10 @@
 // A one-row section with the assistant-and-suggestions switch. No screen of
 // the app lists it; a section list that names it works.
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "ViewControllers/GeneralUIElements/VLTableViewSection.h"
 #include "ViewControllers/Sources/VLSourceTableViewSection.h"
 

@@ -31,7 +31,8 @@ TEST_F(AppRegistryTest, InstalledAppsAreFoundListedAndRemoved) {
     auto bee = base::AppRegistry::appWithBundleIdentifier("com.example.b");
     ASSERT_TRUE(bee);
     EXPECT_EQ(bee->name, "Bee");
-    EXPECT_EQ(bee->infoString("PVHealthShareUsageDescription"), std::optional<std::string>("Reads"));
+    EXPECT_EQ(bee->infoString("PVHealthShareUsageDescription"),
+              std::optional<std::string>("Reads"));
     EXPECT_EQ(bee->infoString("PVHealthUpdateUsageDescription"), std::nullopt);
     ASSERT_TRUE(bee->iconPath);
     EXPECT_EQ(*base::readFile(*bee->iconPath), "png bytes");
