@@ -358,6 +358,10 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         const std::optional<StorePredicate>& predicate,
         const std::vector<PVSortDescriptor>& sortDescriptors,
         std::optional<int64_t> limit);
+    // The codes of the types that have matching samples, ascending (without
+    // the activity summaries: they are no samples).
+    base::Result<std::vector<int64_t>> _dataTypesOfSamples(
+        const std::optional<StorePredicate>& predicate);
     // The first start and the last end of the matching samples of each type, by
     // code (with the activity summaries' days when there is no predicate).
     base::Result<std::map<int64_t, base::DateInterval>> _dateRangesByDataType(
