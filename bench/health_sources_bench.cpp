@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <vector>
@@ -135,6 +136,8 @@ void BM_SourceStoredDataScreen(benchmark::State& state) {
     state.counters["query_ms"] = query * 1000;
     state.counters["ratio"] = screen / std::max(1e-9, query);
     state.counters["rows"] = static_cast<double>(categoryRows);
+    std::fprintf(stderr, "screen %.1f ms, distinct-types query %.1f ms, %zu rows\n", screen * 1000,
+                 query * 1000, categoryRows);
     if (screen > 1.5 * query)
         state.SkipWithError("the stored-data screen is above 1.5 times the distinct-types query");
 }
