@@ -97,6 +97,10 @@ bool PVBehavior::hasTelephonyCapability() {
     return flag("hasTelephonyCapability").value_or(true);
 }
 
+bool PVBehavior::isStepCountingAvailable() {
+    return flag("isStepCountingAvailable").value_or(true);
+}
+
 bool PVBehavior::isRunningStoreDemoMode() {
     return flag("isRunningStoreDemoMode").value_or(false);
 }

@@ -43,6 +43,9 @@ class PVBehavior {
     // (with "SOS": true for the emergency-call mode).
     static bool hasPairedWatch();
     static bool anyPairedWatchHasSOSModeCapability();
+    // The motion service can count steps on this device ("isStepCountingAvailable",
+    // true unless the settings say otherwise).
+    static bool isStepCountingAvailable();
     // The cloud restore's status a store starts with (-1 still receiving).
     static int64_t cloudSyncStatus();
 

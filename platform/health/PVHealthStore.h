@@ -250,6 +250,12 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
                               Completion completion);
     // Every record of a type, keyed by its app.
     void allAuthorizationRecordsForType(PVObjectTypePtr type, AuthorizationRecordsHandler handler);
+    // Every record of one app, by data-type code (empty for an app that never asked).
+    using SourceAuthorizationRecordsHandler =
+        std::function<void(std::map<int64_t, PVAuthorizationRecord> records,
+                           std::optional<base::Error> error)>;
+    void authorizationRecordsForBundleIdentifier(std::string bundleIdentifier,
+                                                 SourceAuthorizationRecordsHandler handler);
     // Sets the statuses (0 or 101-104) of the bundle's records; a status out
     // of range, an unknown bundle or a type it never asked for fails the call
     // and changes nothing.
@@ -352,6 +358,10 @@ class PVHealthStore : public std::enable_shared_from_this<PVHealthStore> {
         const std::optional<StorePredicate>& predicate,
         const std::vector<PVSortDescriptor>& sortDescriptors,
         std::optional<int64_t> limit);
+    // The codes of the types that have matching samples, ascending (without
+    // the activity summaries: they are no samples).
+    base::Result<std::vector<int64_t>> _dataTypesOfSamples(
+        const std::optional<StorePredicate>& predicate);
     // The first start and the last end of the matching samples of each type, by
     // code (with the activity summaries' days when there is no predicate).
     base::Result<std::map<int64_t, base::DateInterval>> _dateRangesByDataType(

@@ -163,6 +163,23 @@ base::Result<std::vector<base::UUID>> PVHealthStore::_sampleUUIDs(
     return uuids;
 }
 
+base::Result<std::vector<int64_t>> PVHealthStore::_dataTypesOfSamples(
+    const std::optional<StorePredicate>& predicate) {
+    std::vector<int64_t> codes;
+    const CompiledStorePredicate compiled = compileStorePredicate(predicate);
+    auto error = _withQueryDatabase([&](HealthDatabase& db) -> std::optional<base::Error> {
+        TRY_ASSIGN(statement, db.prepare("SELECT DISTINCT o.data_type FROM objects o JOIN sources "
+                                         "s ON s.id = o.source_id WHERE (" +
+                                         compiled.sql + ") ORDER BY o.data_type"));
+        compiled.bindTo(*statement, 1);
+        TRY(eachRow(*statement, [&](HealthStatement& row) { codes.push_back(row.int64At(0)); }));
+        return std::nullopt;
+    });
+    if (error)
+        return *error;
+    return codes;
+}
+
 base::Result<std::map<int64_t, base::DateInterval>> PVHealthStore::_dateRangesByDataType(
     const std::optional<StorePredicate>& predicate) {
     std::map<int64_t, base::DateInterval> ranges;

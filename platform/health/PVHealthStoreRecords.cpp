@@ -66,6 +66,23 @@ PVSource sourceAt(const HealthStatement& row, int column) {
                     static_cast<PVSource::Kind>(row.int64At(column + 2)));
 }
 
+// The columns every authorization-record read selects, and the record of one row.
+constexpr const char* kAuthorizationRecordColumns =
+    "SELECT s.name, s.bundle_id, s.kind, a.data_type, a.status, a.requested_reading, "
+    "a.requested_sharing, a.modification_date FROM authorization_records a JOIN sources s ON "
+    "s.id = a.source_id ";
+
+PVAuthorizationRecord authorizationRecordAt(const HealthStatement& row) {
+    PVAuthorizationRecord record;
+    record.source = sourceAt(row, 0);
+    record.dataTypeCode = row.int64At(3);
+    record.status = row.int64At(4);
+    record.requestedReading = row.int64At(5) != 0;
+    record.requestedSharing = row.int64At(6) != 0;
+    record.modificationDate = base::Date(row.doubleAt(7));
+    return record;
+}
+
 base::Result<std::optional<int64_t>> sourceIDOf(HealthDatabase& db, const std::string& bundle) {
     TRY_ASSIGN(select, db.cached("SELECT id FROM sources WHERE bundle_id = ?"));
     select->bind(1, std::string_view(bundle));
@@ -342,32 +359,48 @@ void PVHealthStore::requestAuthorization(PVSource source,
 
 void PVHealthStore::allAuthorizationRecordsForType(PVObjectTypePtr type,
                                                    AuthorizationRecordsHandler handler) {
-    queue_->async([self = shared_from_this(), type = std::move(type),
+    queue_->async(
+        [self = shared_from_this(), type = std::move(type), handler = std::move(handler)] {
+            using Records = std::map<PVSource, PVAuthorizationRecord>;
+            auto answer = [&]() -> base::Result<Records> {
+                if (!type)
+                    return PVErrorWithCode(PVErrorInvalidArgument, "No type");
+                TRY_ASSIGN(db, self->openDatabase());
+                TRY_ASSIGN(select, db->prepare(std::string(kAuthorizationRecordColumns) +
+                                               "WHERE a.data_type = ?"));
+                select->bind(1, type->code());
+                Records records;
+                while (true) {
+                    TRY_ASSIGN(row, select->step());
+                    if (!row)
+                        break;
+                    PVAuthorizationRecord record = authorizationRecordAt(*select);
+                    records[record.source] = record;
+                }
+                return records;
+            }();
+            deliver(handler, std::move(answer));
+        });
+}
+
+void PVHealthStore::authorizationRecordsForBundleIdentifier(
+    std::string bundleIdentifier,
+    SourceAuthorizationRecordsHandler handler) {
+    queue_->async([self = shared_from_this(), bundle = std::move(bundleIdentifier),
                    handler = std::move(handler)] {
-        using Records = std::map<PVSource, PVAuthorizationRecord>;
+        using Records = std::map<int64_t, PVAuthorizationRecord>;
         auto answer = [&]() -> base::Result<Records> {
-            if (!type)
-                return PVErrorWithCode(PVErrorInvalidArgument, "No type");
             TRY_ASSIGN(db, self->openDatabase());
-            TRY_ASSIGN(select,
-                       db->prepare("SELECT s.name, s.bundle_id, s.kind, a.status, "
-                                   "a.requested_reading, a.requested_sharing, a.modification_date "
-                                   "FROM authorization_records a JOIN sources s ON s.id = "
-                                   "a.source_id WHERE a.data_type = ?"));
-            select->bind(1, type->code());
+            TRY_ASSIGN(select, db->prepare(std::string(kAuthorizationRecordColumns) +
+                                           "WHERE s.bundle_id = ?"));
+            select->bind(1, std::string_view(bundle));
             Records records;
             while (true) {
                 TRY_ASSIGN(row, select->step());
                 if (!row)
                     break;
-                PVAuthorizationRecord record;
-                record.source = sourceAt(*select, 0);
-                record.dataTypeCode = type->code();
-                record.status = select->int64At(3);
-                record.requestedReading = select->int64At(4) != 0;
-                record.requestedSharing = select->int64At(5) != 0;
-                record.modificationDate = base::Date(select->doubleAt(6));
-                records[record.source] = record;
+                PVAuthorizationRecord record = authorizationRecordAt(*select);
+                records[record.dataTypeCode] = record;
             }
             return records;
         }();

@@ -13,13 +13,13 @@ PVSampleTypeQuery::PVSampleTypeQuery(std::optional<StorePredicate> predicate,
 
 void PVSampleTypeQuery::run(const std::shared_ptr<PVHealthStore>& store) {
     auto self = base::sharedFrom(this);
-    auto ranges = store->_dateRangesByDataType(predicate());
+    auto codes = store->_dataTypesOfSamples(predicate());
     if (handler_ && isActive()) {
-        if (!ranges.ok()) {
-            handler_(self, std::nullopt, ranges.error());
+        if (!codes.ok()) {
+            handler_(self, std::nullopt, codes.error());
         } else {
             std::vector<PVObjectTypePtr> types;
-            for (const auto& [code, interval] : *ranges) {
+            for (int64_t code : *codes) {
                 auto type = PVObjectType::dataTypeWithCode(code);
                 // Summaries are not samples.
                 if (type && type->kind() != PVObjectTypeKind::ActivitySummary)

@@ -39,6 +39,10 @@ class PVSource {
     bool _isApplication() const { return kind_ == Kind::Application; }
     bool _isLocalDevice() const { return kind_ == Kind::LocalDevice; }
     bool _isConnectedGymSource() const { return kind_ == Kind::ConnectedGym; }
+    // A watch of the maker paired with this phone.
+    bool _isQuenvarWatch() const { return kind_ == Kind::PairedWatch; }
+    // The bundle identifier is one of the maker's own ("com.quenvar." …).
+    bool _hasFirstPartyBundleID() const { return bundleIdentifier_.starts_with("com.quenvar."); }
     // Writing needs the user's authorization: apps do, devices and the system do not.
     bool _requiresAuthorization() const { return kind_ == Kind::Application; }
     // A device source of the maker (this phone or a paired watch), whose data

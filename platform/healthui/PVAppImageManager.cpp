@@ -1,10 +1,12 @@
 #include "healthui/PVAppImageManager.h"
 
+#include "base/AppRegistry.h"
 #include "base/DispatchQueue.h"
 #include "base/HttpClient.h"
 #include "base/MainThread.h"
 #include "gfx/Color.h"
 #include "gfx/Context.h"
+#include "gfx/Image.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 
@@ -29,14 +31,29 @@ std::shared_ptr<gfx::Image> PVAppImageManager::genericAppIcon() {
     return genericIcon_;
 }
 
+std::shared_ptr<gfx::Image> PVAppImageManager::registryIconForIdentifier(
+    const std::string& bundleIdentifier) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (auto it = registryIcons_.find(bundleIdentifier); it != registryIcons_.end())
+        return it->second;
+    auto app = base::AppRegistry::appWithBundleIdentifier(bundleIdentifier);
+    if (!app || !app->iconPath)
+        return nullptr;
+    auto image = gfx::Image::named(app->iconPath->string());
+    if (!image || !*image)
+        return nullptr;
+    registryIcons_.emplace(bundleIdentifier, *image);
+    return *image;
+}
+
 void PVAppImageManager::loadAppIconForIdentifier(const std::string& bundleIdentifier,
                                                  Completion completion) {
-    (void)bundleIdentifier;
     if (!completion)
         return;
     base::DispatchQueue::main()->async(
-        [self = sharedImageManager(), completion = std::move(completion)] {
-            completion(self->genericAppIcon(), std::nullopt);
+        [self = sharedImageManager(), bundleIdentifier, completion = std::move(completion)] {
+            auto icon = self->registryIconForIdentifier(bundleIdentifier);
+            completion(icon ? icon : self->genericAppIcon(), std::nullopt);
         });
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Icons of the apps that write health data, by bundle identifier. No app
-// registry exists on this machine, so every app gets the generic app icon;
-// the answer still arrives later, on the main queue, as a looked-up icon would.
-// It also loads images by http(s) address (store artwork) through
-// base::HttpClient and keeps them in a memory cache.
+// Icons of the apps that write health data, by bundle identifier: the app
+// registry's icon of an installed app (cached per bundle), else the generic
+// app icon. The answer arrives later, on the main queue. It also loads images
+// by http(s) address (store artwork) through base::HttpClient and keeps them
+// in a memory cache.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ class PVAppImageManager {
     void loadAppIconForIdentifier(const std::string& bundleIdentifier, Completion completion);
     // The icon of an app without one of its own.
     std::shared_ptr<gfx::Image> genericAppIcon();
+    // The registry's icon of an installed app; nullptr for an app that is not
+    // installed or has no readable icon. Main thread.
+    std::shared_ptr<gfx::Image> registryIconForIdentifier(const std::string& bundleIdentifier);
 
     // Runs once on the main queue: the image (none on error), whether it came
     // from the memory cache, whether it is the final image of the address,
@@ -44,6 +48,7 @@ class PVAppImageManager {
   private:
     std::shared_ptr<gfx::Image> genericIcon_;
     base::Cache<std::string, std::shared_ptr<gfx::Image>> imageCache_{200};
+    std::map<std::string, std::shared_ptr<gfx::Image>> registryIcons_;
 };
 
 }  // namespace healthui

@@ -21,6 +21,7 @@
 #include "health/PVHealthStore.h"
 #include "health/PVQuantityType.h"
 #include "healthstore/DemoDataGenerator.h"
+#include "healthstore/DemoSources.h"
 #include "healthstore/SampleFileReader.h"
 #include "healthstore/SampleJSONWriter.h"
 #include "healthstore/StoreCalls.h"
@@ -31,7 +32,7 @@ using namespace health;
 
 struct HealthStoreTool::Options {
     std::string command;
-    std::optional<std::string> store, type, unit, out, end, file;
+    std::optional<std::string> store, type, unit, out, end, file, apps;
     std::optional<int64_t> seed, days, limit;
 };
 
@@ -49,7 +50,7 @@ struct UsageError {
 const std::map<std::string, std::set<std::string>>& commandOptions() {
     static const std::map<std::string, std::set<std::string>> options = {
         {"import", {"--store"}},
-        {"demo", {"--store", "--seed", "--days", "--end"}},
+        {"demo", {"--store", "--seed", "--days", "--end", "--apps"}},
         {"list", {"--store", "--type", "--limit"}},
         {"stats", {"--store", "--type", "--days", "--unit", "--end"}},
         {"export-json", {"--store", "--out"}},
@@ -168,9 +169,11 @@ Commands:
       Saves the samples of the file in one transaction as it is read: a
       malformed line or sample is reported with its line number and nothing
       of the file is stored.
-  demo --store DIR [--seed N] [--days N] [--end DATE]
+  demo --store DIR [--seed N] [--days N] [--end DATE] [--apps REGISTRY]
       Fills the store with N days (120) of made-up data up to DATE (now), as a
-      phone and a paired watch write it. The same seed gives the same data.
+      phone and a paired watch write it, and two weeks of two apps, an
+      accessory and a gym bike. The same seed gives the same data. With
+      --apps, one of the two apps is installed in that app registry folder.
   list --store DIR [--type IDENTIFIER] [--limit N]
       Prints samples by start date: start, end, type, value, source.
   stats --store DIR --type IDENTIFIER [--days N] [--unit U] [--end DATE]
@@ -242,6 +245,8 @@ int HealthStoreTool::run(const std::vector<std::string>& arguments) {
                 options.out = value;
             else if (argument == "--end")
                 options.end = value;
+            else if (argument == "--apps")
+                options.apps = value;
             else if (argument == "--seed")
                 options.seed = parseCount(argument, value, 0, INT64_MAX);
             else if (argument == "--days")
@@ -373,6 +378,16 @@ int HealthStoreTool::demo(const Options& options) {
             summaries += days;
         return !failure;
     });
+    if (!failure) {
+        auto extra = DemoSources::objects(days, end.end, calendar);
+        const size_t count = extra.size();
+        if (!(failure = saveObjectsAndWait(store, std::move(extra))))
+            saved += count;
+    }
+    if (!failure)
+        failure = DemoSources::requestAuthorization(store);
+    if (!failure && options.apps)
+        failure = DemoSources::registerApps(*options.apps);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (failure) {

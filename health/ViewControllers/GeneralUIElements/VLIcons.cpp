@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <map>
-#include <mutex>
 
+#include "base/AppRegistry.h"
 #include "base/Bundle.h"
 #include "base/Logger.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "health/PVBehavior.h"
+#include "healthui/PVAppImageManager.h"
 #include "ui/views/View.h"
 
 namespace {
@@ -87,15 +88,16 @@ std::shared_ptr<gfx::Image> VLIconForSource(const health::PVSource* source) {
         return VLTintedIconNamed("watch");
     }
     if (source->_isApplication()) {
-        static std::mutex mutex;
+        // Made once per bundle; an app the registry does not know gets the generic icon.
         static std::map<std::string, std::shared_ptr<gfx::Image>> cache;
-        std::lock_guard lock(mutex);
         auto it = cache.find(source->bundleIdentifier());
         if (it != cache.end())
             return it->second;
-        auto icon = namedImage("AppIcon-" + source->bundleIdentifier());
-        if (icon)
-            cache.emplace(source->bundleIdentifier(), icon);
+        auto& images = *healthui::PVAppImageManager::sharedImageManager();
+        auto icon = images.registryIconForIdentifier(source->bundleIdentifier());
+        if (!icon)
+            return images.genericAppIcon();
+        cache.emplace(source->bundleIdentifier(), icon);
         return icon;
     }
     if (!source->_isPreferredSource())
@@ -108,6 +110,6 @@ std::shared_ptr<gfx::Image> VLIconForSource(const health::PVSource* source) {
     return phone;
 }
 
-bool VLSourceIsInstalled(const health::PVSource&) {
-    return false;
+bool VLSourceIsInstalled(const health::PVSource& source) {
+    return base::AppRegistry::isInstalled(source.bundleIdentifier());
 }

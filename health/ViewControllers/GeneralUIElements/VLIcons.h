@@ -29,9 +29,10 @@ std::shared_ptr<gfx::Image> VLTintedIconNamed(const std::string& name);
 std::shared_ptr<gfx::Image> VLIconForBluetooth();
 // Connected gym equipment gets the watch picture; any other device Bluetooth.
 std::shared_ptr<gfx::Image> VLIconForDevice(const health::PVDevice& device);
-// nullptr for no source and for an app whose icon the bundle does not have;
-// this device's source gets the phone picture, a paired watch the watch
-// picture; other devices Bluetooth.
+// nullptr for no source; an app gets the registry's icon (made once per
+// bundle), or the generic app icon when the registry does not know it; this
+// device's source gets the phone picture, a paired watch the watch picture;
+// other devices Bluetooth.
 std::shared_ptr<gfx::Image> VLIconForSource(const health::PVSource* source);
-// No application registry is reachable here: nothing counts as installed.
+// The app registry (base::AppRegistry) has an app with the source's bundle identifier.
 bool VLSourceIsInstalled(const health::PVSource& source);

@@ -3,64 +3,91 @@
 #include "VLProfile.h"
 #include "VLTabBarIcons.h"
 #include "VLUserActivityManager.h"
+#include "ViewControllers/GeneralUIElements/VLSpinnerTableViewCell.h"
+#include "ViewControllers/Sources/VLAppSourcesListTableViewSection.h"
+#include "ViewControllers/Sources/VLDeviceSourcesListTableViewSection.h"
+#include "base/CrossProcessNotification.h"
 #include "base/DispatchQueue.h"
 #include "base/LocalizedString.h"
-#include "base/Make.h"
 #include "base/SelfReference.h"
 #include "health/PVHealthStore.h"
+#include "health/PVLogging.h"
+#include "ui/controls/NavigationItem.h"
 #include "ui/controls/TabBarItem.h"
 #include "ui/lists/TableView.h"
-#include "ui/lists/TableViewCell.h"
-#include "ui/text/Label.h"
 
 VLSourcesViewController::VLSourcesViewController(std::shared_ptr<VLProfile> profile)
-    : healthui::PVTableViewController(ui::TableViewStyle::Grouped), profile_(std::move(profile)) {}
+    : VLHealthTableViewController(ui::TableViewStyle::Grouped, std::move(profile)) {}
 
 void VLSourcesViewController::didCreate() {
-    healthui::PVTableViewController::didCreate();
-    const std::string title = base::localizedString("SOURCES", "Tivoran-Localizable", "");
+    VLHealthTableViewController::didCreate();
+    const std::string title = base::localizedString("SOURCES", "Tivoran-Localizable");
     setTitle(title);
     setTabBarItem(std::make_shared<ui::TabBarItem>(title, VLTabBarIconNamed("sources"), 2));
-    load();
 }
 
-void VLSourcesViewController::load() {
+std::vector<VLTableViewController::SectionFactory>
+VLSourcesViewController::tableViewSectionClasses() const {
+    return {
+        [](VLTableViewSectionDelegate* delegate, int64_t section) {
+            return std::make_unique<VLAppSourcesListTableViewSection>(delegate, section);
+        },
+        [](VLTableViewSectionDelegate* delegate, int64_t section) {
+            return std::make_unique<VLDeviceSourcesListTableViewSection>(delegate, section);
+        },
+    };
+}
+
+void VLSourcesViewController::viewDidLoad() {
+    VLHealthTableViewController::viewDidLoad();
+    tableView()->registerCellClass<VLSpinnerTableViewCell>(
+        VLSpinnerTableViewCell::kDefaultReuseIdentifier);
+    _registerForSourceChangeNotifications();
+}
+
+void VLSourcesViewController::_registerForSourceChangeNotifications() {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    profile_->healthStore()->allSourcesWithCompletion(
-        [weakSelf](std::vector<health::PVSource> sources, std::optional<base::Error>) {
-            std::vector<std::string> names;
-            for (const auto& source : sources)
-                names.push_back(source.name());
-            base::DispatchQueue::main()->async([weakSelf, names] {
-                if (auto self = std::static_pointer_cast<VLSourcesViewController>(weakSelf.lock()))
-                    self->showRows(names);
-            });
+    sourceListObserver_ = base::CrossProcessNotification::addObserver(
+        health::kPVSourceListDidChangeNotification, base::DispatchQueue::main(),
+        [weakSelf](const std::string&) {
+            if (auto self = std::static_pointer_cast<VLSourcesViewController>(weakSelf.lock()))
+                self->reloadSectionData();
         });
+    if (!sourceListObserver_) {
+        health::PVLogTivoran().error(std::string("Failed to register for ") +
+                                     health::kPVSourceListDidChangeNotification);
+        sourceListUpdateToken_ = -1;
+        return;
+    }
+    sourceListUpdateToken_ = 0;
 }
 
-void VLSourcesViewController::showRows(std::vector<std::string> rows) {
-    rows_ = std::move(rows);
-    if (isViewLoaded())
-        tableView()->reloadData();
+void VLSourcesViewController::reloadSectionData() {
+    for (const auto& section : tableSections()) {
+        if (auto* sourceSection = dynamic_cast<VLSourceTableViewSection*>(section.get()))
+            sourceSection->reloadSources();
+    }
+    tableView()->reloadData();
+}
+
+void VLSourcesViewController::pushViewController(
+    const std::shared_ptr<ui::ViewController>& viewController) {
+    viewController->navigationItem()->setLargeTitleDisplayMode(
+        ui::NavigationItemLargeTitleDisplayMode::Never);
+    VLHealthTableViewController::pushViewController(viewController);
 }
 
 void VLSourcesViewController::viewDidAppear(bool animated) {
-    healthui::PVTableViewController::viewDidAppear(animated);
-    profile_->userActivityManager()->changeActivityForResponder(
-        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, std::nullopt, std::nullopt);
+    _updateActivityForViewDidAppear();
+    VLHealthTableViewController::viewDidAppear(animated);
 }
 
-int64_t VLSourcesViewController::numberOfRowsInSection(ui::TableView&, int64_t) {
-    return static_cast<int64_t>(rows_.size());
+void VLSourcesViewController::_updateActivityForViewDidAppear() {
+    profile()->userActivityManager()->changeActivityForResponder(
+        base::sharedFrom<VLUserActivityResponder>(this), std::nullopt, title(), std::nullopt);
 }
 
-std::shared_ptr<ui::TableViewCell> VLSourcesViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView,
-    const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("VLSourceCell");
-    if (!cell)
-        cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Default,
-                                             std::string("VLSourceCell"));
-    cell->textLabel()->setText(rows_[static_cast<size_t>(indexPath.row)]);
-    return cell;
+std::shared_ptr<VLUserActivityResponder> VLSourcesViewController::applyTransitionActivity(
+    const base::Value&) {
+    return base::sharedFrom<VLUserActivityResponder>(this);
 }

@@ -1,47 +1,49 @@
 #pragma once
-// The Sources tab's root: the apps and devices that wrote health data, by name.
+// The Sources tab's root: the apps section and the devices section. It
+// fetches again on appearing, on returning to the foreground and whenever
+// any process changes the store's list of sources.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "VLUserActivityResponder.h"
-#include "healthui/PVTableViewController.h"
+#include "ViewControllers/GeneralUIElements/VLTableViewController.h"
+#include "base/ObserverToken.h"
 
 class VLProfile;
 
-class VLSourcesViewController : public healthui::PVTableViewController,
-                                public VLUserActivityResponder {
+class VLSourcesViewController : public VLHealthTableViewController, public VLUserActivityResponder {
   public:
     explicit VLSourcesViewController(std::shared_ptr<VLProfile> profile);
     void didCreate() override;
 
     std::string className() const override { return "VLSourcesViewController"; }
 
-    const std::shared_ptr<VLProfile>& profile() const { return profile_; }
-    const std::vector<std::string>& rows() const { return rows_; }
+    // -1 while not registered for the source-list notification.
+    int32_t sourceListUpdateToken() const { return sourceListUpdateToken_; }
+
+    // Every section fetches again; the table reloads.
+    void reloadSectionData();
+
+    // VLTableViewController:
+    std::vector<SectionFactory> tableViewSectionClasses() const override;
+    void pushViewController(const std::shared_ptr<ui::ViewController>& viewController) override;
 
     // ui::ViewController:
+    void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-
-    // ui::TableViewDataSource:
-    int64_t numberOfRowsInSection(ui::TableView& tableView, int64_t section) override;
-    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(
-        ui::TableView& tableView,
-        const ui::IndexPath& indexPath) override;
 
     // VLUserActivityResponder:
     void applyChangeActivity(const base::Value&) override {}
     std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(
-        const base::Value& activity) override {
-        (void)activity;
-        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
-    }
+        const base::Value& activity) override;
 
   private:
-    void load();
-    void showRows(std::vector<std::string> rows);
+    void _registerForSourceChangeNotifications();
+    void _updateActivityForViewDidAppear();
 
-    std::shared_ptr<VLProfile> profile_;
-    std::vector<std::string> rows_;
+    int32_t sourceListUpdateToken_ = -1;
+    std::shared_ptr<base::ObserverToken> sourceListObserver_;
 };

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ViewControllers/GeneralUIElements/VLIcons.h"
+#include "base/AppRegistry.h"
+#include "gfx/ImageContext.h"
+#include "healthui/PVAppImageManager.h"
+#include "support/TempDir.h"
 #include "ui/views/View.h"
 
 namespace {
@@ -27,13 +31,40 @@ TEST(VLIcons, TheFallbackImageIsAWhiteSquareWithABlueDisc) {
 TEST(VLIcons, SourcesGetTheirKindsIcon) {
     EXPECT_EQ(VLIconForSource(nullptr), nullptr);
     const health::PVSource app("Steps+", "com.example.steps", health::PVSource::Kind::Application);
-    EXPECT_EQ(VLIconForSource(&app), nullptr);  // no icon in the bundle
+    // Not in the registry: the generic app icon.
+    EXPECT_EQ(VLIconForSource(&app),
+              healthui::PVAppImageManager::sharedImageManager()->genericAppIcon());
     const health::PVSource system("Platform", "com.quenvar.system", health::PVSource::Kind::System);
     EXPECT_EQ(VLIconForSource(&system), VLIconForBluetooth());
     const health::PVSource phone("Phone", "com.quenvar.health",
                                  health::PVSource::Kind::LocalDevice);
     EXPECT_NE(VLIconForSource(&phone), nullptr);
     EXPECT_FALSE(VLSourceIsInstalled(app));
+}
+
+TEST(VLIcons, InstalledAppsGetTheRegistrysIconOncePerBundle) {
+    testing_support::TempDir dir;
+    base::AppRegistry::setDirectory(dir.path() / "apps");
+    const auto png = (dir.path() / "red.png").string();
+    auto red = gfx::ImageContext::render({29, 29}, 1, true, [](gfx::Context& context) {
+        context.setFillColor(gfx::Color(1, 0, 0, 1));
+        context.fillRect({0, 0, 29, 29});
+    });
+    ASSERT_FALSE(red->writePNG(png));
+    const health::PVSource app("Rower", "com.example.rower", health::PVSource::Kind::Application);
+    EXPECT_FALSE(VLSourceIsInstalled(app));
+    ASSERT_FALSE(base::AppRegistry::install("com.example.rower", "Rower", base::Value::dictionary(),
+                                            std::filesystem::path(png)));
+    EXPECT_TRUE(VLSourceIsInstalled(app));
+    auto icon = VLIconForSource(&app);
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR(icon->bitmap().colorAt(10, 10).redComponent(), 1, 0.01);
+    EXPECT_NEAR(icon->bitmap().colorAt(10, 10).greenComponent(), 0, 0.01);
+    // Kept for the bundle: removing the app leaves the made icon.
+    ASSERT_FALSE(base::AppRegistry::remove("com.example.rower"));
+    EXPECT_FALSE(VLSourceIsInstalled(app));
+    EXPECT_EQ(VLIconForSource(&app), icon);
+    base::AppRegistry::setDirectory({});
 }
 
 TEST(VLIcons, RectanglesFloorToTheViewsPixels) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <set>
 
@@ -239,6 +240,51 @@ TEST_F(HealthStoreDemoTest, ListPrintsSamplesByStartDate) {
     EXPECT_EQ(lines[0].substr(0, 11), "2024-03-30T");
     auto all = runTool({"list", "--store", folder("a"), "--limit", "50"});
     EXPECT_EQ(all.lines().size(), 50u);
+}
+
+}  // namespace
+
+namespace {
+
+// The Sources tab's writers: two apps (one registered with --apps, with its
+// permissions), a thermometer recorded by the phone, and the gym bike.
+TEST(HealthStoreDemoSources, DemoAddsAppsAnAccessoryAndGymEquipment) {
+    testing_support::TempDir dir;
+    const auto store = (dir / "store").string();
+    const auto registry = dir / "apps";
+    ASSERT_EQ(runTool({"demo", "--store", store, "--seed", "3", "--days", "5", "--end",
+                       "2024-03-31", "--apps", registry.string()})
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(registry / "com.example.glucoselog.json"));
+    EXPECT_FALSE(std::filesystem::exists(registry / "com.example.brewtracker.json"));
+
+    const json samples = json::parse(runTool({"export-json", "--store", store}).out)["samples"];
+    std::map<std::string, std::set<std::string>> sourcesByType;
+    std::set<std::string> thermometerSources;
+    for (const auto& sample : samples) {
+        sourcesByType[sample["type"]].insert(sample.value("source", ""));
+        if (sample.contains("device") &&
+            sample["device"].value("localIdentifier", "") == "5E1A7C3B-2D4F-4B8E-9C61-7A0F3E2D1B94")
+            thermometerSources.insert(sample.value("source", ""));
+    }
+    // Beside what the phone and the watch write of the same types.
+    EXPECT_TRUE(
+        sourcesByType[PVQuantityTypeIdentifierBloodGlucose].count("com.example.glucoselog"));
+    EXPECT_TRUE(
+        sourcesByType[PVQuantityTypeIdentifierDietaryCaffeine].count("com.example.brewtracker"));
+    EXPECT_TRUE(sourcesByType[PVQuantityTypeIdentifierDistanceCycling].count(
+        PVDeviceConnectedGymIdentifier));
+    EXPECT_EQ(thermometerSources, std::set<std::string>({"com.quenvar.health.phone"}));
+
+    auto opened = base::make<PVHealthStore>(std::filesystem::path(store));
+    std::promise<std::map<int64_t, PVAuthorizationRecord>> records;
+    opened->authorizationRecordsForBundleIdentifier(
+        "com.example.glucoselog", [&](auto answer, auto) { records.set_value(answer); });
+    std::set<int64_t> statuses;
+    for (const auto& [code, record] : records.get_future().get())
+        statuses.insert(record.status);
+    EXPECT_EQ(statuses, std::set<int64_t>({101, 104}));
 }
 
 }  // namespace
