@@ -159,7 +159,7 @@ TEST_F(VLSampleListDataProviderTest, DeletingABloodPressureRowDeletesTheReadingA
     ASSERT_EQ(count(*provider), 2);
     EXPECT_EQ(provider->dataListViewControllerTextForObject(
                   nullptr, provider->dataListViewControllerObjectAtIndex(nullptr, 0, 0)),
-              "130/85 mmHg");
+              "130/85");
 
     std::optional<bool> deleted;
     provider->deleteObjectsAtIndexPath(
