@@ -18,8 +18,11 @@ std::string currentKey() {
 }  // namespace
 
 base::Date PVSleepStartDateForDate(base::Date date) {
-    return PVStartOfRollingDayForDate(date, base::Calendar::current(),
-                                      PVCalendarDateTransformPreceding6PM);
+    return PVSleepStartDateForDate(date, base::Calendar::current());
+}
+
+base::Date PVSleepStartDateForDate(base::Date date, const base::Calendar& calendar) {
+    return PVStartOfRollingDayForDate(date, calendar, PVCalendarDateTransformPreceding6PM);
 }
 
 std::shared_ptr<const base::DateIntervalFormatter> pv_sleepListDateIntervalFormatter() {

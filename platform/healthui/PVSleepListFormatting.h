@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "base/Calendar.h"
 #include "base/Date.h"
 #include "base/DateFormatter.h"
 #include "base/DateIntervalFormatter.h"
@@ -15,6 +16,8 @@ namespace healthui {
 
 // The start of the night that holds date, in the current calendar.
 base::Date PVSleepStartDateForDate(base::Date date);
+// The same in a given calendar, for callers that ask for many dates.
+base::Date PVSleepStartDateForDate(base::Date date, const base::Calendar& calendar);
 
 // From a night's start to its end, the days only.
 std::shared_ptr<const base::DateIntervalFormatter> pv_sleepListDateIntervalFormatter();

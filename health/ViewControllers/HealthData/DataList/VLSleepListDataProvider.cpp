@@ -44,20 +44,37 @@ void VLSleepListDataProvider::_callUpdateHandler() {
 
 void VLSleepListDataProvider::_sleepDataDictionaryFromSamples() {
     const base::Calendar calendar = base::Calendar::current();
-    SleepData nights;
-    for (const auto& sample : samples().allSamples()) {
-        const base::Date start = healthui::PVSleepStartDateForDate(sample->startDate());
-        const base::Date end = calendar.dateByAddingUnit(base::CalendarUnit::Day, 1, start)
-                                   .value_or(start.addingTimeInterval(86400.0));
-        nights[VLTimePeriod::timePeriodWithStartDate(start, end)].push_back(sample);
+    const std::string zone = calendar.timeZone().identifier();
+    if (zone != nightsTimeZone_) {
+        nightsByStartDate_.clear();
+        nightsTimeZone_ = zone;
     }
+    SleepData nights;
     std::vector<std::shared_ptr<VLTimePeriod>> keys;
-    keys.reserve(nights.size());
-    for (auto& [night, list] : nights) {
+    std::shared_ptr<VLTimePeriod> previous;
+    for (const auto& sample : samples().allSamples()) {
+        auto& night = nightsByStartDate_[sample->startDate().timeIntervalSinceReferenceDate()];
+        // Neighbours in the array mostly share a night.
+        if (!night && previous && *previous->startDate() <= sample->startDate() &&
+            sample->startDate() < *previous->endDate())
+            night = previous;
+        if (!night) {
+            const base::Date start =
+                healthui::PVSleepStartDateForDate(sample->startDate(), calendar);
+            const base::Date end = calendar.dateByAddingUnit(base::CalendarUnit::Day, 1, start)
+                                       .value_or(start.addingTimeInterval(86400.0));
+            night = VLTimePeriod::timePeriodWithStartDate(start, end);
+        }
+        previous = night;
+        auto& list = nights[night->startDate()->timeIntervalSinceReferenceDate()];
+        if (list.empty())
+            keys.push_back(night);
+        list.push_back(sample);
+    }
+    for (auto& [start, list] : nights) {
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
             return a->startDate() < b->startDate();
         });
-        keys.push_back(night);
     }
     std::sort(keys.begin(), keys.end(),
               [](const auto& a, const auto& b) { return *a->startDate() > *b->startDate(); });
@@ -65,10 +82,16 @@ void VLSleepListDataProvider::_sleepDataDictionaryFromSamples() {
     orderedKeys_ = std::move(keys);
 }
 
+double VLSleepListDataProvider::nightKey(int64_t section) const {
+    return orderedKeys_[static_cast<size_t>(section)]
+        ->startDate()
+        ->timeIntervalSinceReferenceDate();
+}
+
 const health::PVSampleArray* VLSleepListDataProvider::samplesOfNight(int64_t section) const {
     if (section < 0 || section >= static_cast<int64_t>(orderedKeys_.size()))
         return nullptr;
-    auto found = sleepData_.find(orderedKeys_[static_cast<size_t>(section)]);
+    auto found = sleepData_.find(nightKey(section));
     return found == sleepData_.end() ? nullptr : &found->second;
 }
 
@@ -138,13 +161,13 @@ bool VLSleepListDataProvider::dataListViewControllerDidRemoveObjectAtIndex(
     const auto* found = samplesOfNight(section);
     if (!found || index < 0 || index >= static_cast<int64_t>(found->size()))
         return false;
-    auto& night = sleepData_[orderedKeys_[static_cast<size_t>(section)]];
+    auto& night = sleepData_[nightKey(section)];
     const auto sample = night[static_cast<size_t>(index)];
     _mutableSamples().removeSamplesWithUUIDs({sample->UUID()});
     night.erase(night.begin() + index);
     if (!night.empty())
         return false;
-    sleepData_.erase(orderedKeys_[static_cast<size_t>(section)]);
+    sleepData_.erase(nightKey(section));
     orderedKeys_.erase(orderedKeys_.begin() + section);
     return true;
 }

@@ -51,26 +51,18 @@ class VLSleepListDataProvider : public VLSampleListDataProvider {
     void _callUpdateHandler() override;
 
   private:
-    struct PeriodHash {
-        size_t operator()(const std::shared_ptr<VLTimePeriod>& period) const {
-            return period->hash();
-        }
-    };
-    struct PeriodEqual {
-        bool operator()(const std::shared_ptr<VLTimePeriod>& a,
-                        const std::shared_ptr<VLTimePeriod>& b) const {
-            return a->isEqual(*b);
-        }
-    };
-    using SleepData = std::unordered_map<std::shared_ptr<VLTimePeriod>,
-                                         health::PVSampleArray,
-                                         PeriodHash,
-                                         PeriodEqual>;
+    // By the night's start, in seconds since the reference date.
+    using SleepData = std::unordered_map<double, health::PVSampleArray>;
 
     void _sleepDataDictionaryFromSamples();
     health::PVSamplePtr _sleepSampleAtIndex(int64_t index, int64_t section) const;
     const health::PVSampleArray* samplesOfNight(int64_t section) const;
+    double nightKey(int64_t section) const;
 
     SleepData sleepData_;
     std::vector<std::shared_ptr<VLTimePeriod>> orderedKeys_;
+    // Every page regroups all samples; the night of a start date is worked
+    // out once per time zone.
+    std::unordered_map<double, std::shared_ptr<VLTimePeriod>> nightsByStartDate_;
+    std::string nightsTimeZone_;
 };
