@@ -5,11 +5,13 @@
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
+#include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "VLAppSwooshDemoViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLSleepChartDemoViewController.h"
+#include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
 #include "base/Clock.h"
@@ -72,7 +74,8 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLChartExperimentsViewController",
                                                   "VLSleepChartViewController",
                                                   "VLInteractiveChartActivityController",
-                                                  "VLAppSwooshTableViewCell"};
+                                                  "VLAppSwooshTableViewCell",
+                                                  "VLSleepListDataProvider"};
     return list;
 }
 
@@ -123,6 +126,14 @@ VLViewDemoTableViewController::demoScreens() {
         {"VLInteractiveChartActivityController",
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
+         }},
+        // The sleep list by night, until the sleep room opens it.
+        {"VLSleepListDataProvider",
+         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+             auto sleep = profile->displayTypeController()->displayTypeWithIdentifier(58);
+             return base::make<VLDataListViewController>(
+                 sleep, profile,
+                 vl_listViewControllerDataProvider(sleep, profile, profile->unitController()));
          }}};
     return screens;
 }
