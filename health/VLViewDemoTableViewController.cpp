@@ -37,6 +37,18 @@ VLViewDemoTableViewController::DemoFactory addDataDemo(int64_t displayTypeIdenti
     };
 }
 
+VLViewDemoTableViewController::DemoFactory listDemo(int64_t displayTypeIdentifier,
+                                                    bool hierarchical) {
+    return [=](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+        auto type =
+            profile->displayTypeController()->displayTypeWithIdentifier(displayTypeIdentifier);
+        return base::make<VLDataListViewController>(
+            type, profile,
+            vl_listViewControllerDataProvider(type, profile, profile->unitController(),
+                                              hierarchical));
+    };
+}
+
 // A poster waiting for its video's address above one ready to play.
 std::shared_ptr<ui::ViewController> posterDemo() {
     auto screen = base::make<ui::ViewController>();
@@ -75,7 +87,9 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLSleepChartViewController",
                                                   "VLInteractiveChartActivityController",
                                                   "VLAppSwooshTableViewCell",
-                                                  "VLSleepListDataProvider"};
+                                                  "VLSleepListDataProvider",
+                                                  "VLBloodPressureListDataProvider",
+                                                  "VLQuenvarStandHourStatisticsListDataProvider"};
     return list;
 }
 
@@ -127,14 +141,10 @@ VLViewDemoTableViewController::demoScreens() {
          [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
              return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
          }},
-        // The sleep list by night, until the sleep room opens it.
-        {"VLSleepListDataProvider",
-         [](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
-             auto sleep = profile->displayTypeController()->displayTypeWithIdentifier(58);
-             return base::make<VLDataListViewController>(
-                 sleep, profile,
-                 vl_listViewControllerDataProvider(sleep, profile, profile->unitController()));
-         }}};
+        // Show-all-data lists, until their rooms and detail pages open them.
+        {"VLSleepListDataProvider", listDemo(58, false)},
+        {"VLBloodPressureListDataProvider", listDemo(13, false)},
+        {"VLQuenvarStandHourStatisticsListDataProvider", listDemo(75, true)}};
     return screens;
 }
 
