@@ -30,18 +30,8 @@ namespace {
 
 constexpr int kNights = 730;
 
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/health_sleep_list_bench.XXXXXX";
-        path = mkdtemp(pattern);
-        base::setApplicationDataDirectory(path / "app");
-        std::filesystem::create_directories(path / "app");
-    }
-    ~Folder() {
-        base::setApplicationDataDirectory({});
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
+struct Folder : BenchDataFolder {
+    Folder() : BenchDataFolder("health_sleep_list_bench") {}
 };
 
 std::shared_ptr<const health::PVCategoryType> sleepType() {

@@ -3,6 +3,7 @@
 // diastolic value) as "120/80" under a title naming the unit. Deleting a row deletes the reading
 // with both its values.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

@@ -2,6 +2,8 @@
 // The heart-rate variability list: the readings as any quantity; a deleted
 // reading takes its heartbeat series with it.
 
+#include <memory>
+
 #include "ViewControllers/HealthData/DataList/VLQuantityListDataProvider.h"
 
 class VLHeartRateVariabilityDataProvider : public VLQuantityListDataProvider {

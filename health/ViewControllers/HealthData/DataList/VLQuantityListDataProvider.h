@@ -2,6 +2,7 @@
 // The list of a quantity type's samples: each value in the user's unit; the
 // section's title names the unit unless the values carry it themselves.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

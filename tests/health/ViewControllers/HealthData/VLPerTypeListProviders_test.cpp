@@ -30,15 +30,7 @@ class VLPerTypeListProvidersTest : public DataListFixture {
 
     template <typename Provider>
     std::shared_ptr<Provider> start(int64_t displayType) {
-        auto provider = std::make_shared<Provider>(type(displayType), profile());
-        provider->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(
-            nullptr, [this] { ++updates; });
-        return provider;
-    }
-    void settle() {
-        const int seen = updates;
-        ASSERT_TRUE(runUntil([&] { return updates > seen; }));
-        base::RunLoop::main().runUntilIdle();
+        return startProvider<Provider>(displayType);
     }
     static std::string text(VLDataListViewControllerDataProvider& provider, int64_t row) {
         auto object = provider.dataListViewControllerObjectAtIndex(nullptr, row, 0);
@@ -52,7 +44,6 @@ class VLPerTypeListProvidersTest : public DataListFixture {
         return health::PVCDADocumentSample::CDADocumentSampleWithData(
             health::PVCDADocument::Data(xml.begin(), xml.end()), day, day.addingTimeInterval(60));
     }
-    int updates = 0;
 };
 
 // Counts the page answers the base receives.

@@ -25,15 +25,7 @@ class VLSleepListDataProviderTest : public DataListFixture {
             value, at(start), at(end));
     }
     std::shared_ptr<VLSleepListDataProvider> start() {
-        auto provider = std::make_shared<VLSleepListDataProvider>(type(58), profile());
-        provider->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(
-            nullptr, [this] { ++updates; });
-        return provider;
-    }
-    void settle() {
-        const int seen = updates;
-        ASSERT_TRUE(runUntil([&] { return updates > seen; }));
-        base::RunLoop::main().runUntilIdle();
+        return startProvider<VLSleepListDataProvider>(58);
     }
     // Each night's title and the start times of its rows, newest night first.
     static std::vector<std::pair<std::string, std::vector<std::string>>> layout(
@@ -52,7 +44,6 @@ class VLSleepListDataProviderTest : public DataListFixture {
         }
         return nights;
     }
-    int updates = 0;
 };
 
 TEST_F(VLSleepListDataProviderTest, SamplesGroupIntoNightsFrom6PMNewestNightFirst) {
