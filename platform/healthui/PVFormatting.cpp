@@ -89,10 +89,6 @@ bool PVFormatterIncludesUnitForDisplayTypeInContext(
     return formatter && formatter->returnsUnitWithValueForDisplay();
 }
 
-std::string PVUIBloodPressureSystolicDiastolicSeparatorString() {
-    return "/";
-}
-
 std::string PVLocalizedNoDataString() {
     return PVCorlithLocalizedString("NO_DATA");
 }

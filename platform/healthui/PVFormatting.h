@@ -55,9 +55,6 @@ bool PVFormatterIncludesUnitForDisplayTypeInContext(
     const PVUnitPreferenceController& unitController,
     int64_t context);
 
-// Between the two values of a blood-pressure reading ("120/80").
-std::string PVUIBloodPressureSystolicDiastolicSeparatorString();
-
 // "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
 // The formatters of a period with its hours ("Mar 20, 2024, 9:00 – 10:00 AM")
