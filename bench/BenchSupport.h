@@ -3,10 +3,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "base/FileSystem.h"
 #include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "ui/views/Window.h"
@@ -35,3 +40,21 @@ inline double timedFrame(ui::Window& window, gfx::ImageContext& target, bool dra
     benchmark::DoNotOptimize(target.bitmap().pixel(0, 0));
     return millisecondsSince(start);
 }
+
+// A folder of the run's own under /tmp, the application data directory while
+// it lives, removed with everything in it at the end.
+struct BenchDataFolder {
+    explicit BenchDataFolder(const std::string& name) {
+        std::string pattern = "/tmp/" + name + ".XXXXXX";
+        path = mkdtemp(pattern.data());
+        base::setApplicationDataDirectory(path / "app");
+        std::filesystem::create_directories(path / "app");
+    }
+    ~BenchDataFolder() {
+        base::setApplicationDataDirectory({});
+        std::filesystem::remove_all(path);
+    }
+    BenchDataFolder(const BenchDataFolder&) = delete;
+    BenchDataFolder& operator=(const BenchDataFolder&) = delete;
+    std::filesystem::path path;
+};

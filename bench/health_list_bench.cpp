@@ -41,18 +41,8 @@ namespace {
 constexpr double kFrame = 0.016;
 constexpr double kStep = 60;
 
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/health_list_bench.XXXXXX";
-        path = mkdtemp(pattern);
-        base::setApplicationDataDirectory(path / "app");
-        std::filesystem::create_directories(path / "app");
-    }
-    ~Folder() {
-        base::setApplicationDataDirectory({});
-        std::filesystem::remove_all(path);
-    }
-    std::filesystem::path path;
+struct Folder : BenchDataFolder {
+    Folder() : BenchDataFolder("health_list_bench") {}
 };
 
 health::PVQuantityTypePtr heartRateType() {

@@ -8,11 +8,13 @@
 #include "DataEntry/VLAddDataViewControllerFactory.h"
 #include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
+#include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "VLAppSwooshDemoViewController.h"
 #include "VLCurrentValueTVCDemoViewController.h"
 #include "VLProfile.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLSleepChartDemoViewController.h"
+#include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "ViewControllers/HealthData/VLPosterImageView.h"
 #include "ViewControllers/HealthData/VLUnitPreferenceViewController.h"
@@ -43,6 +45,18 @@ VLViewDemoTableViewController::DemoFactory addDataDemo(int64_t displayTypeIdenti
             profile->displayTypeController()->displayTypeWithIdentifier(displayTypeIdentifier);
         return base::make<healthui::PVNavigationController>(vl_addDataViewControllerWithProfile(
             type, profile, profile->unitController(), base::Clock::current().now()));
+    };
+}
+
+VLViewDemoTableViewController::DemoFactory listDemo(int64_t displayTypeIdentifier,
+                                                    bool hierarchical) {
+    return [=](const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+        auto type =
+            profile->displayTypeController()->displayTypeWithIdentifier(displayTypeIdentifier);
+        return base::make<VLDataListViewController>(
+            type, profile,
+            vl_listViewControllerDataProvider(type, profile, profile->unitController(),
+                                              hierarchical));
     };
 }
 
@@ -141,7 +155,10 @@ const std::vector<std::string>& VLViewDemoTableViewController::demoList() {
                                                   "VLSleepChartViewController",
                                                   "VLInteractiveChartActivityController",
                                                   "VLAppSwooshTableViewCell",
-                                                  "VLDisplayTypeDataSourcesTableViewController"};
+                                                  "VLDisplayTypeDataSourcesTableViewController",
+                                                  "VLSleepListDataProvider",
+                                                  "VLBloodPressureListDataProvider",
+                                                  "VLQuenvarStandHourStatisticsListDataProvider"};
     return list;
 }
 
@@ -194,7 +211,11 @@ VLViewDemoTableViewController::demoScreens() {
              return base::make<VLInteractiveChartActivityController>(profile, std::nullopt);
          }},
         {"VLDisplayTypeDataSourcesTableViewController",
-         [](const std::shared_ptr<VLProfile>&) { return dataSourcesDemo(); }}};
+         [](const std::shared_ptr<VLProfile>&) { return dataSourcesDemo(); }},
+        // Show-all-data lists, until their rooms and detail pages open them.
+        {"VLSleepListDataProvider", listDemo(58, false)},
+        {"VLBloodPressureListDataProvider", listDemo(13, false)},
+        {"VLQuenvarStandHourStatisticsListDataProvider", listDemo(75, true)}};
     return screens;
 }
 

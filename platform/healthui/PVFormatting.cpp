@@ -47,6 +47,48 @@ std::string PVFormattedStringFromValue(double value,
     return PVIntegerFormatter().stringFromNumber(value);
 }
 
+namespace {
+
+std::shared_ptr<const PVNumberFormatter> ownFormatter(const PVDisplayType& displayType,
+                                                      const PVUnitPreferenceController& units) {
+    auto unit = units.unitForDisplayType(displayType);
+    return unit ? displayType.pv_numberFormatterForUnit(*unit) : nullptr;
+}
+
+}  // namespace
+
+std::string PVFormattedStringFromValueForContext(double value,
+                                                 const PVDisplayType* displayType,
+                                                 const PVUnitPreferenceController* unitController,
+                                                 const PVNumberFormatter* numberFormatter,
+                                                 int64_t context) {
+    std::shared_ptr<const PVNumberFormatter> own;
+    if (!numberFormatter && displayType && unitController) {
+        own = ownFormatter(*displayType, *unitController);
+        numberFormatter = own.get();
+    }
+    const std::string number =
+        PVFormattedStringFromValue(value, displayType, unitController, true, numberFormatter);
+    if (!std::isfinite(value) || context == PVFormattingContextList || !displayType ||
+        !unitController || (numberFormatter && numberFormatter->returnsUnitWithValueForDisplay()))
+        return number;
+    auto unit = unitController->unitForDisplayType(*displayType);
+    if (!unit)
+        return number;
+    return PVUIJoinStringsForLocale(
+        {number, " ", unitController->localizedDisplayNameForUnit(*unit, value, displayType)});
+}
+
+bool PVFormatterIncludesUnitForDisplayTypeInContext(
+    const PVDisplayType& displayType,
+    const PVUnitPreferenceController& unitController,
+    int64_t context) {
+    if (context != PVFormattingContextList)
+        return true;
+    auto formatter = ownFormatter(displayType, unitController);
+    return formatter && formatter->returnsUnitWithValueForDisplay();
+}
+
 std::string PVLocalizedNoDataString() {
     return PVCorlithLocalizedString("NO_DATA");
 }

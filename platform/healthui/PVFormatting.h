@@ -37,6 +37,24 @@ std::string PVFormattedStringFromValue(double value,
                                        bool forDisplay,
                                        const PVNumberFormatter* numberFormatter);
 
+// Where a value is shown. In a list (1) the unit is named once, in the
+// section's title, so values go without it unless their formatter writes it
+// anyway; elsewhere (0) the value carries its unit's name.
+inline constexpr int64_t PVFormattingContextDefault = 0;
+inline constexpr int64_t PVFormattingContextList = 1;
+// The text of value for a display type in a context: with numberFormatter, or
+// else the display type's own for the user's unit.
+std::string PVFormattedStringFromValueForContext(double value,
+                                                 const PVDisplayType* displayType,
+                                                 const PVUnitPreferenceController* unitController,
+                                                 const PVNumberFormatter* numberFormatter,
+                                                 int64_t context);
+// Whether PVFormattedStringFromValueForContext names the unit in that context.
+bool PVFormatterIncludesUnitForDisplayTypeInContext(
+    const PVDisplayType& displayType,
+    const PVUnitPreferenceController& unitController,
+    int64_t context);
+
 // "Today, 3:04 PM", "Yesterday, 9:12 AM", else the day ("Mar 15").
 std::string PVLastUpdatedText(base::Date date, const PVDateCache& dateCache);
 // The formatters of a period with its hours ("Mar 20, 2024, 9:00 – 10:00 AM")

@@ -16,13 +16,16 @@ namespace {
 class CurrentValueDemoTest : public provider_test::StoreFixture {};
 
 TEST_F(CurrentValueDemoTest, ShowsThreeCardsOpenedFromTheDemoList) {
-    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 13u);
+    ASSERT_EQ(VLViewDemoTableViewController::demoList().size(), 16u);
     const auto& screens = VLViewDemoTableViewController::demoScreens();
     EXPECT_EQ(screens.count("VLInteractiveChartViewController"), 1u);
     EXPECT_EQ(screens.count("VLChartExperimentsViewController"), 1u);
     EXPECT_EQ(screens.count("VLSleepChartViewController"), 1u);
     EXPECT_EQ(screens.count("VLInteractiveChartActivityController"), 1u);
     EXPECT_EQ(screens.count("VLAppSwooshTableViewCell"), 1u);
+    for (const char* list : {"VLSleepListDataProvider", "VLBloodPressureListDataProvider",
+                             "VLQuenvarStandHourStatisticsListDataProvider"})
+        EXPECT_EQ(screens.count(list), 1u) << list;
     ASSERT_EQ(screens.count("VLCurrentValueTableViewCell"), 1u);
     EXPECT_EQ(screens.count("VLHeartRateContextView"), 0u);
 

@@ -303,3 +303,40 @@ TEST(PVUIFonts, FollowTheScreensTextSize) {
 
 }  // namespace
 }  // namespace healthui
+
+namespace healthui {
+namespace {
+
+TEST(PVFormatting, ListValuesNameTheirUnitOnlyWhereTheFormatterWritesIt) {
+    base::Locale::setCurrent(base::Locale("en_US"));
+    auto controller = PVDisplayTypeController::sharedInstance();
+    PVUnitPreferenceController units(nullptr);
+    auto heartRate = controller->displayTypeWithIdentifier(6);
+    // A list names the heart rate's unit in its title, so its values go bare.
+    EXPECT_FALSE(
+        PVFormatterIncludesUnitForDisplayTypeInContext(*heartRate, units, PVFormattingContextList));
+    EXPECT_EQ(PVFormattedStringFromValueForContext(72, heartRate.get(), &units, nullptr,
+                                                   PVFormattingContextList),
+              "72");
+    // Elsewhere the value carries it.
+    EXPECT_EQ(PVFormattedStringFromValueForContext(72, heartRate.get(), &units, nullptr,
+                                                   PVFormattingContextDefault),
+              PVUIJoinStringsForLocale(
+                  {"72", " ",
+                   units.localizedDisplayNameForUnit(*units.unitForDisplayType(*heartRate), 72,
+                                                     heartRate.get())}));
+    // Durations write their own units, in either context, never twice.
+    auto mindful = controller->displayTypeWithIdentifier(90);
+    EXPECT_TRUE(
+        PVFormatterIncludesUnitForDisplayTypeInContext(*mindful, units, PVFormattingContextList));
+    for (int64_t context : {PVFormattingContextList, PVFormattingContextDefault})
+        EXPECT_EQ(
+            PVFormattedStringFromValueForContext(600, mindful.get(), &units, nullptr, context),
+            PVTimePeriodNumberFormatter().stringFromNumber(600, mindful.get(), &units));
+    EXPECT_EQ(PVFormattedStringFromValueForContext(NAN, heartRate.get(), &units, nullptr,
+                                                   PVFormattingContextDefault),
+              PVLocalizedNoDataString());
+}
+
+}  // namespace
+}  // namespace healthui

@@ -39,32 +39,42 @@ health::PVQueryPtr VLBloodPressureListDataProvider::createQueryForSampleType(
         });
 }
 
+std::shared_ptr<const health::PVQuantitySample> VLQuantitySampleForType(
+    const health::PVSamplePtr& sample,
+    const health::PVObjectType& type) {
+    if (auto quantity = std::dynamic_pointer_cast<const health::PVQuantitySample>(sample))
+        return quantity->objectType()->code() == type.code() ? quantity : nullptr;
+    if (auto correlation = std::dynamic_pointer_cast<const health::PVCorrelation>(sample)) {
+        for (const auto& member : correlation->objects()) {
+            if (auto quantity = VLQuantitySampleForType(member, type))
+                return quantity;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::string> VLBloodPressureListDataProvider::dataListViewControllerTextForObject(
     VLDataListViewController*,
     const VLDataListObject& object) {
-    auto correlation = std::dynamic_pointer_cast<const health::PVCorrelation>(object.sample);
-    if (!correlation)
+    if (!object.sample)
         return std::nullopt;
-    std::optional<double> systolic, diastolic;
-    const health::PVUnit unit = health::PVUnit::unitFromString("mmHg");
-    for (const auto& member : correlation->objects()) {
-        auto quantity = std::dynamic_pointer_cast<const health::PVQuantitySample>(member);
-        if (!quantity)
+    static const char* const kTypes[] = {health::PVQuantityTypeIdentifierBloodPressureSystolic,
+                                         health::PVQuantityTypeIdentifierBloodPressureDiastolic};
+    const auto unit = unitController()->unitForDisplayType(*displayType());
+    std::string text;
+    for (const char* identifier : kTypes) {
+        if (!text.empty())
+            text += healthui::PVUIBloodPressureSystolicDiastolicSeparatorString();
+        auto quantity = VLQuantitySampleForType(
+            object.sample, *health::PVObjectType::quantityTypeForIdentifier(identifier));
+        if (!quantity || !unit) {
+            text += healthui::PVLocalizedNoDataString();
             continue;
-        const auto& id = quantity->objectType()->identifier();
-        if (id == health::PVQuantityTypeIdentifierBloodPressureSystolic)
-            systolic = quantity->quantity().doubleValueForUnit(unit);
-        else if (id == health::PVQuantityTypeIdentifierBloodPressureDiastolic)
-            diastolic = quantity->quantity().doubleValueForUnit(unit);
+        }
+        text += healthui::PVFormattedStringFromValue(
+            displayType()->adjustedValueForDaemonValue(
+                quantity->quantity().doubleValueForUnit(*unit)),
+            displayType().get(), unitController().get(), true, nullptr);
     }
-    if (!systolic || !diastolic)
-        return healthui::PVLocalizedNoDataString();
-    return healthui::PVUIJoinStringsForLocale(
-        {healthui::PVFormattedStringFromValue(*systolic, displayType().get(),
-                                              unitController().get(), true, nullptr),
-         "/",
-         healthui::PVFormattedStringFromValue(*diastolic, displayType().get(),
-                                              unitController().get(), true, nullptr),
-         " ",
-         unitController()->localizedDisplayNameForUnit(unit, *diastolic, displayType().get())});
+    return text;
 }

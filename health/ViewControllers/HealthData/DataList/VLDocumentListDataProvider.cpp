@@ -1,17 +1,116 @@
 #include "ViewControllers/HealthData/DataList/VLDocumentListDataProvider.h"
 
+#include <mutex>
+#include <utility>
+
+#include "Models/Data/VLQuantityDisplayTypeValueFormatter.h"
 #include "base/Make.h"
+#include "base/StringFormat.h"
 #include "health/PVCDADocumentSample.h"
+#include "health/PVDocumentQuery.h"
 #include "health/PVDocumentType.h"
+#include "health/PVLogging.h"
+#include "health/PVQueryExecutor.h"
 #include "health/PVTypeIdentifiers.h"
-#include "healthui/PVFormatting.h"
+#include "healthui/PVCDADocumentTableViewCell.h"
 #include "healthui/PVUIFonts.h"
 #include "ui/lists/TableView.h"
-#include "ui/lists/TableViewCell.h"
-#include "ui/text/Label.h"
+
+namespace {
+
+using Accumulated = std::function<void(std::optional<health::PVSampleArray> documents,
+                                       std::optional<base::Error> error)>;
+
+health::PVObjectTypePtr cdaType() {
+    return health::PVObjectType::documentTypeForIdentifier(health::PVDocumentTypeIdentifierCDA);
+}
+
+// A document query whose batches are gathered and handed on once, when the
+// query is done; a failed report is handed on at once.
+std::shared_ptr<health::PVDocumentQuery> accumulatingDocumentQuery(
+    std::optional<health::PVPredicate> predicate,
+    int64_t limit,
+    std::vector<health::PVSortDescriptor> sortDescriptors,
+    Accumulated handler) {
+    auto gathered = std::make_shared<health::PVSampleArray>();
+    return std::make_shared<health::PVDocumentQuery>(
+        cdaType(), VLStorePredicate(predicate), limit, std::move(sortDescriptors), false,
+        [gathered, handler = std::move(handler)](const auto&,
+                                                 std::optional<health::PVSampleArray> documents,
+                                                 bool done, std::optional<base::Error> error) {
+            if (!documents) {
+                handler(std::nullopt, std::move(error));
+                return;
+            }
+            if (!done) {
+                gathered->insert(gathered->end(), documents->begin(), documents->end());
+                return;
+            }
+            handler(std::move(*gathered), std::nullopt);
+        });
+}
+
+// Read whole (with their XML) or not of the CDA kind: documents the change
+// feed delivered, to be read again as the list's pages read them.
+bool needsRefinement(const health::PVSample& sample) {
+    const auto* document = dynamic_cast<const health::PVCDADocumentSample*>(&sample);
+    return !document || document->document().documentData().has_value();
+}
+
+}  // namespace
 
 std::vector<health::PVObjectTypePtr> VLDocumentListDataProvider::sampleTypes() const {
-    return {health::PVObjectType::documentTypeForIdentifier(health::PVDocumentTypeIdentifierCDA)};
+    return {cdaType()};
+}
+
+health::PVQueryPtr VLDocumentListDataProvider::createQueryForSampleType(
+    const health::PVObjectTypePtr&,
+    std::optional<health::PVPredicate> predicate,
+    int64_t limit,
+    std::vector<health::PVSortDescriptor> sortDescriptors,
+    PageResultsHandler resultsHandler) {
+    return accumulatingDocumentQuery(
+        std::move(predicate), limit, std::move(sortDescriptors),
+        [handler = std::move(resultsHandler)](std::optional<health::PVSampleArray> documents,
+                                              std::optional<base::Error> error) {
+            handler(documents.value_or(health::PVSampleArray()), std::move(error));
+        });
+}
+
+void VLDocumentListDataProvider::refineSamplesWithCompletion(RefineCompletion completion) {
+    std::vector<base::UUID> revised;
+    for (const auto& sample : samples().allSamples()) {
+        if (needsRefinement(*sample))
+            revised.push_back(sample->UUID());
+    }
+    if (revised.empty()) {
+        completion(std::nullopt, std::nullopt);
+        return;
+    }
+    std::set<base::UUID> remove(revised.begin(), revised.end());
+    health::executeQuery(
+        healthStore(),
+        accumulatingDocumentQuery(
+            health::PVQuery::predicateForObjectsWithUUIDs(revised), 0, {},
+            [remove = std::move(remove), completion = std::move(completion)](
+                std::optional<health::PVSampleArray> documents, std::optional<base::Error> error) {
+                if (!documents) {
+                    health::PVLogLegacy().error(
+                        base::format("Unable to populate revised CDA document samples: %@",
+                                     error ? error->localizedDescription() : std::string()));
+                    completion(std::nullopt, std::nullopt);
+                    return;
+                }
+                completion(remove, std::move(*documents));
+            }));
+}
+
+std::optional<std::string> VLDocumentListDataProvider::dataListViewControllerTitleForSection(
+    VLDataListViewController*,
+    int64_t) {
+    if (samples().empty())
+        return std::string();
+    return VLLocalizedString("CCD_PROVIDER_TITLE");
 }
 
 std::optional<std::string> VLDocumentListDataProvider::dataListViewControllerTextForObject(
@@ -33,19 +132,12 @@ std::shared_ptr<ui::TableViewCell> VLDocumentListDataProvider::customCellForObje
     const VLDataListObject& object,
     ui::ViewController*,
     ui::TableView& tableView) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<healthui::PVCDADocumentTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
-        cell = base::make<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, kCellIdentifier);
-    cell->textLabel()->setText(dataListViewControllerTextForObject(nullptr, object).value_or(""));
-    cell->textLabel()->setNumberOfLines(2);
-    std::string detail = healthui::PVFormattedStringForDate(object.endDate());
-    if (auto document =
-            std::dynamic_pointer_cast<const health::PVCDADocumentSample>(object.sample)) {
-        if (!document->document().authorName().empty())
-            detail = document->document().authorName() + "\n" + detail;
-    }
-    cell->detailTextLabel()->setText(detail);
-    cell->detailTextLabel()->setNumberOfLines(2);
-    cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        cell = base::make<healthui::PVCDADocumentTableViewCell>(ui::TableViewCellStyle::Default,
+                                                                kCellIdentifier);
+    if (auto document = std::dynamic_pointer_cast<const health::PVCDADocumentSample>(object.sample))
+        cell->setCellValuesForDocumentSample(*document);
     return cell;
 }

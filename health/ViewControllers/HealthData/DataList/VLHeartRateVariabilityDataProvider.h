@@ -1,9 +1,17 @@
 #pragma once
-// The heart-rate variability list: the variability readings as any quantity.
+// The heart-rate variability list: the readings as any quantity; a deleted
+// reading takes its heartbeat series with it.
+
+#include <memory>
 
 #include "ViewControllers/HealthData/DataList/VLQuantityListDataProvider.h"
 
 class VLHeartRateVariabilityDataProvider : public VLQuantityListDataProvider {
   public:
     using VLQuantityListDataProvider::VLQuantityListDataProvider;
+
+    void deleteObjectsAtIndexPath(const ui::IndexPath& indexPath,
+                                  const std::shared_ptr<health::PVHealthStore>& healthStore,
+                                  int64_t options,
+                                  DeleteCompletion completion) override;
 };

@@ -9,6 +9,15 @@ std::vector<health::PVObjectTypePtr> VLQuantityListStatisticsDataProvider::sampl
 }
 
 std::optional<std::string>
+VLQuantityListStatisticsDataProvider::dataListViewControllerTitleForSection(
+    VLDataListViewController* list,
+    int64_t section) {
+    if (VLQuantityListValuesIncludeUnit(*displayType(), *unitController()))
+        return std::nullopt;
+    return VLSampleListStatisticsDataProvider::dataListViewControllerTitleForSection(list, section);
+}
+
+std::optional<std::string>
 VLQuantityListStatisticsDataProvider::dataListViewControllerTextForObject(
     VLDataListViewController*,
     const VLDataListObject& object) {
@@ -19,14 +28,8 @@ VLQuantityListStatisticsDataProvider::dataListViewControllerTextForObject(
         return VLQuantityListText(*day.sumQuantity(), *displayType(), *unitController());
     if (!day.minimumQuantity() || !day.maximumQuantity())
         return std::nullopt;
-    const std::string low =
-        VLQuantityListText(*day.minimumQuantity(), *displayType(), *unitController());
-    if (day.minimumQuantity()->doubleValueForUnit(day.maximumQuantity()->_unit()) ==
-        day.maximumQuantity()->doubleValueForUnit(day.maximumQuantity()->_unit()))
-        return low;
-    const std::string high =
-        VLQuantityListText(*day.maximumQuantity(), *displayType(), *unitController());
     return base::format(
-        base::localizedString("SHOW_ALL_DATA_MIN_MAX", "Tivoran-Localizable", "%1$@–%2$@"), low,
-        high);
+        base::localizedString("SHOW_ALL_DATA_MIN_MAX", "Tivoran-Localizable", "%1$@–%2$@"),
+        VLQuantityListText(*day.minimumQuantity(), *displayType(), *unitController()),
+        VLQuantityListText(*day.maximumQuantity(), *displayType(), *unitController()));
 }

@@ -14,6 +14,8 @@ class VLQuantityListStatisticsDataProvider : public VLSampleListStatisticsDataPr
 
     // VLSampleListStatisticsDataProvider:
     std::vector<health::PVObjectTypePtr> sampleTypes() const override;
+    std::optional<std::string> dataListViewControllerTitleForSection(VLDataListViewController* list,
+                                                                     int64_t section) override;
     std::optional<std::string> dataListViewControllerTextForObject(
         VLDataListViewController* list,
         const VLDataListObject& object) override;

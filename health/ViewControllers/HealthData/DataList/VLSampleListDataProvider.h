@@ -134,6 +134,8 @@ class VLSampleListDataProvider : public VLDataListViewControllerDataProvider,
     // Tells the list the samples changed; subclasses that derive rows from the
     // samples update them first.
     virtual void _callUpdateHandler();
+    // For subclasses that keep rows of their own in step with the samples.
+    health::PVSortedSampleArray& _mutableSamples() { return samples_; }
     // Drops the listed samples that start in [start, end).
     void _removeSamplesInDateRange(base::Date start, base::Date end);
 

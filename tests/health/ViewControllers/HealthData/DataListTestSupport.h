@@ -183,6 +183,21 @@ class DataListFixture : public ::testing::Test {
     bool runUntil(const std::function<bool()>& predicate) {
         return base::RunLoop::main().runUntil(predicate, 10);
     }
+    // A provider of the display type that has started collecting; each of
+    // its answers counts in `updates`.
+    template <typename Provider>
+    std::shared_ptr<Provider> startProvider(int64_t displayType) {
+        auto provider = std::make_shared<Provider>(type(displayType), profile());
+        provider->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(
+            nullptr, [this] { ++updates; });
+        return provider;
+    }
+    // Waits until no page is in flight and the handler ran since the last wait.
+    void settle() {
+        const int seen = updates;
+        ASSERT_TRUE(runUntil([&] { return updates > seen; }));
+        base::RunLoop::main().runUntilIdle();
+    }
 
     testing_support::TempDir dir_;
     base::ScopedManualClock clock_;
@@ -190,6 +205,7 @@ class DataListFixture : public ::testing::Test {
     std::shared_ptr<health::PVHealthStore> store_;
     std::shared_ptr<VLProfile> profile_;
     base::LogLevel threshold_;
+    int updates = 0;
 };
 
 }  // namespace datalist_test

@@ -5,6 +5,7 @@
 
 #include "DataListTestSupport.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
+#include "ViewControllers/HealthData/DataList/VLBloodPressureListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLQuantityListDataProvider.h"
 #include "ViewControllers/HealthData/DataList/VLWorkoutListDataProvider.h"
@@ -97,7 +98,7 @@ TEST_F(VLDataListViewControllerTest, ShowsASpinnerThenTheRowsOrTheEmptyState) {
     EXPECT_TRUE(list_->editButtonItem()->isEnabled());
     EXPECT_EQ(list_->title(), tivoran("ALL_DATA_TITLE"));
 
-    show(13);  // no blood pressure stored
+    show<VLBloodPressureListDataProvider>(13);  // no blood pressure stored
     ASSERT_TRUE(runUntil([&] { return !list_->spinner()->isAnimating() && showsEmptyState(); }));
     EXPECT_EQ(list_->noContentView()->title(), tivoran("CHART_NO_DATA"));
     EXPECT_FALSE(list_->editButtonItem()->isEnabled());

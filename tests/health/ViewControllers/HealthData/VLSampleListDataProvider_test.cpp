@@ -22,21 +22,11 @@ class VLSampleListDataProviderTest : public DataListFixture {
   protected:
     template <typename Provider = VLQuantityListDataProvider>
     std::shared_ptr<Counting<Provider>> start(int64_t displayType) {
-        auto provider = std::make_shared<Counting<Provider>>(type(displayType), profile());
-        provider->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(
-            nullptr, [this] { ++updates; });
-        return provider;
-    }
-    // Waits until no page is in flight and the handler ran since the last wait.
-    void settle() {
-        const int seen = updates;
-        ASSERT_TRUE(runUntil([&] { return updates > seen; }));
-        base::RunLoop::main().runUntilIdle();
+        return startProvider<Counting<Provider>>(displayType);
     }
     static int64_t count(VLDataListViewControllerDataProvider& provider) {
         return provider.dataListViewControllerNumberOfObjectsForSection(nullptr, 0);
     }
-    int updates = 0;
 };
 
 TEST_F(VLSampleListDataProviderTest, PagesBy200UntilAShortPageAndThenAsksNothing) {
@@ -159,7 +149,7 @@ TEST_F(VLSampleListDataProviderTest, DeletingABloodPressureRowDeletesTheReadingA
     ASSERT_EQ(count(*provider), 2);
     EXPECT_EQ(provider->dataListViewControllerTextForObject(
                   nullptr, provider->dataListViewControllerObjectAtIndex(nullptr, 0, 0)),
-              "130/85 mmHg");
+              "130/85");
 
     std::optional<bool> deleted;
     provider->deleteObjectsAtIndexPath(
