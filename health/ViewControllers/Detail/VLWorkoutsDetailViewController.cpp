@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "Models/Categories/VLWorkoutRouteDisplayType.h"
+#include "VLProfile.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLWorkoutRouteListDataProvider.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "base/LocalizedString.h"
 #include "base/Make.h"
+#include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVLocalizedStrings.h"
 #include "ui/controllers/NavigationController.h"
 #include "ui/lists/TableView.h"
@@ -16,11 +19,6 @@ namespace {
 
 // The route section sits after the chart and the main section.
 constexpr size_t kRouteSectionIndex = 2;
-
-VLWorkoutsDetailViewController::DataSourcesPageFactory& dataSourcesPageFactory() {
-    static VLWorkoutsDetailViewController::DataSourcesPageFactory factory;
-    return factory;
-}
 
 }  // namespace
 
@@ -40,10 +38,6 @@ void VLWorkoutRouteDataSourcesAndAccessViewCell::didCreate() {
     ui::TableViewCell::didCreate();
     textLabel()->setText(healthui::PVCorlithLocalizedString("SHARE_DATA_TITLE"));
     setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
-}
-
-void VLWorkoutsDetailViewController::setDataSourcesPageFactory(DataSourcesPageFactory factory) {
-    dataSourcesPageFactory() = std::move(factory);
 }
 
 void VLWorkoutsDetailViewController::viewDidLoad() {
@@ -101,10 +95,15 @@ void VLWorkoutsDetailViewController::didSelectRowAtIndexPath(ui::TableView& tabl
         return;
     }
     if (identifier == VLWorkoutRouteDataSourcesAndAccessViewCell::defaultReuseIdentifier()) {
-        if (navigation && dataSourcesPageFactory())
-            if (auto page = dataSourcesPageFactory()(VLWorkoutRouteDisplayType::sharedDisplayType(),
-                                                     profile()))
-                navigation->pushViewController(page, true);
+        auto routes = VLWorkoutRouteDisplayType::sharedDisplayType();
+        if (navigation)
+            navigation->pushViewController(
+                base::make<VLDisplayTypeDataSourcesTableViewController>(
+                    routes,
+                    profile()->displayCategoryController()->categoryWithID(
+                        routes->categoryIdentifier()),
+                    profile()->sourceOrderController(), profile()),
+                true);
         return;
     }
     VLDisplayTypeDetailViewController::didSelectRowAtIndexPath(tableView, indexPath);

@@ -4,7 +4,6 @@
 // routes' data sources and access.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,16 +34,9 @@ class VLWorkoutRouteDataSourcesAndAccessViewCell : public ui::TableViewCell {
 class VLWorkoutsDetailViewController : public VLDisplayTypeDetailViewController {
   public:
     static constexpr int64_t kWorkoutsType = 72;
-    // The page that lists a display type's sources (category 2 for routes);
-    // none until the app has one.
-    using DataSourcesPageFactory = std::function<std::shared_ptr<ui::ViewController>(
-        const healthui::PVDisplayTypePtr& displayType,
-        const std::shared_ptr<VLProfile>& profile)>;
 
     using VLDisplayTypeDetailViewController::VLDisplayTypeDetailViewController;
     std::string className() const override { return "VLWorkoutsDetailViewController"; }
-
-    static void setDataSourcesPageFactory(DataSourcesPageFactory factory);
 
     bool sectionIsMySection(int64_t section) const;
 

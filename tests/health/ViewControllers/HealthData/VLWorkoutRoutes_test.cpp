@@ -9,6 +9,7 @@
 #include "ViewControllers/Detail/VLWorkoutsDetailViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLWorkoutRouteListDataProvider.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "base/Make.h"
 #include "health/PVDataTypeCodes.h"
 #include "health/PVWorkoutRoute.h"
@@ -91,6 +92,11 @@ TEST_F(WorkoutRoutesTest, TheWorkoutsPageAddsItsRouteSectionAfterTheMainOne) {
         page->cellForRowAtIndexPath(*page->tableView(), {2, 0})));
     EXPECT_TRUE(std::dynamic_pointer_cast<VLWorkoutRouteDataSourcesAndAccessViewCell>(
         page->cellForRowAtIndexPath(*page->tableView(), {2, 1})));
+    page->didSelectRowAtIndexPath(*page->tableView(), {2, 1});
+    window_->layoutIfNeeded();
+    auto sources = std::dynamic_pointer_cast<VLDisplayTypeDataSourcesTableViewController>(
+        navigation_->topViewController());
+    ASSERT_NE(sources, nullptr);
     // Another type keeps the plain page.
     EXPECT_FALSE(std::dynamic_pointer_cast<VLWorkoutsDetailViewController>(open(85)));
 }
