@@ -71,10 +71,13 @@ std::vector<PVChartPointPtr> PVSleepAnalysisDataSource::pointsForBlock(const Blo
     for (const auto& bucket : block.buckets) {
         const base::Date dayStart = bucket.start.addingTimeInterval(shift);
         const base::Date dayEnd = bucket.end().addingTimeInterval(shift);
-        // Only the samples that reach into the night.
+        // Only the samples that reach into the night; they come in start
+        // order, so none past the night's end is looked at.
         health::PVSampleArray night;
         for (const auto& sample : samples) {
-            if (sample->endDate() > dayStart && sample->startDate() < dayEnd)
+            if (sample->startDate() >= dayEnd)
+                break;
+            if (sample->endDate() > dayStart)
                 night.push_back(sample);
         }
         if (night.empty())
@@ -87,12 +90,14 @@ std::vector<PVChartPointPtr> PVSleepAnalysisDataSource::pointsForBlock(const Blo
         const double maxX = dayEnd.timeIntervalSinceReferenceDate();
         const auto& period = day.primarySleepPeriod;
         using Context = PVSleepAnalysisDataSourceContext;
+        // One record per night, shared by its readings.
+        auto info = userInfo(day, period, {Context::Duration});
 
         points.push_back(std::make_shared<PVSleepChartPoint>(
             Context::Duration, minX, maxX,
             std::vector<double>{day.asleepDuration,
                                 std::max(0.0, day.inBedDuration - day.asleepDuration)},
-            PVSleepChartPoint::kInBedSegment, userInfo(day, period, {Context::Duration})));
+            PVSleepChartPoint::kInBedSegment, info));
         if (period) {
             const size_t segment = period->inBedDuration > kEpsilon
                                        ? PVSleepChartPoint::kInBedSegment
@@ -101,12 +106,12 @@ std::vector<PVChartPointPtr> PVSleepAnalysisDataSource::pointsForBlock(const Blo
                 Context::Period, minX, maxX,
                 std::vector<double>{period->startDate.timeIntervalSince(dayStart),
                                     period->endDate.timeIntervalSince(dayStart)},
-                segment, userInfo(day, period, {Context::Period})));
+                segment, info));
         }
         if (period && day.asleepDuration > kEpsilon) {
             points.push_back(std::make_shared<PVSleepChartPoint>(
                 Context::Efficiency, minX, maxX, std::vector<double>{period->efficiency * 100},
-                PVSleepChartPoint::kInBedSegment, userInfo(day, period, {Context::Efficiency})));
+                PVSleepChartPoint::kInBedSegment, info));
         }
     }
     return points;

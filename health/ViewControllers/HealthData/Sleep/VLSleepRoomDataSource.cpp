@@ -1,6 +1,8 @@
 #include "ViewControllers/HealthData/Sleep/VLSleepRoomDataSource.h"
 
+#include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "Charts/VLChartAxisDimensionFactory.h"
 #include "InteractiveCharts/VLInteractiveChartNumberFormatter.h"
@@ -43,6 +45,7 @@ constexpr int64_t kConsistencyMaximumLabels = 8;
 constexpr int64_t kPortraitPrettyNumberRule = 3;
 constexpr int64_t kTimePeriodStyleForContext = 2;
 constexpr int64_t kDataRangeYears = 5;
+constexpr size_t kWrittenDurationLimit = 4096;
 
 std::string roomString(std::string_view key) {
     return base::localizedString(key, "Tivoran-Localizable", "");
@@ -223,6 +226,8 @@ const PVChartCachePtr& VLSleepRoomDataSource::chartCache() {
         auto cache = std::make_shared<PVChartCache>();
         cache->setDataSource(sleepAnalysisDataSource());
         cache->setOperationManager(PVOutstandingFetchOperationManager::sharedOperationManager());
+        // Adjacent blocks asked for in one turn come in one read of the store.
+        cache->setShouldBufferFetchOperations(true);
         chartCache_ = std::move(cache);
     }
     return chartCache_;
@@ -238,14 +243,31 @@ void VLSleepRoomDataSource::updateControllerDidReceiveUpdateForType(
 }
 
 std::string VLSleepRoomDataSource::durationString(double seconds) {
-    // ICU's formatters are not shared across threads: one per thread.
+    // ICU's formatters are not shared across threads: one per thread. Its
+    // texts are in whole minutes, so each thread keeps those it wrote (a
+    // night has at most a day's worth of them).
     thread_local const auto formatter = [] {
         auto made = std::make_unique<base::DurationFormatter>();
         made->setUnitsStyle(base::DurationFormatter::UnitsStyle::Brief);
         made->setAllowedUnits(base::CalendarUnit::Hour | base::CalendarUnit::Minute);
         return made;
     }();
-    return formatter->stringFromTimeInterval(seconds).value_or("");
+    thread_local std::unordered_map<int64_t, std::string> written;
+    thread_local std::string writtenLocale;
+    const std::string locale = base::Locale::current().identifier();
+    if (locale != writtenLocale) {
+        written.clear();
+        formatter->setLocale(base::Locale::current());
+        writtenLocale = locale;
+    }
+    const auto minutes = static_cast<int64_t>(std::llround(seconds / 60));
+    if (auto it = written.find(minutes); it != written.end())
+        return it->second;
+    std::string text =
+        formatter->stringFromTimeInterval(static_cast<double>(minutes) * 60).value_or("");
+    if (written.size() < kWrittenDurationLimit)
+        written.emplace(minutes, text);
+    return text;
 }
 
 void VLSleepRoomDataSource::titlesAndValuesWithSleepDay(
