@@ -226,8 +226,6 @@ const PVChartCachePtr& VLSleepRoomDataSource::chartCache() {
         auto cache = std::make_shared<PVChartCache>();
         cache->setDataSource(sleepAnalysisDataSource());
         cache->setOperationManager(PVOutstandingFetchOperationManager::sharedOperationManager());
-        // Adjacent blocks asked for in one turn come in one read of the store.
-        cache->setShouldBufferFetchOperations(true);
         chartCache_ = std::move(cache);
     }
     return chartCache_;

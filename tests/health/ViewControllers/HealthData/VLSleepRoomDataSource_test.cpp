@@ -25,6 +25,20 @@ using category_test::CategoryFixture;
 using Source = VLSleepRoomDataSource;
 using healthui::PVSleepAnalysisDataSourceContext;
 
+// Counts the sleep changes the update controller hands out.
+class ChangeCounter : public VLSampleTypeUpdateControllerObserver {
+  public:
+    int changes = 0;
+    void updateControllerDidReceiveUpdateForType(
+        VLSampleTypeUpdateController&,
+        const health::PVObjectTypePtr&,
+        const health::PVSampleArray& added,
+        const std::vector<health::PVDeletedObjectRecord>&) override {
+        if (!added.empty())
+            ++changes;
+    }
+};
+
 class SleepRoomDataSourceTest : public CategoryFixture {
   protected:
     std::shared_ptr<Source> makeSource() { return base::make<Source>(profile()); }
@@ -39,8 +53,11 @@ class SleepRoomDataSourceTest : public CategoryFixture {
     std::vector<healthui::PVChartPointPtr> points(Source& source, const char* date) {
         const auto path = healthui::PVGraphSeriesDataBlockPathContainingDate(at(date), 2);
         const auto& cache = source.chartCache();
-        (void)cache->cachedBlockForPath(path);
-        EXPECT_TRUE(runUntil([&] { return cache->hasCachedBlockForPath(path); }));
+        // Asked again while waiting: a change may drop a read under way.
+        EXPECT_TRUE(runUntil([&] {
+            (void)cache->cachedBlockForPath(path);
+            return cache->hasCachedBlockForPath(path);
+        }));
         auto block = cache->cachedBlockForPath(path);
         return block ? block->chartPoints() : std::vector<healthui::PVChartPointPtr>{};
     }
@@ -256,8 +273,13 @@ TEST_F(SleepRoomDataSourceTest, NightsEitherSideOfSixPmBecomePointsOfAllThreeRea
 TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     auto source = makeSource();
     source->startObservingHealthStore();
+    auto counter = std::make_shared<ChangeCounter>();
+    profile()->updateController()->addObserver(counter,
+                                               health::PVObjectType::categoryTypeForIdentifier(
+                                                   health::PVCategoryTypeIdentifierSleepAnalysis));
     settle();
     save({sleep(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z")});
+    ASSERT_TRUE(runUntil([&] { return counter->changes == 1; }));
     settle();
     EXPECT_FALSE(source->hasChartCache()) << "a change before the cache makes none";
 
@@ -267,7 +289,8 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
         1u);
     save({sleep(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
-    EXPECT_TRUE(runUntil([&] { return !source->chartCache()->hasCachedBlockForPath(path); }))
+    ASSERT_TRUE(runUntil([&] { return counter->changes == 2; }));
+    EXPECT_FALSE(source->chartCache()->hasCachedBlockForPath(path))
         << "the change feed invalidates the cache";
     EXPECT_EQ(
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
