@@ -86,8 +86,9 @@ std::vector<PVChartPointPtr> PVSleepAnalysisDataSource::pointsForBlock(const Blo
             night, dayStart, block.calendar, schedule_);
         if (day.inBedDuration <= kEpsilon && day.asleepDuration <= kEpsilon)
             continue;
-        const double minX = dayStart.timeIntervalSinceReferenceDate();
-        const double maxX = dayEnd.timeIntervalSinceReferenceDate();
+        // Drawn over the calendar day the night ends in.
+        const double minX = bucket.start.timeIntervalSinceReferenceDate();
+        const double maxX = bucket.end().timeIntervalSinceReferenceDate();
         const auto& period = day.primarySleepPeriod;
         using Context = PVSleepAnalysisDataSourceContext;
         // One record per night, shared by its readings.

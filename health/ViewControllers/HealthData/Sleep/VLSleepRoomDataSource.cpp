@@ -236,8 +236,11 @@ void VLSleepRoomDataSource::updateControllerDidReceiveUpdateForType(
     const health::PVObjectTypePtr&,
     const health::PVSampleArray&,
     const std::vector<health::PVDeletedObjectRecord>&) {
-    if (chartCache_)
-        chartCache_->invalidateCache();
+    if (!chartCache_)
+        return;
+    chartCache_->invalidateCache();
+    if (invalidationHandler_)
+        invalidationHandler_();
 }
 
 std::string VLSleepRoomDataSource::durationString(double seconds) {

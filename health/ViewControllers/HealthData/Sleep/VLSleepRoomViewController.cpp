@@ -19,6 +19,7 @@
 #include "gfx/AttributedText.h"
 #include "health/PVSleepAnalysisUtilities.h"
 #include "healthui/PVAttributedStrings.h"
+#include "healthui/PVDateGraphView.h"
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVErrorTableViewCell.h"
 #include "healthui/PVFormatting.h"
@@ -130,6 +131,12 @@ void VLSleepRoomViewController::viewDidLoad() {
                     self->showAddDataViewController();
             }));
     }
+    std::weak_ptr<VLSleepChartViewController> weakChart = chart_;
+    model_->setCacheInvalidationHandler([weakChart] {
+        auto chart = weakChart.lock();
+        if (auto* graph = chart ? chart->graphView() : nullptr)
+            graph->invalidateDataSourceCaches();
+    });
     model_->startObservingHealthStore();
 }
 

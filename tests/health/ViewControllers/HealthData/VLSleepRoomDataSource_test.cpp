@@ -252,7 +252,8 @@ TEST_F(SleepRoomDataSourceTest, NightsEitherSideOfSixPmBecomePointsOfAllThreeRea
 
     const auto& night = *durations.front();
     EXPECT_EQ(night.minXValueAsGenericType(),
-              at("2024-03-18T18:00:00Z").timeIntervalSinceReferenceDate());
+              at("2024-03-19T00:00:00Z").timeIntervalSinceReferenceDate())
+        << "over the day the night ends in";
     EXPECT_EQ(night.allYValues(), (std::vector<double>{7 * 3600, 3600})) << "asleep, rest in bed";
     auto info = std::dynamic_pointer_cast<healthui::PVSleepChartPointUserInfo>(night.userInfo());
     ASSERT_TRUE(info);
@@ -266,12 +267,14 @@ TEST_F(SleepRoomDataSourceTest, NightsEitherSideOfSixPmBecomePointsOfAllThreeRea
     EXPECT_EQ(periods.front()->maxYValue(), 12 * 3600);
     const auto& nap = static_cast<const healthui::PVSleepChartPoint&>(*periods.back());
     EXPECT_EQ(nap.minXValueAsGenericType(),
-              at("2024-03-19T18:00:00Z").timeIntervalSinceReferenceDate());
+              at("2024-03-20T00:00:00Z").timeIntervalSinceReferenceDate());
     EXPECT_EQ(nap.segment(), healthui::PVSleepChartPoint::kAsleepSegment) << "no time in bed";
 }
 
 TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     auto source = makeSource();
+    int asked = 0;
+    source->setCacheInvalidationHandler([&] { ++asked; });
     source->startObservingHealthStore();
     auto counter = std::make_shared<ChangeCounter>();
     profile()->updateController()->addObserver(counter,
@@ -282,6 +285,7 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     ASSERT_TRUE(runUntil([&] { return counter->changes == 1; }));
     settle();
     EXPECT_FALSE(source->hasChartCache()) << "a change before the cache makes none";
+    EXPECT_EQ(asked, 0);
 
     const auto path =
         healthui::PVGraphSeriesDataBlockPathContainingDate(at("2024-03-19T12:00:00Z"), 2);
@@ -292,6 +296,7 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     ASSERT_TRUE(runUntil([&] { return counter->changes == 2; }));
     EXPECT_FALSE(source->chartCache()->hasCachedBlockForPath(path))
         << "the change feed invalidates the cache";
+    EXPECT_EQ(asked, 1) << "the chart is told to ask again";
     EXPECT_EQ(
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
         2u)
