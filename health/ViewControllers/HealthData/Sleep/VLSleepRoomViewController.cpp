@@ -131,11 +131,15 @@ void VLSleepRoomViewController::viewDidLoad() {
                     self->showAddDataViewController();
             }));
     }
+    // The chart may be between graphs when sleep data changes: it is asked
+    // on the next turn, when its graph is in place.
     std::weak_ptr<VLSleepChartViewController> weakChart = chart_;
     model_->setCacheInvalidationHandler([weakChart] {
-        auto chart = weakChart.lock();
-        if (auto* graph = chart ? chart->graphView() : nullptr)
-            graph->invalidateDataSourceCaches();
+        base::DispatchQueue::main()->async([weakChart] {
+            auto chart = weakChart.lock();
+            if (auto* graph = chart ? chart->graphView() : nullptr)
+                graph->invalidateDataSourceCaches();
+        });
     });
     model_->startObservingHealthStore();
 }
