@@ -9,6 +9,7 @@
 #include "VLProfile.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/Sleep/VLSleepRoomDescriptionCell.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "base/Assert.h"
 #include "base/DispatchQueue.h"
@@ -42,8 +43,17 @@ std::string roomString(std::string_view key) {
     return base::localizedString(key, "Tivoran-Localizable", "");
 }
 
+Room::DataSourcesPageFactory defaultDataSourcesPageFactory() {
+    return [](const PVDisplayTypePtr& displayType, const PVDisplayCategoryPtr& category,
+              const std::shared_ptr<VLSourceOrderController>& sourceOrder,
+              const std::shared_ptr<VLProfile>& profile) -> std::shared_ptr<ui::ViewController> {
+        return base::make<VLDisplayTypeDataSourcesTableViewController>(displayType, category,
+                                                                       sourceOrder, profile);
+    };
+}
+
 Room::DataSourcesPageFactory& dataSourcesPageFactory() {
-    static Room::DataSourcesPageFactory factory;
+    static Room::DataSourcesPageFactory factory = defaultDataSourcesPageFactory();
     return factory;
 }
 
@@ -64,7 +74,7 @@ size_t VLSleepRoomViewControllerState::hash() const {
 }
 
 void VLSleepRoomViewController::setDataSourcesPageFactory(DataSourcesPageFactory factory) {
-    dataSourcesPageFactory() = std::move(factory);
+    dataSourcesPageFactory() = factory ? std::move(factory) : defaultDataSourcesPageFactory();
 }
 
 VLSleepRoomViewController::VLSleepRoomViewController(std::vector<PVDisplayTypePtr> displayTypes,

@@ -54,7 +54,8 @@ class VLSleepRoomViewController : public healthui::PVTableViewController,
         RowError = 8,
     };
     // Makes the data sources and access page (display type, its category,
-    // source order, profile); none leaves the row without a page.
+    // source order, profile): the app's page unless a test sets another;
+    // none brings the app's page back.
     using DataSourcesPageFactory = std::function<std::shared_ptr<ui::ViewController>(
         const healthui::PVDisplayTypePtr&,
         const healthui::PVDisplayCategoryPtr&,

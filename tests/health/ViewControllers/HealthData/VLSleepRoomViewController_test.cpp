@@ -11,6 +11,7 @@
 #include "CategoryTestSupport.h"
 #include "ViewControllers/Detail/VLDisplayTypeDetailViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
+#include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "health/PVTypeIdentifiers.h"
 #include "healthui/PVSleepPeriodSeries.h"
 #include "ui/controls/NavigationItem.h"
@@ -138,7 +139,13 @@ TEST_F(SleepRoomTest, ShowAllDataAndAccessPushWithoutALargeTitle) {
     settle();
 
     tap(*room, Room::RowDataSources);
-    EXPECT_EQ(navigation_->topViewController(), room) << "no page without a factory";
+    auto sources = std::dynamic_pointer_cast<VLDisplayTypeDataSourcesTableViewController>(
+        navigation_->topViewController());
+    ASSERT_TRUE(sources) << "the data sources and access page";
+    EXPECT_EQ(sources->navigationItem()->largeTitleDisplayMode(),
+              ui::NavigationItemLargeTitleDisplayMode::Never);
+    navigation_->popViewControllerAnimated(false);
+    settle();
 
     healthui::PVDisplayCategoryPtr given;
     auto page = base::make<ui::ViewController>();
