@@ -53,7 +53,8 @@ PVHealthQueryFetchOperationPtr PVSampleBucketDataSource::fetchOperationForBlocks
     base::CalendarUnit unit = bucketUnitForZoom(first.zoom);
     auto run = PVGraphSeriesDataBlockRunBuckets(first, last, calendar, unit);
     // Also the samples that start in the blocks before their first bucket.
-    base::Date start = std::min(run.start, PVGraphSeriesDataBlockPathMinimumX(first));
+    base::Date start = std::min(run.start, PVGraphSeriesDataBlockPathMinimumX(first))
+                           .addingTimeInterval(-sampleLeadInterval());
     base::Date end = std::max(run.end, PVGraphSeriesDataBlockPathMaximumX(last));
     auto blocks = std::move(run.blocks);
     auto operation = makeBlocksFetchOperation(store_, std::move(completion));

@@ -56,6 +56,9 @@ class PVSampleBucketDataSource : public PVChartCacheDataSource,
     // Months at the year zoom, days at month and week, hours below.
     virtual base::CalendarUnit bucketUnitForZoom(int64_t zoom) const;
     virtual std::vector<PVChartPointPtr> pointsForBlock(const Block& block) const = 0;
+    // How long before the first bucket the samples read may start (a source
+    // whose days begin before midnight needs the evening before).
+    virtual double sampleLeadInterval() const { return 0; }
 
     // The samples of a list that start in [start, end).
     static std::vector<health::PVSamplePtr> samplesStartingIn(const health::PVSampleArray& samples,

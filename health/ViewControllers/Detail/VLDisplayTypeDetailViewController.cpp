@@ -16,6 +16,7 @@
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/DataList/VLDataListViewControllerDataProvider.h"
 #include "ViewControllers/HealthData/PVFavoriteSwitchTableViewCell.h"
+#include "ViewControllers/HealthData/Sleep/VLSleepRoomViewController.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDescriptionTableViewCell.h"
 #include "ViewControllers/HealthData/VLStationaryDiscordanceOverviewViewController.h"
@@ -476,6 +477,11 @@ std::shared_ptr<ui::ViewController> vl_detailViewControllerWithProfile(
         return nullptr;
     if (displayType->displayTypeIdentifier() == 101)
         return base::make<VLStationaryDiscordanceOverviewViewController>(displayType, profile);
+    if (displayType->displayTypeIdentifier() ==
+        VLSleepRoomDataSource::kSleepAnalysisDisplayTypeIdentifier)
+        return base::make<VLSleepRoomViewController>(
+            std::vector<healthui::PVDisplayTypePtr>{displayType}, profile, displayDate,
+            displayType->displayName(), profile->displayCategoryController()->categoryWithID(5));
     if (displayType->displayTypeIdentifier() == VLWorkoutsDetailViewController::kWorkoutsType)
         return base::make<VLWorkoutsDetailViewController>(displayType, nullptr, profile,
                                                           displayDate);
