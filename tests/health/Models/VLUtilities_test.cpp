@@ -103,7 +103,8 @@ TEST_F(Utilities, TheAppTablesFormatsFitTheirArguments) {
         } else {
             // A key's own placeholders, numbers included (written with %@).
             for (size_t i = 0; i + 1 < key.size(); ++i)
-                allowed += key[i] == '%' && (key[i + 1] == '@' || key[i + 1] == 'd');
+                allowed += key[i] == '%' && (key[i + 1] == '@' || key[i + 1] == 'd' ||
+                                             key.compare(i, 3, "%ld") == 0);
         }
         EXPECT_LE(highest, allowed) << text;
         if (allowed > 0) {

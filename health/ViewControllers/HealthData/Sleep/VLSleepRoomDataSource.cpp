@@ -386,9 +386,12 @@ std::shared_ptr<PVDisplayTypeContextItem> VLSleepRoomDataSource::sleepContextIte
                 item->setValue(roomString(regular ? "BEDTIME_CONSISTENCY_REGULAR"
                                                   : "BEDTIME_CONSISTENCY_IRREGULAR"));
             } else {
+                // The counts in the user's locale (its digits and grouping).
+                const auto& integers = healthui::PVIntegerFormatter();
                 item->setValue(base::localizedFormat(
-                    base::Locale::current(), roomString("%ld of %ld"), analysis.consistencyCount(),
-                    static_cast<int64_t>(analysis.sleepDays().size())));
+                    base::Locale::current(), roomString("%ld of %ld"),
+                    integers.stringFromNumber(static_cast<double>(analysis.consistencyCount())),
+                    integers.stringFromNumber(static_cast<double>(analysis.sleepDays().size()))));
             }
             item->setUnit("");
             break;
