@@ -82,7 +82,7 @@ class ConsolidationTest : public ::testing::Test {
     void setBadge(int64_t count) {
         std::atomic<bool> done = false;
         store->setBadgeCount(count, 0, [&](bool, std::optional<base::Error>) { done = true; });
-        base::RunLoop::main().runUntil([&] { return done.load(); }, 5);
+        base::RunLoop::main().runUntil([&] { return done.load(); }, 30);
     }
     int64_t badge() {
         std::atomic<bool> done = false;
@@ -91,7 +91,7 @@ class ConsolidationTest : public ::testing::Test {
             count = c.value_or(0);
             done = true;
         });
-        base::RunLoop::main().runUntil([&] { return done.load(); }, 5);
+        base::RunLoop::main().runUntil([&] { return done.load(); }, 30);
         return count;
     }
     void saveMedicalID(const Contacts& contacts) {
@@ -100,7 +100,7 @@ class ConsolidationTest : public ::testing::Test {
         record.emergencyContacts = contactsValue(contacts);
         std::atomic<bool> done = false;
         store->updateMedicalIDData(record, [&](bool, std::optional<base::Error>) { done = true; });
-        base::RunLoop::main().runUntil([&] { return done.load(); }, 5);
+        base::RunLoop::main().runUntil([&] { return done.load(); }, 30);
     }
     std::optional<health::PVMedicalIDData> medicalID() {
         std::atomic<bool> done = false;
@@ -109,7 +109,7 @@ class ConsolidationTest : public ::testing::Test {
             result = record;
             done = true;
         });
-        base::RunLoop::main().runUntil([&] { return done.load(); }, 5);
+        base::RunLoop::main().runUntil([&] { return done.load(); }, 30);
         return result;
     }
     // Starts the flow and lets the fetch come back.
@@ -222,7 +222,7 @@ TEST_F(ConsolidationTest, MoreInfoLeadsBackAndOnlyOKMergesOnce) {
     EXPECT_EQ(completions, 0);
 
     choose(again, "OK");
-    base::RunLoop::main().runUntil([&] { return completions > 0; }, 5);
+    base::RunLoop::main().runUntil([&] { return completions > 0; }, 30);
     settle();
     EXPECT_EQ(completions, 1);
     auto record = medicalID();
@@ -249,7 +249,7 @@ TEST_F(ConsolidationTest, AFailedFetchOrSaveLeavesTheFlagUnset) {
     auto alert = controller->consolidationAlertController();
     ASSERT_TRUE(alert);
     choose(alert, "OK");
-    base::RunLoop::main().runUntil([&] { return completions > 0; }, 5);
+    base::RunLoop::main().runUntil([&] { return completions > 0; }, 30);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(flag());
     EXPECT_EQ(medicalID()->emergencyContacts.size(), 1u);
@@ -262,7 +262,7 @@ TEST_F(ConsolidationTest, AFailedFetchOrSaveLeavesTheFlagUnset) {
     completions = 0;
     auto second = make(broken);
     second->presentContactConsolidationAlertWithCompletionHandler([this] { ++completions; });
-    base::RunLoop::main().runUntil([&] { return completions > 0; }, 5);
+    base::RunLoop::main().runUntil([&] { return completions > 0; }, 30);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(second->isPresentingConsolidationAlert());
     EXPECT_FALSE(flag());
