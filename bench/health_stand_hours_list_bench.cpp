@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "ListBenchSupport.h"
 #include "VLProfile.h"
 #include "ViewControllers/HealthData/DataList/VLQuenvarStandHourStatisticsListDataProvider.h"
 #include "base/FileSystem.h"
@@ -79,25 +80,6 @@ class PlainStandList : public VLSampleListDataProvider {
         return std::nullopt;
     }
 };
-
-// Starts the list and asks for the next page after every answer until all are listed.
-template <typename Provider>
-double pageToTheEnd(const std::shared_ptr<Provider>& provider, size_t total) {
-    const auto start = std::chrono::steady_clock::now();
-    int answers = 0;
-    provider->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(nullptr,
-                                                                               [&] { ++answers; });
-    int asked = 0;
-    while (provider->samples().count() < total) {
-        if (!base::RunLoop::main().runUntil([&] { return answers > asked; }, 60))
-            break;
-        asked = answers;
-        provider->dataListViewControllerIsNearEndOfScreen(nullptr);
-    }
-    const double ms = millisecondsSince(start);
-    provider->dataListViewControllerShouldStopCollectingData(nullptr);
-    return ms;
-}
 
 void BM_StandHoursListToTheLastPage(benchmark::State& state) {
     Folder folder;
