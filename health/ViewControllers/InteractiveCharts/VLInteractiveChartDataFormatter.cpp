@@ -11,21 +11,23 @@ base::AttributedString VLInteractiveChartDataFormatter::styled(const std::string
 
 std::string VLInteractiveChartDataFormatter::unitNameFromUnit(const std::optional<health::PVUnit>&,
                                                               double number) const {
-    if (!displayType_ || !unitController_)
+    const auto type = displayType();
+    if (!type || !unitController_)
         return {};
     // The name is always the display type's, in its user's unit.
-    return unitController_->localizedDisplayNameForDisplayType(*displayType_, number);
+    return unitController_->localizedDisplayNameForDisplayType(*type, number);
 }
 
 base::AttributedString VLInteractiveChartDataFormatter::formattedStringWithValue(
     double value,
     const std::optional<health::PVUnit>& unit,
     bool showUnit) const {
-    const double shown = displayType_ ? displayType_->adjustedValueForDaemonValue(value) : value;
+    const auto type = displayType();
+    const double shown = type ? type->adjustedValueForDaemonValue(value) : value;
     // The display type's own precision: a header reads "10 steps", not every digit.
     const base::AttributedString number =
-        styled(healthui::PVFormattedStringFromValue(shown, displayType_.get(),
-                                                    unitController_.get(), true, nullptr),
+        styled(healthui::PVFormattedStringFromValue(shown, type.get(), unitController_.get(), true,
+                                                    nullptr),
                majorFont_);
     if (!showUnit)
         return number;

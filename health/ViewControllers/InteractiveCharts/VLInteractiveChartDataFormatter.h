@@ -32,8 +32,10 @@ class VLInteractiveChartDataFormatter {
     void setUnitController(std::shared_ptr<healthui::PVUnitPreferenceController> controller) {
         unitController_ = std::move(controller);
     }
-    const healthui::PVDisplayTypePtr& displayType() const { return displayType_; }
-    void setDisplayType(healthui::PVDisplayTypePtr type) { displayType_ = std::move(type); }
+    // Held weakly: a display type may carry its own formatter, which must not
+    // keep the type alive in turn.
+    healthui::PVDisplayTypePtr displayType() const { return displayType_.lock(); }
+    void setDisplayType(const healthui::PVDisplayTypePtr& type) { displayType_ = type; }
 
     // None for no records (and from the base, which formats nothing).
     virtual std::optional<std::vector<VLSelectedRangeData>>
@@ -54,7 +56,7 @@ class VLInteractiveChartDataFormatter {
     gfx::Font majorFont_ = gfx::Font::systemFont(16);
     gfx::Font minorFont_ = gfx::Font::systemFont(12, gfx::FontWeight::Medium);
     std::shared_ptr<healthui::PVUnitPreferenceController> unitController_;
-    healthui::PVDisplayTypePtr displayType_;
+    std::weak_ptr<healthui::PVDisplayType> displayType_;
 };
 
 using VLInteractiveChartDataFormatterPtr = std::shared_ptr<VLInteractiveChartDataFormatter>;
