@@ -15,7 +15,7 @@
 
 namespace {
 
-health::PVObjectPtr sleep(int64_t value, const char* start, const char* end) {
+health::PVObjectPtr sleepSample(int64_t value, const char* start, const char* end) {
     return health::PVCategorySample::categorySampleWithType(
         health::PVObjectType::categoryTypeForIdentifier(
             health::PVCategoryTypeIdentifierSleepAnalysis),
@@ -29,8 +29,8 @@ TEST(SleepChartDemo, OpensAtTheDayWithThePanelOfTheNight) {
     {
         auto store = base::make<health::PVHealthStore>(app.data() / "Health");
         std::promise<bool> saved;
-        store->saveObjects({sleep(0, "2024-03-19T22:30:00Z", "2024-03-20T06:45:00Z"),
-                            sleep(1, "2024-03-19T23:00:00Z", "2024-03-20T06:30:00Z")},
+        store->saveObjects({sleepSample(0, "2024-03-19T22:30:00Z", "2024-03-20T06:45:00Z"),
+                            sleepSample(1, "2024-03-19T23:00:00Z", "2024-03-20T06:30:00Z")},
                            [&](bool ok, std::optional<base::Error>) { saved.set_value(ok); });
         ASSERT_TRUE(saved.get_future().get());
     }

@@ -22,8 +22,7 @@ constexpr int64_t kDayScope = 3;
 constexpr int64_t kMonthScope = 2;
 
 base::Date dateDaysAgo(const char* days) {
-    return base::Calendar::current().startOfDayForDate(
-        VLChartExperimentsDateFromSpecification(days));
+    return base::Calendar::current().startOfDayForDate(VLChartExperimentsDateFromText(days));
 }
 
 std::string valueLine(const char* title, const std::optional<health::PVQuantity>& quantity) {
@@ -123,8 +122,8 @@ void VLActivityQueryTestController::_logDataFromTimeScope(int64_t timeScope,
 void VLActivityQueryTestController::_logDataFromAllTimeScopes() {
     if (!provider_)
         return;
-    const healthui::PVDateRange range{VLChartExperimentsDateFromSpecification("102"),
-                                      VLChartExperimentsDateFromSpecification("75")};
+    const healthui::PVDateRange range{VLChartExperimentsDateFromText("102"),
+                                      VLChartExperimentsDateFromText("75")};
     const auto summaries = provider_->activitySummariesForDateRange(range, kMonthScope);
     log(base::format("activityQuery: Date range %@ has %ld entries", range.description(),
                      static_cast<long>(summaries ? summaries->size() : 0)));

@@ -316,13 +316,12 @@ VLChartExperimentsDoctorAppointments::VLChartExperimentsDoctorAppointments(
       appointmentSeries_(std::move(series)) {}
 
 std::shared_ptr<VLChartExperimentsDoctorAppointments>
-VLChartExperimentsDoctorAppointments::makeWithSpecifications(
-    const std::vector<std::string>& specifications,
-    std::shared_ptr<VLProfile> profile,
-    gfx::Color color) {
+VLChartExperimentsDoctorAppointments::makeWithTexts(const std::vector<std::string>& texts,
+                                                    std::shared_ptr<VLProfile> profile,
+                                                    gfx::Color color) {
     std::vector<VLChartExperimentsDoctorAppointment> appointments;
-    for (const auto& specification : specifications)
-        appointments.push_back(VLChartExperimentsAppointmentFromSpecification(specification));
+    for (const auto& text : texts)
+        appointments.push_back(VLChartExperimentsAppointmentFromText(text));
     return base::make<VLChartExperimentsDoctorAppointments>(appointments, std::move(profile),
                                                             color);
 }
@@ -343,14 +342,13 @@ VLChartExperimentsMedicationDosage::VLChartExperimentsMedicationDosage(
       color_(color) {}
 
 std::shared_ptr<VLChartExperimentsMedicationDosage>
-VLChartExperimentsMedicationDosage::makeWithSpecifications(
-    const std::string& medicationName,
-    const std::vector<std::string>& specifications,
-    std::shared_ptr<VLProfile> profile,
-    gfx::Color color) {
+VLChartExperimentsMedicationDosage::makeWithTexts(const std::string& medicationName,
+                                                  const std::vector<std::string>& texts,
+                                                  std::shared_ptr<VLProfile> profile,
+                                                  gfx::Color color) {
     std::vector<VLChartExperimentsDosage> dosages;
-    for (const auto& specification : specifications)
-        dosages.push_back(VLChartExperimentsDosageFromSpecification(specification));
+    for (const auto& text : texts)
+        dosages.push_back(VLChartExperimentsDosageFromText(text));
     return base::make<VLChartExperimentsMedicationDosage>(medicationName, dosages,
                                                           std::move(profile), color);
 }

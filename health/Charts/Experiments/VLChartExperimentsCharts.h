@@ -51,8 +51,8 @@ class VLChartExperimentsDoctorAppointments : public VLInteractiveChartViewContro
         std::shared_ptr<VLProfile> profile,
         gfx::Color color);
     // "date|doctor" texts.
-    static std::shared_ptr<VLChartExperimentsDoctorAppointments> makeWithSpecifications(
-        const std::vector<std::string>& specifications,
+    static std::shared_ptr<VLChartExperimentsDoctorAppointments> makeWithTexts(
+        const std::vector<std::string>& texts,
         std::shared_ptr<VLProfile> profile,
         gfx::Color color);
     std::string className() const override { return "VLChartExperimentsDoctorAppointments"; }
@@ -79,9 +79,9 @@ class VLChartExperimentsMedicationDosage : public VLInteractiveChartViewControll
                                        std::shared_ptr<VLProfile> profile,
                                        gfx::Color color);
     // "start|end|dose" texts.
-    static std::shared_ptr<VLChartExperimentsMedicationDosage> makeWithSpecifications(
+    static std::shared_ptr<VLChartExperimentsMedicationDosage> makeWithTexts(
         const std::string& medicationName,
-        const std::vector<std::string>& specifications,
+        const std::vector<std::string>& texts,
         std::shared_ptr<VLProfile> profile,
         gfx::Color color);
     std::string className() const override { return "VLChartExperimentsMedicationDosage"; }

@@ -167,9 +167,9 @@ std::optional<double> VLChartExperimentsNumberFromText(std::string_view text) {
     return decimalFormatter().numberFromString(text);
 }
 
-base::Date VLChartExperimentsDateFromSpecification(std::string_view specification) {
+base::Date VLChartExperimentsDateFromText(std::string_view text) {
     int64_t values[4] = {0, 0, 0, 0};
-    const auto parts = split(specification, ':');
+    const auto parts = split(text, ':');
     for (size_t i = 0; i < parts.size() && i < 4; ++i)
         values[i] = static_cast<int64_t>(VLChartExperimentsNumberFromText(parts[i]).value_or(0));
     const base::Calendar calendar = base::Calendar::current();
@@ -185,22 +185,21 @@ base::Date VLChartExperimentsDateFromSpecification(std::string_view specificatio
     return calendar.dateFromComponents(components).value_or(calendar.startOfDayForDate(shifted));
 }
 
-VLChartExperimentsDoctorAppointment VLChartExperimentsAppointmentFromSpecification(
-    std::string_view specification) {
-    const auto parts = split(specification, '|');
+VLChartExperimentsDoctorAppointment VLChartExperimentsAppointmentFromText(std::string_view text) {
+    const auto parts = split(text, '|');
     VLChartExperimentsDoctorAppointment appointment;
-    appointment.date = VLChartExperimentsDateFromSpecification(parts[0]);
+    appointment.date = VLChartExperimentsDateFromText(parts[0]);
     if (parts.size() > 1)
         appointment.doctorName = std::string(parts[1]);
     return appointment;
 }
 
-VLChartExperimentsDosage VLChartExperimentsDosageFromSpecification(std::string_view specification) {
-    const auto parts = split(specification, '|');
+VLChartExperimentsDosage VLChartExperimentsDosageFromText(std::string_view text) {
+    const auto parts = split(text, '|');
     VLChartExperimentsDosage dosage;
-    dosage.startDate = VLChartExperimentsDateFromSpecification(parts[0]);
+    dosage.startDate = VLChartExperimentsDateFromText(parts[0]);
     if (parts.size() > 1)
-        dosage.endDate = VLChartExperimentsDateFromSpecification(parts[1]);
+        dosage.endDate = VLChartExperimentsDateFromText(parts[1]);
     if (parts.size() > 2)
         dosage.doseInMilligrams = VLChartExperimentsNumberFromText(parts[2]);
     return dosage;
@@ -337,8 +336,8 @@ VLChartExperimentsLineSource::VLChartExperimentsLineSource(std::string_view data
             continue;
         const auto value = VLChartExperimentsNumberFromText(parts[1]);
         points_.push_back(std::make_shared<healthui::PVNumericChartPoint>(
-            VLChartExperimentsDateFromSpecification(parts[0]).timeIntervalSinceReferenceDate(),
-            value, singlePoint(value.value_or(0), second)));
+            VLChartExperimentsDateFromText(parts[0]).timeIntervalSinceReferenceDate(), value,
+            singlePoint(value.value_or(0), second)));
     }
 }
 

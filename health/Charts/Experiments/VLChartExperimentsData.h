@@ -1,5 +1,5 @@
 #pragma once
-// The data of the chart experiments: date specifications ("days:hour:minute:
+// The data of the chart experiments: date texts ("days:hour:minute:
 // second" back from today), appointments and dosages read from "|"-separated
 // texts, heartbeat recordings read from number pairs, the chart points and
 // the block sources the experiment charts read. Main thread only.
@@ -24,7 +24,7 @@ class VLInteractiveChartSinglePointData;
 
 // The day `days` before today at the given hour, minute and second, in the
 // current calendar. Parts that are not numbers count as 0.
-base::Date VLChartExperimentsDateFromSpecification(std::string_view specification);
+base::Date VLChartExperimentsDateFromText(std::string_view text);
 
 // A decimal number, or none when the text is not one.
 std::optional<double> VLChartExperimentsNumberFromText(std::string_view text);
@@ -42,9 +42,8 @@ struct VLChartExperimentsDosage {
 
 // "date|doctor" and "start|end|dose": one record per text, missing parts left
 // empty, further parts ignored.
-VLChartExperimentsDoctorAppointment VLChartExperimentsAppointmentFromSpecification(
-    std::string_view specification);
-VLChartExperimentsDosage VLChartExperimentsDosageFromSpecification(std::string_view specification);
+VLChartExperimentsDoctorAppointment VLChartExperimentsAppointmentFromText(std::string_view text);
+VLChartExperimentsDosage VLChartExperimentsDosageFromText(std::string_view text);
 
 // Whitespace-separated pairs of seconds and beats per minute; "!" before
 // either number of a pair starts a new section. An odd count gives no points.

@@ -1,4 +1,4 @@
-// The chart experiments: date specifications, the heartbeat recordings and
+// The chart experiments: date texts, the heartbeat recordings and
 // their sections, the screen's one chart and its update button, the data
 // sources the experiment charts read, the charts themselves over a real
 // profile, and the activity test's log lines.
@@ -72,9 +72,9 @@ class ChartExperimentsTest : public provider_test::StoreFixture {
     }
 };
 
-TEST_F(ChartExperimentsTest, DateSpecificationsCountDaysBackAndAddTheTime) {
+TEST_F(ChartExperimentsTest, DateTextsCountDaysBackAndAddTheTime) {
     struct Row {
-        const char* specification;
+        const char* text;
         double days;
         double seconds;
     };
@@ -86,19 +86,19 @@ TEST_F(ChartExperimentsTest, DateSpecificationsCountDaysBackAndAddTheTime) {
         {"", 0, 0},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.specification);
-        EXPECT_EQ(VLChartExperimentsDateFromSpecification(row.specification),
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(VLChartExperimentsDateFromText(row.text),
                   startOfToday().addingTimeInterval(-row.days * kDay + row.seconds));
     }
 }
 
-TEST_F(ChartExperimentsTest, DateSpecificationsKeepTheCalendarDayAcrossADaylightSavingChange) {
+TEST_F(ChartExperimentsTest, DateTextsKeepTheCalendarDayAcrossADaylightSavingChange) {
     testing_support::ScopedTimeZone zone("Europe/Berlin");
     // Tuesday after the spring change; one day back by the calendar is Monday.
     base::ScopedManualClock clock(at("2024-04-02T00:30:00+02:00"));
-    const base::Date sunday = VLChartExperimentsDateFromSpecification("2");
+    const base::Date sunday = VLChartExperimentsDateFromText("2");
     EXPECT_EQ(sunday, at("2024-03-31T00:00:00+01:00"));
-    EXPECT_EQ(VLChartExperimentsDateFromSpecification("3:12"), at("2024-03-30T12:00:00+01:00"));
+    EXPECT_EQ(VLChartExperimentsDateFromText("3:12"), at("2024-03-30T12:00:00+01:00"));
 }
 
 TEST_F(ChartExperimentsTest, HeartSequenceTextsSplitIntoSections) {
@@ -267,10 +267,10 @@ TEST_F(ChartExperimentsTest, GoalLineTextsBecomeDatedPointsInSeconds) {
     EXPECT_EQ(info->unit(), health::PVUnit::secondUnit());
 }
 
-TEST_F(ChartExperimentsTest, AppointmentsAndDosagesReadTheirSpecifications) {
+TEST_F(ChartExperimentsTest, AppointmentsAndDosagesReadTheirTexts) {
     std::vector<VLChartExperimentsDoctorAppointment> appointments;
     for (const char* text : {"10|Dr. Ilves", "5:9", "1:14:30|Dr. Marsh|ignored"})
-        appointments.push_back(VLChartExperimentsAppointmentFromSpecification(text));
+        appointments.push_back(VLChartExperimentsAppointmentFromText(text));
     EXPECT_FALSE(appointments[1].doctorName);
     VLChartExperimentHorizontalSingleLineSource line(appointments);
     ASSERT_EQ(line.chartPoints().size(), 3u);
@@ -297,11 +297,11 @@ TEST_F(ChartExperimentsTest, AppointmentsAndDosagesReadTheirSpecifications) {
     EXPECT_FALSE(formatter.formattedSelectedRangeLabelDataWithChartData(
         {line.chartPoints()[1]->userInfo()}));
 
-    const auto dosage = VLChartExperimentsDosageFromSpecification("3|2:12|2.5");
+    const auto dosage = VLChartExperimentsDosageFromText("3|2:12|2.5");
     EXPECT_EQ(dosage.startDate, startOfToday().addingTimeInterval(-3 * kDay));
     EXPECT_EQ(dosage.endDate, startOfToday().addingTimeInterval(-2 * kDay + 12 * kHour));
     EXPECT_EQ(dosage.doseInMilligrams, 2.5);
-    const auto partial = VLChartExperimentsDosageFromSpecification("3");
+    const auto partial = VLChartExperimentsDosageFromText("3");
     EXPECT_FALSE(partial.endDate);
     EXPECT_FALSE(partial.doseInMilligrams);
     VLChartExperimentsSimpleDataSource dosages({dosage, partial},
@@ -331,15 +331,15 @@ TEST_F(ChartExperimentsTest, ScalarSourcesKeepOneBlockAtIndexZero) {
 
 TEST_F(ChartExperimentsTest, ExperimentChartsBuildTheirDisplayTypesAndShow) {
     const gfx::Color teal(0, 0.6, 0.6, 1);
-    auto appointments = VLChartExperimentsDoctorAppointments::makeWithSpecifications(
+    auto appointments = VLChartExperimentsDoctorAppointments::makeWithTexts(
         {"10|Dr. Ilves", "3|Dr. Marsh"}, profile_, teal);
     EXPECT_EQ(appointments->appointmentSeries()->baseColor(), teal);
     appointments->setColor(gfx::Color::red());
     EXPECT_EQ(appointments->appointmentSeries()->baseColor(), gfx::Color::red());
     EXPECT_EQ(appointments->appointmentSeries()->markRadius(), 5);
 
-    auto dosage = VLChartExperimentsMedicationDosage::makeWithSpecifications(
-        "Tivorex", {"6|4|20", "3|1|40"}, profile_, teal);
+    auto dosage = VLChartExperimentsMedicationDosage::makeWithTexts("Tivorex", {"6|4|20", "3|1|40"},
+                                                                    profile_, teal);
     auto bars = base::make<VLChartExperimentsScalarBarChart>(
         "Rates", health::PVUnit::unitFromString("count/min"),
         std::vector<gfx::Point>{{1, 60}, {2, 70}}, healthui::PVNumberRange{0.0, 10.0},

@@ -28,7 +28,10 @@ base::Date at(const char* iso) {
 
 class SleepAnalysisTest : public ::testing::Test {
   protected:
-    PVObjectPtr sleep(int64_t value, const char* start, const char* end, PVMetadata metadata = {}) {
+    PVObjectPtr sleepSample(int64_t value,
+                            const char* start,
+                            const char* end,
+                            PVMetadata metadata = {}) {
         return PVCategorySample::categorySampleWithType(
             PVObjectType::categoryTypeForIdentifier(PVCategoryTypeIdentifierSleepAnalysis), value,
             at(start), at(end), std::move(metadata));
@@ -65,14 +68,14 @@ TEST_F(SleepAnalysisTest, NightsSplitAt18HoursAndAwakeTimeIsNotAsleep) {
     // New York is UTC-4 in late March: 18:00 local is 22:00Z.
     save({// The night of the 20th: in bed 22:00-06:30, asleep 22:30-02:00 and
           // 02:45-06:00, awake 02:00-02:45.
-          sleep(0, "2024-03-20T02:00:00Z", "2024-03-20T10:30:00Z"),
-          sleep(1, "2024-03-20T02:30:00Z", "2024-03-20T06:00:00Z"),
-          sleep(2, "2024-03-20T06:00:00Z", "2024-03-20T06:45:00Z"),
-          sleep(1, "2024-03-20T06:45:00Z", "2024-03-20T10:00:00Z"),
+          sleepSample(0, "2024-03-20T02:00:00Z", "2024-03-20T10:30:00Z"),
+          sleepSample(1, "2024-03-20T02:30:00Z", "2024-03-20T06:00:00Z"),
+          sleepSample(2, "2024-03-20T06:00:00Z", "2024-03-20T06:45:00Z"),
+          sleepSample(1, "2024-03-20T06:45:00Z", "2024-03-20T10:00:00Z"),
           // A nap from 12:00 to 12:30 belongs to the same day; 19:00 the
           // next evening starts the night of the 21st.
-          sleep(1, "2024-03-20T16:00:00Z", "2024-03-20T16:30:00Z"),
-          sleep(0, "2024-03-20T23:00:00Z", "2024-03-21T07:00:00Z")});
+          sleepSample(1, "2024-03-20T16:00:00Z", "2024-03-20T16:30:00Z"),
+          sleepSample(0, "2024-03-20T23:00:00Z", "2024-03-21T07:00:00Z")});
 
     const auto days = fetch("2024-03-20T12:00:00Z", "2024-03-21T12:00:00Z");
     ASSERT_EQ(days.size(), 2u);
@@ -104,10 +107,10 @@ TEST_F(SleepAnalysisTest, NightsSplitAt18HoursAndAwakeTimeIsNotAsleep) {
 
 TEST_F(SleepAnalysisTest, GapsBetweenTimesAsleepAreInterruptionsOfOnePeriod) {
     PVMetadata tokyo = base::Value::dictionary({{PVMetadataKeyTimeZone, "Asia/Tokyo"}});
-    save({sleep(0, "2024-03-20T02:00:00Z", "2024-03-20T10:00:00Z", tokyo),
-          sleep(1, "2024-03-20T02:20:00Z", "2024-03-20T05:00:00Z"),
-          sleep(1, "2024-03-20T05:10:00Z", "2024-03-20T07:00:00Z"),
-          sleep(1, "2024-03-20T07:30:00Z", "2024-03-20T09:30:00Z")});
+    save({sleepSample(0, "2024-03-20T02:00:00Z", "2024-03-20T10:00:00Z", tokyo),
+          sleepSample(1, "2024-03-20T02:20:00Z", "2024-03-20T05:00:00Z"),
+          sleepSample(1, "2024-03-20T05:10:00Z", "2024-03-20T07:00:00Z"),
+          sleepSample(1, "2024-03-20T07:30:00Z", "2024-03-20T09:30:00Z")});
     const auto days = fetch("2024-03-20T12:00:00Z", "2024-03-20T12:00:00Z");
     ASSERT_EQ(days.size(), 1u);
     const auto& period = *days[0].primarySleepPeriod;
@@ -122,9 +125,9 @@ TEST_F(SleepAnalysisTest, TheScheduleGivesGoalAndIntendedBedtime) {
     // Bed at 22:30, up at 6:30, 8 hours asleep wanted.
     setSchedule({22.5 * kHour, 6.5 * kHour, 8 * kHour});
     save({// 22:40 to 06:20: both ends within the tolerance.
-          sleep(1, "2024-03-20T02:40:00Z", "2024-03-20T10:20:00Z"),
+          sleepSample(1, "2024-03-20T02:40:00Z", "2024-03-20T10:20:00Z"),
           // 23:30 to 06:30: an hour late to bed.
-          sleep(1, "2024-03-21T03:30:00Z", "2024-03-21T10:30:00Z")});
+          sleepSample(1, "2024-03-21T03:30:00Z", "2024-03-21T10:30:00Z")});
     const auto days = fetch("2024-03-20T12:00:00Z", "2024-03-21T12:00:00Z");
     ASSERT_EQ(days.size(), 2u);
     const auto& onTime = *days[0].primarySleepPeriod;

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "DataListTestSupport.h"
+#include "DetailPageTestSupport.h"
 #include "InteractiveCharts/VLInteractiveChartActivityController.h"
 #include "InteractiveCharts/VLInteractiveChartTableViewCell.h"
 #include "InteractiveCharts/VLInteractiveChartViewController.h"
@@ -36,25 +37,7 @@ namespace {
 using namespace datalist_test;
 using Detail = VLDisplayTypeDetailViewController;
 
-class VLDisplayTypeDetailViewControllerTest : public DataListFixture {
-  protected:
-    ~VLDisplayTypeDetailViewControllerTest() override {
-        window_.reset();
-        base::RunLoop::main().runUntilIdle();
-    }
-    std::shared_ptr<ui::ViewController> open(int64_t identifier) {
-        auto screen = vl_detailViewControllerWithProfile(type(identifier), profile(), std::nullopt);
-        profile()->userActivityManager()->setRootViewController(screen);
-        navigation_ = base::make<ui::NavigationController>(screen);
-        window_ = ui_test::makeWindow();
-        window_->setRootViewController(navigation_);
-        window_->layoutIfNeeded();
-        base::RunLoop::main().runUntilIdle();
-        return screen;
-    }
-    std::shared_ptr<ui::NavigationController> navigation_;
-    std::shared_ptr<ui::Window> window_;
-};
+using VLDisplayTypeDetailViewControllerTest = DetailPageFixture;
 
 TEST_F(VLDisplayTypeDetailViewControllerTest, TheTypesRulesPickTheRows) {
     struct Case {

@@ -70,10 +70,10 @@ class SleepDetailTest : public provider_test::StoreFixture {
     }
     void TearDown() override { base::Bundle::setMainResourcePath({}); }
 
-    health::PVObjectPtr sleep(int64_t value,
-                              const char* start,
-                              const char* end,
-                              health::PVMetadata metadata = {}) {
+    health::PVObjectPtr sleepSample(int64_t value,
+                                    const char* start,
+                                    const char* end,
+                                    health::PVMetadata metadata = {}) {
         return health::PVCategorySample::categorySampleWithType(
             health::PVObjectType::categoryTypeForIdentifier(
                 health::PVCategoryTypeIdentifierSleepAnalysis),
@@ -110,7 +110,7 @@ TEST_F(SleepDetailTest, TheSummaryOfNoNightsIsBlank) {
 
 TEST_F(SleepDetailTest, TheSummaryShowsTheWholeNightInItsOwnZone) {
     // In bed only, 22:00 to 06:30 in New York.
-    save({sleep(0, "2024-03-20T02:00:00Z", "2024-03-20T10:30:00Z")});
+    save({sleepSample(0, "2024-03-20T02:00:00Z", "2024-03-20T10:30:00Z")});
     VLSleepDetailViewSummaryDataSource inBed(
         nights("2024-03-20T12:00:00Z", "2024-03-20T12:00:00Z"));
     EXPECT_FALSE(inBed.isBlank());
@@ -122,8 +122,8 @@ TEST_F(SleepDetailTest, TheSummaryShowsTheWholeNightInItsOwnZone) {
     // The next night asleep in Tokyo, twice: the main figure is the night's total.
     const auto tokyo =
         base::Value::dictionary({{health::PVMetadataKeyTimeZone, std::string("Asia/Tokyo")}});
-    save({sleep(1, "2024-03-20T23:00:00Z", "2024-03-21T05:00:00Z", tokyo),
-          sleep(1, "2024-03-21T06:00:00Z", "2024-03-21T07:00:00Z", tokyo)});
+    save({sleepSample(1, "2024-03-20T23:00:00Z", "2024-03-21T05:00:00Z", tokyo),
+          sleepSample(1, "2024-03-21T06:00:00Z", "2024-03-21T07:00:00Z", tokyo)});
     VLSleepDetailViewSummaryDataSource away(nights("2024-03-21T12:00:00Z", "2024-03-21T12:00:00Z"));
     EXPECT_EQ(away.mainSection().headerText(), "Time Asleep");
     EXPECT_EQ(away.mainSection().attributedDetailText().string(), "7 hr");

@@ -18,7 +18,7 @@ class VLSleepListDataProviderTest : public DataListFixture {
     VLSleepListDataProviderTest() { base::Locale::setCurrent(base::Locale("en_US")); }
     ~VLSleepListDataProviderTest() override { base::Locale::setCurrent(base::Locale("en_US")); }
 
-    static health::PVObjectPtr sleep(int64_t value, const char* start, const char* end) {
+    static health::PVObjectPtr sleepSample(int64_t value, const char* start, const char* end) {
         return health::PVCategorySample::categorySampleWithType(
             health::PVObjectType::categoryTypeForIdentifier(
                 health::PVCategoryTypeIdentifierSleepAnalysis),
@@ -49,14 +49,14 @@ class VLSleepListDataProviderTest : public DataListFixture {
 TEST_F(VLSleepListDataProviderTest, SamplesGroupIntoNightsFrom6PMNewestNightFirst) {
     save({
         // The night of the 18th to the 19th: in bed before 18:00 on the 19th…
-        sleep(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
+        sleepSample(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
         // …asleep, ending last but starting after the in-bed sample…
-        sleep(1, "2024-03-18T23:00:00Z", "2024-03-19T07:00:00Z"),
+        sleepSample(1, "2024-03-18T23:00:00Z", "2024-03-19T07:00:00Z"),
         // …and a nap that starts at 17:59 on the 19th still belongs to it.
-        sleep(1, "2024-03-19T17:59:00Z", "2024-03-19T18:30:00Z"),
+        sleepSample(1, "2024-03-19T17:59:00Z", "2024-03-19T18:30:00Z"),
         // From 18:00 on the 19th, the next night.
-        sleep(2, "2024-03-19T18:00:00Z", "2024-03-19T18:10:00Z"),
-        sleep(0, "2024-03-19T23:00:00Z", "2024-03-20T06:00:00Z"),
+        sleepSample(2, "2024-03-19T18:00:00Z", "2024-03-19T18:10:00Z"),
+        sleepSample(0, "2024-03-19T23:00:00Z", "2024-03-20T06:00:00Z"),
     });
     auto provider = start();
     settle();
@@ -76,9 +76,9 @@ TEST_F(VLSleepListDataProviderTest, SamplesGroupIntoNightsFrom6PMNewestNightFirs
 }
 
 TEST_F(VLSleepListDataProviderTest, RemovingRowsKeepsTheNightUntilItsLastSampleGoes) {
-    save({sleep(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
-          sleep(1, "2024-03-18T23:00:00Z", "2024-03-19T06:00:00Z"),
-          sleep(0, "2024-03-19T23:00:00Z", "2024-03-20T06:00:00Z")});
+    save({sleepSample(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
+          sleepSample(1, "2024-03-18T23:00:00Z", "2024-03-19T06:00:00Z"),
+          sleepSample(0, "2024-03-19T23:00:00Z", "2024-03-20T06:00:00Z")});
     auto provider = start();
     settle();
     ASSERT_EQ(provider->numberOfSectionsForDataListViewController(nullptr), 2);
@@ -104,8 +104,8 @@ TEST_F(VLSleepListDataProviderTest, RemovingRowsKeepsTheNightUntilItsLastSampleG
 }
 
 TEST_F(VLSleepListDataProviderTest, DeletingARowDeletesThatSampleFromTheStore) {
-    save({sleep(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
-          sleep(1, "2024-03-18T23:00:00Z", "2024-03-19T06:00:00Z")});
+    save({sleepSample(0, "2024-03-18T22:30:00Z", "2024-03-19T06:30:00Z"),
+          sleepSample(1, "2024-03-18T23:00:00Z", "2024-03-19T06:00:00Z")});
     auto provider = start();
     settle();
     bool done = false;
@@ -132,7 +132,7 @@ TEST_F(VLSleepListDataProviderTest, RowTextsNameTheLengthTimesAndKind) {
          {Case{0, "IN_BED"}, Case{1, "ASLEEP"}, Case{2, "AWAKE"}, Case{3, "IN_BED"}}) {
         SCOPED_TRACE(c.value);
         auto sample = std::static_pointer_cast<health::PVSample>(
-            sleep(c.value, "2024-03-18T22:45:00Z", "2024-03-19T06:15:00Z"));
+            sleepSample(c.value, "2024-03-18T22:45:00Z", "2024-03-19T06:15:00Z"));
         const VLDataListObject object{sample, nullptr, std::nullopt};
         EXPECT_EQ(provider->dataListViewControllerSecondaryTextForObject(nullptr, object),
                   healthui::PVCorlithLocalizedString(c.key));

@@ -42,7 +42,7 @@ class ChangeCounter : public VLSampleTypeUpdateControllerObserver {
 class SleepRoomDataSourceTest : public CategoryFixture {
   protected:
     std::shared_ptr<Source> makeSource() { return base::make<Source>(profile()); }
-    health::PVObjectPtr sleep(int64_t value, const char* start, const char* end) {
+    health::PVObjectPtr sleepSample(int64_t value, const char* start, const char* end) {
         return category(health::PVCategoryTypeIdentifierSleepAnalysis, value, start, end);
     }
     std::shared_ptr<healthui::PVSleepSeries> seriesOf(const Source::DisplayTypes& types) {
@@ -237,10 +237,10 @@ TEST_F(SleepRoomDataSourceTest, ANightsTitlesListOnlyTheTimesItHas) {
 }
 
 TEST_F(SleepRoomDataSourceTest, NightsEitherSideOfSixPmBecomePointsOfAllThreeReadings) {
-    save({sleep(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
-          sleep(1, "2024-03-18T22:30:00Z", "2024-03-19T05:30:00Z"),
+    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
+          sleepSample(1, "2024-03-18T22:30:00Z", "2024-03-19T05:30:00Z"),
           // An evening nap after 18:00 belongs to the next night.
-          sleep(1, "2024-03-19T18:30:00Z", "2024-03-19T19:30:00Z")});
+          sleepSample(1, "2024-03-19T18:30:00Z", "2024-03-19T19:30:00Z")});
     auto source = makeSource();
     auto all = points(*source, "2024-03-19T12:00:00Z");
     auto durations = healthui::PVSleepChartPointsOfChartType(all, 0);
@@ -281,7 +281,7 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
                                                health::PVObjectType::categoryTypeForIdentifier(
                                                    health::PVCategoryTypeIdentifierSleepAnalysis));
     settle();
-    save({sleep(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z")});
+    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z")});
     ASSERT_TRUE(runUntil([&] { return counter->changes == 1; }));
     settle();
     EXPECT_FALSE(source->hasChartCache()) << "a change before the cache makes none";
@@ -292,7 +292,7 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     EXPECT_EQ(
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
         1u);
-    save({sleep(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
+    save({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
     ASSERT_TRUE(runUntil([&] { return counter->changes == 2; }));
     EXPECT_FALSE(source->chartCache()->hasCachedBlockForPath(path))
         << "the change feed invalidates the cache";

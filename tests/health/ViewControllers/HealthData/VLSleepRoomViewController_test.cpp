@@ -62,7 +62,7 @@ class SleepRoomTest : public CategoryFixture {
             room.tableView()->cellForRowAtIndexPath(
                 *room.indexPathForRowType(Room::RowFavoriteSwitch)));
     }
-    health::PVObjectPtr sleep(int64_t value, const char* start, const char* end) {
+    health::PVObjectPtr sleepSample(int64_t value, const char* start, const char* end) {
         return category(health::PVCategoryTypeIdentifierSleepAnalysis, value, start, end);
     }
 };
@@ -103,8 +103,8 @@ TEST_F(SleepRoomTest, TheTableHoldsTheChartTheActionsAndTheDescription) {
 }
 
 TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel) {
-    save({sleep(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
-          sleep(1, "2024-03-19T22:30:00Z", "2024-03-20T05:30:00Z")});
+    save({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
+          sleepSample(1, "2024-03-19T22:30:00Z", "2024-03-20T05:30:00Z")});
     auto room = openRoom();
     auto chart = room->interactiveChartViewController();
     auto types = chart->currentDisplayTypesForStackOffset(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DataListTestSupport.h"
+#include "DetailPageTestSupport.h"
 #include "Models/Categories/VLDisplayTypeDataProviders.h"
 #include "Models/Categories/VLWorkoutRouteDisplayType.h"
 #include "VLUserActivityManager.h"
@@ -25,22 +26,8 @@ namespace {
 
 using namespace datalist_test;
 
-class WorkoutRoutesTest : public DataListFixture {
+class WorkoutRoutesTest : public DetailPageFixture {
   protected:
-    ~WorkoutRoutesTest() override {
-        window_.reset();
-        base::RunLoop::main().runUntilIdle();
-    }
-    std::shared_ptr<ui::ViewController> open(int64_t identifier) {
-        auto screen = vl_detailViewControllerWithProfile(type(identifier), profile(), std::nullopt);
-        profile()->userActivityManager()->setRootViewController(screen);
-        navigation_ = base::make<ui::NavigationController>(screen);
-        window_ = ui_test::makeWindow();
-        window_->setRootViewController(navigation_);
-        window_->layoutIfNeeded();
-        base::RunLoop::main().runUntilIdle();
-        return screen;
-    }
     // A run of `count` points a minute apart, ending at 08:00.
     health::PVWorkoutRoutePtr saveRoute(int count) {
         std::vector<health::PVLocation> locations;
@@ -58,8 +45,6 @@ class WorkoutRoutesTest : public DataListFixture {
         save({route});
         return route;
     }
-    std::shared_ptr<ui::NavigationController> navigation_;
-    std::shared_ptr<ui::Window> window_;
 };
 
 TEST_F(WorkoutRoutesTest, TheRouteDisplayTypeIsNewEachTimeAndListsRoutesWhateverTheFlag) {

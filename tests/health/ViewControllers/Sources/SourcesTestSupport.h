@@ -38,7 +38,7 @@
 
 namespace sources_test {
 
-inline const health::PVSource kPhone("iPhone",
+inline const health::PVSource kPhone("Handset",
                                      "com.quenvar.health.phone",
                                      health::PVSource::Kind::LocalDevice);
 inline const health::PVSource kWatch("Wrist",

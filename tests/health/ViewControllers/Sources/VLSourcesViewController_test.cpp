@@ -137,7 +137,7 @@ TEST_F(SourcesTabTest, DevicesAreListedOnceByNameAndTheGymSourceNever) {
     open();
     settle();
     // Sorted ignoring case; the strap once, as its source.
-    EXPECT_EQ(texts(table(), 1), Texts({"chest strap", "iPhone", "Rowline R5", "Treadco"}));
+    EXPECT_EQ(texts(table(), 1), Texts({"chest strap", "Handset", "Rowline R5", "Treadco"}));
 
     // Gym equipment opens its stored data under its full name.
     tap(1, 2);
@@ -150,7 +150,7 @@ TEST_F(SourcesTabTest, DeviceRowsOpenTheirScreensAndThisDeviceNeedsStepCounting)
     save(kWatch);
     open();
     settle();
-    ASSERT_EQ(texts(table(), 1), Texts({"iPhone", "Wrist"}));
+    ASSERT_EQ(texts(table(), 1), Texts({"Handset", "Wrist"}));
     tap(1, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<VLWatchStoredDataViewController>(
         navigation->topViewController()));
@@ -177,7 +177,7 @@ TEST(VLSource, NamesComeFromTheSourceOrTheDevice) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"source", VLSource(kPhone, std::nullopt), "iPhone"},
+        {"source", VLSource(kPhone, std::nullopt), "Handset"},
         {"gym full name", VLSource(std::nullopt, gymDevice("Rowline", "R5")), "Rowline R5"},
         {"gym maker only", VLSource(std::nullopt, gymDevice("Treadco", std::nullopt)), "Treadco"},
         {"device model",
