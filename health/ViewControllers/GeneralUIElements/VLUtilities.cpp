@@ -77,10 +77,6 @@ std::optional<std::string> VLStringForPVTimeScope(int64_t timeScope, bool shortN
     return base::localizedString(key, "Tivoran-Localizable", std::string());
 }
 
-std::string PVUIStringForInsulinDeliveryReason(int64_t reason) {
-    return healthui::PVCorlithLocalizedString(base::format("INSULIN_DELIVERY_REASON_%zd", reason));
-}
-
 bool VLIsRunningDemoMode() {
     if (base::UserDefaults::standardUserDefaults()->boolForKey(VLUseDemoDataUserDefault))
         return true;

@@ -44,9 +44,6 @@ std::optional<health::PVPredicate> VLPredicateMatchingPredicates(
 // "Year", "Month" … (short: "Y", "M" …) of the app's table; none past 4.
 std::optional<std::string> VLStringForPVTimeScope(int64_t timeScope, bool shortName);
 
-// "Basal", "Bolus" … from the health UI library's table.
-std::string PVUIStringForInsulinDeliveryReason(int64_t reason);
-
 // The "UseDemoData" user default, else the store's demonstration mode.
 bool VLIsRunningDemoMode();
 std::string VLGetDemoDataResourceName();

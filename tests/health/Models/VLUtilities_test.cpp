@@ -6,6 +6,7 @@
 #include "base/Make.h"
 #include "base/UserDefaults.h"
 #include "healthui/PVAttributedStrings.h"
+#include "healthui/PVEntryFormatting.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -33,8 +34,8 @@ TEST_F(Utilities, TimeScopeNames) {
     EXPECT_EQ(VLStringForPVTimeScope(4, true), "H");
     EXPECT_EQ(VLStringForPVTimeScope(5, false), std::nullopt);
     EXPECT_EQ(VLStringForPVTimeScope(-1, true), std::nullopt);
-    EXPECT_EQ(PVUIStringForInsulinDeliveryReason(1), "Basal");
-    EXPECT_EQ(PVUIStringForInsulinDeliveryReason(2), "Bolus");
+    EXPECT_EQ(healthui::PVUIStringForInsulinDeliveryReason(1), "Basal");
+    EXPECT_EQ(healthui::PVUIStringForInsulinDeliveryReason(2), "Bolus");
 }
 
 TEST_F(Utilities, ChartDateRangesOfEachScope) {
