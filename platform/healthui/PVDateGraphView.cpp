@@ -675,6 +675,12 @@ void PVDateGraphView::invalidateDataSourceCaches() {
     setNeedsDisplay();
 }
 
+void PVDateGraphView::chartCacheDidInvalidate(PVChartCache&) {
+    // The tiles keep the old drawing until the new blocks land and replace it.
+    requestedPaths_.reset();
+    requestVisibleBlocks();
+}
+
 void PVDateGraphView::chartCacheDidUpdateBlocks(
     PVChartCache& cache,
     const std::vector<PVGraphSeriesDataBlockPath>& paths) {

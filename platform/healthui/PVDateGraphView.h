@@ -166,6 +166,7 @@ class PVDateGraphView : public ui::View,
     // PVChartCacheObserver:
     void chartCacheDidUpdateBlocks(PVChartCache& cache,
                                    const std::vector<PVGraphSeriesDataBlockPath>& paths) override;
+    void chartCacheDidInvalidate(PVChartCache& cache) override;
 
   private:
     struct YAnimation {

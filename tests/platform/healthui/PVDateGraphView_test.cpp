@@ -186,6 +186,21 @@ TEST_F(DateGraph, BlocksAnsweredLateDrawWithoutAScroll) {
     EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*after, tuesday.x, tuesday.y + 100), 255, 0, 0));
 }
 
+TEST_F(DateGraph, ACacheDroppedBeforeItsAnswerIsReadAgainForTheWeekInView) {
+    source->holdAnswers = true;
+    load();
+    const int asked = source->queries;
+    ASSERT_GE(asked, 1);
+    // The cache's owner drops it (its data changed) while the reads wait.
+    cache->invalidateCache();
+    EXPECT_GT(source->queries, asked) << "the week in view is asked for again";
+    source->answerAll();
+    base::RunLoop::main().runUntilIdle();
+    auto image = render();
+    const gfx::Point tuesday = onDay("2026-03-10");
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, tuesday.x, tuesday.y + 100), 255, 0, 0));
+}
+
 TEST_F(DateGraph, TheClearSeparatorShowsTheBackgroundOnOpaqueTiles) {
     PVStrokeStyle separator = PVStrokeStyle::strokeStyleWithColor(gfx::Color(1, 1, 1, 0), 3);
     separator.setBlendMode(PVStrokeStyle::kBlendModeDestinationIn);
