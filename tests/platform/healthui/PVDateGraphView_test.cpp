@@ -201,6 +201,26 @@ TEST_F(DateGraph, ACacheDroppedBeforeItsAnswerIsReadAgainForTheWeekInView) {
     EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, tuesday.x, tuesday.y + 100), 255, 0, 0));
 }
 
+TEST_F(DateGraph, AShortPlotDropsEveryOtherAxisLabelUntilTheyClearEachOther) {
+    auto axis = std::make_shared<PVNumericAxis>();
+    bars->setYAxis(axis);
+    load();
+    const double lineHeight = axis->preferredStyle().labelStyle.font.lineHeight();
+    const auto tall = graph->yAxisLabelsForStack(0);
+    ASSERT_GE(tall.size(), 3u);
+    for (const gfx::Size size : {gfx::Size{390, 80}, gfx::Size{390, 60}}) {
+        SCOPED_TRACE(size.height);
+        graph->setFrame({{0, 100}, size});
+        window->layoutIfNeeded();
+        const auto labels = graph->yAxisLabelsForStack(0);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_LT(labels.size(), tall.size());
+        EXPECT_EQ(labels.front().text, tall.front().text) << "the lowest stays";
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GE(labels[i - 1].y - labels[i].y, lineHeight) << labels[i].text;
+    }
+}
+
 TEST_F(DateGraph, TheClearSeparatorShowsTheBackgroundOnOpaqueTiles) {
     PVStrokeStyle separator = PVStrokeStyle::strokeStyleWithColor(gfx::Color(1, 1, 1, 0), 3);
     separator.setBlendMode(PVStrokeStyle::kBlendModeDestinationIn);

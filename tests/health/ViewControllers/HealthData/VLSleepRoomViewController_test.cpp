@@ -187,12 +187,21 @@ TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel)
         << "bedtime regularity";
     EXPECT_EQ(room->state().contextType, 1u);
 
+    ASSERT_TRUE(chart->graphView());
+    const double weekPlot = chart->graphView()->plotRectForStack(0).height();
     const healthui::PVDateRange night(at("2024-03-19T18:00:00Z"), at("2024-03-20T18:00:00Z"));
     room->didUpdateFromDateZoom(2, 3, night);
     settle();
     EXPECT_TRUE(chart->disableXAxisAndInteraction());
     EXPECT_EQ(room->state().timeScope, 3);
     EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView")) << "the panel of the night";
+    // The row grows by the panel, so the plot keeps its height above it.
+    auto chartCell =
+        room->tableView()->cellForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart));
+    ASSERT_TRUE(chartCell);
+    EXPECT_GT(chartCell->frame().height(), chart->minimumHeightForChart() + 100);
+    ASSERT_TRUE(chart->graphView());
+    EXPECT_GE(chart->graphView()->plotRectForStack(0).height(), weekPlot);
 
     room->didUpdateFromDateZoom(3, 2, night);
     settle();
