@@ -243,6 +243,8 @@ class PVDateGraphView : public ui::View,
 
     // Data.
     void requestVisibleBlocks();
+    // Some block in view is cached already (no arrival will be told).
+    bool visibleBlocksAtHand() const;
     void observeDataSources();
     // New points arrived: the first layout, the y ranges, a redraw, the zoom report.
     void dataArrived();

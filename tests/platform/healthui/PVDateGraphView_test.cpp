@@ -358,6 +358,29 @@ TEST_F(DateGraph, NightDaysRunFromSixInTheEvening) {
               (PVDateRange{evening.addingTimeInterval(-kDay), evening}));
 }
 
+TEST_F(DateGraph, AGraphOverBlocksCachedAlreadyStillReportsItsZoomChange) {
+    load();
+    // Back from the day scope: the week's blocks are in the cache, so no read
+    // answers and nothing arrives.
+    source->holdAnswers = true;
+    const int queries = source->queries;
+    auto next = base::make<PVDateGraphView>(2, 3, std::nullopt);
+    auto nextDelegate = std::make_shared<graph_test::RecordingGraphDelegate>();
+    nextDelegate->stacks = {{bars}};
+    next->setFrame({0, 100, 390, 400});
+    window->addSubview(next);
+    next->setDelegate(nextDelegate);
+    next->setEffectiveAxisRange({day("2025-12-01"), day("2026-03-16")},
+                                {day("2026-03-09"), day("2026-03-16")},
+                                {day("2026-03-09"), day("2026-03-16")});
+    window->layoutIfNeeded();
+    next->reloadSeries();
+    EXPECT_TRUE(nextDelegate->zoomChanges.empty()) << "not while the delegate sets it up";
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(source->queries, queries) << "the week in view was at hand";
+    EXPECT_EQ(nextDelegate->zoomChanges, (std::vector<std::pair<int64_t, int64_t>>{{3, 2}}));
+}
+
 TEST_F(DateGraph, AReplacingGraphLaysOutFirstAtTheOldWidth) {
     auto next = base::make<PVDateGraphView>(1, 2, 300.0);
     next->setFrame({0, 100, 390, 400});

@@ -207,6 +207,11 @@ TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel)
     settle();
     EXPECT_FALSE(chart->disableXAxisAndInteraction());
     EXPECT_FALSE(containsClass(chart->view(), "VLSleepDetailView"));
+    EXPECT_EQ(room->tableView()
+                  ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
+                  .height(),
+              chart->minimumHeightForChart())
+        << "the row gives the panel's room back";
 }
 
 TEST_F(SleepRoomTest, ASleepChangeBeforeTheFirstAnswerStillShowsTheWeeksNights) {
