@@ -214,6 +214,36 @@ TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel)
         << "the row gives the panel's room back";
 }
 
+// Through the chart's own scope switch: back at the week its blocks are
+// cached, and the room must still hear of the change.
+TEST_F(SleepRoomTest, LeavingTheDayScopeFreesTheChartAndGivesThePanelsRoomBack) {
+    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
+          sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
+    auto room = openRoom();
+    auto chart = room->interactiveChartViewController();
+    ASSERT_TRUE(runUntil([&] { return visibleNights(*room).size() == 2; }));
+    const double weekRow = room->tableView()
+                               ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
+                               .height();
+
+    chart->selectTimeScope(3);
+    ASSERT_TRUE(runUntil([&] { return room->state().timeScope == 3; }));
+    settle();
+    EXPECT_TRUE(chart->disableXAxisAndInteraction());
+    EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView"));
+
+    chart->selectTimeScope(2);
+    EXPECT_TRUE(runUntil([&] { return room->state().timeScope == 2; }))
+        << "the week's graph reports its zoom with its blocks at hand";
+    settle();
+    EXPECT_FALSE(chart->disableXAxisAndInteraction());
+    EXPECT_FALSE(containsClass(chart->view(), "VLSleepDetailView"));
+    EXPECT_EQ(room->tableView()
+                  ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
+                  .height(),
+              weekRow);
+}
+
 TEST_F(SleepRoomTest, ASleepChangeBeforeTheFirstAnswerStillShowsTheWeeksNights) {
     save({sleepSample(0, "2024-03-17T22:00:00Z", "2024-03-18T06:00:00Z"),
           sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z")});
