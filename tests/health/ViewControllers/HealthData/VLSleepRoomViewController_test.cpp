@@ -175,8 +175,11 @@ TEST_F(SleepRoomTest, TheTableHoldsTheChartTheActionsAndTheDescription) {
         << "an add button only with manual entry";
 }
 
+// Through the chart's own scope switch; back at the week its blocks are
+// cached, and the room must still hear of the change.
 TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel) {
-    save({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
+    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
+          sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
           sleepSample(1, "2024-03-19T22:30:00Z", "2024-03-20T05:30:00Z")});
     auto room = openRoom();
     auto chart = room->interactiveChartViewController();
@@ -186,51 +189,24 @@ TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel)
         std::dynamic_pointer_cast<healthui::PVSleepPeriodSeries>(types.front()->graphSeries()))
         << "bedtime regularity";
     EXPECT_EQ(room->state().contextType, 1u);
-
-    ASSERT_TRUE(chart->graphView());
-    const double weekPlot = chart->graphView()->plotRectForStack(0).height();
-    const healthui::PVDateRange night(at("2024-03-19T18:00:00Z"), at("2024-03-20T18:00:00Z"));
-    room->didUpdateFromDateZoom(2, 3, night);
-    settle();
-    EXPECT_TRUE(chart->disableXAxisAndInteraction());
-    EXPECT_EQ(room->state().timeScope, 3);
-    EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView")) << "the panel of the night";
-    // The row grows by the panel, so the plot keeps its height above it.
-    auto chartCell =
-        room->tableView()->cellForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart));
-    ASSERT_TRUE(chartCell);
-    EXPECT_GT(chartCell->frame().height(), chart->minimumHeightForChart() + 100);
-    ASSERT_TRUE(chart->graphView());
-    EXPECT_GE(chart->graphView()->plotRectForStack(0).height(), weekPlot);
-
-    room->didUpdateFromDateZoom(3, 2, night);
-    settle();
-    EXPECT_FALSE(chart->disableXAxisAndInteraction());
-    EXPECT_FALSE(containsClass(chart->view(), "VLSleepDetailView"));
-    EXPECT_EQ(room->tableView()
-                  ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
-                  .height(),
-              chart->minimumHeightForChart())
-        << "the row gives the panel's room back";
-}
-
-// Through the chart's own scope switch: back at the week its blocks are
-// cached, and the room must still hear of the change.
-TEST_F(SleepRoomTest, LeavingTheDayScopeFreesTheChartAndGivesThePanelsRoomBack) {
-    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
-          sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
-    auto room = openRoom();
-    auto chart = room->interactiveChartViewController();
     ASSERT_TRUE(runUntil([&] { return visibleNights(*room).size() == 2; }));
-    const double weekRow = room->tableView()
-                               ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
-                               .height();
+    auto chartRowHeight = [&] {
+        return room->tableView()
+            ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
+            .height();
+    };
+    const double weekRow = chartRowHeight();
+    const double weekPlot = chart->graphView()->plotRectForStack(0).height();
 
     chart->selectTimeScope(3);
     ASSERT_TRUE(runUntil([&] { return room->state().timeScope == 3; }));
     settle();
     EXPECT_TRUE(chart->disableXAxisAndInteraction());
-    EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView"));
+    EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView")) << "the panel of the night";
+    // The row grows by the panel, so the plot keeps its height above it.
+    EXPECT_GT(chartRowHeight(), weekRow + 100);
+    ASSERT_TRUE(chart->graphView());
+    EXPECT_GE(chart->graphView()->plotRectForStack(0).height(), weekPlot);
 
     chart->selectTimeScope(2);
     EXPECT_TRUE(runUntil([&] { return room->state().timeScope == 2; }))
@@ -238,10 +214,7 @@ TEST_F(SleepRoomTest, LeavingTheDayScopeFreesTheChartAndGivesThePanelsRoomBack) 
     settle();
     EXPECT_FALSE(chart->disableXAxisAndInteraction());
     EXPECT_FALSE(containsClass(chart->view(), "VLSleepDetailView"));
-    EXPECT_EQ(room->tableView()
-                  ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
-                  .height(),
-              weekRow);
+    EXPECT_EQ(chartRowHeight(), weekRow) << "the row gives the panel's room back";
 }
 
 TEST_F(SleepRoomTest, ASleepChangeBeforeTheFirstAnswerStillShowsTheWeeksNights) {
