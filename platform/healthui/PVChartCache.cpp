@@ -196,6 +196,7 @@ void PVChartCache::invalidateCache() {
         ids.push_back(id);
     for (uint64_t id : ids)
         discardFetch(id);
+    tellInvalidated();
 }
 
 void PVChartCache::invalidateResultsForIdentifiers(
@@ -209,9 +210,16 @@ void PVChartCache::invalidateResultsForIdentifiers(
             ids.insert(owner->second);
     }
     // A fetch that read an invalidated block is stale as a whole: the others of
-    // its run are asked for again when next drawn.
+    // its run are asked for again with it.
     for (uint64_t id : ids)
         discardFetch(id);
+    tellInvalidated();
+}
+
+void PVChartCache::tellInvalidated() {
+    // A dropped read is never answered: without this nobody would ask again.
+    for (const auto& observer : observers_.allObjects())
+        observer->chartCacheDidInvalidate(*this);
 }
 
 }  // namespace healthui

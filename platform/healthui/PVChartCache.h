@@ -2,7 +2,8 @@
 // Keeps the blocks of one series' data, read on demand from a data source
 // through the shared fetch-operation manager: visible blocks first, one fetch per
 // block at a time. Observers hear on the main thread which blocks arrived.
-// Invalidating a block drops it and discards a fetch of it still running.
+// Invalidating a block drops it and discards a fetch of it still running;
+// observers hear of it, so the blocks they show are asked for again.
 // With buffering on, the requests of one run-loop turn become one fetch per run
 // of adjacent blocks. Used from the main thread only.
 
@@ -49,6 +50,9 @@ class PVChartCacheObserver {
     virtual void chartCacheDidUpdateBlocks(
         PVChartCache& cache,
         const std::vector<PVGraphSeriesDataBlockPath>& paths) = 0;
+    // Blocks were dropped, and any read of them with them: whoever shows
+    // them asks again for what it shows.
+    virtual void chartCacheDidInvalidate(PVChartCache& /*cache*/) {}
 };
 
 class PVChartCache : public std::enable_shared_from_this<PVChartCache> {
@@ -110,6 +114,7 @@ class PVChartCache : public std::enable_shared_from_this<PVChartCache> {
                        std::optional<std::vector<PVGraphSeriesDataBlock>> blocks,
                        std::optional<base::Error> error);
     void discardFetch(uint64_t id);
+    void tellInvalidated();
     PVOutstandingFetchOperationManager& manager() const;
 
     std::shared_ptr<PVChartCacheDataSource> dataSource_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Clock.h"
+#include "base/DispatchQueue.h"
 #include "base/Make.h"
 #include "base/SelfReference.h"
 #include "healthui/PVAxisAccessoryViewDelegate.h"
@@ -89,6 +90,37 @@ void PVDateGraphView::reloadSeries() {
     autoScaleStacks(false);
     updateAccessoryViews();
     setNeedsDisplay();
+    // Blocks already cached send no arrival: the zoom change is reported on
+    // the next turn (once the delegate has this graph in place) all the same.
+    if (!reportedZoomChange_ && visibleBlocksAtHand()) {
+        std::weak_ptr<PVDateGraphView> weak = base::sharedFrom(this);
+        base::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock(); self && !self->reportedZoomChange_)
+                self->dataArrived();
+        });
+    }
+}
+
+bool PVDateGraphView::visibleBlocksAtHand() const {
+    if (!activeRange_.startDate() || !activeRange_.endDate())
+        return false;
+    const int64_t first =
+        PVGraphSeriesDataBlockPathContainingDate(*activeRange_.startDate(), dateZoom_).index;
+    const int64_t last = PVGraphSeriesDataBlockPathContainingDate(
+                             activeRange_.endDate()->addingTimeInterval(-1e-3), dateZoom_)
+                             .index;
+    for (const Stack& stack : stacks_) {
+        for (const PVGraphSeriesPtr& series : stack.series) {
+            const auto* backed =
+                dynamic_cast<const PVCacheBackedChartSeriesDataSource*>(series->dataSource().get());
+            if (!backed || !backed->chartCache())
+                continue;
+            for (int64_t i = first; i <= last; ++i)
+                if (backed->chartCache()->hasCachedBlockForPath({i, dateZoom_}))
+                    return true;
+        }
+    }
+    return false;
 }
 
 void PVDateGraphView::setNeedsReloadSeries() {
@@ -673,6 +705,12 @@ void PVDateGraphView::invalidateDataSourceCaches() {
     requestedPaths_.reset();
     requestVisibleBlocks();
     setNeedsDisplay();
+}
+
+void PVDateGraphView::chartCacheDidInvalidate(PVChartCache&) {
+    // The tiles keep the old drawing until the new blocks land and replace it.
+    requestedPaths_.reset();
+    requestVisibleBlocks();
 }
 
 void PVDateGraphView::chartCacheDidUpdateBlocks(

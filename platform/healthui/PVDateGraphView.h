@@ -119,6 +119,13 @@ class PVDateGraphView : public ui::View,
     int64_t dayScopeType() const { return dayScopeType_; }
     gfx::Rect plotRectForStack(int64_t stack) const;
     gfx::Rect yAxisRectForStack(int64_t stack) const;
+    struct YAxisLabel {
+        std::string text;
+        double y = 0;  // the label's middle, in the view
+    };
+    // The labels the y-axis box of a stack draws, bottom to top: the axis'
+    // ticks, every other one dropped until no two run into each other.
+    std::vector<YAxisLabel> yAxisLabelsForStack(int64_t stack) const;
     gfx::Rect legendRectForStack(int64_t stack) const;
     gfx::Rect dateBandRect() const;
 
@@ -166,6 +173,7 @@ class PVDateGraphView : public ui::View,
     // PVChartCacheObserver:
     void chartCacheDidUpdateBlocks(PVChartCache& cache,
                                    const std::vector<PVGraphSeriesDataBlockPath>& paths) override;
+    void chartCacheDidInvalidate(PVChartCache& cache) override;
 
   private:
     struct YAnimation {
@@ -235,6 +243,8 @@ class PVDateGraphView : public ui::View,
 
     // Data.
     void requestVisibleBlocks();
+    // Some block in view is cached already (no arrival will be told).
+    bool visibleBlocksAtHand() const;
     void observeDataSources();
     // New points arrived: the first layout, the y ranges, a redraw, the zoom report.
     void dataArrived();

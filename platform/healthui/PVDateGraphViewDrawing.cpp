@@ -527,22 +527,53 @@ void PVDateGraphView::drawYAxisBox(gfx::Context& context, int64_t stackIndex) {
     context.setLineWidth(1 / std::max(1.0, context.baseScale()));
     context.strokeLine({box.minX(), box.minY()}, {box.minX(), box.maxY()});
 
+    const gfx::Color color = style.labelStyle.color;
+    for (const YAxisLabel& label : yAxisLabelsForStack(stackIndex))
+        drawText(context, label.text, style.labelStyle.font, color,
+                 {box.minX() + 4, label.y - style.labelStyle.font.lineHeight() / 2}, 0,
+                 box.size.width - 8);
+}
+
+std::vector<PVDateGraphView::YAxisLabel> PVDateGraphView::yAxisLabelsForStack(
+    int64_t stackIndex) const {
+    std::vector<YAxisLabel> labels;
+    if (stackIndex < 0 || stackIndex >= stackCount())
+        return labels;
+    const Stack& stack = stacks_[static_cast<size_t>(stackIndex)];
+    const gfx::Rect box = stack.axisRect;
     // Rows of periods have no scale to label.
-    if (std::all_of(stack.series.begin(), stack.series.end(),
-                    [](const auto& s) { return s->isHorizontal(); }))
-        return;
+    if (box.isEmpty() || std::all_of(stack.series.begin(), stack.series.end(),
+                                     [](const auto& s) { return s->isHorizontal(); }))
+        return labels;
+    static const PVNumericAxis kPlainAxis;
+    const PVNumericAxis* axis = stack.series.front()->yAxis().get();
+    if (!axis)
+        axis = &kPlainAxis;
     const PVNumberRange yRange = presentationYRange(stack);
     const double yMin = yRange.minValue().value_or(0);
     const double yMax = yRange.maxValue().value_or(1);
     const double inset = std::min(kPlotVerticalInset, box.size.height / 4);
-    const gfx::Color color = style.labelStyle.color;
     for (const auto& tick : axis->ticksForRange(yMin, yMax)) {
         const double t = yMax > yMin ? (tick.value - yMin) / (yMax - yMin) : 0.5;
-        const double y = box.minY() + inset + (1 - t) * (box.size.height - 2 * inset);
-        drawText(context, tick.label, style.labelStyle.font, color,
-                 {box.minX() + 4, y - style.labelStyle.font.lineHeight() / 2}, 0,
-                 box.size.width - 8);
+        labels.push_back(
+            {tick.label, box.minY() + inset + (1 - t) * (box.size.height - 2 * inset)});
     }
+    // A short plot has no room for every tick: keep every other one (the
+    // lowest stays) until the labels clear each other.
+    const double lineHeight = axis->preferredStyle().labelStyle.font.lineHeight();
+    auto crowded = [&] {
+        for (size_t i = 1; i < labels.size(); ++i)
+            if (std::abs(labels[i].y - labels[i - 1].y) < lineHeight)
+                return true;
+        return false;
+    };
+    while (labels.size() > 1 && crowded()) {
+        std::vector<YAxisLabel> kept;
+        for (size_t i = 0; i < labels.size(); i += 2)
+            kept.push_back(std::move(labels[i]));
+        labels = std::move(kept);
+    }
+    return labels;
 }
 
 void PVDateGraphView::drawAxisAnnotations(gfx::Context& context, int64_t stackIndex) {

@@ -373,8 +373,21 @@ void TableView::commitUpdates(PendingUpdates u) {
 bool TableView::remeasureVisibleRows() {
     double width = bounds().width();
     bool changed = false;
+    // A height the delegate gives is asked for again: it may have changed.
+    for (size_t s = 0; s < sections_.size(); ++s) {
+        SectionData& data = sections_[s];
+        for (size_t r = 0; r < data.rowHeights.size(); ++r) {
+            const double fixed =
+                explicitRowHeight({static_cast<int64_t>(s), static_cast<int64_t>(r)});
+            if (fixed < 0 || (data.rowKnown[r] == 1 && fixed == data.rowHeights[r]))
+                continue;
+            data.rowHeights[r] = fixed;
+            data.rowKnown[r] = 1;
+            changed = true;
+        }
+    }
     for (const auto& [indexPath, cell] : visibleCells_) {
-        if (explicitRowHeight(indexPath) >= 0)  // a fixed height
+        if (explicitRowHeight(indexPath) >= 0)  // a fixed height, done above
             continue;
         SectionData& data = sections_[static_cast<size_t>(indexPath.section)];
         auto r = static_cast<size_t>(indexPath.row);

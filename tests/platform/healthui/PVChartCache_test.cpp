@@ -53,7 +53,9 @@ class Recorder : public PVChartCacheObserver {
         EXPECT_TRUE(base::DispatchQueue::isMainThread());
         updates.push_back(paths);
     }
+    void chartCacheDidInvalidate(PVChartCache&) override { ++invalidations; }
     std::vector<std::vector<Path>> updates;
+    int invalidations = 0;
 };
 
 class ChartCache : public ::testing::Test {
@@ -136,6 +138,7 @@ TEST_F(ChartCache, InvalidationDropsBlocksAndDiscardsRunningFetches) {
     cache->invalidateResultsForIdentifiers({{1, 1}, {2, 1}});
     EXPECT_FALSE(cache->hasCachedBlockForPath({1, 1}));
     EXPECT_FALSE(cache->isFetchingBlockForPath({2, 1}));
+    EXPECT_EQ(recorder->invalidations, 1) << "observers ask again for what they show";
     source->answer(1);
     settle();
     EXPECT_FALSE(cache->hasCachedBlockForPath({2, 1}));
@@ -150,6 +153,7 @@ TEST_F(ChartCache, InvalidationDropsBlocksAndDiscardsRunningFetches) {
     cache->cachedBlockForPath({9, 1});
     cache->invalidateCache();
     EXPECT_FALSE(cache->hasCachedBlockForPath({2, 1}));
+    EXPECT_EQ(recorder->invalidations, 2);
     source->answer(3);
     settle();
     EXPECT_FALSE(cache->hasCachedBlockForPath({9, 1}));

@@ -186,6 +186,41 @@ TEST_F(DateGraph, BlocksAnsweredLateDrawWithoutAScroll) {
     EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*after, tuesday.x, tuesday.y + 100), 255, 0, 0));
 }
 
+TEST_F(DateGraph, ACacheDroppedBeforeItsAnswerIsReadAgainForTheWeekInView) {
+    source->holdAnswers = true;
+    load();
+    const int asked = source->queries;
+    ASSERT_GE(asked, 1);
+    // The cache's owner drops it (its data changed) while the reads wait.
+    cache->invalidateCache();
+    EXPECT_GT(source->queries, asked) << "the week in view is asked for again";
+    source->answerAll();
+    base::RunLoop::main().runUntilIdle();
+    auto image = render();
+    const gfx::Point tuesday = onDay("2026-03-10");
+    EXPECT_TRUE(ui_test::isColor(ui_test::pixelAt(*image, tuesday.x, tuesday.y + 100), 255, 0, 0));
+}
+
+TEST_F(DateGraph, AShortPlotDropsEveryOtherAxisLabelUntilTheyClearEachOther) {
+    auto axis = std::make_shared<PVNumericAxis>();
+    bars->setYAxis(axis);
+    load();
+    const double lineHeight = axis->preferredStyle().labelStyle.font.lineHeight();
+    const auto tall = graph->yAxisLabelsForStack(0);
+    ASSERT_GE(tall.size(), 3u);
+    for (const gfx::Size size : {gfx::Size{390, 80}, gfx::Size{390, 60}}) {
+        SCOPED_TRACE(size.height);
+        graph->setFrame({{0, 100}, size});
+        window->layoutIfNeeded();
+        const auto labels = graph->yAxisLabelsForStack(0);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_LT(labels.size(), tall.size());
+        EXPECT_EQ(labels.front().text, tall.front().text) << "the lowest stays";
+        for (size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GE(labels[i - 1].y - labels[i].y, lineHeight) << labels[i].text;
+    }
+}
+
 TEST_F(DateGraph, TheClearSeparatorShowsTheBackgroundOnOpaqueTiles) {
     PVStrokeStyle separator = PVStrokeStyle::strokeStyleWithColor(gfx::Color(1, 1, 1, 0), 3);
     separator.setBlendMode(PVStrokeStyle::kBlendModeDestinationIn);
@@ -321,6 +356,29 @@ TEST_F(DateGraph, NightDaysRunFromSixInTheEvening) {
     dayGraph->setEffectiveVisibleRangeActive({evening.addingTimeInterval(-kDay), evening}, false);
     EXPECT_EQ(dayGraph->effectiveVisibleRangeCadence(),
               (PVDateRange{evening.addingTimeInterval(-kDay), evening}));
+}
+
+TEST_F(DateGraph, AGraphOverBlocksCachedAlreadyStillReportsItsZoomChange) {
+    load();
+    // Back from the day scope: the week's blocks are in the cache, so no read
+    // answers and nothing arrives.
+    source->holdAnswers = true;
+    const int queries = source->queries;
+    auto next = base::make<PVDateGraphView>(2, 3, std::nullopt);
+    auto nextDelegate = std::make_shared<graph_test::RecordingGraphDelegate>();
+    nextDelegate->stacks = {{bars}};
+    next->setFrame({0, 100, 390, 400});
+    window->addSubview(next);
+    next->setDelegate(nextDelegate);
+    next->setEffectiveAxisRange({day("2025-12-01"), day("2026-03-16")},
+                                {day("2026-03-09"), day("2026-03-16")},
+                                {day("2026-03-09"), day("2026-03-16")});
+    window->layoutIfNeeded();
+    next->reloadSeries();
+    EXPECT_TRUE(nextDelegate->zoomChanges.empty()) << "not while the delegate sets it up";
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(source->queries, queries) << "the week in view was at hand";
+    EXPECT_EQ(nextDelegate->zoomChanges, (std::vector<std::pair<int64_t, int64_t>>{{3, 2}}));
 }
 
 TEST_F(DateGraph, AReplacingGraphLaysOutFirstAtTheOldWidth) {

@@ -3,7 +3,9 @@
 // reading takes its heartbeat series with it.
 
 #include <memory>
+#include <utility>
 
+#include "ViewControllers/HealthData/DataList/VLHeartRateVariabilityDeletes.h"
 #include "ViewControllers/HealthData/DataList/VLQuantityListDataProvider.h"
 
 class VLHeartRateVariabilityDataProvider : public VLQuantityListDataProvider {
@@ -14,4 +16,10 @@ class VLHeartRateVariabilityDataProvider : public VLQuantityListDataProvider {
                                   const std::shared_ptr<health::PVHealthStore>& healthStore,
                                   int64_t options,
                                   DeleteCompletion completion) override;
+
+    // The platform's delete unless set.
+    void setDeletes(VLHeartRateVariabilityDeletes deletes) { deletes_ = std::move(deletes); }
+
+  private:
+    VLHeartRateVariabilityDeletes deletes_;
 };

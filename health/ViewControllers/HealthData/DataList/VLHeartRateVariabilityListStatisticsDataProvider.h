@@ -3,7 +3,9 @@
 // Deleting a day also takes the heartbeat series recorded with its readings.
 
 #include <memory>
+#include <utility>
 
+#include "ViewControllers/HealthData/DataList/VLHeartRateVariabilityDeletes.h"
 #include "ViewControllers/HealthData/DataList/VLQuantityListStatisticsDataProvider.h"
 
 class VLHeartRateVariabilityListStatisticsDataProvider
@@ -16,4 +18,10 @@ class VLHeartRateVariabilityListStatisticsDataProvider
                                   const std::shared_ptr<health::PVHealthStore>& healthStore,
                                   int64_t options,
                                   DeleteCompletion completion) override;
+
+    // The platform's delete unless set.
+    void setDeletes(VLHeartRateVariabilityDeletes deletes) { deletes_ = std::move(deletes); }
+
+  private:
+    VLHeartRateVariabilityDeletes deletes_;
 };

@@ -238,9 +238,8 @@ void VLSleepRoomDataSource::updateControllerDidReceiveUpdateForType(
     const std::vector<health::PVDeletedObjectRecord>&) {
     if (!chartCache_)
         return;
+    // The cache tells the graphs that read it, and they ask again.
     chartCache_->invalidateCache();
-    if (invalidationHandler_)
-        invalidationHandler_();
 }
 
 std::string VLSleepRoomDataSource::durationString(double seconds) {

@@ -71,11 +71,6 @@ class VLSleepRoomDataSource : public VLSampleTypeUpdateControllerObserver,
     const healthui::PVChartCachePtr& chartCache();
     // Without making it.
     bool hasChartCache() const { return chartCache_ != nullptr; }
-    // Runs after a sleep change dropped the cache, so the chart that reads it
-    // can ask again (a dropped read is not answered).
-    void setCacheInvalidationHandler(std::function<void()> handler) {
-        invalidationHandler_ = std::move(handler);
-    }
 
     const std::shared_ptr<healthui::PVUnitPreferenceController>& unitController() const {
         return unitController_;
@@ -131,5 +126,4 @@ class VLSleepRoomDataSource : public VLSampleTypeUpdateControllerObserver,
     std::shared_ptr<healthui::PVSleepAnalysisDataSource> sleepAnalysisDataSource_;
     healthui::PVChartCachePtr chartCache_;
     health::PVSleepAnalysis sleepAnalysis_ = health::PVSleepAnalysis::emptyAnalysis();
-    std::function<void()> invalidationHandler_;
 };

@@ -141,16 +141,8 @@ void VLSleepRoomViewController::viewDidLoad() {
                     self->showAddDataViewController();
             }));
     }
-    // The chart may be between graphs when sleep data changes: it is asked
-    // on the next turn, when its graph is in place.
-    std::weak_ptr<VLSleepChartViewController> weakChart = chart_;
-    model_->setCacheInvalidationHandler([weakChart] {
-        base::DispatchQueue::main()->async([weakChart] {
-            auto chart = weakChart.lock();
-            if (auto* graph = chart ? chart->graphView() : nullptr)
-                graph->invalidateDataSourceCaches();
-        });
-    });
+    // A sleep change drops the chart cache; the graph that reads it hears of
+    // that from the cache and asks again for what it shows.
     model_->startObservingHealthStore();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VLProfile.h"
+#include "ViewControllers/HealthData/DataList/VLHeartRateVariabilityDeletes.h"
 #include "base/Bundle.h"
 #include "base/Clock.h"
 #include "base/FileSystem.h"
@@ -207,5 +208,38 @@ class DataListFixture : public ::testing::Test {
     base::LogLevel threshold_;
     int updates = 0;
 };
+
+// What a variability list hands to the platform's delete; passed on to it,
+// or answered as done without touching the store.
+struct RecordedDelete {
+    std::optional<base::Date> start, end;
+    std::optional<health::StorePredicate> predicate;
+    int64_t options = -1;
+};
+
+inline VLHeartRateVariabilityDeletes recordingDeletes(std::vector<RecordedDelete>& calls,
+                                                      bool passOn = true) {
+    VLHeartRateVariabilityDeletes deletes;
+    const VLHeartRateVariabilityDeletes platform;
+    deletes.deleteDay = [&calls, platform, passOn](base::Date start, base::Date end,
+                                                   const auto& predicate, int64_t options,
+                                                   const auto& store, auto completion) {
+        calls.push_back({start, end, predicate, options});
+        if (passOn)
+            platform.deleteDay(start, end, predicate, options, store, std::move(completion));
+        else
+            completion(true, std::nullopt);
+    };
+    deletes.deleteSample = [&calls, platform, passOn](const auto& sample, const auto& store,
+                                                      const auto& predicate, int64_t options,
+                                                      auto completion) {
+        calls.push_back({std::nullopt, std::nullopt, predicate, options});
+        if (passOn)
+            platform.deleteSample(sample, store, predicate, options, std::move(completion));
+        else
+            completion(true, std::nullopt);
+    };
+    return deletes;
+}
 
 }  // namespace datalist_test

@@ -125,7 +125,10 @@ TEST_F(DayByDayListsTest, DeletingAStandHourDayRemovesOnlyWhatItsRowShowed) {
     EXPECT_TRUE(list->totalsByTimePeriod().empty());
 }
 
-TEST_F(DayByDayListsTest, AVariabilityDayDeleteTakesThatDaysReadingsOnly) {
+// A day of one source's readings: the delete takes that day's readings of
+// that source, and hands the platform the day, the list's predicate and the
+// options masked to the user-initiated bit.
+TEST_F(DayByDayListsTest, AVariabilityDayDeletePassesTheDayThePredicateAndMaskedOptions) {
     const auto ms = health::PVUnit::unitFromString("ms");
     auto reading = [&](double value, const char* when) -> health::PVObjectPtr {
         return health::PVQuantitySample::quantitySampleWithType(
@@ -135,19 +138,42 @@ TEST_F(DayByDayListsTest, AVariabilityDayDeleteTakesThatDaysReadingsOnly) {
     };
     save({reading(40, "2024-03-19T08:00:00Z"), reading(55, "2024-03-19T20:00:00Z"),
           reading(48, "2024-03-18T08:00:00Z")});
+    save({reading(61, "2024-03-19T12:00:00Z")}, scaleSource());
     auto list = std::make_shared<VLHeartRateVariabilityListStatisticsDataProvider>(
         type(kVariability), profile());
+    const auto fromWatch = health::PVQuery::predicateForObjectsFromSource(watchSource());
+    list->setDefaultQueryPredicate(fromWatch);
+    std::vector<RecordedDelete> calls;
+    list->setDeletes(recordingDeletes(calls, false));
     list->dataListViewControllerShouldStartCollectingDataWithUpdateHandler(nullptr, [] {});
     ASSERT_TRUE(runUntil([&] { return list->hasCompleteDataSet() == true; }));
     ASSERT_EQ(list->data().size(), 2u);
-    int answers = 0;
+
+    struct Case {
+        int64_t given, passed;
+    };
+    for (const Case& c : {Case{3, 2}, Case{2, 2}, Case{1, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.given);
+        calls.clear();
+        std::optional<bool> answer;
+        list->deleteObjectsAtIndexPath({0, 0}, store_, c.given,
+                                       [&](bool ok, std::optional<base::Error>) { answer = ok; });
+        ASSERT_TRUE(answer.has_value());
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].options, c.passed);
+        EXPECT_EQ(calls[0].start, at("2024-03-19T00:00:00Z"));
+        EXPECT_EQ(calls[0].end, at("2024-03-20T00:00:00Z"));
+        EXPECT_EQ(calls[0].predicate, health::StorePredicate(fromWatch));
+    }
+
+    list->setDeletes(recordingDeletes(calls));
+    std::optional<bool> answer;
     list->deleteObjectsAtIndexPath({0, 0}, store_, 3,
-                                   [&](bool success, std::optional<base::Error>) {
-                                       EXPECT_TRUE(success);
-                                       ++answers;
-                                   });
-    ASSERT_TRUE(runUntil([&] { return answers == 1; }));
-    EXPECT_EQ(storedCount(health::PVQuantityTypeIdentifierHeartRateVariabilitySDNN), 1u);
+                                   [&](bool ok, std::optional<base::Error>) { answer = ok; });
+    ASSERT_TRUE(runUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    // The 18th and the scale's reading of the 19th stay.
+    EXPECT_EQ(storedCount(health::PVQuantityTypeIdentifierHeartRateVariabilitySDNN), 2u);
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ TEST_F(VLPerTypeListProvidersTest, AVariabilityRowDeleteTakesItsHeartbeatSeries)
         health::PVQuantity::quantityWithUnit(health::PVUnit::unitFromString("ms"), 50),
         when.addingTimeInterval(-7200), when.addingTimeInterval(-7100))});
     auto list = start<VLHeartRateVariabilityDataProvider>(100);
+    std::vector<RecordedDelete> calls;
+    list->setDeletes(recordingDeletes(calls));
     settle();
     ASSERT_EQ(list->dataListViewControllerNumberOfObjectsForSection(nullptr, 0), 2);
     std::optional<bool> answer;
@@ -197,6 +199,8 @@ TEST_F(VLPerTypeListProvidersTest, AVariabilityRowDeleteTakesItsHeartbeatSeries)
                                    [&](bool ok, std::optional<base::Error>) { answer = ok; });
     ASSERT_TRUE(runUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].options, 2) << "the options masked to the user-initiated bit";
     EXPECT_EQ(storedCount(health::PVQuantityTypeIdentifierHeartRateVariabilitySDNN), 1u);
     EXPECT_EQ(storedCount(health::PVDataTypeIdentifierHeartbeatSeries), 0u);
 }

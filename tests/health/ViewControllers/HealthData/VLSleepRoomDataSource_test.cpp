@@ -39,6 +39,16 @@ class ChangeCounter : public VLSampleTypeUpdateControllerObserver {
     }
 };
 
+// Counts the times a chart cache says it dropped its blocks.
+class InvalidationCounter : public healthui::PVChartCacheObserver {
+  public:
+    int invalidations = 0;
+    void chartCacheDidUpdateBlocks(
+        healthui::PVChartCache&,
+        const std::vector<healthui::PVGraphSeriesDataBlockPath>&) override {}
+    void chartCacheDidInvalidate(healthui::PVChartCache&) override { ++invalidations; }
+};
+
 class SleepRoomDataSourceTest : public CategoryFixture {
   protected:
     std::shared_ptr<Source> makeSource() { return base::make<Source>(profile()); }
@@ -273,8 +283,6 @@ TEST_F(SleepRoomDataSourceTest, NightsEitherSideOfSixPmBecomePointsOfAllThreeRea
 
 TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     auto source = makeSource();
-    int asked = 0;
-    source->setCacheInvalidationHandler([&] { ++asked; });
     source->startObservingHealthStore();
     auto counter = std::make_shared<ChangeCounter>();
     profile()->updateController()->addObserver(counter,
@@ -285,18 +293,19 @@ TEST_F(SleepRoomDataSourceTest, ASleepChangeDropsTheCacheOnlyOnceItExists) {
     ASSERT_TRUE(runUntil([&] { return counter->changes == 1; }));
     settle();
     EXPECT_FALSE(source->hasChartCache()) << "a change before the cache makes none";
-    EXPECT_EQ(asked, 0);
 
     const auto path =
         healthui::PVGraphSeriesDataBlockPathContainingDate(at("2024-03-19T12:00:00Z"), 2);
     EXPECT_EQ(
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
         1u);
+    auto invalidations = std::make_shared<InvalidationCounter>();
+    source->chartCache()->addObserver(invalidations);
     save({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
     ASSERT_TRUE(runUntil([&] { return counter->changes == 2; }));
     EXPECT_FALSE(source->chartCache()->hasCachedBlockForPath(path))
         << "the change feed invalidates the cache";
-    EXPECT_EQ(asked, 1) << "the chart is told to ask again";
+    EXPECT_EQ(invalidations->invalidations, 1) << "the chart is told to ask again";
     EXPECT_EQ(
         healthui::PVSleepChartPointsOfChartType(points(*source, "2024-03-19T12:00:00Z"), 0).size(),
         2u)

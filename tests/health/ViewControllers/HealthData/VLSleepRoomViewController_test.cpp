@@ -13,6 +13,9 @@
 #include "ViewControllers/HealthData/DataList/VLDataListViewController.h"
 #include "ViewControllers/HealthData/VLDisplayTypeDataSourcesTableViewController.h"
 #include "health/PVTypeIdentifiers.h"
+#include "healthui/PVDateGraphView.h"
+#include "healthui/PVOutstandingFetchOperationManager.h"
+#include "healthui/PVSleepChartPointUserInfo.h"
 #include "healthui/PVSleepPeriodSeries.h"
 #include "ui/controls/NavigationItem.h"
 
@@ -32,6 +35,43 @@ bool containsClass(const std::shared_ptr<ui::View>& view, const std::string& nam
             return true;
     return false;
 }
+
+// Takes every slot of the shared fetch manager, so that the chart's reads
+// wait in its queue until released.
+class HeldFetchSlots {
+  public:
+    explicit HeldFetchSlots(std::shared_ptr<health::PVHealthStore> store) {
+        auto& manager = *healthui::PVOutstandingFetchOperationManager::sharedOperationManager();
+        while (manager.pendingOperationCount() == 0) {
+            auto holder = std::make_shared<healthui::PVHealthQueryFetchOperation>(
+                store, [](auto&, auto, auto) {});
+            manager.addFetchOperation(holder);
+            holders_.push_back(std::move(holder));
+        }
+    }
+    ~HeldFetchSlots() { release(); }
+    void release() {
+        for (const auto& holder : holders_)
+            healthui::PVOutstandingFetchOperationManager::sharedOperationManager()
+                ->removeFetchOperation(holder);
+        holders_.clear();
+    }
+
+  private:
+    std::vector<healthui::PVHealthQueryFetchOperationPtr> holders_;
+};
+
+class UpdateCounter : public VLSampleTypeUpdateControllerObserver {
+  public:
+    void updateControllerDidReceiveUpdateForType(
+        VLSampleTypeUpdateController&,
+        const health::PVObjectTypePtr&,
+        const health::PVSampleArray&,
+        const std::vector<health::PVDeletedObjectRecord>&) override {
+        ++count;
+    }
+    int count = 0;
+};
 
 class SleepRoomTest : public CategoryFixture {
   protected:
@@ -64,6 +104,39 @@ class SleepRoomTest : public CategoryFixture {
     }
     health::PVObjectPtr sleepSample(int64_t value, const char* start, const char* end) {
         return category(health::PVCategoryTypeIdentifierSleepAnalysis, value, start, end);
+    }
+    // Saves through the store and waits until the change feed has told the
+    // room's update controller.
+    void saveSleepAndWaitForTheFeed(const std::vector<health::PVObjectPtr>& samples) {
+        auto counter = std::make_shared<UpdateCounter>();
+        auto sleepType = health::PVObjectType::categoryTypeForIdentifier(
+            health::PVCategoryTypeIdentifierSleepAnalysis);
+        profile()->updateController()->addObserver(counter, sleepType);
+        settle();
+        const int before = counter->count;
+        save(samples);
+        EXPECT_TRUE(runUntil([&] { return counter->count > before; }));
+        settle();
+        profile()->updateController()->removeObserver(counter, sleepType);
+    }
+    // The nights the chart shows, by their start.
+    static std::vector<health::PVSleepDay> visibleNights(Room& room) {
+        std::vector<health::PVSleepDay> nights;
+        auto* graph = room.interactiveChartViewController()->graphView();
+        if (!graph)
+            return nights;
+        graph->enumerateVisibleCoordinatesWithBlock([&](int64_t, const healthui::PVGraphSeriesPtr&,
+                                                        const healthui::PVChartPointPtr& point) {
+            auto info =
+                std::dynamic_pointer_cast<healthui::PVSleepChartPointUserInfo>(point->userInfo());
+            if (!info || !info->sleepDay())
+                return;
+            for (const auto& night : nights)
+                if (night.startDate == info->sleepDay()->startDate)
+                    return;
+            nights.push_back(*info->sleepDay());
+        });
+        return nights;
     }
 };
 
@@ -102,8 +175,11 @@ TEST_F(SleepRoomTest, TheTableHoldsTheChartTheActionsAndTheDescription) {
         << "an add button only with manual entry";
 }
 
+// Through the chart's own scope switch; back at the week its blocks are
+// cached, and the room must still hear of the change.
 TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel) {
-    save({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
+    save({sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z"),
+          sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z"),
           sleepSample(1, "2024-03-19T22:30:00Z", "2024-03-20T05:30:00Z")});
     auto room = openRoom();
     auto chart = room->interactiveChartViewController();
@@ -113,18 +189,57 @@ TEST_F(SleepRoomTest, TheChartOpensOnRegularityAndDayScopeFreezesItWithThePanel)
         std::dynamic_pointer_cast<healthui::PVSleepPeriodSeries>(types.front()->graphSeries()))
         << "bedtime regularity";
     EXPECT_EQ(room->state().contextType, 1u);
+    ASSERT_TRUE(runUntil([&] { return visibleNights(*room).size() == 2; }));
+    auto chartRowHeight = [&] {
+        return room->tableView()
+            ->rectForRowAtIndexPath(*room->indexPathForRowType(Room::RowChart))
+            .height();
+    };
+    const double weekRow = chartRowHeight();
+    const double weekPlot = chart->graphView()->plotRectForStack(0).height();
 
-    const healthui::PVDateRange night(at("2024-03-19T18:00:00Z"), at("2024-03-20T18:00:00Z"));
-    room->didUpdateFromDateZoom(2, 3, night);
+    chart->selectTimeScope(3);
+    ASSERT_TRUE(runUntil([&] { return room->state().timeScope == 3; }));
     settle();
     EXPECT_TRUE(chart->disableXAxisAndInteraction());
-    EXPECT_EQ(room->state().timeScope, 3);
     EXPECT_TRUE(containsClass(chart->view(), "VLSleepDetailView")) << "the panel of the night";
+    // The row grows by the panel, so the plot keeps its height above it.
+    EXPECT_GT(chartRowHeight(), weekRow + 100);
+    ASSERT_TRUE(chart->graphView());
+    EXPECT_GE(chart->graphView()->plotRectForStack(0).height(), weekPlot);
 
-    room->didUpdateFromDateZoom(3, 2, night);
+    chart->selectTimeScope(2);
+    EXPECT_TRUE(runUntil([&] { return room->state().timeScope == 2; }))
+        << "the week's graph reports its zoom with its blocks at hand";
     settle();
     EXPECT_FALSE(chart->disableXAxisAndInteraction());
     EXPECT_FALSE(containsClass(chart->view(), "VLSleepDetailView"));
+    EXPECT_EQ(chartRowHeight(), weekRow) << "the row gives the panel's room back";
+}
+
+TEST_F(SleepRoomTest, ASleepChangeBeforeTheFirstAnswerStillShowsTheWeeksNights) {
+    save({sleepSample(0, "2024-03-17T22:00:00Z", "2024-03-18T06:00:00Z"),
+          sleepSample(0, "2024-03-18T22:00:00Z", "2024-03-19T06:00:00Z")});
+    HeldFetchSlots held(store_);
+    auto room = openRoom();
+    ASSERT_TRUE(room->sleepRoomDataSource()->hasChartCache()) << "the chart asked for its week";
+    EXPECT_TRUE(visibleNights(*room).empty()) << "its read waits";
+
+    // The change drops the waiting read; the chart must ask again.
+    saveSleepAndWaitForTheFeed({sleepSample(0, "2024-03-19T22:00:00Z", "2024-03-20T06:00:00Z")});
+    held.release();
+    EXPECT_TRUE(runUntil([&] { return visibleNights(*room).size() == 3; }))
+        << visibleNights(*room).size() << " nights in view";
+    settle();
+
+    // A change after the answer reads the week again too.
+    saveSleepAndWaitForTheFeed({sleepSample(1, "2024-03-19T23:00:00Z", "2024-03-20T05:00:00Z")});
+    EXPECT_TRUE(runUntil([&] {
+        for (const auto& night : visibleNights(*room))
+            if (night.asleepDuration > 0)
+                return true;
+        return false;
+    })) << "the night with its new asleep time";
 }
 
 TEST_F(SleepRoomTest, ShowAllDataAndAccessPushWithoutALargeTitle) {

@@ -390,3 +390,22 @@ TEST_F(TableHeightsTest, AnEmptyUpdatePassWithoutAnimationMeasuresRowsAgainAtOnc
         EXPECT_FALSE(visible->hasAnimations());
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), cell) << "not reloaded";
 }
+
+TEST_F(TableHeightsTest, AnEmptyUpdateAsksTheDelegateAgainForItsHeights) {
+    double tall = 60;
+    delegate->rowHeight = [&](const IndexPath& p) { return p.row == 1 ? tall : 40.0; };
+    show(DataSource::rows(3));
+    auto cell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), 60);
+    tall = 150;  // the row grows, as a chart that shows a panel under it
+    View::performWithoutAnimation([&] {
+        table->beginUpdates();
+        table->endUpdates();
+    });
+    layout();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}), (gfx::Rect{0, 40, 390, 150}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}).minY(), 190);
+    EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath({0, 1}));
+    EXPECT_EQ(table->contentSize().height, 230);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), cell) << "not reloaded";
+}
