@@ -128,6 +128,14 @@ class PVDateGraphView : public ui::View,
     std::vector<YAxisLabel> yAxisLabelsForStack(int64_t stack) const;
     gfx::Rect legendRectForStack(int64_t stack) const;
     gfx::Rect dateBandRect() const;
+    // The date band's labels as drawn: where each starts (view x), how far it
+    // may run (to the next tick) and its text.
+    struct DateBandLabel {
+        double x = 0;
+        double width = 0;
+        std::string text;
+    };
+    std::vector<DateBandLabel> dateBandLabels() const;
 
     // Selection.
     void setDisableSelection(bool disable);

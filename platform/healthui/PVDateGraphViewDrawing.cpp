@@ -29,6 +29,10 @@ gfx::Color axisGray() {
     return gfx::Color::dynamic(gfx::Color::fromWhite(0.55), gfx::Color::fromWhite(0.6));
 }
 
+gfx::Font dateBandFont() {
+    return gfx::Font::systemFont(11);
+}
+
 void drawText(gfx::Context& context,
               const std::string& text,
               const gfx::Font& font,
@@ -698,27 +702,21 @@ void PVDateGraphView::drawLegend(gfx::Context& context, int64_t stackIndex) {
     }
 }
 
-void PVDateGraphView::drawDateBand(gfx::Context& context) {
-    const gfx::Rect band = dateBandRect();
-    if (band.isEmpty() || !axisRange_.startDate())
-        return;
+std::vector<PVDateGraphView::DateBandLabel> PVDateGraphView::dateBandLabels() const {
+    std::vector<DateBandLabel> labels;
+    if (dateBandRect().isEmpty() || !axisRange_.startDate())
+        return labels;
     const auto configuration = PVGraphZoomLevelConfiguration::configurationForZoomLevel(dateZoom_);
     const base::CalendarUnit tickUnit = configuration->majorTickCalendarUnit();
     static const char* const kTemplates[] = {"MMMMM", "d", "EEEEE", "j", "jmm"};
     base::DateFormatter formatter;
     formatter.setCalendar(calendar_);
     formatter.setLocalizedDateFormatFromTemplate(kTemplates[std::clamp<int64_t>(dateZoom_, 0, 4)]);
-    const gfx::Font font = gfx::Font::systemFont(11);
-    const gfx::Color color = axisGray();
-
-    context.setStrokeColor(color.multipliedAlpha(0.5));
-    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
-    context.strokeLine({0, band.minY()}, {bounds().size.width, band.minY()});
 
     base::Date date = dateForViewX(0);
     auto start = calendar_.startOfUnit(tickUnit, date);
     if (!start)
-        return;
+        return labels;
     date = *start;
     const double right = xAxisSpace();
     // Ticks far enough apart for their labels: the day's hours every few hours,
@@ -727,7 +725,7 @@ void PVDateGraphView::drawDateBand(gfx::Context& context) {
     if (auto next = calendar_.dateByAddingUnit(tickUnit, 1, date)) {
         const double width = next->timeIntervalSince(date) * pointsPerSecond();
         gfx::TextAttributes attributes;
-        attributes.font = font;
+        attributes.font = dateBandFont();
         const double label =
             gfx::TextLayout::cached(gfx::AttributedText(formatter.stringFromDate(date), attributes))
                 ->size()
@@ -743,18 +741,33 @@ void PVDateGraphView::drawDateBand(gfx::Context& context) {
     }
     for (int guard = 0; guard < 400; ++guard) {
         const double x = viewXForDate(date);
-        if (x > right)
+        // A tick on the plot's trailing edge starts the period after the
+        // visible one: a week of seven days has seven labels, not eight.
+        if (x >= right - 0.5)
             break;
         auto next = calendar_.dateByAddingUnit(tickUnit, step, date);
         if (!next)
             break;
         const double nextX = viewXForDate(*next);
-        if (nextX > 0) {
-            context.strokeLine({x, band.minY()}, {x, band.minY() + 4});
-            drawText(context, formatter.stringFromDate(date), font, color, {x + 3, band.minY() + 6},
-                     0, nextX - x);
-        }
+        if (nextX > 0)
+            labels.push_back({x, nextX - x, formatter.stringFromDate(date)});
         date = *next;
+    }
+    return labels;
+}
+
+void PVDateGraphView::drawDateBand(gfx::Context& context) {
+    const gfx::Rect band = dateBandRect();
+    if (band.isEmpty() || !axisRange_.startDate())
+        return;
+    const gfx::Color color = axisGray();
+    context.setStrokeColor(color.multipliedAlpha(0.5));
+    context.setLineWidth(1 / std::max(1.0, context.baseScale()));
+    context.strokeLine({0, band.minY()}, {bounds().size.width, band.minY()});
+    for (const DateBandLabel& label : dateBandLabels()) {
+        context.strokeLine({label.x, band.minY()}, {label.x, band.minY() + 4});
+        drawText(context, label.text, dateBandFont(), color, {label.x + 3, band.minY() + 6}, 0,
+                 label.width);
     }
 }
 

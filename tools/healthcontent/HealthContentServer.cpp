@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -133,11 +134,11 @@ HealthContentServer::~HealthContentServer() {
 }
 
 std::string HealthContentServer::assetsBaseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/assets";
+    return runner_.address() + "/assets";
 }
 
 std::string HealthContentServer::storeBaseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/store";
+    return runner_.address() + "/store";
 }
 
 void HealthContentServer::setFixture(Fixture fixture) {
@@ -185,8 +186,8 @@ std::string HealthContentServer::lookupBody(const std::string& idList) const {
     return nlohmann::json{{"results", results}}.dump();
 }
 
-void HealthContentServer::install() {
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+void HealthContentServer::install(httplib::Server& server) {
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::string path = request.path;
         if (!request.params.empty()) {
             std::string query;
@@ -202,8 +203,8 @@ void HealthContentServer::install() {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_->Get(R"(/assets/([^/]+)/catalog\.json)", [this](const httplib::Request& request,
-                                                            httplib::Response& response) {
+    server.Get(R"(/assets/([^/]+)/catalog\.json)", [this](const httplib::Request& request,
+                                                          httplib::Response& response) {
         if (failing_)
             return fail(response);
         const std::string type = request.matches[1];
@@ -221,8 +222,8 @@ void HealthContentServer::install() {
         }
         response.set_content(nlohmann::json{{"assets", assets}}.dump(), "application/json");
     });
-    server_->Get(R"(/assets/([^/]+)/([^/]+)/([^/]+))", [this](const httplib::Request& request,
-                                                              httplib::Response& response) {
+    server.Get(R"(/assets/([^/]+)/([^/]+)/([^/]+))", [this](const httplib::Request& request,
+                                                            httplib::Response& response) {
         if (failing_)
             return fail(response);
         std::lock_guard lock(mutex_);
@@ -235,14 +236,14 @@ void HealthContentServer::install() {
         }
         response.status = 404;
     });
-    server_->Get("/store/lookup", [this](const httplib::Request& request,
-                                         httplib::Response& response) {
+    server.Get("/store/lookup", [this](const httplib::Request& request,
+                                       httplib::Response& response) {
         if (failing_)
             return fail(response);
         const std::string idList = answersNoItems_ ? std::string() : request.get_param_value("id");
         response.set_content(lookupBody(idList), "application/json");
     });
-    server_->Get(
+    server.Get(
         R"(/store/artwork/([0-9]+)/([0-9]+)x([0-9]+)\.png)",
         [this](const httplib::Request& request, httplib::Response& response) {
             if (failing_)
@@ -259,36 +260,15 @@ void HealthContentServer::install() {
 }
 
 bool HealthContentServer::start(int port) {
-    if (running_)
-        return true;
-    server_ = std::make_unique<httplib::Server>();
-    // One request a connection, so that a stop never waits for idle clients.
-    server_->set_keep_alive_max_count(1);
-    install();
-    int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
-                     : server_->bind_to_any_port("127.0.0.1");
-    if (bound <= 0) {
-        server_.reset();
-        return false;
-    }
-    port_ = bound;
-    running_ = true;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be lost, so start returns once it listens.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return runner_.start(port, [this](httplib::Server& server) {
+        // One request a connection, so that a stop never waits for idle clients.
+        server.set_keep_alive_max_count(1);
+        install(server);
+    }) != 0;
 }
 
 void HealthContentServer::stop() {
-    if (!running_)
-        return;
-    server_->stop();
-    if (thread_.joinable())
-        thread_.join();
-    server_.reset();
-    running_ = false;
+    runner_.stop();
 }
 
 }  // namespace healthcontent

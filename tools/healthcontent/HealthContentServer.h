@@ -12,13 +12,12 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/Value.h"
+#include "loopback/ServerRunner.h"
 
 namespace httplib {
 class Server;
@@ -66,7 +65,7 @@ class HealthContentServer {
     bool start(int port = 0);
     // The service goes away: nothing listens on the port any more.
     void stop();
-    int port() const { return port_; }
+    int port() const { return runner_.port(); }
     std::string assetsBaseURL() const;  // "http://127.0.0.1:<port>/assets"
     std::string storeBaseURL() const;   // "http://127.0.0.1:<port>/store"
 
@@ -84,16 +83,13 @@ class HealthContentServer {
     size_t requestCount(const std::string& path) const;
 
   private:
-    void install();
+    void install(httplib::Server& server);
     std::string lookupBody(const std::string& ids) const;
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    loopback::ServerRunner runner_;
     std::atomic<int> delayMilliseconds_{0};
     std::atomic<bool> failing_{false};
     std::atomic<bool> answersNoItems_{false};
-    int port_ = 0;
     mutable std::mutex mutex_;
     Fixture fixture_;
     std::vector<std::string> requests_;

@@ -4,23 +4,12 @@
 // Prints the two base addresses; point the app at them with
 // SUITE_ASSETS_BASE_URL and SUITE_STORE_BASE_URL.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "HealthContentServer.h"
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
-}
-
-}  // namespace
+#include "loopback/CommandLine.h"
 
 int main(int argc, char** argv) {
     int port = 0;
@@ -51,12 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "healthcontent: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("%s\n%s\n", server.assetsBaseURL().c_str(), server.storeBaseURL().c_str());
-    std::fflush(stdout);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    while (!stopRequested)
-        pause();
+    loopback::announceAndWaitForStop({server.assetsBaseURL(), server.storeBaseURL()});
     server.stop();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <sstream>
+#include <thread>
 
 namespace quoteserver {
 
@@ -191,45 +192,35 @@ QuoteServer::~QuoteServer() {
 }
 
 int QuoteServer::start(int port) {
-    if (server_)
-        return port_;
-    server_ = std::make_unique<httplib::Server>();
-    server_->set_tcp_nodelay(true);
-    // One request a connection, so stopping never waits for an idle keep-alive.
-    server_->set_keep_alive_max_count(1);
+    return runner_.start(port, [this](httplib::Server& server) {
+        server.set_tcp_nodelay(true);
+        // One request a connection, so stopping never waits for an idle keep-alive.
+        server.set_keep_alive_max_count(1);
+        install(server);
+    });
+}
+
+void QuoteServer::install(httplib::Server& server) {
     for (const char* endpoint : {"quotes", "chart", "news", "search"}) {
         std::string name = endpoint;
-        server_->Get("/v1/" + name,
-                     [this, name](const httplib::Request& request, httplib::Response& response) {
-                         std::multimap<std::string, std::string> params(request.params.begin(),
-                                                                        request.params.end());
-                         {
-                             std::lock_guard lock(mutex_);
-                             ++counts_[name];
-                             std::string query;
-                             for (const auto& [k, v] : params)
-                                 query += (query.empty() ? "" : "&") + k + "=" + v;
-                             queries_[name].push_back(query);
-                         }
-                         wait();
-                         Answer a = answer(name, params);
-                         response.status = a.status;
-                         response.set_content(a.body, "application/json");
-                     });
+        server.Get("/v1/" + name,
+                   [this, name](const httplib::Request& request, httplib::Response& response) {
+                       std::multimap<std::string, std::string> params(request.params.begin(),
+                                                                      request.params.end());
+                       {
+                           std::lock_guard lock(mutex_);
+                           ++counts_[name];
+                           std::string query;
+                           for (const auto& [k, v] : params)
+                               query += (query.empty() ? "" : "&") + k + "=" + v;
+                           queries_[name].push_back(query);
+                       }
+                       wait();
+                       Answer a = answer(name, params);
+                       response.status = a.status;
+                       response.set_content(a.body, "application/json");
+                   });
     }
-    if (port == 0)
-        port_ = server_->bind_to_any_port("127.0.0.1");
-    else
-        port_ = server_->bind_to_port("127.0.0.1", port) ? port : -1;
-    if (port_ <= 0) {
-        server_.reset();
-        port_ = 0;
-        return 0;
-    }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (!server_->is_running())
-        std::this_thread::yield();
-    return port_;
 }
 
 void QuoteServer::stop() {
@@ -239,20 +230,15 @@ void QuoteServer::stop() {
         ++releaseGeneration_;
         released_.notify_all();
     }
-    if (server_) {
-        server_->stop();
-        if (thread_.joinable())
-            thread_.join();
-        server_.reset();
-    }
+    runner_.stop();
 }
 
 bool QuoteServer::isRunning() const {
-    return server_ && server_->is_running();
+    return runner_.isRunning();
 }
 
 std::string QuoteServer::baseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return runner_.address();
 }
 
 void QuoteServer::setQuote(const json& quote) {

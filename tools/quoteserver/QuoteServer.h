@@ -10,14 +10,14 @@
 
 #include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "loopback/ServerRunner.h"
 
 namespace httplib {
 class Server;
@@ -54,7 +54,7 @@ class QuoteServer {
     // Goes away: the port stops answering. Held answers are released first.
     void stop();
     bool isRunning() const;
-    int port() const { return port_; }
+    int port() const { return runner_.port(); }
     std::string baseURL() const;
 
     // Fixture changes: one quote object (replaces the one of its symbol), the
@@ -89,6 +89,7 @@ class QuoteServer {
                   const std::multimap<std::string, std::string>& params);
     Failure failureFor(const std::string& endpoint) const;
     void wait();
+    void install(httplib::Server& server);
 
     mutable std::mutex mutex_;
     std::condition_variable released_;
@@ -100,9 +101,7 @@ class QuoteServer {
     bool holding_ = false;
     uint64_t releaseGeneration_ = 0;
     int held_ = 0;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    loopback::ServerRunner runner_;
 };
 
 }  // namespace quoteserver

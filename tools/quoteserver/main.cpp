@@ -4,22 +4,14 @@
 // [--now YYYY-MM-DDTHH:MM:SSZ] (the fixtures' times move to end then)
 // Prints the base address, then serves until interrupted (or the lifetime ends).
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "QuoteServer.h"
-
-namespace {
-volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
-}
-}  // namespace
+#include "loopback/CommandLine.h"
 
 int main(int argc, char** argv) {
     int port = 8787;
@@ -86,14 +78,7 @@ int main(int argc, char** argv) {
         std::cerr << "quoteserver: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    std::cout << server.baseURL() << std::endl;
-    int elapsed = 0;
-    while (!stopRequested && (lifetime <= 0 || elapsed < lifetime * 10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ++elapsed;
-    }
+    loopback::announceAndWaitForStop({server.baseURL()}, lifetime);
     server.stop();
     return 0;
 }

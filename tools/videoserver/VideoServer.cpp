@@ -5,7 +5,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -69,7 +68,7 @@ VideoServer::~VideoServer() {
 }
 
 std::string VideoServer::baseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/videos";
+    return runner_.address() + "/videos";
 }
 
 std::vector<std::string> VideoServer::requests() const {
@@ -77,32 +76,32 @@ std::vector<std::string> VideoServer::requests() const {
     return requests_;
 }
 
-void VideoServer::install() {
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+void VideoServer::install(httplib::Server& server) {
+    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         std::lock_guard lock(mutex_);
         requests_.push_back(request.path);
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_->Get(R"(/videos/([^/]+)/manifest\.json)",
-                 [](const httplib::Request& request, httplib::Response& response) {
-                     const std::string id = request.matches[1];
-                     nlohmann::json body;
-                     if (contains(videoIdentifiers(), id))
-                         body = {{"languages", kLanguages}};
-                     else if (id == "empty-languages")
-                         body = {{"languages", nlohmann::json::array()}};
-                     else if (id == "json-array")
-                         body = nlohmann::json::array({"en"});
-                     else if (id == "bad-code")
-                         body = {{"languages", {"de/../x", "en?y", "fr"}}};
-                     else if (id == "not-json")
-                         return response.set_content("languages: en", "text/plain");
-                     else
-                         return notFound(response);
-                     response.set_content(body.dump(), "application/json");
-                 });
-    server_->Get(R"(/videos/([^/]+)/([^/]+)/stream\.m3u8)", [](const httplib::Request& request,
-                                                               httplib::Response& response) {
+    server.Get(R"(/videos/([^/]+)/manifest\.json)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   const std::string id = request.matches[1];
+                   nlohmann::json body;
+                   if (contains(videoIdentifiers(), id))
+                       body = {{"languages", kLanguages}};
+                   else if (id == "empty-languages")
+                       body = {{"languages", nlohmann::json::array()}};
+                   else if (id == "json-array")
+                       body = nlohmann::json::array({"en"});
+                   else if (id == "bad-code")
+                       body = {{"languages", {"de/../x", "en?y", "fr"}}};
+                   else if (id == "not-json")
+                       return response.set_content("languages: en", "text/plain");
+                   else
+                       return notFound(response);
+                   response.set_content(body.dump(), "application/json");
+               });
+    server.Get(R"(/videos/([^/]+)/([^/]+)/stream\.m3u8)", [](const httplib::Request& request,
+                                                             httplib::Response& response) {
         const std::string id = request.matches[1];
         const std::string language = request.matches[2];
         bool known = contains(videoIdentifiers(), id) || contains(brokenIdentifiers(), id);
@@ -110,62 +109,41 @@ void VideoServer::install() {
             return notFound(response);
         response.set_content(playlist(), "application/vnd.apple.mpegurl");
     });
-    server_->Get(R"(/videos/([^/]+)/([^/]+)/segment([0-9])\.ts)",
-                 [this](const httplib::Request& request, httplib::Response& response) {
-                     const std::string id = request.matches[1];
-                     const std::string language = request.matches[2];
-                     const int index = std::stoi(request.matches[3]);
-                     bool known =
-                         contains(videoIdentifiers(), id) || contains(brokenIdentifiers(), id);
-                     if (!known || !contains(kLanguages, language) || index >= kSegmentCount)
-                         return notFound(response);
-                     std::ifstream file(segmentDirectory_ / TestPattern::segmentName(index),
-                                        std::ios::binary);
-                     std::ostringstream bytes;
-                     bytes << file.rdbuf();
-                     if (!file) {
-                         response.status = 500;
-                         return response.set_content("The segment is missing.", "text/plain");
-                     }
-                     response.set_content(bytes.str(), "video/mp2t");
-                 });
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    server.Get(R"(/videos/([^/]+)/([^/]+)/segment([0-9])\.ts)",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const std::string id = request.matches[1];
+                   const std::string language = request.matches[2];
+                   const int index = std::stoi(request.matches[3]);
+                   bool known =
+                       contains(videoIdentifiers(), id) || contains(brokenIdentifiers(), id);
+                   if (!known || !contains(kLanguages, language) || index >= kSegmentCount)
+                       return notFound(response);
+                   std::ifstream file(segmentDirectory_ / TestPattern::segmentName(index),
+                                      std::ios::binary);
+                   std::ostringstream bytes;
+                   bytes << file.rdbuf();
+                   if (!file) {
+                       response.status = 500;
+                       return response.set_content("The segment is missing.", "text/plain");
+                   }
+                   response.set_content(bytes.str(), "video/mp2t");
+               });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.status == 404 && response.body.empty())
             notFound(response);
     });
 }
 
 bool VideoServer::start(int port) {
-    if (running_)
-        return true;
-    server_ = std::make_unique<httplib::Server>();
-    // One request a connection, so that a stop never waits for idle clients.
-    server_->set_keep_alive_max_count(1);
-    install();
-    int bound = port ? (server_->bind_to_port("127.0.0.1", port) ? port : -1)
-                     : server_->bind_to_any_port("127.0.0.1");
-    if (bound <= 0) {
-        server_.reset();
-        return false;
-    }
-    port_ = bound;
-    running_ = true;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be lost, so start returns once it listens.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return runner_.start(port, [this](httplib::Server& server) {
+        // One request a connection, so that a stop never waits for idle clients.
+        server.set_keep_alive_max_count(1);
+        install(server);
+    }) != 0;
 }
 
 void VideoServer::stop() {
-    if (!running_)
-        return;
-    server_->stop();
-    if (thread_.joinable())
-        thread_.join();
-    server_.reset();
-    running_ = false;
+    runner_.stop();
 }
 
 }  // namespace videoserver

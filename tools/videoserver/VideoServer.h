@@ -8,13 +8,12 @@
 // tests need (see brokenIdentifiers), and any other identifier gets a 404
 // page in HTML.
 
-#include <atomic>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "loopback/ServerRunner.h"
 
 namespace httplib {
 class Server;
@@ -39,7 +38,7 @@ class VideoServer {
     // Listens on 127.0.0.1:port (0: any free port). False when it cannot bind.
     bool start(int port = 0);
     void stop();
-    int port() const { return port_; }
+    int port() const { return runner_.port(); }
     // "http://127.0.0.1:<port>/videos".
     std::string baseURL() const;
 
@@ -51,12 +50,9 @@ class VideoServer {
     std::vector<std::string> requests() const;
 
   private:
-    void install();
+    void install(httplib::Server& server);
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
-    int port_ = 0;
+    loopback::ServerRunner runner_;
     std::filesystem::path segmentDirectory_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;

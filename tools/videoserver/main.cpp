@@ -3,23 +3,12 @@
 //   videoserver [--port N]
 // Prints the base address; point the app at it with SUITE_VIDEOS_BASE_URL.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "VideoServer.h"
-
-namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
-}
-
-}  // namespace
+#include "loopback/CommandLine.h"
 
 int main(int argc, char** argv) {
     int port = 0;
@@ -37,12 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "videoserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("%s\n", server.baseURL().c_str());
-    std::fflush(stdout);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    while (!stopRequested)
-        pause();
+    loopback::announceAndWaitForStop({server.baseURL()});
     server.stop();
     return 0;
 }

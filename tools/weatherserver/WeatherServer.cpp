@@ -87,7 +87,7 @@ std::optional<std::string> WeatherServer::fixture(const std::string& name) const
 }
 
 std::string WeatherServer::baseURL() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return runner_.address();
 }
 
 void WeatherServer::setDelay(double seconds) {
@@ -192,8 +192,8 @@ std::string WeatherServer::rebasedForecast(const std::string& body, double unixT
     return json.dump();
 }
 
-void WeatherServer::install() {
-    server_->Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
+void WeatherServer::install(httplib::Server& server) {
+    server.Get("/v1/forecast", [this](const httplib::Request& req, httplib::Response& res) {
         Request record{req.path, "", number(req, "latitude"), number(req, "longitude"), {}};
         for (const auto& [k, v] : req.params)
             record.query += (record.query.empty() ? "" : "&") + k + "=" + v;
@@ -246,7 +246,7 @@ void WeatherServer::install() {
         }
         res.set_content(now ? rebasedForecast(*body, *now) : *body, "application/json");
     });
-    server_->Get("/v1/air-quality", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/air-quality", [this](const httplib::Request& req, httplib::Response& res) {
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(
@@ -260,7 +260,7 @@ void WeatherServer::install() {
         }
         res.set_content(*body, "application/json");
     });
-    server_->Get("/v1/search", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/search", [this](const httplib::Request& req, httplib::Response& res) {
         std::string name = req.has_param("name") ? req.get_param_value("name") : "";
         {
             std::lock_guard lock(mutex_);
@@ -282,7 +282,7 @@ void WeatherServer::install() {
     });
     // The fixture place nearest a coordinate, within about 50 km, in the
     // search's answer format.
-    server_->Get("/v1/reverse", [this](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/v1/reverse", [this](const httplib::Request& req, httplib::Response& res) {
         auto number = [&](const char* key) {
             return req.has_param(key) ? std::atof(req.get_param_value(key).c_str()) : NAN;
         };
@@ -309,41 +309,19 @@ void WeatherServer::install() {
 }
 
 bool WeatherServer::start(int port) {
-    if (running_)
-        return true;
-    server_ = std::make_unique<httplib::Server>();
-    install();
-    int wanted = port ? port : port_;
-    int bound = wanted ? (server_->bind_to_port("127.0.0.1", wanted) ? wanted : -1)
-                       : server_->bind_to_any_port("127.0.0.1");
-    if (bound <= 0) {
-        server_.reset();
-        return false;
-    }
-    port_ = bound;
-    running_ = true;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // A stop before the loop runs would be lost and the join would hang, so
-    // start returns once the server listens.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return true;
+    return runner_.start(port ? port : runner_.port(),
+                         [this](httplib::Server& server) { install(server); }) != 0;
 }
 
 void WeatherServer::stop() {
-    if (!running_)
+    if (!runner_.isRunning())
         return;
     {
         std::lock_guard lock(mutex_);
         ++stopGeneration_;
     }
     wake_.notify_all();
-    server_->stop();
-    if (thread_.joinable())
-        thread_.join();
-    server_.reset();
-    running_ = false;
+    runner_.stop();
 }
 
 }  // namespace weatherserver

@@ -8,15 +8,14 @@
 // It records each request for tests. Not a real service: no units, no
 // variable selection, no rate limits.
 
-#include <atomic>
 #include <condition_variable>
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "loopback/ServerRunner.h"
 
 namespace httplib {
 class Server;
@@ -47,8 +46,8 @@ class WeatherServer {
     bool start(int port = 0);
     // Goes away: stops listening and drops held answers.
     void stop();
-    bool isRunning() const { return running_; }
-    int port() const { return port_; }
+    bool isRunning() const { return runner_.isRunning(); }
+    int port() const { return runner_.port(); }
     std::string baseURL() const;
 
     // Every answer waits this long (real seconds) first.
@@ -93,15 +92,12 @@ class WeatherServer {
     };
 
     void loadPlaces();
-    void install();
+    void install(httplib::Server& server);
     void hold();
 
     std::filesystem::path fixtures_;
     std::vector<Place> places_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
-    int port_ = 0;
+    loopback::ServerRunner runner_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

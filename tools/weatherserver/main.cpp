@@ -5,7 +5,6 @@
 // With --now the fixtures' times are moved to that day and hour.
 // Prints the base address; point the app at it with SUITE_WEATHER_BASE_URL.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +12,8 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
 #include "WeatherServer.h"
+#include "loopback/CommandLine.h"
 
 namespace {
 
@@ -51,10 +49,6 @@ std::optional<double> parseISO8601(const std::string& text) {
     return seconds;
 }
 
-volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) {
-    stopRequested = 1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,12 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "weatherserver: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
-    std::printf("%s\n", server.baseURL().c_str());
-    std::fflush(stdout);
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    while (!stopRequested)
-        pause();
+    loopback::announceAndWaitForStop({server.baseURL()});
     server.stop();
     return 0;
 }

@@ -112,9 +112,11 @@ std::string MediaTimeSlider::formattedTime(double seconds) {
 }
 
 void MediaTimeSlider::updateLabels() {
+    // Both sides in whole seconds rounded down, as the length is: they add up
+    // to the length, so the remaining time at the start reads as the length.
     double elapsed = std::floor(value());
     elapsedLabel_->setText(formattedTime(elapsed));
-    remainingLabel_->setText("-" + formattedTime(std::max(0.0, std::ceil(duration_ - elapsed))));
+    remainingLabel_->setText("-" + formattedTime(std::max(0.0, std::floor(duration_) - elapsed)));
     setNeedsLayout();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The media framework's playback slider: a slider over a duration in seconds
 // with the elapsed time at its leading end and the remaining time ("-0:42")
-// at its trailing end. Its delegate hears of value changes while the thumb
+// at its trailing end, both in whole seconds that add up to the duration
+// rounded down. Its delegate hears of value changes while the thumb
 // is dragged and of tracking begin, end and cancel. Subclasses choose the
 // time labels' font and colour (asked per style). A view holding a Slider;
 // it does not drive a player itself.

@@ -448,4 +448,21 @@ TEST_F(ActivityChartTest, AWeekOfSummariesDrawsItsLegendFromTheStore) {
     EXPECT_EQ(stand, "1 of 3 days over goal");
 }
 
+TEST_F(ActivityChartTest, TheWeekScopeLabelsItsSevenDaysOnce) {
+    saveSummaries({marchSummary(19, 500, 30, 12)});
+    auto chart = this->chart();
+    chart->selectTimeScope(2);
+    ASSERT_TRUE(runUntil([&] {
+        return chart->activityDataProvider()->activitySummariesForTimeScope(2).has_value();
+    }));
+    settle();
+    ASSERT_NE(chart->graphView(), nullptr);
+    // One label under each bar, Sunday to Saturday; none for the next Sunday
+    // at the plot's trailing edge.
+    std::vector<std::string> texts;
+    for (const auto& label : chart->graphView()->dateBandLabels())
+        texts.push_back(label.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"S", "M", "T", "W", "T", "F", "S"}));
+}
+
 }  // namespace

@@ -381,6 +381,51 @@ TEST_F(DateGraph, AGraphOverBlocksCachedAlreadyStillReportsItsZoomChange) {
     EXPECT_EQ(nextDelegate->zoomChanges, (std::vector<std::pair<int64_t, int64_t>>{{3, 2}}));
 }
 
+TEST_F(DateGraph, TheDateBandLabelsEachPeriodOfTheVisibleRangeOnce) {
+    // The tick on the plot's trailing edge starts the next period; a label
+    // there was one too many (eight for a week of seven bars).
+    struct Case {
+        const char* name;
+        int64_t zoom;
+        base::Date start;
+        base::Date end;
+        size_t labels;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"year", 0, day("2025-01-01"), day("2026-01-01"), 12, "J", "D"},
+        {"week", 2, day("2026-03-09"), day("2026-03-16"), 7, "M", "S"},
+        {"day", 3, day("2026-03-10"), day("2026-03-11"), 8, "12\u202fAM", "9\u202fPM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto band = base::make<PVDateGraphView>(c.zoom, c.zoom, std::nullopt);
+        base::Calendar calendar;
+        calendar.setFirstWeekday(2);
+        band->setCalendar(calendar);
+        band->setFrame({0, 0, 390, 300});
+        band->setEffectiveAxisRange({day("2024-01-01"), day("2027-01-01")}, {c.start, c.end},
+                                    {c.start, c.end});
+        band->layoutIfNeeded();
+        const auto labels = band->dateBandLabels();
+        ASSERT_EQ(labels.size(), c.labels);
+        EXPECT_EQ(labels.front().text, c.first);
+        EXPECT_EQ(labels.back().text, c.last);
+        EXPECT_NEAR(labels.front().x, 0, 1e-6);
+        EXPECT_LT(labels.back().x, band->xAxisSpace());
+    }
+    // The week graph as drawn: Monday to Sunday, a seventh of the plot apart.
+    load();
+    const auto week = graph->dateBandLabels();
+    std::vector<std::string> texts;
+    for (const auto& label : week) {
+        texts.push_back(label.text);
+        EXPECT_NEAR(label.width, graph->xAxisSpace() / 7, 1e-6) << label.text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"M", "T", "W", "T", "F", "S", "S"}));
+}
+
 TEST_F(DateGraph, AReplacingGraphLaysOutFirstAtTheOldWidth) {
     auto next = base::make<PVDateGraphView>(1, 2, 300.0);
     next->setFrame({0, 100, 390, 400});

@@ -78,6 +78,39 @@ TEST_F(MediaTimeSliderFixture, LabelsShowElapsedAndRemainingTime) {
     EXPECT_GT(slider->elapsedTimeLabel()->frame().minX(), slider->slider()->frame().maxX());
 }
 
+TEST_F(MediaTimeSliderFixture, ElapsedAndRemainingAddUpToTheLengthRoundedDown) {
+    // A recording's length is shown rounded down, so a 4.6 s one reads 0:04
+    // and its remaining time at the start must too.
+    struct Case {
+        double duration;
+        double value;
+        const char* elapsed;
+        const char* remaining;
+    };
+    for (auto c :
+         {Case{4.6, 0, "0:00", "-0:04"}, Case{4.6, 0.7, "0:00", "-0:04"},
+          Case{4.6, 1, "0:01", "-0:03"}, Case{4.6, 3.99, "0:03", "-0:01"},
+          Case{4.6, 4.3, "0:04", "-0:00"}, Case{4.6, 4.6, "0:04", "-0:00"},
+          Case{4, 0, "0:00", "-0:04"}, Case{4, 4, "0:04", "-0:00"}, Case{0.4, 0, "0:00", "-0:00"},
+          Case{0.4, 0.4, "0:00", "-0:00"}, Case{60.5, 0.5, "0:00", "-1:00"},
+          Case{3600.9, 0, "0:00", "-1:00:00"}, Case{3600.9, 1.5, "0:01", "-59:59"}}) {
+        slider->setDuration(c.duration);
+        slider->setValue(c.value);
+        EXPECT_EQ(slider->elapsedTimeLabel()->text(), c.elapsed) << c.duration << " " << c.value;
+        EXPECT_EQ(slider->remainingTimeLabel()->text(), c.remaining)
+            << c.duration << " " << c.value;
+    }
+    // Every tenth of a second of a few lengths: the start reads the length.
+    for (int tenths = 0; tenths <= 100; ++tenths) {
+        const double duration = tenths / 10.0;
+        slider->setDuration(duration);
+        slider->setValue(0);
+        EXPECT_EQ(slider->remainingTimeLabel()->text(),
+                  "-" + MediaTimeSlider::formattedTime(duration))
+            << duration;
+    }
+}
+
 TEST_F(MediaTimeSliderFixture, DraggingTheThumbReportsBeginValuesAndEnd) {
     Finger finger(*window, thumbCentre());
     finger.moveBy(100, 0, 2);
