@@ -38,6 +38,7 @@
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVNavigationController.h"
 #include "healthui/PVUnitPreferenceController.h"
 #include "media/Player.h"
 #include "ui/app/Application.h"
@@ -124,7 +125,8 @@ VLHealthDataCategoryViewController::VLHealthDataCategoryViewController(
     : healthui::PVTableViewController(ui::TableViewStyle::Plain),
       profile_(std::move(profile)),
       displayTypes_(std::move(displayTypes)),
-      category_(std::move(category)) {
+      category_(std::move(category)),
+      selectedDate_(base::Clock::current().now()) {
     std::stable_sort(displayTypes_.begin(), displayTypes_.end(), nameLess);
     setTitle(std::move(title));
 }
@@ -1305,3 +1307,23 @@ void VLHealthDataCategoryViewController::sampleTypeDateRangeControllerDidUpdateD
 }
 
 void VLHealthDataCategoryViewController::updateHeight(double, VLCurrentValueTableViewCell&) {}
+
+// --- Month calendar ----------------------------------------------------------------------
+
+void VLHealthDataCategoryViewController::currentTimeViewDidTapOnDateSelector(
+    healthui::PVCurrentTimeView&) {
+    auto picker = base::make<VLTodayMonthViewController>(profile_, selectedDate_);
+    picker->setDelegate(base::sharedFrom<VLTodayMonthViewControllerDelegate>(this));
+    monthNavController_ = base::make<healthui::PVNavigationController>(picker);
+    presentViewController(monthNavController_, true);
+}
+
+void VLHealthDataCategoryViewController::monthViewControllerDidSelectDate(
+    VLTodayMonthViewController&,
+    base::Date date) {
+    if (monthNavController_)
+        monthNavController_->dismissViewControllerAnimated(true);
+    selectedDate_ = date;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}

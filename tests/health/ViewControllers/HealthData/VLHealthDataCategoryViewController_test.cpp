@@ -9,15 +9,20 @@
 #include "CategoryTestSupport.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
+#include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
 #include "health/PVBehavior.h"
+#include "healthui/PVCurrentTimeView.h"
+#include "healthui/PVNavigationController.h"
 #include "media/AudioSession.h"
 #include "media/Player.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/text/Label.h"
 
 namespace {
 
+using category_test::at;
 using category_test::CategoryFixture;
 using Screen = VLHealthDataCategoryViewController;
 using Rows = std::vector<uint64_t>;
@@ -185,6 +190,69 @@ TEST_F(CategoryScreenTest, RestoredTransitionsPushTheNamedTypeOrAnswerTheEmptyRe
               (std::vector<base::Value>{
                   base::Value::dictionary(),
                   base::Value::dictionary({{"_DisplayCategoryPushDataActivityKey", int64_t{9}}})}));
+}
+
+TEST_F(CategoryScreenTest, TheDateSelectorOpensTheMonthCalendarAndAPickedDayClosesIt) {
+    auto screen = open(kFitness);
+    EXPECT_EQ(screen->selectedDate(), at("2024-03-20T12:00:00Z"));
+    auto timeView = base::make<healthui::PVCurrentTimeView>(false);
+    screen->currentTimeViewDidTapOnPreviousTimeButton(*timeView);
+    screen->currentTimeViewDidTapOnNextTimeButton(*timeView);
+    EXPECT_FALSE(screen->presentedViewController());
+
+    auto pickerShown = [&] {
+        screen->currentTimeViewDidTapOnDateSelector(*timeView);
+        settle();
+        auto navigation = screen->monthNavigationController();
+        EXPECT_TRUE(navigation);
+        EXPECT_EQ(screen->presentedViewController(), navigation);
+        auto picker = navigation ? std::dynamic_pointer_cast<VLTodayMonthViewController>(
+                                       navigation->topViewController())
+                                 : nullptr;
+        EXPECT_TRUE(picker);
+        if (picker) {
+            EXPECT_EQ(picker->delegate().get(),
+                      static_cast<VLTodayMonthViewControllerDelegate*>(screen.get()));
+        }
+        return picker;
+    };
+    auto picker = pickerShown();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentDate(), screen->selectedDate());
+
+    auto first = screen->monthNavigationController();
+    base::Date picked = at("2024-03-05T00:00:00Z");
+    picker->calendarScrollViewControllerDidSelectDate(*picker->calendarScrollViewController(),
+                                                      picked);
+    settle();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(screen->selectedDate(), picked);
+
+    // The next calendar is a new one and opens on the day picked; its back item does nothing.
+    picker = pickerShown();
+    ASSERT_TRUE(picker);
+    EXPECT_NE(screen->monthNavigationController(), first);
+    EXPECT_EQ(picker->currentDate(), picked);
+    screen->didTapBackButtonForMonthViewController(*picker);
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), screen->monthNavigationController());
+    screen->dismissViewControllerAnimated(false);
+    settle();
+
+    // A pick reloads the table: a title changed behind its back shows its own text again.
+    auto table = screen->tableView();
+    auto titleAt = [&] {
+        return std::dynamic_pointer_cast<VLHealthDataCategoryTitleTableViewCell>(
+            table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    };
+    ASSERT_TRUE(titleAt());
+    std::string text = titleAt()->titleLabel()->text();
+    titleAt()->setTitleText("stale");
+    screen->monthViewControllerDidSelectDate(*picker, at("2024-02-01T00:00:00Z"));
+    settle();
+    ASSERT_TRUE(titleAt());
+    EXPECT_EQ(titleAt()->titleLabel()->text(), text);
+    EXPECT_EQ(screen->selectedDate(), at("2024-02-01T00:00:00Z"));
 }
 
 // A screen that shows the chart section when told to, as the heart room does.
