@@ -800,6 +800,7 @@ void VLHealthDataCategoryViewController::viewDidLoad() {
     healthui::PVTableViewController::viewDidLoad();
     auto table = tableView();
     table->setBackgroundColor(gfx::Color::systemBackground());
+    table->setHidesTableHeaderViewAutomatically(true);
     table->setEstimatedRowHeight(VLCurrentValueTableViewCell::preferredHeight());
     table->setRowHeight(ui::TableViewAutomaticDimension);
     table->setSeparatorInset({0, 20, 0, 0});
@@ -810,6 +811,7 @@ void VLHealthDataCategoryViewController::viewDidLoad() {
     table->setTableFooterView(footer);
     navigationItem()->setRightBarButtonItems({});
     navigationItem()->setLargeTitleDisplayMode(ui::NavigationItemLargeTitleDisplayMode::Always);
+    navigationItem()->setLargeTitleTwoLineMode(true);
     if (isActivityCategory())
         latestActivitySummaryDate_ = activityReferenceDate();
 }

@@ -18,6 +18,7 @@
 #include "media/AudioSession.h"
 #include "media/Player.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/controls/NavigationItem.h"
 #include "ui/text/Label.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST_F(CategoryScreenTest, WithoutDataEveryTypeStandsByNameInTheNoDataSection) {
 
     auto table = screen->tableView();
     EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_TRUE(table->hidesTableHeaderViewAutomatically());
+    EXPECT_TRUE(screen->navigationItem()->largeTitleTwoLineMode());
     EXPECT_EQ(table->numberOfRowsInSection(1), static_cast<int64_t>(units.size()) + 1);
     // A section index past the list names no section and has no rows.
     EXPECT_EQ(screen->categoryDetailSectionForTableViewSection(2), Screen::kNotFound);
