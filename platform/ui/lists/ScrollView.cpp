@@ -285,6 +285,9 @@ void ScrollView::scrollOffsetChanged() {
     contentOffsetDidChange();
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
+    offsetObservers_.forEach([&](ScrollViewOffsetObserver& observer) {
+        observer.scrollViewContentOffsetDidChange(*this);
+    });
 }
 
 gfx::Point ScrollView::decelerationTargetOffset() const {
