@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CategoryTestSupport.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
+#include "gfx/Image.h"
 #include "health/PVBehavior.h"
 #include "healthui/PVCurrentTimeView.h"
 #include "healthui/PVNavigationController.h"
@@ -20,6 +23,7 @@
 #include "ui/controllers/AlertController.h"
 #include "ui/controls/NavigationItem.h"
 #include "ui/text/Label.h"
+#include "ui/views/TraitCollection.h"
 
 namespace {
 
@@ -256,6 +260,28 @@ TEST_F(CategoryScreenTest, TheDateSelectorOpensTheMonthCalendarAndAPickedDayClos
     ASSERT_TRUE(titleAt());
     EXPECT_EQ(titleAt()->titleLabel()->text(), text);
     EXPECT_EQ(screen->selectedDate(), at("2024-02-01T00:00:00Z"));
+}
+
+// The month calendar over the screen, light and dark, for a person to look at.
+TEST_F(CategoryScreenTest, PicturesOfTheMonthCalendar) {
+    const std::filesystem::path folder =
+        testing_support::binaryDir() / "test-output" / "VLHealthDataCategoryViewController";
+    std::filesystem::create_directories(folder);
+    auto screen = open(kFitness);
+    auto timeView = base::make<healthui::PVCurrentTimeView>(false);
+    for (bool dark : {false, true}) {
+        window_->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
+            dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+        screen->currentTimeViewDidTapOnDateSelector(*timeView);
+        settle();
+        ASSERT_TRUE(screen->presentedViewController());
+        auto image = window_->snapshotImage(3);
+        ASSERT_EQ(image->pixelWidth(), 1170);
+        EXPECT_FALSE(image->writePNG(
+            (folder / (std::string("calendar-") + (dark ? "dark" : "light") + ".png")).string()));
+        screen->dismissViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A screen that shows the chart section when told to, as the heart room does.
