@@ -146,6 +146,15 @@ class NavigationController::LargeTitleTracker final : public ScrollViewOffsetObs
         if (nav && nav->isViewLoaded() && nav->navigationBar_->isShowingLargeTitle())
             nav->layoutContainer();
     }
+    // A large title never rests half collapsed: the nearer of expanded and collapsed.
+    void scrollViewWillEndDragging(ScrollView& scroll, gfx::Point, gfx::Point& target) override {
+        auto nav = controller.lock();
+        double row = nav ? nav->navigationBar_->largeTitleRowHeight() : 0;
+        double top = scroll.minimumContentOffset().y;
+        double into = target.y - top;
+        if (row > 0 && into > 0 && into < row && scroll.maximumContentOffset().y >= top + row)
+            target.y = into < row / 2 ? top : top + row;
+    }
 };
 
 // --- Creation ----------------------------------------------------------------------------

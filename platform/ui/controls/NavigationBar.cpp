@@ -659,14 +659,17 @@ void NavigationBar::setLargeTitleCollapse(double points) {
     setNeedsLayout();
 }
 
-double NavigationBar::visibleHeight() const {
-    double height = preferredHeight();
+double NavigationBar::largeTitleRowHeight() const {
     if (!isShowingLargeTitle())
-        return height;
+        return 0;
     double row = LargeTitleHeight;
     if (topItem()->largeTitleTwoLineMode())
         row += largeTitleSecondLineHeight();
-    return height - std::min(largeTitleCollapse_, row);
+    return row;
+}
+
+double NavigationBar::visibleHeight() const {
+    return preferredHeight() - std::min(largeTitleCollapse_, largeTitleRowHeight());
 }
 
 gfx::Size NavigationBar::sizeThatFits(gfx::Size size) const {

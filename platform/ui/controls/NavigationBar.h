@@ -106,6 +106,8 @@ class NavigationBar : public View {
     void setLargeTitleCollapse(double points);
     // preferredHeight less the large title's collapse.
     double visibleHeight() const;
+    // The height of the large title's row, expanded (0 without a large title).
+    double largeTitleRowHeight() const;
     // How far the background reaches up beyond the bar (the status bar behind it).
     double backgroundExtension() const { return backgroundExtension_; }
     void setBackgroundExtension(double extension);

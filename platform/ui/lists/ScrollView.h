@@ -119,6 +119,14 @@ class ScrollViewOffsetObserver {
   public:
     virtual ~ScrollViewOffsetObserver() = default;
     virtual void scrollViewContentOffsetDidChange(ScrollView& scrollView) = 0;
+    // A drag was released; after the delegate, may move where it comes to rest.
+    virtual void scrollViewWillEndDragging(ScrollView& scrollView,
+                                           gfx::Point velocity,
+                                           gfx::Point& targetContentOffset) {
+        (void)scrollView;
+        (void)velocity;
+        (void)targetContentOffset;
+    }
 };
 
 class ScrollView : public View {

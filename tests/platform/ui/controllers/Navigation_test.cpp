@@ -519,3 +519,44 @@ TEST_F(NavigationTest, ScrollingUnderALargeTitleCollapsesIt) {
     window->layoutIfNeeded();
     EXPECT_EQ(bar->frame().height(), 44) << "the screen shown again is still scrolled";
 }
+
+// A drag released with the large title part way collapsed comes to rest with
+// it expanded or collapsed, whichever is nearer.
+TEST_F(NavigationTest, ALargeTitleNeverRestsHalfCollapsed) {
+    auto screen = base::make<ScrollingScreen>();
+    screen->setTitle(std::string("Long List"));
+    nav->navigationBar()->setPrefersLargeTitles(true);
+    nav->setViewControllers({screen}, false);
+    show();
+    auto bar = nav->navigationBar();
+    auto scroll = screen->scrollView();
+    const double top = scroll->minimumContentOffset().y;
+    // Drags the content up by dy points, holds still and lifts (no flick).
+    auto dragAndRest = [&](double dy) {
+        testing_support::Finger finger(*window, clock.clock(), {195, 500});
+        finger.moveBy(0, -dy, 20, 0.016);
+        for (int i = 0; i < 5; ++i)
+            finger.moveBy(0, 0, 1, 0.05);
+        finger.lift();
+        settle();
+    };
+    struct Case {
+        const char* name;
+        double drag;  // from the top
+        double rest;  // how far from the top it rests
+    };
+    for (const Case& c : {Case{"a little", 20, 0}, Case{"most of the way", 45, 52},
+                          Case{"well past it", 200, -1}}) {
+        scroll->setContentOffset({0, top});
+        window->layoutIfNeeded();
+        dragAndRest(c.drag);
+        double rest = scroll->contentOffset().y - top;
+        if (c.rest >= 0) {
+            EXPECT_NEAR(rest, c.rest, 0.5) << c.name;
+            EXPECT_NEAR(bar->frame().height(), 96 - c.rest, 0.5) << c.name;
+        } else {
+            EXPECT_GT(rest, 52) << c.name << ": beyond the title it rests where it ends";
+            EXPECT_EQ(bar->frame().height(), 44) << c.name;
+        }
+    }
+}
