@@ -5,6 +5,8 @@
 
 #include "TableTestSupport.h"
 #include "input/InputTestSupport.h"
+#include "ui/controllers/NavigationController.h"
+#include "ui/controllers/TableViewController.h"
 
 namespace {
 
@@ -90,3 +92,37 @@ TEST_F(TableHeaderAutoHideTest, WithTheSettingOffADragRestsWhereItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table screen that hides its header, for the navigation controller.
+class HeaderScreen : public ui::TableViewController {
+  public:
+    HeaderScreen() : ui::TableViewController(ui::TableViewStyle::Plain) {}
+    void viewDidLoad() override {
+        ui::TableViewController::viewDidLoad();
+        auto header = base::make<ui::View>();
+        header->setFrame({0, 0, 390, kHeaderHeight});
+        tableView()->setTableHeaderView(header);
+        tableView()->setHidesTableHeaderViewAutomatically(true);
+        tableView()->registerCellClass<table_test::CountedCell>("cell");
+        tableView()->setDataSource(rows);
+    }
+    std::shared_ptr<DataSource> rows = std::make_shared<DataSource>(DataSource::rows(40));
+};
+
+}  // namespace
+
+// Under a bar the header hides behind it, with the first row right below it.
+TEST_F(TableHeaderAutoHideTest, UnderANavigationBarTheFirstRowShowsBelowTheBar) {
+    table->removeFromSuperview();
+    auto screen = base::make<HeaderScreen>();
+    auto nav = base::make<ui::NavigationController>(screen);
+    window->setRootViewController(nav);
+    layout();
+    advance(1);
+    auto shown = screen->tableView();
+    double top = shown->adjustedContentInset().top;
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(shown->contentOffset().y, -top + kHeaderHeight);
+}
