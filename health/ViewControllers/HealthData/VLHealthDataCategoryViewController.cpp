@@ -38,6 +38,7 @@
 #include "healthui/PVDisplayCategoryController.h"
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVDisplayTypeController.h"
+#include "healthui/PVNavigationController.h"
 #include "healthui/PVUnitPreferenceController.h"
 #include "media/Player.h"
 #include "ui/app/Application.h"
@@ -124,7 +125,8 @@ VLHealthDataCategoryViewController::VLHealthDataCategoryViewController(
     : healthui::PVTableViewController(ui::TableViewStyle::Plain),
       profile_(std::move(profile)),
       displayTypes_(std::move(displayTypes)),
-      category_(std::move(category)) {
+      category_(std::move(category)),
+      selectedDate_(base::Clock::current().now()) {
     std::stable_sort(displayTypes_.begin(), displayTypes_.end(), nameLess);
     setTitle(std::move(title));
 }
@@ -798,6 +800,7 @@ void VLHealthDataCategoryViewController::viewDidLoad() {
     healthui::PVTableViewController::viewDidLoad();
     auto table = tableView();
     table->setBackgroundColor(gfx::Color::systemBackground());
+    table->setHidesTableHeaderViewAutomatically(true);
     table->setEstimatedRowHeight(VLCurrentValueTableViewCell::preferredHeight());
     table->setRowHeight(ui::TableViewAutomaticDimension);
     table->setSeparatorInset({0, 20, 0, 0});
@@ -808,6 +811,7 @@ void VLHealthDataCategoryViewController::viewDidLoad() {
     table->setTableFooterView(footer);
     navigationItem()->setRightBarButtonItems({});
     navigationItem()->setLargeTitleDisplayMode(ui::NavigationItemLargeTitleDisplayMode::Always);
+    navigationItem()->setLargeTitleTwoLineMode(true);
     if (isActivityCategory())
         latestActivitySummaryDate_ = activityReferenceDate();
 }
@@ -1305,3 +1309,23 @@ void VLHealthDataCategoryViewController::sampleTypeDateRangeControllerDidUpdateD
 }
 
 void VLHealthDataCategoryViewController::updateHeight(double, VLCurrentValueTableViewCell&) {}
+
+// --- Month calendar ----------------------------------------------------------------------
+
+void VLHealthDataCategoryViewController::currentTimeViewDidTapOnDateSelector(
+    healthui::PVCurrentTimeView&) {
+    auto picker = base::make<VLTodayMonthViewController>(profile_, selectedDate_);
+    picker->setDelegate(base::sharedFrom<VLTodayMonthViewControllerDelegate>(this));
+    monthNavController_ = base::make<healthui::PVNavigationController>(picker);
+    presentViewController(monthNavController_, true);
+}
+
+void VLHealthDataCategoryViewController::monthViewControllerDidSelectDate(
+    VLTodayMonthViewController&,
+    base::Date date) {
+    if (monthNavController_)
+        monthNavController_->dismissViewControllerAnimated(true);
+    selectedDate_ = date;
+    if (isViewLoaded())
+        tableView()->reloadData();
+}

@@ -21,11 +21,13 @@
 #include "VLFavoriteDisplayTypesController.h"
 #include "VLSampleTypeDateRangeController.h"
 #include "VLUserActivityResponder.h"
+#include "ViewControllers/Calendar/VLTodayMonthViewController.h"
 #include "ViewControllers/Today/VLCurrentValueTableViewCell.h"
 #include "base/ObserverToken.h"
 #include "health/PVActivitySummary.h"
 #include "health/PVActivitySummaryQuery.h"
 #include "health/PVSummary.h"
+#include "healthui/PVCurrentTimeView.h"
 #include "healthui/PVDateCache.h"
 #include "healthui/PVDisplayCategory.h"
 #include "healthui/PVDisplayType.h"
@@ -36,6 +38,9 @@ class VLProfile;
 class VLDashboardChartItem;
 class VLHealthDataCategoryVideoDataProvider;
 class VLHealthDataCategoryVideoTableViewCell;
+namespace healthui {
+class PVNavigationController;
+}
 namespace media {
 class Player;
 }
@@ -50,7 +55,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
                                            public VLSampleTypeDateRangeControllerObserver,
                                            public VLCurrentValueTableViewCellDelegate,
                                            public VLAppSwooshTableViewCellDelegate,
-                                           public storepage::SPProductViewControllerDelegate {
+                                           public storepage::SPProductViewControllerDelegate,
+                                           public healthui::PVCurrentTimeViewDelegate,
+                                           public VLTodayMonthViewControllerDelegate {
   public:
     // Category detail sections; the table lists those of categoryDetailSectionTypes().
     enum Section : int64_t {
@@ -179,6 +186,21 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     void appsCell(VLAppSwooshTableViewCell& cell, int64_t storeID) override;
     // storepage::SPProductViewControllerDelegate:
     void productViewControllerDidFinish(storepage::SPProductViewController& controller) override;
+    // healthui::PVCurrentTimeViewDelegate (the screen shows no current-time
+    // view of its own; one whose delegate it is opens the month calendar):
+    void currentTimeViewDidTapOnDateSelector(healthui::PVCurrentTimeView& view) override;
+    void currentTimeViewDidTapOnPreviousTimeButton(healthui::PVCurrentTimeView&) override {}
+    void currentTimeViewDidTapOnNextTimeButton(healthui::PVCurrentTimeView&) override {}
+    // VLTodayMonthViewControllerDelegate:
+    void monthViewControllerDidSelectDate(VLTodayMonthViewController& picker,
+                                          base::Date date) override;
+    void didTapBackButtonForMonthViewController(VLTodayMonthViewController&) override {}
+    // The day the month calendar opens on: now at creation, then the last day picked.
+    base::Date selectedDate() const { return selectedDate_; }
+    // The navigation controller of the month calendar last presented.
+    const std::shared_ptr<healthui::PVNavigationController>& monthNavigationController() const {
+        return monthNavController_;
+    }
     // The recommended-apps cell, once made.
     const std::shared_ptr<VLAppSwooshTableViewCell>& recommendedAppsCell() const {
         return swooshCell_;
@@ -265,6 +287,8 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     health::PVActivitySummaryPtr activitySummary_;
     std::optional<base::Date> latestActivitySummaryDate_;
 
+    std::shared_ptr<healthui::PVNavigationController> monthNavController_;
+    base::Date selectedDate_;
     std::shared_ptr<VLHealthDataCategoryVideoTableViewCell> videoCell_;
     std::shared_ptr<media::Player> player_;
     std::shared_ptr<void> playerObserver_;

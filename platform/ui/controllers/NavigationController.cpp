@@ -13,6 +13,7 @@
 #include "ui/controls/SearchBar.h"
 #include "ui/gestures/GestureRecognizer.h"
 #include "ui/gestures/ScreenEdgePanGestureRecognizer.h"
+#include "ui/lists/ScrollView.h"
 #include "ui/views/Screen.h"
 #include "ui/views/View.h"
 
@@ -136,6 +137,26 @@ class NavigationController::PopGestureDelegate final : public GestureRecognizerD
     }
 };
 
+// Follows the top controller's scroll view for the large title.
+class NavigationController::LargeTitleTracker final : public ScrollViewOffsetObserver {
+  public:
+    std::weak_ptr<NavigationController> controller;
+    void scrollViewContentOffsetDidChange(ScrollView&) override {
+        auto nav = controller.lock();
+        if (nav && nav->isViewLoaded() && nav->navigationBar_->isShowingLargeTitle())
+            nav->layoutContainer();
+    }
+    // A large title never rests half collapsed: the nearer of expanded and collapsed.
+    void scrollViewWillEndDragging(ScrollView& scroll, gfx::Point, gfx::Point& target) override {
+        auto nav = controller.lock();
+        double row = nav ? nav->navigationBar_->largeTitleRowHeight() : 0;
+        double top = scroll.minimumContentOffset().y;
+        double into = target.y - top;
+        if (row > 0 && into > 0 && into < row && scroll.maximumContentOffset().y >= top + row)
+            target.y = into < row / 2 ? top : top + row;
+    }
+};
+
 // --- Creation ----------------------------------------------------------------------------
 
 NavigationController::NavigationController() = default;
@@ -210,16 +231,20 @@ void NavigationController::layoutContainer() {
     updateSearchPalette();
     gfx::Rect bounds = root->bounds();
     double top = root->safeAreaInsets().top;
+    updateLargeTitleCollapse();
+    // The content keeps the expanded bar's inset, so that its offset (which
+    // collapses the large title) does not move with the collapse.
     double height = barHeight();
+    double visible = navigationBar_->visibleHeight();
     navigationBar_->setBackgroundExtension(top);
     if (barHidden_)
         navigationBar_->setFrame({bounds.minX(), bounds.minY() - height, bounds.width(), height});
     else
-        navigationBar_->setFrame({bounds.minX(), bounds.minY() + top, bounds.width(), height});
+        navigationBar_->setFrame({bounds.minX(), bounds.minY() + top, bounds.width(), visible});
     double paletteHeight = 0;
     if (palette_) {
         paletteHeight = palette_->preferredHeight();
-        double y = bounds.minY() + top + (barHidden_ ? 0 : height);
+        double y = bounds.minY() + top + (barHidden_ ? 0 : visible);
         palette_->setFrame(gfx::Rect{bounds.minX(), y, bounds.width(), paletteHeight});
     }
     navigationBar_->setBottomBackgroundExtension(barHidden_ ? 0 : paletteHeight);
@@ -235,6 +260,25 @@ void NavigationController::layoutContainer() {
         root->effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
     static_cast<ScreenEdgePanGestureRecognizer&>(*popRecognizer_)
         .setEdges(rtl ? RectEdgeRight : RectEdgeLeft);
+}
+
+void NavigationController::updateLargeTitleCollapse() {
+    auto top = topViewController();
+    auto scroll = top ? std::dynamic_pointer_cast<ScrollView>(top->viewIfLoaded()) : nullptr;
+    auto tracked = trackedScrollView_.lock();
+    if (scroll != tracked) {
+        if (!largeTitleTracker_) {
+            largeTitleTracker_ = std::make_shared<LargeTitleTracker>();
+            largeTitleTracker_->controller = base::sharedFrom(this);
+        }
+        if (tracked)
+            tracked->removeOffsetObserver(largeTitleTracker_);
+        if (scroll)
+            scroll->addOffsetObserver(largeTitleTracker_);
+        trackedScrollView_ = scroll;
+    }
+    navigationBar_->setLargeTitleCollapse(
+        scroll ? scroll->contentOffset().y + scroll->adjustedContentInset().top : 0);
 }
 
 void NavigationController::installTopViewIfNeeded() {

@@ -26,6 +26,7 @@ class GestureRecognizer;
 class NavigationBar;
 class NavigationController;
 class PercentDrivenInteractiveTransition;
+class ScrollView;
 class View;
 class ViewControllerAnimatedTransitioning;
 class ViewControllerInteractiveTransitioning;
@@ -171,6 +172,7 @@ class NavigationController : public ViewController {
 
   private:
     class PopGestureDelegate;
+    class LargeTitleTracker;
 
     void commonInit();
     void installTopViewIfNeeded();
@@ -190,6 +192,10 @@ class NavigationController : public ViewController {
     // Shows the top item's search bar in a palette under the bar, or takes
     // away the one shown for an item no longer on top.
     void updateSearchPalette();
+    // The top controller's view, when it is a scroll view, collapses the large
+    // title by as far as it has scrolled up from its top (followed while it is
+    // on top).
+    void updateLargeTitleCollapse();
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<ViewController> initialRoot_;
@@ -207,6 +213,8 @@ class NavigationController : public ViewController {
     std::shared_ptr<GestureRecognizer> popRecognizer_;
     std::shared_ptr<PopGestureDelegate> popDelegate_;
     std::shared_ptr<PercentDrivenInteractiveTransition> popInteraction_;
+    std::shared_ptr<LargeTitleTracker> largeTitleTracker_;
+    std::weak_ptr<ScrollView> trackedScrollView_;
 };
 
 }  // namespace ui

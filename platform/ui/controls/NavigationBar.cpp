@@ -72,6 +72,8 @@ class NavigationBar::Content final : public View {
     std::shared_ptr<Label> title;
     std::shared_ptr<View> titleView;
     std::shared_ptr<Label> largeTitle;
+    // Holds the large title and clips it at the standard row as it collapses.
+    std::shared_ptr<View> largeTitleArea;
     std::shared_ptr<Button> back;
     struct Slot {
         std::shared_ptr<BarButtonItem> item;
@@ -158,18 +160,22 @@ class NavigationBar::Content final : public View {
                                                        : titleView->sizeThatFits({tw, 44}).height;
             h = std::min(h, DefaultHeight);
             titleView->setFrame({tx, top + (DefaultHeight - h) / 2, tw, h});
-        } else if (title) {
+        }
+        // The large title's row: what the bar has below the standard row (less
+        // when the content has scrolled over it).
+        double areaHeight = std::max(0.0, bounds().height() - top - DefaultHeight);
+        if (title) {
             title->setFrame({tx, top, tw, DefaultHeight});
-            title->setHidden(large);
+            title->setHidden(large && largeTitle && areaHeight > 0.5);
         }
         if (largeTitle) {
             double width = std::max(0.0, w - 2 * kMargin);
-            double lineHeight = largeTitle->sizeThatFits({0, 0}).height;
-            // A second line hangs below the first one's place (the bar grew by it).
+            // The title sits on the row's bottom; a second line hangs below
+            // the first one's place (the bar grew by it).
             double height = largeTitle->sizeThatFits({width, 0}).height;
-            double y = top + DefaultHeight + LargeTitleHeight - lineHeight - 3;
-            largeTitle->setFrame({kMargin, y, width, height});
-            largeTitle->setHidden(!large);
+            largeTitleArea->setFrame({0, top + DefaultHeight, w, areaHeight});
+            largeTitle->setFrame({kMargin, areaHeight - height - 3, width, height});
+            largeTitleArea->setHidden(!large);
         }
 
         if (rightToLeft) {
@@ -451,7 +457,10 @@ std::shared_ptr<NavigationBar::Content> NavigationBar::makeContent() const {
             largeTitleAttributes_.font.value_or(gfx::Font::systemFont(34, gfx::FontWeight::Bold)));
         content->largeTitle->setTextColor(largeTitleAttributes_.color.value_or(color));
         content->largeTitle->setNumberOfLines(item->largeTitleTwoLineMode() ? 2 : 1);
-        content->addSubview(content->largeTitle);
+        content->largeTitleArea = base::make<View>();
+        content->largeTitleArea->setClipsToBounds(true);
+        content->largeTitleArea->addSubview(content->largeTitle);
+        content->addSubview(content->largeTitleArea);
     }
 
     bool showsBack = backItem() && !item->hidesBackButton() &&
@@ -640,6 +649,27 @@ double NavigationBar::preferredHeight() const {
     if (auto item = topItem(); item && item->prompt())
         height += PromptHeight;
     return height;
+}
+
+void NavigationBar::setLargeTitleCollapse(double points) {
+    points = std::max(0.0, points);
+    if (points == largeTitleCollapse_)
+        return;
+    largeTitleCollapse_ = points;
+    setNeedsLayout();
+}
+
+double NavigationBar::largeTitleRowHeight() const {
+    if (!isShowingLargeTitle())
+        return 0;
+    double row = LargeTitleHeight;
+    if (topItem()->largeTitleTwoLineMode())
+        row += largeTitleSecondLineHeight();
+    return row;
+}
+
+double NavigationBar::visibleHeight() const {
+    return preferredHeight() - std::min(largeTitleCollapse_, largeTitleRowHeight());
 }
 
 gfx::Size NavigationBar::sizeThatFits(gfx::Size size) const {

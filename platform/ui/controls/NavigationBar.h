@@ -98,6 +98,16 @@ class NavigationBar : public View {
     // large title shows, plus PromptHeight with a prompt.
     double preferredHeight() const;
     bool isShowingLargeTitle() const;
+    // How far the content under the bar has scrolled up over the large title
+    // (points; from the navigation controller): the large title's row shrinks
+    // by it, its title going up under the standard row, and once it is gone
+    // the standard row shows the title. Only while a large title shows.
+    double largeTitleCollapse() const { return largeTitleCollapse_; }
+    void setLargeTitleCollapse(double points);
+    // preferredHeight less the large title's collapse.
+    double visibleHeight() const;
+    // The height of the large title's row, expanded (0 without a large title).
+    double largeTitleRowHeight() const;
     // How far the background reaches up beyond the bar (the status bar behind it).
     double backgroundExtension() const { return backgroundExtension_; }
     void setBackgroundExtension(double extension);
@@ -148,6 +158,7 @@ class NavigationBar : public View {
     BarTitleTextAttributes titleAttributes_;
     BarTitleTextAttributes largeTitleAttributes_;
     bool prefersLargeTitles_ = false;
+    double largeTitleCollapse_ = 0;
     std::shared_ptr<gfx::Image> backgroundImage_;
     std::shared_ptr<gfx::Image> shadowImage_;
     double backgroundExtension_ = 0;

@@ -285,6 +285,9 @@ void ScrollView::scrollOffsetChanged() {
     contentOffsetDidChange();
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
+    offsetObservers_.forEach([&](ScrollViewOffsetObserver& observer) {
+        observer.scrollViewContentOffsetDidChange(*this);
+    });
 }
 
 gfx::Point ScrollView::decelerationTargetOffset() const {
@@ -501,6 +504,9 @@ void ScrollView::endDrag(gfx::Point velocity) {
         d->scrollViewWillEndDragging(*this, velocity * (1.0 / 1000.0), target);
     if (!dragging_)
         return;  // the delegate stopped it
+    offsetObservers_.forEach([&](ScrollViewOffsetObserver& observer) {
+        observer.scrollViewWillEndDragging(*this, velocity * (1.0 / 1000.0), target);
+    });
     target = clampedContentOffset(target);
 
     // Build the motion of each axis.

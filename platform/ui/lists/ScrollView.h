@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "base/WeakSet.h"
 #include "gfx/Geometry.h"
 #include "ui/lists/ScrollPhysics.h"
 #include "ui/views/View.h"
@@ -111,6 +112,23 @@ class ScrollViewDelegate {
     }
 };
 
+// Hears of every change of a scroll view's content offset, after its
+// delegate: for those who follow the scrolling without being the delegate
+// (a navigation bar collapsing its large title).
+class ScrollViewOffsetObserver {
+  public:
+    virtual ~ScrollViewOffsetObserver() = default;
+    virtual void scrollViewContentOffsetDidChange(ScrollView& scrollView) = 0;
+    // A drag was released; after the delegate, may move where it comes to rest.
+    virtual void scrollViewWillEndDragging(ScrollView& scrollView,
+                                           gfx::Point velocity,
+                                           gfx::Point& targetContentOffset) {
+        (void)scrollView;
+        (void)velocity;
+        (void)targetContentOffset;
+    }
+};
+
 class ScrollView : public View {
   public:
     // Duration of setContentOffset(…, true) and scrollRectToVisible(…, true).
@@ -130,6 +148,13 @@ class ScrollView : public View {
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) {
         delegate_ = std::move(delegate);
+    }
+    // Held weakly.
+    void addOffsetObserver(const std::shared_ptr<ScrollViewOffsetObserver>& observer) {
+        offsetObservers_.add(observer);
+    }
+    void removeOffsetObserver(const std::shared_ptr<ScrollViewOffsetObserver>& observer) {
+        offsetObservers_.remove(observer);
     }
 
     // --- Content --------------------------------------------------------------------
@@ -368,6 +393,7 @@ class ScrollView : public View {
     void applyZoomScale(double scale, gfx::Point anchorInBounds);
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    base::WeakSet<ScrollViewOffsetObserver> offsetObservers_;
     gfx::Size contentSize_;
     gfx::EdgeInsets contentInset_;
     gfx::EdgeInsets adjustedContentInset_;

@@ -732,6 +732,45 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
     setNeedsLayout();
 }
 
+void TableView::setHidesTableHeaderViewAutomatically(bool hides) {
+    if (hides == hidesHeaderAutomatically_)
+        return;
+    hidesHeaderAutomatically_ = hides;
+    setNeedsLayout();
+}
+
+double TableView::hideableHeaderHeight() const {
+    if (!hidesHeaderAutomatically_ || !tableHeaderView_ || usedTableHeaderHeight_ <= 0)
+        return 0;
+    double top = minimumContentOffset().y;
+    return maximumContentOffset().y >= top + usedTableHeaderHeight_ ? usedTableHeaderHeight_ : 0;
+}
+
+void TableView::hideHeaderOnFirstShowing() {
+    if (headerHiddenOnFirstShowing_ || !window())
+        return;
+    double height = hideableHeaderHeight();
+    if (height <= 0)
+        return;
+    headerHiddenOnFirstShowing_ = true;
+    // Only a table resting at its top: one the user or the code moved keeps its place.
+    gfx::Point offset = contentOffset();
+    double top = minimumContentOffset().y;
+    if (isTracking() || isDecelerating() || isScrollAnimating() || std::abs(offset.y - top) > 0.5)
+        return;
+    setContentOffset({offset.x, top + height});
+}
+
+gfx::Point TableView::targetContentOffsetForProposedContentOffset(gfx::Point proposed,
+                                                                  gfx::Point velocity) {
+    proposed = ScrollView::targetContentOffsetForProposedContentOffset(proposed, velocity);
+    double height = hideableHeaderHeight();
+    double into = proposed.y - minimumContentOffset().y;
+    if (height > 0 && into > 0 && into < height)
+        proposed.y += into < height / 2 ? -into : height - into;
+    return proposed;
+}
+
 void TableView::setBackgroundView(std::shared_ptr<View> view) {
     if (view == backgroundView_)
         return;
@@ -806,6 +845,7 @@ void TableView::layoutContent() {
     gfx::Size size = {width, contentHeight_};
     if (contentSize() != size)
         setContentSize(size);
+    hideHeaderOnFirstShowing();
     placeCells();
     placeSupplementaries(SupplementaryKind::Header);
     placeSupplementaries(SupplementaryKind::Footer);

@@ -421,6 +421,13 @@ class TableView : public ScrollView {
     void setTableHeaderView(std::shared_ptr<View> view);
     const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
     void setTableFooterView(std::shared_ptr<View> view);
+    // Off by default. On: the header view stays out of sight until the user
+    // pulls the content down to it. The table first shows in a window scrolled
+    // just past it, and a drag or flick that would come to rest with it partly
+    // in view rests with it fully shown or fully gone, whichever is nearer.
+    // Nothing changes while the content is too short to scroll it away.
+    bool hidesTableHeaderViewAutomatically() const { return hidesHeaderAutomatically_; }
+    void setHidesTableHeaderViewAutomatically(bool hides);
     // Behind the content, filling the visible area.
     const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(std::shared_ptr<View> view);
@@ -436,6 +443,8 @@ class TableView : public ScrollView {
   protected:
     // ScrollView:
     void contentOffsetDidChange() override;
+    gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed,
+                                                           gfx::Point velocity) override;
 
   private:
     friend class TableViewCell;
@@ -556,6 +565,9 @@ class TableView : public ScrollView {
     void enqueueCell(const std::shared_ptr<TableViewCell>& cell);
     void recycleSupplementary(const std::shared_ptr<View>& view);
     void placeTableHeaderAndFooter();
+    // The auto-hiding header's height when the content can scroll it away, else 0.
+    double hideableHeaderHeight() const;
+    void hideHeaderOnFirstShowing();
     void updateVisibleCellsNow();
     bool isPinned(const IndexPath& indexPath) const;
     gfx::Rect displayedRowRect(const IndexPath& indexPath) const;
@@ -706,6 +718,8 @@ class TableView : public ScrollView {
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
     std::shared_ptr<View> backgroundView_;
+    bool hidesHeaderAutomatically_ = false;
+    bool headerHiddenOnFirstShowing_ = false;
 };
 
 }  // namespace ui

@@ -6,18 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CategoryTestSupport.h"
 #include "VLSelectedTimeScopeController.h"
 #include "VLUserActivityManager.h"
+#include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
+#include "gfx/Image.h"
 #include "health/PVBehavior.h"
+#include "healthui/PVCurrentTimeView.h"
+#include "healthui/PVNavigationController.h"
 #include "media/AudioSession.h"
 #include "media/Player.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/controls/NavigationItem.h"
+#include "ui/text/Label.h"
+#include "ui/views/TraitCollection.h"
 
 namespace {
 
+using category_test::at;
 using category_test::CategoryFixture;
 using Screen = VLHealthDataCategoryViewController;
 using Rows = std::vector<uint64_t>;
@@ -52,6 +62,8 @@ TEST_F(CategoryScreenTest, WithoutDataEveryTypeStandsByNameInTheNoDataSection) {
 
     auto table = screen->tableView();
     EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_TRUE(table->hidesTableHeaderViewAutomatically());
+    EXPECT_TRUE(screen->navigationItem()->largeTitleTwoLineMode());
     EXPECT_EQ(table->numberOfRowsInSection(1), static_cast<int64_t>(units.size()) + 1);
     // A section index past the list names no section and has no rows.
     EXPECT_EQ(screen->categoryDetailSectionForTableViewSection(2), Screen::kNotFound);
@@ -185,6 +197,91 @@ TEST_F(CategoryScreenTest, RestoredTransitionsPushTheNamedTypeOrAnswerTheEmptyRe
               (std::vector<base::Value>{
                   base::Value::dictionary(),
                   base::Value::dictionary({{"_DisplayCategoryPushDataActivityKey", int64_t{9}}})}));
+}
+
+TEST_F(CategoryScreenTest, TheDateSelectorOpensTheMonthCalendarAndAPickedDayClosesIt) {
+    auto screen = open(kFitness);
+    EXPECT_EQ(screen->selectedDate(), at("2024-03-20T12:00:00Z"));
+    auto timeView = base::make<healthui::PVCurrentTimeView>(false);
+    screen->currentTimeViewDidTapOnPreviousTimeButton(*timeView);
+    screen->currentTimeViewDidTapOnNextTimeButton(*timeView);
+    EXPECT_FALSE(screen->presentedViewController());
+
+    auto pickerShown = [&] {
+        screen->currentTimeViewDidTapOnDateSelector(*timeView);
+        settle();
+        auto navigation = screen->monthNavigationController();
+        EXPECT_TRUE(navigation);
+        EXPECT_EQ(screen->presentedViewController(), navigation);
+        auto picker = navigation ? std::dynamic_pointer_cast<VLTodayMonthViewController>(
+                                       navigation->topViewController())
+                                 : nullptr;
+        EXPECT_TRUE(picker);
+        if (picker) {
+            EXPECT_EQ(picker->delegate().get(),
+                      static_cast<VLTodayMonthViewControllerDelegate*>(screen.get()));
+        }
+        return picker;
+    };
+    auto picker = pickerShown();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->currentDate(), screen->selectedDate());
+
+    auto first = screen->monthNavigationController();
+    base::Date picked = at("2024-03-05T00:00:00Z");
+    picker->calendarScrollViewControllerDidSelectDate(*picker->calendarScrollViewController(),
+                                                      picked);
+    settle();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(screen->selectedDate(), picked);
+
+    // The next calendar is a new one and opens on the day picked; its back item does nothing.
+    picker = pickerShown();
+    ASSERT_TRUE(picker);
+    EXPECT_NE(screen->monthNavigationController(), first);
+    EXPECT_EQ(picker->currentDate(), picked);
+    screen->didTapBackButtonForMonthViewController(*picker);
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), screen->monthNavigationController());
+    screen->dismissViewControllerAnimated(false);
+    settle();
+
+    // A pick reloads the table: a title changed behind its back shows its own text again.
+    auto table = screen->tableView();
+    auto titleAt = [&] {
+        return std::dynamic_pointer_cast<VLHealthDataCategoryTitleTableViewCell>(
+            table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 1)));
+    };
+    ASSERT_TRUE(titleAt());
+    std::string text = titleAt()->titleLabel()->text();
+    titleAt()->setTitleText("stale");
+    screen->monthViewControllerDidSelectDate(*picker, at("2024-02-01T00:00:00Z"));
+    settle();
+    ASSERT_TRUE(titleAt());
+    EXPECT_EQ(titleAt()->titleLabel()->text(), text);
+    EXPECT_EQ(screen->selectedDate(), at("2024-02-01T00:00:00Z"));
+}
+
+// The month calendar over the screen, light and dark, for a person to look at.
+TEST_F(CategoryScreenTest, PicturesOfTheMonthCalendar) {
+    const std::filesystem::path folder =
+        testing_support::binaryDir() / "test-output" / "VLHealthDataCategoryViewController";
+    std::filesystem::create_directories(folder);
+    auto screen = open(kFitness);
+    auto timeView = base::make<healthui::PVCurrentTimeView>(false);
+    for (bool dark : {false, true}) {
+        window_->setOverrideTraitCollection(ui::TraitCollection::withUserInterfaceStyle(
+            dark ? ui::UserInterfaceStyle::Dark : ui::UserInterfaceStyle::Light));
+        screen->currentTimeViewDidTapOnDateSelector(*timeView);
+        settle();
+        ASSERT_TRUE(screen->presentedViewController());
+        auto image = window_->snapshotImage(3);
+        ASSERT_EQ(image->pixelWidth(), 1170);
+        EXPECT_FALSE(image->writePNG(
+            (folder / (std::string("calendar-") + (dark ? "dark" : "light") + ".png")).string()));
+        screen->dismissViewControllerAnimated(false);
+        settle();
+    }
 }
 
 // A screen that shows the chart section when told to, as the heart room does.

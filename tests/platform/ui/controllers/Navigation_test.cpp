@@ -13,6 +13,7 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/NavigationBar.h"
 #include "ui/controls/NavigationItem.h"
+#include "ui/lists/ScrollView.h"
 #include "ui/text/Label.h"
 #include "ui/views/View.h"
 
@@ -439,4 +440,123 @@ TEST_F(NavigationTest, TwoLineLargeTitlesWrapAndGrowTheBar) {
     a->setTitle(std::string("Short"));
     window->layoutIfNeeded();
     EXPECT_EQ(bar->preferredHeight(), oneLine) << "a short title keeps one line";
+}
+
+namespace {
+
+// A screen whose view is a scroll view of tall content.
+class ScrollingScreen : public ViewController {
+  public:
+    std::string className() const override { return "ScrollingScreen"; }
+    void loadView() override {
+        auto scroll = base::make<ScrollView>(gfx::Rect{0, 0, 390, 844});
+        scroll->setContentSize({390, 3000});
+        setView(scroll);
+    }
+    std::shared_ptr<ScrollView> scrollView() {
+        return std::static_pointer_cast<ScrollView>(view());
+    }
+    // Scrolled up by `points` from its top.
+    void scrollBy(double points) {
+        auto scroll = scrollView();
+        scroll->setContentOffset({0, -scroll->adjustedContentInset().top + points});
+    }
+};
+
+}  // namespace
+
+// Content scrolled up under a large title collapses it into the standard
+// row; the content's inset stays that of the expanded bar.
+TEST_F(NavigationTest, ScrollingUnderALargeTitleCollapsesIt) {
+    auto screen = base::make<ScrollingScreen>();
+    screen->setTitle(std::string("Long List"));
+    nav->navigationBar()->setPrefersLargeTitles(true);
+    nav->setViewControllers({screen}, false);
+    show();
+    auto bar = nav->navigationBar();
+    ASSERT_TRUE(bar->largeTitleLabel());
+    auto visibleOnScreen = [&](const std::shared_ptr<Label>& label) {
+        gfx::Rect r = label->convertRectToView(label->bounds(), nullptr);
+        gfx::Rect clip =
+            label->superview()->convertRectToView(label->superview()->bounds(), nullptr);
+        return !label->isHidden() && !label->superview()->isHidden() && r.intersects(clip);
+    };
+    struct Case {
+        const char* name;
+        double scrolled;
+        double barHeight;
+        bool largeShows;
+        bool titleShows;
+    };
+    for (const Case& c :
+         {Case{"at the top", 0, 96, true, false}, Case{"pulled down", -40, 96, true, false},
+          Case{"part way", 30, 66, true, false}, Case{"past the large title", 200, 44, false, true},
+          Case{"back at the top", 0, 96, true, false}}) {
+        screen->scrollBy(c.scrolled);
+        window->layoutIfNeeded();
+        EXPECT_EQ(bar->frame().height(), c.barHeight) << c.name;
+        EXPECT_EQ(visibleOnScreen(bar->largeTitleLabel()), c.largeShows) << c.name;
+        EXPECT_EQ(!bar->titleLabel()->isHidden(), c.titleShows) << c.name;
+        EXPECT_EQ(screen->view()->safeAreaInsets().top, 47 + 96) << c.name;
+        if (c.largeShows) {
+            // The large title stays below the standard row and ends at the bar's bottom.
+            gfx::Rect title = bar->largeTitleLabel()->convertRectToView(
+                bar->largeTitleLabel()->bounds(), bar.get());
+            EXPECT_NEAR(title.maxY(), c.barHeight - 3, 0.5) << c.name;
+        }
+    }
+
+    // Only the top screen's scrolling counts.
+    screen->scrollBy(200);
+    auto next = recorder("B");
+    nav->pushViewController(next, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->frame().height(), 96);
+    screen->scrollBy(100);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->frame().height(), 96);
+    nav->popViewControllerAnimated(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->frame().height(), 44) << "the screen shown again is still scrolled";
+}
+
+// A drag released with the large title part way collapsed comes to rest with
+// it expanded or collapsed, whichever is nearer.
+TEST_F(NavigationTest, ALargeTitleNeverRestsHalfCollapsed) {
+    auto screen = base::make<ScrollingScreen>();
+    screen->setTitle(std::string("Long List"));
+    nav->navigationBar()->setPrefersLargeTitles(true);
+    nav->setViewControllers({screen}, false);
+    show();
+    auto bar = nav->navigationBar();
+    auto scroll = screen->scrollView();
+    const double top = scroll->minimumContentOffset().y;
+    // Drags the content up by dy points, holds still and lifts (no flick).
+    auto dragAndRest = [&](double dy) {
+        testing_support::Finger finger(*window, clock.clock(), {195, 500});
+        finger.moveBy(0, -dy, 20, 0.016);
+        for (int i = 0; i < 5; ++i)
+            finger.moveBy(0, 0, 1, 0.05);
+        finger.lift();
+        settle();
+    };
+    struct Case {
+        const char* name;
+        double drag;  // from the top
+        double rest;  // how far from the top it rests
+    };
+    for (const Case& c : {Case{"a little", 20, 0}, Case{"most of the way", 45, 52},
+                          Case{"well past it", 200, -1}}) {
+        scroll->setContentOffset({0, top});
+        window->layoutIfNeeded();
+        dragAndRest(c.drag);
+        double rest = scroll->contentOffset().y - top;
+        if (c.rest >= 0) {
+            EXPECT_NEAR(rest, c.rest, 0.5) << c.name;
+            EXPECT_NEAR(bar->frame().height(), 96 - c.rest, 0.5) << c.name;
+        } else {
+            EXPECT_GT(rest, 52) << c.name << ": beyond the title it rests where it ends";
+            EXPECT_EQ(bar->frame().height(), 44) << c.name;
+        }
+    }
 }
