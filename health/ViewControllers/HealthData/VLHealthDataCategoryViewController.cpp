@@ -39,6 +39,7 @@
 #include "healthui/PVDisplayTypeChartingRules.h"
 #include "healthui/PVDisplayTypeController.h"
 #include "healthui/PVNavigationController.h"
+#include "healthui/PVProfileBarButtonItem.h"
 #include "healthui/PVUnitPreferenceController.h"
 #include "media/Player.h"
 #include "ui/app/Application.h"
@@ -810,6 +811,10 @@ void VLHealthDataCategoryViewController::viewDidLoad() {
     footer->setBackgroundColor(gfx::Color::systemBackground());
     table->setTableFooterView(footer);
     navigationItem()->setRightBarButtonItems({});
+    // Pushed before its view loaded: the parent's profile item comes back.
+    if (auto navigation =
+            std::dynamic_pointer_cast<healthui::PVNavigationController>(parentViewController()))
+        showProfileItemOf(*navigation);
     navigationItem()->setLargeTitleDisplayMode(ui::NavigationItemLargeTitleDisplayMode::Always);
     navigationItem()->setLargeTitleTwoLineMode(true);
     if (isActivityCategory())
@@ -956,13 +961,20 @@ std::shared_ptr<ui::TableViewCell> VLHealthDataCategoryViewController::makeCellF
     return cell;
 }
 
+healthui::PVDisplayTypePtr VLHealthDataCategoryViewController::unitAt(
+    const ui::IndexPath& indexPath) const {
+    const Units& units =
+        unitsInSection(categoryDetailSectionForTableViewSection(indexPath.section));
+    // Row 0 of a unit section is its title.
+    if (indexPath.row < 1 || indexPath.row > static_cast<int64_t>(units.size()))
+        return nullptr;
+    return units[static_cast<size_t>(indexPath.row - 1)];
+}
+
 void VLHealthDataCategoryViewController::configureCell(ui::TableViewCell& cell,
                                                        const ui::IndexPath& indexPath) {
     int64_t section = categoryDetailSectionForTableViewSection(indexPath.section);
-    const Units& units = unitsInSection(section);
-    auto unit = indexPath.row >= 1 && indexPath.row <= static_cast<int64_t>(units.size())
-                    ? units[static_cast<size_t>(indexPath.row - 1)]
-                    : nullptr;
+    auto unit = unitAt(indexPath);
     switch (cell.tag()) {
         case kTitleRow:
         case kTallTitleRow: {
@@ -1029,8 +1041,14 @@ double VLHealthDataCategoryViewController::heightForRowAtIndexPath(ui::TableView
         return chartRowHeight();
     if (kind == kActivityRow)
         return VLActivityTodayWidgetTableViewCell::preferredCellHeight();
-    if (kind == kCurrentValueRow)
+    if (kind == kCurrentValueRow) {
+        if (auto unit = unitAt(indexPath)) {
+            auto found = currentValueRowHeights_.find(unit->displayTypeIdentifier());
+            if (found != currentValueRowHeights_.end())
+                return found->second;
+        }
         return VLCurrentValueTableViewCell::preferredHeight();
+    }
     return ui::TableViewAutomaticDimension;
 }
 
@@ -1308,7 +1326,44 @@ void VLHealthDataCategoryViewController::sampleTypeDateRangeControllerDidUpdateD
     });
 }
 
-void VLHealthDataCategoryViewController::updateHeight(double, VLCurrentValueTableViewCell&) {}
+void VLHealthDataCategoryViewController::updateHeight(double height,
+                                                      VLCurrentValueTableViewCell& cell) {
+    if (!isViewLoaded())
+        return;
+    auto table = tableView();
+    auto indexPath = table->indexPathForCell(cell);
+    if (!indexPath || rowKindAt(*indexPath) != kCurrentValueRow)
+        return;
+    auto unit = unitAt(*indexPath);
+    if (!unit)
+        return;
+    auto [slot, inserted] =
+        currentValueRowHeights_.try_emplace(unit->displayTypeIdentifier(), height);
+    if (!inserted && slot->second == height)
+        return;
+    slot->second = height;
+    // An empty update asks the delegate for the heights again.
+    table->beginUpdates();
+    table->endUpdates();
+}
+
+void VLHealthDataCategoryViewController::showProfileItemOf(
+    healthui::PVNavigationController& navigation) {
+    auto item = navigation.commonProfileBarButtonItem();
+    navigationItem()->setRightBarButtonItem(item);
+    profileItem_ = item;
+}
+
+void VLHealthDataCategoryViewController::willMoveToParentViewController(
+    const std::shared_ptr<ui::ViewController>& parent) {
+    healthui::PVTableViewController::willMoveToParentViewController(parent);
+    if (auto navigation = std::dynamic_pointer_cast<healthui::PVNavigationController>(parent)) {
+        showProfileItemOf(*navigation);
+    } else if (auto item = profileItem_.lock();
+               parent && item && navigationItem()->rightBarButtonItem() == item) {
+        navigationItem()->setRightBarButtonItem(nullptr);
+    }
+}
 
 // --- Month calendar ----------------------------------------------------------------------
 

@@ -40,7 +40,8 @@ class VLHealthDataCategoryVideoDataProvider;
 class VLHealthDataCategoryVideoTableViewCell;
 namespace healthui {
 class PVNavigationController;
-}
+class PVProfileBarButtonItem;
+}  // namespace healthui
 namespace media {
 class Player;
 }
@@ -144,6 +145,8 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // Under a health navigation controller the screen shows its profile item.
+    void willMoveToParentViewController(const std::shared_ptr<ui::ViewController>& parent) override;
 
     // ui::TableViewDataSource / ui::TableViewDelegate:
     int64_t numberOfSectionsInTableView(ui::TableView& tableView) override;
@@ -257,6 +260,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
     std::shared_ptr<ui::TableViewCell> makeCellForIndexPath(const ui::IndexPath& indexPath);
     void configureCell(ui::TableViewCell& cell, const ui::IndexPath& indexPath);
     std::optional<uint64_t> rowKindAt(const ui::IndexPath& indexPath) const;
+    // The display type a unit row shows; none for titles and other rows.
+    healthui::PVDisplayTypePtr unitAt(const ui::IndexPath& indexPath) const;
+    void showProfileItemOf(healthui::PVNavigationController& navigation);
     std::optional<std::string> reuseIdentifierForIndexPath(const ui::IndexPath& indexPath) const;
     bool isVideoCellAtIndexPath(const ui::IndexPath& indexPath) const;
     std::string titleForSection(int64_t section) const;
@@ -289,6 +295,9 @@ class VLHealthDataCategoryViewController : public healthui::PVTableViewControlle
 
     std::shared_ptr<healthui::PVNavigationController> monthNavController_;
     base::Date selectedDate_;
+    // Heights current-value cells asked for, by display type; kept across row moves.
+    std::map<int64_t, double> currentValueRowHeights_;
+    std::weak_ptr<healthui::PVProfileBarButtonItem> profileItem_;
     std::shared_ptr<VLHealthDataCategoryVideoTableViewCell> videoCell_;
     std::shared_ptr<media::Player> player_;
     std::shared_ptr<void> playerObserver_;

@@ -14,6 +14,7 @@
 #include "ViewControllers/HealthData/VLHealthDataCategoryTitleTableViewCell.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoPlayerViewController.h"
 #include "ViewControllers/HealthData/Video/VLHealthDataCategoryVideoTableViewCell.h"
+#include "ViewControllers/Today/VLCurrentValueTableViewCell.h"
 #include "gfx/Image.h"
 #include "health/PVBehavior.h"
 #include "healthui/PVCurrentTimeView.h"
@@ -180,6 +181,55 @@ TEST_F(CategoryScreenTest, ATapSetsTheTimeScopeAndPushesTheType) {
               screen->unitsInSection(Screen::kNoData)[0]->displayName());
     EXPECT_THROW(screen->detailTimeScopeForCategorySection(Screen::kApps, type(kSteps)),
                  base::AssertionFailure);
+}
+
+TEST_F(CategoryScreenTest, ACurrentValueCellsHeightSticksToItsType) {
+    save({quantity("PVQuantityTypeIdentifierStepCount", 300, "count", "2024-03-20T09:00:00Z",
+                   "2024-03-20T10:00:00Z")});
+    auto screen = open(kFitness);
+    auto table = screen->tableView();
+    auto row =
+        ui::IndexPath::forRow(1, screen->tableViewSectionForCategoryDetailSection(Screen::kToday));
+    auto cell =
+        std::dynamic_pointer_cast<VLCurrentValueTableViewCell>(table->cellForRowAtIndexPath(row));
+    ASSERT_TRUE(cell);
+    double standard = table->rectForRowAtIndexPath(row).height();
+    screen->updateHeight(standard + 30, *cell);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(row).height(), standard + 30);
+    // Only the row of that type grows.
+    auto noData =
+        ui::IndexPath::forRow(1, screen->tableViewSectionForCategoryDetailSection(Screen::kNoData));
+    EXPECT_LT(table->rectForRowAtIndexPath(noData).height(), standard + 30);
+    // A cell the table no longer shows changes nothing.
+    auto stray = base::make<VLCurrentValueTableViewCell>(
+        std::string("Stray"), profile()->dateCache(),
+        std::weak_ptr<VLCurrentValueTableViewCellDelegate>());
+    screen->updateHeight(10, *stray);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(row).height(), standard + 30);
+}
+
+TEST_F(CategoryScreenTest, UnderAHealthNavigationControllerTheScreenShowsTheProfileItem) {
+    auto screen = open(kFitness, false);
+    auto health = base::make<healthui::PVNavigationController>(base::make<ui::ViewController>());
+    health->pushViewController(screen, false);
+    auto item = health->commonProfileBarButtonItem();
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), item);
+    // Pushed before its view loads, the screen keeps the item too.
+    auto category = categoryWithID(kFitness);
+    auto fresh = base::make<Screen>(
+        profile()->displayTypeController()->displayTypesForCategoryIdentifier(kFitness), profile(),
+        category->displayName(), category);
+    ASSERT_FALSE(fresh->isViewLoaded());
+    health->pushViewController(fresh, false);
+    fresh->view();
+    EXPECT_EQ(fresh->navigationItem()->rightBarButtonItem(), item);
+    health->popViewControllerAnimated(false);
+    health->popViewControllerAnimated(false);
+    settle();
+    // Under another container the shared item goes.
+    auto plain = base::make<ui::NavigationController>(base::make<ui::ViewController>());
+    plain->pushViewController(screen, false);
+    EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr);
 }
 
 TEST_F(CategoryScreenTest, RestoredTransitionsPushTheNamedTypeOrAnswerTheEmptyResponder) {
