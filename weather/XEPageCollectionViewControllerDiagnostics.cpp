@@ -113,7 +113,14 @@ std::string shortDateMediumTime(const std::optional<base::Date>& date) {
 
 std::string switchText(const std::string& key) {
     auto value = internalPreferences()->valueForKey(key);
-    return value ? value->description() : std::string("(null)");
+    if (!value)
+        return "(null)";
+    if (const std::string* text = value->getString())
+        return *text;
+    // Numbers as a settings field shows them, not to the last binary digit.
+    if (value->isNumber())
+        return base::format("%g", value->asDouble());
+    return value->description();
 }
 
 }  // namespace
