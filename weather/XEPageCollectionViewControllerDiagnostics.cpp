@@ -49,14 +49,14 @@ bool launchedToTest() {
 // The service gives neither heat index nor wind chill; both follow from the
 // temperature (°C), the humidity (%) and the wind (km/h) by the usual formulas.
 double heatIndexCelsius(double t, double humidity) {
+    // Below 80 °F (27 °C) the heat index is the temperature.
     double f = t * 9 / 5 + 32;
-    double index = 0.5 * (f + 61 + (f - 68) * 1.2 + humidity * 0.094);
-    if ((index + f) / 2 >= 80) {
-        double h = humidity;
-        index = -42.379 + 2.04901523 * f + 10.14333127 * h - 0.22475541 * f * h -
-                0.00683783 * f * f - 0.05481717 * h * h + 0.00122874 * f * f * h +
-                0.00085282 * f * h * h - 0.00000199 * f * f * h * h;
-    }
+    if (f < 80)
+        return t;
+    double h = humidity;
+    double index = -42.379 + 2.04901523 * f + 10.14333127 * h - 0.22475541 * f * h -
+                   0.00683783 * f * f - 0.05481717 * h * h + 0.00122874 * f * f * h +
+                   0.00085282 * f * h * h - 0.00000199 * f * f * h * h;
     return (index - 32) * 5 / 9;
 }
 

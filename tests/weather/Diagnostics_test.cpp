@@ -152,14 +152,23 @@ TEST_F(DiagnosticsTest, TheOverlayTextFollowsItsFormats) {
     EXPECT_EQ(text[0], "#\u20E3 2950159\t\u2B06\u27A1 52.5200, 13.4050");
     EXPECT_EQ(text[1], "Condition  26 - " + weatherui::XEConditionsLineStringFromConditionCode(26));
     EXPECT_EQ(text[2], "Observed  100\tCurrent  100\t GMT1\t 815 / 1605");
-    // 4.4 °C with 81 % humidity and 12 km/h: no heat, a chill of 2 °C.
-    EXPECT_EQ(text[3], "Heat Index \u2600 3\tWind Chill \u26C4 2\tFeels Like  2");
+    // 4.4 °C with 81 % humidity and 12 km/h: no heat index above the temperature, a chill of 2 °C.
+    EXPECT_EQ(text[3], "Heat Index \u2600 4\tWind Chill \u26C4 2\tFeels Like  2");
     EXPECT_EQ(text[4], "Visiblity  20.0\tHumidity \u2668 81\tDew Point  1");
     EXPECT_TRUE(
         std::regex_match(text[5], std::regex(" 12\\.00\t Sun Altitude  -?\\d+\\.\\d{4}\u00B0")))
         << text[5];
     EXPECT_EQ(text[6], list[0]->naturalLanguageDescription());
     EXPECT_EQ(text[7], "Prediciting Rain");
+
+    // A hot and humid afternoon: the heat index rises above the temperature.
+    auto hot = weatherData(2);
+    hot.temperature = 32;
+    hot.humidity = 70;
+    hot.feelsLike = 38;
+    list[0]->applyWeatherData(hot);
+    EXPECT_EQ(lines(controller->_debugString())[3],
+              "Heat Index \u2600 40\tWind Chill \u26C4 32\tFeels Like  38");
 }
 
 TEST_F(DiagnosticsTest, TheLocalCityAddsItsLocationState) {
