@@ -84,6 +84,7 @@ bool Application::authorizationSeen() {
 void Application::resetProcessState() {
     authorizationSeenFlag() = false;
     internalInstall() = false;
+    XEPageCollectionViewController::resetConditionCycling();
 }
 
 bool Application::localWeatherAvailable() const {
@@ -668,28 +669,23 @@ void Application::rvtTest_flipWidget() {
 }
 
 void Application::rvtTest_openMultiCityView() {
-    startedTest(testName_);
-    std::weak_ptr<Application> weak = self();
-    if (containerViewController_) {
-        containerViewController_->showCardListFromCityAtIndex(0, true, [weak] {
-            if (auto me = weak.lock()) {
-                me->finishedTest(me->testName_);
-                me->containerViewController_->showPageForCityAtIndex(0, false, nullptr);
-            }
-        });
-    }
-    runMainLoopFor(15);
+    openCardListAndBack(false);
 }
 
 void Application::rvtTest_openLiveMultiCityView() {
     writeLiveCardMode(true);
+    openCardListAndBack(true);
+}
+
+void Application::openCardListAndBack(bool live) {
     startedTest(testName_);
     std::weak_ptr<Application> weak = self();
     if (containerViewController_) {
-        containerViewController_->showCardListFromCityAtIndex(0, true, [weak] {
+        containerViewController_->showCardListFromCityAtIndex(0, true, [weak, live] {
             if (auto me = weak.lock()) {
                 me->finishedTest(me->testName_);
-                writeLiveCardMode(false);
+                if (live)
+                    writeLiveCardMode(false);
                 me->containerViewController_->showPageForCityAtIndex(0, false, nullptr);
             }
         });

@@ -136,6 +136,9 @@ class Application : public ui::Application,
     std::shared_ptr<Application> self();
     bool localWeatherAvailable() const;
     void runConditionTest(const std::string& name);
+    // Started; the card list from the first city, whose arrival finishes the
+    // test (live: ends the live card mode) and shows the first page again.
+    void openCardListAndBack(bool live);
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<XEContainerViewController> containerViewController_;

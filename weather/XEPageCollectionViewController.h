@@ -154,6 +154,8 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     // Steps through _XEDebugSupportedQuilletConditions (from the first on the
     // first call) and forces that condition; answers the entry's name.
     std::string _iterateConditions(bool forward);
+    // Back to the first entry (the cycling position is process-wide).
+    static void resetConditionCycling();
     // Forces a condition on the shared background and the visible cities.
     void setDebugConditionCode(int64_t code, bool isNight);
     // A sun height from the hourly belt: 0 … 1 maps to −20° … 20°.
@@ -236,6 +238,10 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     // Diagnostics.
     void _setUpDebugHooks();
     void _layoutDebugViews();
+    // A one-tap recogniser of `touches` fingers on the view calling `action`.
+    std::shared_ptr<ui::TapGestureRecognizer> _makeDebugTap(
+        size_t touches,
+        void (XEPageCollectionViewController::*action)());
     std::shared_ptr<ui::TapGestureRecognizer> debugModeRecognizer_;
     std::optional<weather::GeoLocation> debugLocation_;
     std::shared_ptr<ui::Label> debugLabel_;

@@ -41,6 +41,13 @@ std::shared_ptr<weather::WeatherInternalPreferences> internalPreferences() {
     return weather::WeatherInternalPreferences::sharedInternalPreferences();
 }
 
+// Process-wide, as the design keeps it; 3200 means not started.
+constexpr int64_t kCyclingNotStarted = 3200;
+int64_t& conditionCyclingPosition() {
+    static int64_t position = kCyclingNotStarted;
+    return position;
+}
+
 bool launchedToTest() {
     auto app = ui::Application::shared();
     return app && app->launchedToTest();
@@ -158,12 +165,7 @@ void XEPageCollectionViewController::_setUpDebugHooks() {
     };
     if (prefs->boolForKey("kShowInternalWeatherDetails")) {
         debugModeRecognizer_ =
-            base::make<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
-                if (auto me = weak.lock(); me && g.state() == ui::GestureRecognizer::State::Ended)
-                    me->updateLocInformation();
-            });
-        debugModeRecognizer_->setNumberOfTouchesRequired(2);
-        view->addGestureRecognizer(debugModeRecognizer_);
+            _makeDebugTap(2, &XEPageCollectionViewController::updateLocInformation);
         observe(weather::kBeganTrackingLocationNotification,
                 &XEPageCollectionViewController::_setLocationState);
         observe(weather::kBeganDataRequestNotification,
@@ -185,6 +187,19 @@ void XEPageCollectionViewController::_setUpDebugHooks() {
                                            *std::static_pointer_cast<double>(notification.object));
                                }));
     }
+}
+
+std::shared_ptr<ui::TapGestureRecognizer> XEPageCollectionViewController::_makeDebugTap(
+    size_t touches,
+    void (XEPageCollectionViewController::*action)()) {
+    std::weak_ptr<XEPageCollectionViewController> weak = base::sharedFrom(this);
+    auto tap = base::make<ui::TapGestureRecognizer>([weak, action](ui::GestureRecognizer& g) {
+        if (auto me = weak.lock(); me && g.state() == ui::GestureRecognizer::State::Ended)
+            ((*me).*action)();
+    });
+    tap->setNumberOfTouchesRequired(touches);
+    view()->addGestureRecognizer(tap);
+    return tap;
 }
 
 void XEPageCollectionViewController::_layoutDebugViews() {
@@ -228,14 +243,8 @@ void XEPageCollectionViewController::updateLocInformation() {
     debugLabel_->setLineBreakMode(ui::LineBreakMode::WordWrap);
     debugLabel_->setUserInteractionEnabled(false);
 
-    std::weak_ptr<XEPageCollectionViewController> weak = base::sharedFrom(this);
     debugShowInCartolaRecognizer_ =
-        base::make<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {
-            if (auto me = weak.lock(); me && g.state() == ui::GestureRecognizer::State::Ended)
-                me->_showLocation();
-        });
-    debugShowInCartolaRecognizer_->setNumberOfTouchesRequired(3);
-    view->addGestureRecognizer(debugShowInCartolaRecognizer_);
+        _makeDebugTap(3, &XEPageCollectionViewController::_showLocation);
 
     std::string text = _debugString();
     weather::XELogForCategory(weather::kLogCategoryInterface)
@@ -347,6 +356,10 @@ void XEPageCollectionViewController::_showLocation() {
 
 // --- Conditions ----------------------------------------------------------------------------
 
+void XEPageCollectionViewController::resetConditionCycling() {
+    conditionCyclingPosition() = kCyclingNotStarted;
+}
+
 void XEPageCollectionViewController::_nextCondition() {
     _iterateConditions(true);
 }
@@ -375,10 +388,10 @@ const std::vector<std::string>& _XEDebugSupportedQuilletConditions() {
 }
 
 std::string XEPageCollectionViewController::_iterateConditions(bool forward) {
-    static int64_t position = 3200;  // not started
+    int64_t& position = conditionCyclingPosition();
     const auto& names = _XEDebugSupportedQuilletConditions();
     auto count = static_cast<int64_t>(names.size());
-    if (position == 3200)
+    if (position == kCyclingNotStarted)
         position = 0;
     else if (forward)
         position = (position + 1) % count;
