@@ -1,5 +1,10 @@
 #include "Application.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "XECardCollectionViewController.h"
 #include "XEContainerViewController.h"
 #include "XEPageCollectionViewController.h"
 #include "base/CrossProcessNotification.h"
@@ -79,6 +84,7 @@ bool Application::authorizationSeen() {
 void Application::resetProcessState() {
     authorizationSeenFlag() = false;
     internalInstall() = false;
+    XEPageCollectionViewController::resetConditionCycling();
 }
 
 bool Application::localWeatherAvailable() const {
@@ -556,4 +562,151 @@ void Application::reduceMotionSettingChanged() {
 
 void Application::userTextSizeDidChange() {
     setupViewControllers();
+}
+
+// --- Performance tests ---------------------------------------------------------------------------
+
+namespace {
+
+int32_t iterationsOption(const base::Value& options) {
+    if (!options.isDictionary())
+        return 0;
+    const base::Value* value = options.find("iterations");
+    if (!value)
+        return 0;
+    int64_t count = 0;
+    if (const std::string* text = value->getString())
+        count = std::strtoll(text->c_str(), nullptr, 10);
+    else
+        count = value->asInt64();
+    return static_cast<int32_t>(std::clamp<int64_t>(count, INT32_MIN, INT32_MAX));
+}
+
+void writeLiveCardMode(bool live) {
+    weather::WeatherPreferences::sharedPreferences()->writeDefaultValue(
+        base::Value(live), weather::kLiveWeatherCardModeKey);
+}
+
+}  // namespace
+
+bool Application::runTest(const std::string& name, const base::Value& options) {
+    testIterationCount_ = iterationsOption(options);
+    testName_ = name;
+    using Test = void (Application::*)();
+    static const std::pair<const char*, Test> tests[] = {
+        {"switchCities", &Application::rvtTest_toggleCity},
+        {"flipWidget", &Application::rvtTest_flipWidget},
+        {"liveWeatherOverview", &Application::rvtTest_liveIcons},
+        {"multiCityView", &Application::rvtTest_openMultiCityView},
+        {"liveMultiCityView", &Application::rvtTest_openLiveMultiCityView},
+    };
+    for (const auto& [testName, test] : tests) {
+        if (name == testName) {
+            (this->*test)();
+            return true;
+        }
+    }
+    if (name.find("Condition-") != std::string::npos)
+        runConditionTest(name);
+    return ui::Application::runTest(name, options);
+}
+
+void Application::runConditionTest(const std::string& name) {
+    if (!containerViewController_)
+        return;
+    std::weak_ptr<Application> weak = self();
+    containerViewController_->showPageForCityAtIndex(0, false, [weak, name] {
+        auto me = weak.lock();
+        if (!me || !me->containerViewController_)
+            return;
+        bool night = name.find("Condition-N") != std::string::npos;
+        std::string rest = name;
+        std::string prefix = night ? "Condition-N" : "Condition-";
+        rest.erase(rest.find(prefix), prefix.size());
+        int64_t code = std::strtoll(rest.c_str(), nullptr, 10);
+        if (auto page = me->containerViewController_->pageController())
+            page->setDebugConditionCode(code, night);
+        me->runMainLoopFor(3);
+        me->startedTest(name);
+        me->runMainLoopFor(3);
+        me->finishedTest(name);
+        me->runMainLoopFor(5);
+    });
+}
+
+void Application::rvtTest_toggleCity() {
+    auto page = containerViewController_ ? containerViewController_->pageController() : nullptr;
+    auto count = containerViewController_
+                     ? static_cast<int64_t>(containerViewController_->cities().size())
+                     : 0;
+    startedTest(testName_);
+    int64_t position = 0;
+    int64_t step = 1;
+    for (; testIterationCount_ > 0; --testIterationCount_) {
+        // Turn round at either end: the last page is count − 1.
+        if (position + step > count - 1 || position + step < 0)
+            step = -step;
+        position += step;
+        if (page)
+            page->_animateSlideLeft(step < 0);
+        runMainLoopFor(0.35);
+    }
+    finishedTest(testName_);
+}
+
+void Application::rvtTest_flipWidget() {
+    startedTest(testName_);
+    for (; testIterationCount_ > 0; --testIterationCount_) {
+        if (containerViewController_) {
+            if (testIterationCount_ % 2 != 0)
+                containerViewController_->showCardListFromCityAtIndex(0, true, nullptr);
+            else
+                containerViewController_->showPageForCityAtIndex(0, true, nullptr);
+        }
+        runMainLoopFor(2);
+    }
+    finishedTest(testName_);
+}
+
+void Application::rvtTest_openMultiCityView() {
+    openCardListAndBack(false);
+}
+
+void Application::rvtTest_openLiveMultiCityView() {
+    writeLiveCardMode(true);
+    openCardListAndBack(true);
+}
+
+void Application::openCardListAndBack(bool live) {
+    startedTest(testName_);
+    std::weak_ptr<Application> weak = self();
+    if (containerViewController_) {
+        containerViewController_->showCardListFromCityAtIndex(0, true, [weak, live] {
+            if (auto me = weak.lock()) {
+                me->finishedTest(me->testName_);
+                if (live)
+                    writeLiveCardMode(false);
+                me->containerViewController_->showPageForCityAtIndex(0, false, nullptr);
+            }
+        });
+    }
+    runMainLoopFor(15);
+}
+
+void Application::rvtTest_liveIcons() {
+    writeLiveCardMode(true);
+    if (containerViewController_)
+        containerViewController_->showCardListFromCityAtIndex(0, true, nullptr);
+    runMainLoopFor(3);
+    startedTest(testName_);
+    for (; testIterationCount_ > 0; --testIterationCount_) {
+        auto cards =
+            containerViewController_ ? containerViewController_->cardController() : nullptr;
+        if (cards && cards->isViewLoaded())
+            cards->collectionView()->setContentOffset(
+                {0, testIterationCount_ % 2 != 0 ? 500.0 : 0.0}, true);
+        runMainLoopFor(1);
+    }
+    writeLiveCardMode(false);
+    finishedTest(testName_);
 }

@@ -73,6 +73,24 @@ class Application : public ui::Application,
     static bool authorizationSeen();
     static void resetProcessState();
 
+    // --- Performance tests ---------------------------------------------------------
+    // ui::Application: the runner's entry point. The named tests answer true;
+    // "Condition-<code>" and "Condition-N<code>" force that condition on the
+    // first page (by day / at night) and, like every other name, answer
+    // what the base handler answers.
+    bool runTest(const std::string& name, const base::Value& options) override;
+    const std::string& testName() const { return testName_; }
+    int32_t testIterationCount() const { return testIterationCount_; }
+    // Pages back and forth, one page a step.
+    void rvtTest_toggleCity();
+    // Between the card list and the first page.
+    void rvtTest_flipWidget();
+    // The card list in live mode, scrolled down and up.
+    void rvtTest_liveIcons();
+    // Into the card list and back.
+    void rvtTest_openMultiCityView();
+    void rvtTest_openLiveMultiCityView();
+
     // ui::Responder: the end of every chain (the delegate is this object).
     std::shared_ptr<ui::Responder> nextResponder() const override { return nullptr; }
 
@@ -117,6 +135,10 @@ class Application : public ui::Application,
   private:
     std::shared_ptr<Application> self();
     bool localWeatherAvailable() const;
+    void runConditionTest(const std::string& name);
+    // Started; the card list from the first city, whose arrival finishes the
+    // test (live: ends the live card mode) and shows the first page again.
+    void openCardListAndBack(bool live);
 
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<XEContainerViewController> containerViewController_;

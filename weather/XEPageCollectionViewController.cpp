@@ -115,6 +115,7 @@ void XEPageCollectionViewController::viewDidLoad() {
     bool suppress = suppressesForeground();
     if (!suppress)
         setUpTabScrollIndicator();
+    _setUpDebugHooks();
     if (!suppress) {
         bool rtl = isRightToLeft();
         infoButton_ = base::make<XETouchButton>();
@@ -196,6 +197,7 @@ void XEPageCollectionViewController::orderSubviews() {
     }
     if (statusBarShadow())
         view->bringSubviewToFront(statusBarShadow());
+    _layoutDebugViews();
 }
 
 double XEPageCollectionViewController::safeAreaBottom() const {
@@ -906,131 +908,4 @@ void XEPageCollectionViewController::prepareForReuse() {
         activeCity_->setAutoUpdate(false);
     activeCity_.reset();
     initialActiveCityIndex_ = XENotFound;
-}
-
-// --- Diagnostics ---------------------------------------------------------------------------
-
-const std::vector<std::string>& _XEDebugSupportedQuilletConditions() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (int code = 0; code <= 26; ++code) {
-            list.push_back(std::to_string(code) + "_night");
-            list.push_back(std::to_string(code) + "_day");
-        }
-        for (int code = 27; code <= 34; ++code)
-            list.push_back(std::to_string(code));
-        // The day form of 37 takes the place where a second "35_day" could stand.
-        for (const char* name : {"35_night", "35_day", "36_night", "36_day", "37_night", "37_day",
-                                 "38", "39", "40_night", "40_day", "41", "42_night", "42_day",
-                                 "43_night", "43_day", "45", "46", "47"})
-            list.push_back(name);
-        return list;
-    }();
-    return names;
-}
-
-std::string XEPageCollectionViewController::_iterateConditions(bool forward) {
-    static int64_t position = 3200;  // not started
-    const auto& names = _XEDebugSupportedQuilletConditions();
-    auto count = static_cast<int64_t>(names.size());
-    if (position == 3200)
-        position = 0;
-    else if (forward)
-        position = (position + 1) % count;
-    else
-        position = position == 0 ? count - 1 : position - 1;
-    const std::string& name = names[static_cast<size_t>(position)];
-    size_t underscore = name.find('_');
-    int64_t code = std::stoll(name.substr(0, underscore));
-    bool night = underscore != std::string::npos && name.substr(name.rfind('_') + 1) == "night";
-    std::string text =
-        base::format("%@%d %@", night ? "(Night) " : "", code,
-                     weatherui::XEConditionsLineStringFromConditionCode(std::llabs(code)));
-    setDebugConditionCode(code, night);
-    if (conditionLabel_)
-        conditionLabel_->setHidden(true);
-    auto prefs = weather::WeatherInternalPreferences::sharedInternalPreferences();
-    if (descriptionLabel_ && !prefs->boolForKey("XEHideDescriptionLabel"))
-        descriptionLabel_->setText(text);
-    weather::XELogForCategory(weather::kLogCategoryInterface)
-        .debug(base::format("conditionString: %@", text));
-    return name;
-}
-
-void XEPageCollectionViewController::setDebugConditionCode(int64_t code, bool isNight) {
-    bool low =
-        code < 0 || isNight || code == 27 || code == 29 || code == 31 || code == 33 || code == 47;
-    double sunHeight = low ? -59 : 59;
-    if (conditionBackgroundView_) {
-        const auto& conditions = conditionBackgroundView_->conditions();
-        for (size_t k = 0; k < conditions.size(); ++k) {
-            const auto& view = conditions[k];
-            if (k == 1) {
-                auto scene = view->condition();
-                scene->setForcesCondition(true);
-                scene->setForcesNight(isNight);
-                scene->setCondition(code);
-                if (auto city = view->city())
-                    city->setConditionCode(code);
-                view->setSunHeightOverride(sunHeight);
-                view->setCity(view->city());
-            } else {
-                view->setAlpha(0);
-            }
-            // The code rides as the notification's object.
-            base::NotificationCenter::defaultCenter().post("ForceCityConditionCode",
-                                                           std::make_shared<int64_t>(code));
-        }
-    }
-    if (descriptionLabel_)
-        view()->bringSubviewToFront(descriptionLabel_);
-    if (!isViewLoaded())
-        return;
-    for (const auto& visible : collectionView()->visibleCells()) {
-        auto cell = std::dynamic_pointer_cast<XEWeatherCollectionViewCell>(visible);
-        if (!cell || !cell->city())
-            continue;
-        auto city = cell->city();
-        city->setConditionCode(std::llabs(code));
-        cell->setCityAndMode(nullptr, XEWeatherCityViewModePage);
-        cell->setCityAndMode(city, XEWeatherCityViewModePage);
-    }
-}
-
-void XEPageCollectionViewController::_updateBackgroundForSunHeightChange(double value) {
-    if (!conditionBackgroundView_)
-        return;
-    value = std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0;
-    auto background = conditionBackgroundView_->background();
-    background->setSunHeightOverride(value * 40 - 20);
-    background->setCity(conditionBackgroundView_->conditions()[1]->city());
-}
-
-void XEPageCollectionViewController::_updateDebugDisplay() {
-    debugLocation_ = weather::WeatherLocationManager::sharedWeatherLocationManager()->location();
-}
-
-void XEPageCollectionViewController::updatePivraDebugMessage(
-    int64_t result,
-    const std::optional<base::Error>& userCitiesUpdateError,
-    const std::optional<base::Error>& localWeatherUpdateError) {
-    const char* text = result == 2 ? "Failed" : result == 0 ? "Found New Data" : "No New Data";
-    const auto& log = weather::XELogForCategory(weather::kLogCategoryBackground);
-    auto describe = [](const std::optional<base::Error>& e) -> std::optional<std::string> {
-        if (!e)
-            return std::nullopt;
-        return e->localizedDescription();
-    };
-    log.debug(base::format("Pivra Debug status: %@", text));
-    log.debug(
-        base::format("Pivra Debug: UserCitiesUpdateError %@", describe(userCitiesUpdateError)));
-    log.debug(
-        base::format("Pivra Debug: localWeatherUpdateError %@", describe(localWeatherUpdateError)));
-    pivraDebugMessage_ = base::format("Background Update: %@", text);
-    if (userCitiesUpdateError)
-        pivraDebugMessage_ +=
-            base::format("\nuserCitiesUpdateError: %@", *describe(userCitiesUpdateError));
-    if (localWeatherUpdateError)
-        pivraDebugMessage_ +=
-            base::format("\nlocalWeatherUpdateError: %@", *describe(localWeatherUpdateError));
 }

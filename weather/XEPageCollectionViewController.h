@@ -17,6 +17,9 @@
 #include "weather/GeoLocation.h"
 #include "weatherui/BQXAsynchronousAssetLoader.h"
 
+namespace base {
+class ObserverToken;
+}
 namespace ui {
 class DisplayLink;
 class Label;
@@ -31,6 +34,10 @@ class TabScrollIndicatorView;
 class XEPagedFlowLayout;
 class XEPageCollectionViewControllerDelegate;
 class XETouchButton;
+
+// Posted by the hourly belt on internal installs; the object is a
+// std::shared_ptr<double>, the belt's scroll fraction.
+inline constexpr const char* kXEDebugUpdateBackgroundSunHeight = "UpdateBackgroundSunHeight";
 
 // The condition names the diagnostics cycle through: a code, optionally with
 // "_night" or "_day".
@@ -121,7 +128,23 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void setUseLayoutToLayoutNavigationTransitions(bool use) { layoutToLayout_ = use; }
 
     // --- Diagnostics -----------------------------------------------------------------------
+    // The debug overlay (internal installs, a two-finger tap): made when absent
+    // with the three-finger tap that shows the debug location, else removed.
+    void updateLocInformation();
+    const std::shared_ptr<ui::Label>& debugLabel() const { return debugLabel_; }
+    // The overlay's text for the city of the page shown.
+    std::string _debugString();
+    // Takes the location manager's location as the debug location and
+    // refreshes the overlay.
     void _updateDebugDisplay();
+    void _setLocationState();
+    void _setNetworkState();
+    void _setRestState();
+    const std::string& debugState() const { return debugState_; }
+    // Opens the debug location in the maps app; nothing at 0, 0.
+    void _showLocation();
+    void _nextCondition();
+    void _previousCondition();
     // Logs (category 5) and keeps the background update status; 2 "Failed",
     // 0 "Found New Data", else "No New Data".
     void updatePivraDebugMessage(int64_t result,
@@ -131,6 +154,8 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     // Steps through _XEDebugSupportedQuilletConditions (from the first on the
     // first call) and forces that condition; answers the entry's name.
     std::string _iterateConditions(bool forward);
+    // Back to the first entry (the cycling position is process-wide).
+    static void resetConditionCycling();
     // Forces a condition on the shared background and the visible cities.
     void setDebugConditionCode(int64_t code, bool isNight);
     // A sun height from the hourly belt: 0 … 1 maps to −20° … 20°.
@@ -210,6 +235,18 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     std::shared_ptr<ui::View> bottomDivider_;
     std::shared_ptr<XEWeatherCollectionViewCell> transitionCell_;
     int64_t initialActiveCityIndex_ = XENotFound;
+    // Diagnostics.
+    void _setUpDebugHooks();
+    void _layoutDebugViews();
+    // A one-tap recogniser of `touches` fingers on the view calling `action`.
+    std::shared_ptr<ui::TapGestureRecognizer> _makeDebugTap(
+        size_t touches,
+        void (XEPageCollectionViewController::*action)());
+    std::shared_ptr<ui::TapGestureRecognizer> debugModeRecognizer_;
     std::optional<weather::GeoLocation> debugLocation_;
+    std::shared_ptr<ui::Label> debugLabel_;
+    std::string debugState_;
+    std::shared_ptr<ui::TapGestureRecognizer> debugShowInCartolaRecognizer_;
+    std::vector<std::shared_ptr<base::ObserverToken>> debugObservers_;
     std::string pivraDebugMessage_;
 };

@@ -41,6 +41,13 @@ inline constexpr const char* kRestStateNotification = "kRestStateNotification";
 inline constexpr const char* kShowingCardListKey = "ShowingCardList";
 inline constexpr const char* kLiveWeatherCardModeKey = "LiveWeatherCardMode";
 
+// Internal switches of a simulated location (WeatherInternalPreferences).
+inline constexpr const char* WeatherSimulationEnabledKey = "WeatherSimulationEnabled";
+inline constexpr const char* WeatherSimulationLatitudeKey = "WeatherSimulationLatitude";
+inline constexpr const char* WeatherSimulationLongitudeKey = "WeatherSimulationLongitude";
+inline constexpr const char* WeatherSimulationHorizontalAccuracyKey =
+    "WeatherSimulationHorizontalAccuracy";
+
 // Demo-override entries (WeatherInternalPreferences "DemoOverrideModeValues").
 inline constexpr const char* ForcedCityEnabled = "ForcedCityEnabled";
 inline constexpr const char* ForcedCityName = "ForcedCityName";

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "base/Make.h"
 #include "base/UserDefaults.h"
@@ -30,12 +31,31 @@ bool WeatherInternalPreferences::isInternalInstall() {
     return defaults()->boolForKey("InternalInstall");
 }
 
+// The switches $SUITE_WEATHER_INTERNAL_SWITCHES turns on for a run of an internal install.
+bool WeatherInternalPreferences::isSwitchedOnForRun(const std::string& key) {
+    const char* list = std::getenv("SUITE_WEATHER_INTERNAL_SWITCHES");
+    if (!list || key.empty() || !isInternalInstall())
+        return false;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        size_t comma = rest.find(',');
+        if (rest.substr(0, comma) == key)
+            return true;
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
 std::optional<base::Value> WeatherInternalPreferences::valueForKey(const std::string& key) {
+    if (isSwitchedOnForRun(key))
+        return base::Value(true);
     return defaults()->objectForKey(key);
 }
 
 bool WeatherInternalPreferences::boolForKey(const std::string& key) {
-    return defaults()->boolForKey(key);
+    return isSwitchedOnForRun(key) || defaults()->boolForKey(key);
 }
 
 void WeatherInternalPreferences::setValue(const base::Value& value, const std::string& key) {

@@ -2,7 +2,8 @@
 // Switches of internal installs (demo overrides, debug displays), kept in the
 // shared defaults domain "com.quenvar.weather.internal". The install counts
 // as internal when that domain's "InternalInstall" is true or
-// $SUITE_WEATHER_INTERNAL is "1". Not user settings.
+// $SUITE_WEATHER_INTERNAL is "1"; $SUITE_WEATHER_INTERNAL_SWITCHES turns
+// switches on for a run. Not user settings.
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@ class WeatherInternalPreferences {
     void setValue(const base::Value& value, const std::string& key);
 
   private:
+    bool isSwitchedOnForRun(const std::string& key);
     std::shared_ptr<base::UserDefaults> defaults();
     std::shared_ptr<base::UserDefaults> defaults_;
 };

@@ -12,7 +12,9 @@
 #include "base/KeyedArchiver.h"
 #include "base/KeyedUnarchiver.h"
 #include "base/Logger.h"
+#include "base/MainThread.h"
 #include "base/NotificationCenter.h"
+#include "base/RunLoop.h"
 #include "base/Timer.h"
 #include "ui/app/ApplicationDelegate.h"
 #include "ui/app/RestorationCoordinator.h"
@@ -682,6 +684,23 @@ bool Application::runTest(const std::string& name, const base::Value& options) {
         return true;
     auto d = delegate();
     return d ? d->runTest(*this, name, options) : false;
+}
+
+void Application::runMainLoopFor(double seconds) {
+    BASE_ASSERT_MAIN_THREAD();
+    if (!(seconds > 0))
+        return;
+    if (mainLoopRunner_) {
+        mainLoopRunner_(seconds);
+        return;
+    }
+    auto& clock = base::Clock::current();
+    if (clock.isManual()) {
+        static_cast<base::ManualClock&>(clock).advance(seconds);
+        base::RunLoop::main().runUntilIdle();
+        return;
+    }
+    base::RunLoop::main().runUntil([] { return false; }, seconds);
 }
 
 const Application::TestResult* Application::testResult(const std::string& name) const {

@@ -230,6 +230,15 @@ class Application : public Responder {
     void failedTest(const std::string& name,
                     const std::optional<std::string>& failure = std::nullopt);
 
+    // A test's "the run loop runs n s": the host's frames when a host drives
+    // the app (its clock moves, animations tick, windows lay out), else the
+    // main run loop on base::Clock (a manual clock is advanced). Main thread.
+    void runMainLoopFor(double seconds);
+    // Set by the host; none restores the plain run loop.
+    void setMainLoopRunner(std::function<void(double seconds)> runner) {
+        mainLoopRunner_ = std::move(runner);
+    }
+
     struct TestResult {
         enum class Status { Running, Finished, Failed };
         std::string name;
@@ -348,6 +357,7 @@ class Application : public Responder {
     std::vector<ShortcutItem> shortcutItems_;
 
     std::optional<std::string> launchTestName_;
+    std::function<void(double seconds)> mainLoopRunner_;
     std::vector<TestResult> testResults_;
 };
 

@@ -471,6 +471,7 @@ int Session::run() {
     if (delegate_)
         application_->setDelegate(delegate_);
     application_->setLaunchTestName(options_.runTest);
+    application_->setMainLoopRunner([this](double seconds) { driver_->advance(seconds); });
 
     std::error_code ignored;
     std::string programName = std::filesystem::read_symlink("/proc/self/exe", ignored).filename();
@@ -513,6 +514,7 @@ int Session::run() {
     injector_->end();
 
     application_->terminate();
+    application_->setMainLoopRunner(nullptr);
     base::RunLoop::main().runUntilIdle();
 
     injector_.reset();

@@ -13,6 +13,7 @@
 #include "base/Json.h"
 #include "base/NotificationCenter.h"
 #include "base/RunLoop.h"
+#include "base/Timer.h"
 #include "host/HostTestApp.h"
 #include "ui/app/FeedbackGenerator.h"
 #include "ui/app/RestorationCoordinator.h"
@@ -134,6 +135,23 @@ TEST_F(ApplicationTest, BackgroundTimeRunsOutOnTheClock) {
     EXPECT_EQ(expired, 1);
     clock->advance(2);
     EXPECT_EQ(expired, 2);
+}
+
+TEST_F(ApplicationTest, ATestsRunLoopStepMovesTheClockOrTheHostsFrames) {
+    std::vector<double> fired;
+    auto timer = base::Timer::scheduledTimerWithTimeInterval(
+        0.4, true, [&](base::Timer&) { fired.push_back(clock->uptime()); });
+    double start = clock->uptime();
+    application->runMainLoopFor(1);
+    EXPECT_DOUBLE_EQ(clock->uptime(), start + 1);
+    EXPECT_EQ(fired, (std::vector<double>{start + 0.4, start + 0.8})) << "each timer at its time";
+
+    std::vector<double> asked;
+    application->setMainLoopRunner([&](double seconds) { asked.push_back(seconds); });
+    application->runMainLoopFor(0.35);
+    EXPECT_EQ(asked, (std::vector<double>{0.35}));
+    EXPECT_DOUBLE_EQ(clock->uptime(), start + 1) << "the host moves its own clock";
+    timer->invalidate();
 }
 
 TEST_F(ApplicationTest, OpeningURLsOutwardRecordsThem) {
