@@ -105,6 +105,27 @@ TEST_F(ForecastViews, TheBeltsEndsAlignWithThePagePadding) {
     EXPECT_EQ(belt->cellSizeAtIndex(1).width, belt->cellSizeWithForecast(entry).width);
 }
 
+TEST_F(ForecastViews, SunEventsShowTheirTitleUnderTheTime) {
+    auto belt = base::make<HourlyScrollerBeltView>();
+    hostWindow->addSubview(belt);
+    belt->setFrame({0, 0, 390, 120});
+    XEHourlyForecastEntry hour;
+    hour.eventType = 0;
+    hour.time = "06:00";
+    hour.temperature = weather::KFTemperature{12};
+    XEHourlyForecastEntry sunrise;
+    sunrise.eventType = 1;
+    sunrise.time = "06:45";
+    sunrise.forecastDetail = "Sunrise";
+    belt->setForecasts({hour, sunrise});
+    belt->layoutIfNeeded();
+    ASSERT_EQ(belt->cells().size(), 2u);
+    EXPECT_EQ(belt->cells()[1]->time(), "06:45");
+    EXPECT_EQ(belt->cells()[1]->detail(), "Sunrise");
+    EXPECT_FALSE(belt->cells()[1]->hasBoldDetail());
+    EXPECT_EQ(belt->cells()[0]->detail(), "12\u00B0");
+}
+
 TEST_F(ForecastViews, TemperatureTextsAreKeyedByTheShownValue) {
     auto belt = base::make<HourlyScrollerBeltView>();
     HourlyScrollerBeltView::clearCaches();

@@ -212,7 +212,7 @@ void HourlyScrollerBeltView::configureCell(HourlyForecastCell& cell, size_t inde
     cell.clearCellContent();
     cell.setTime(entry.time, entry.eventType);
     if (entry.eventType == 1 || entry.eventType == 2) {
-        cell.setDetail(weatherui::XETimeInRegionFormat(entry.time), false);
+        cell.setDetail(entry.forecastDetail, false);
         cell.setImage(weatherui::WeatherImageLoader::conditionImageNamed(
             entry.eventType == 2 ? "centered-sunset" : "centered-sunrise"));
     } else {
