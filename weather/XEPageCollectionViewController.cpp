@@ -892,6 +892,19 @@ void XEPageCollectionViewController::viewWillTransitionToSize(
         coordinator->animateAlongsideTransition(alongside, completion);
 }
 
+void XEPageCollectionViewController::traitCollectionDidChange(
+    const std::optional<ui::TraitCollection>& previous) {
+    XEAbstractCollectionViewController::traitCollectionDidChange(previous);
+    if (!previous || !isViewLoaded() ||
+        previous->isRightToLeft() == traitCollection().isRightToLeft())
+        return;
+    // The list icon reads from the leading side; the toolbar swaps sides.
+    if (infoButton_) {
+        setTintedImages(*infoButton_, "ListIcon", isRightToLeft());
+    }
+    _tileWithFrame(view()->bounds());
+}
+
 // --- Container hooks -----------------------------------------------------------------------
 
 void XEPageCollectionViewController::reloadData() {

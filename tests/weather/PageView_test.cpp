@@ -22,6 +22,7 @@
 #include "ui/views/Window.h"
 #include "weatherui/BQXDynamicWeatherBackground.h"
 #include "weatherui/BQXWeatherConditionBackgroundView.h"
+#include "weatherui/WeatherChromeImages.h"
 
 namespace {
 
@@ -188,6 +189,37 @@ TEST_F(PageViewTest, RightToLeftPagesCountFromTheRight) {
     EXPECT_EQ(controller->activeCityIndex(), 0);
     show(1, 0, true);
     EXPECT_EQ(controller->_documentForOffset(0), 0);
+}
+
+TEST_F(PageViewTest, TurningRightToLeftWhileShownMirrorsTheListIcon) {
+    show(2);
+    auto shape = weatherui::WeatherChromeImageNamed("ListIcon");
+    ASSERT_TRUE(shape);
+    auto samePixels = [](const gfx::Image& a, const gfx::Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+            return false;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (a.bitmap().pixel(x, y) != b.bitmap().pixel(x, y))
+                    return false;
+        return true;
+    };
+    auto mirrored = weatherui::TintedImage(*shape, 0.45, true);
+    auto icon = [&] { return controller->infoButton()->imageForState(ui::ControlStateNormal); };
+    ASSERT_FALSE(samePixels(*icon(), *mirrored)) << "the icon is not symmetric";
+
+    auto screen = hostWindow->screen();
+    struct Restore {
+        std::shared_ptr<ui::Screen> screen;
+        ui::TraitCollection traits;
+        ~Restore() { screen->setSystemTraits(traits); }
+    } restore{screen, screen->systemTraits()};
+    screen->updateSystemTraits(
+        ui::TraitCollection::withLayoutDirection(ui::TraitEnvironmentLayoutDirection::RightToLeft));
+    hostWindow->layoutIfNeeded();
+    EXPECT_TRUE(samePixels(*icon(), *mirrored));
+    EXPECT_LT(onScreen(controller->infoButton()).midX(), width() / 2) << "the list button leads";
+    EXPECT_EQ(controller->collectionView()->contentOffset().x, width()) << "the first city stays";
 }
 
 TEST_F(PageViewTest, WithoutAWidthThereIsNoPage) {
