@@ -582,20 +582,21 @@ void paintSlice(cairo_t* cr,
                                         surface, src.minX(), src.minY(), src.width(), src.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t m;
+    bool exact = !tile && landsOnDevicePixels(cr, src, dst);
     if (tile) {
         cairo_matrix_init_scale(&m, imageScale, imageScale);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     } else {
         cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
         // Padding keeps resampled edges from fading; an image that lands on
-        // whole device pixels at its own size samples no edge, and without
-        // padding it takes cairo's plain copying path.
-        cairo_pattern_set_extend(
-            pattern, landsOnDevicePixels(cr, src, dst) ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+        // whole device pixels at its own size samples no edge.
+        cairo_pattern_set_extend(pattern, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     }
     cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Pixel for pixel every filter gives the same result; the nearest one
+    // lets pixman take its plain compositing path.
+    cairo_pattern_set_filter(pattern, exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());

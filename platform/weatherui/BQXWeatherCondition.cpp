@@ -224,6 +224,8 @@ void BQXWeatherCondition::pause() {
         return;
     pausedAt_ = animationTime();
     paused_ = true;
+    // The scene stands still at this moment, not at the last frame drawn.
+    setNeedsDisplay();
     updateLink();
 }
 
@@ -243,6 +245,9 @@ double BQXWeatherCondition::animationTime() const {
 
 void BQXWeatherCondition::didMoveToWindow() {
     ui::View::didMoveToWindow();
+    // The scene changes at the link's rate, slower than the screen is drawn
+    // while pages scroll over it; off screen the image is let go.
+    setCachesDrawing(window() != nullptr);
     updateLink();
 }
 
