@@ -152,14 +152,15 @@ bool ViewRenderer::drawCached(gfx::Context& context,
         }
         gfx::Context& c = cache->target->context();
         c.save();
-        c.clearRect({{0, 0}, size});
+        // An opaque view paints over all of the last drawing.
+        if (!opaque)
+            c.clearRect({{0, 0}, size});
         AppearanceScope appearance(c, dark);
         c.setTintColor(tint);
         c.clipToRect({{0, 0}, size});
         c.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
         v.draw(c, p.bounds);
         c.restore();
-        cache->image = cache->target->liveImage();
         cache->size = size;
         cache->origin = p.bounds.origin;
         cache->scale = scale;
