@@ -1,7 +1,7 @@
-// The page view with 20 cities at 390x844 scale 3: frames while it scrolls
-// from one page to the next (the pages stagger, the shared background
-// cross-fades to the next city's weather) and, in the same run, frames of the
-// same screen standing still with its background animating. Each frame lays
+// The page view with 20 cities at 390x844 scale 3: frames while a finger
+// drags it from one page to the next and the page settles (the pages stagger,
+// the shared background cross-fades to the next city's weather) and, in the
+// same run, frames of the same screen standing still with its background animating. Each frame lays
 // out and draws the screen. Counters: the median frame of each kind (ms) and
 // their ratio; the goals are a paging median within 8.3 ms and within 1.5×
 // the still one. The cities are made in memory: the run leaves no files.
@@ -23,7 +23,9 @@
 #include "base/RunLoop.h"
 #include "gfx/ImageContext.h"
 #include "ui/lists/CollectionView.h"
+#include "ui/views/Event.h"
 #include "ui/views/Screen.h"
+#include "ui/views/Touch.h"
 #include "ui/views/Window.h"
 #include "weather/City.h"
 #include "weatherui/BQXDynamicWeatherBackground.h"
@@ -48,14 +50,31 @@ void BM_WeatherPaging(benchmark::State& state) {
         auto view = controller->collectionView();
         double w = window->bounds().size.width;
         std::vector<double> paging;
-        // Across the first pages, each scrolled over in steps as a drag would.
+        // A finger drags each page most of the way over, a move a frame, and
+        // lets go; the frames until the next page settles count as paging too.
+        // Dragging is what makes the shared background cross-fade.
+        auto send = [&](const std::shared_ptr<ui::Touch>& touch) {
+            window->sendEvent(ui::Event::touches({touch}));
+        };
         for (int page = 0; page < 6; ++page) {
+            auto touch = std::make_shared<ui::Touch>(gfx::Point{w - 20, 150});
+            send(touch);
             for (int f = 1; f <= kFramesPerPage; ++f) {
                 clock->advance(kFrame);
-                view->setContentOffset({w * (page + double(f) / kFramesPerPage), 0});
+                touch->moveTo({w - 20 - 0.8 * w * f / kFramesPerPage, 150});
+                send(touch);
+                paging.push_back(frame());
+            }
+            clock->advance(kFrame);
+            touch->end();
+            send(touch);
+            for (int f = 0; f < 60 && view->isDecelerating(); ++f) {
+                clock->advance(kFrame);
                 paging.push_back(frame());
             }
         }
+        if (controller->activeCityIndex() != 6)
+            state.SkipWithError("the drags did not page through six cities");
         std::vector<double> still;
         for (int i = 0; i < 6 * kFramesPerPage; ++i) {
             clock->advance(kFrame);

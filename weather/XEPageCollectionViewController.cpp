@@ -191,6 +191,10 @@ void XEPageCollectionViewController::orderSubviews() {
     auto view = this->view();
     if (conditionBackgroundView_ && conditionBackgroundView_->superview() == view)
         view->sendSubviewToBack(conditionBackgroundView_);
+    // The stand-in page of a size change covers the pages the resize lays
+    // out anew (they would show a neighbour's page over it), under the chrome.
+    if (transitionCell_ && transitionCell_->superview() == view)
+        view->bringSubviewToFront(transitionCell_);
     for (const auto& v : chromeViews()) {
         if (v->superview() == view)
             view->bringSubviewToFront(v);
@@ -839,6 +843,7 @@ void XEPageCollectionViewController::viewWillTransitionToSize(
         transitionCell_->setAutoresizingMask(ui::ViewAutoresizingFlexibleWidth |
                                              ui::ViewAutoresizingFlexibleHeight);
         view->addSubview(transitionCell_);
+        orderSubviews();
         transitionCell_->willTransitionToSize(
             size, XEWeatherCityViewLayoutOptions(size, traitCollection()));
     }
@@ -885,6 +890,19 @@ void XEPageCollectionViewController::viewWillTransitionToSize(
     };
     if (coordinator)
         coordinator->animateAlongsideTransition(alongside, completion);
+}
+
+void XEPageCollectionViewController::traitCollectionDidChange(
+    const std::optional<ui::TraitCollection>& previous) {
+    XEAbstractCollectionViewController::traitCollectionDidChange(previous);
+    if (!previous || !isViewLoaded() ||
+        previous->isRightToLeft() == traitCollection().isRightToLeft())
+        return;
+    // The list icon reads from the leading side; the toolbar swaps sides.
+    if (infoButton_) {
+        setTintedImages(*infoButton_, "ListIcon", isRightToLeft());
+    }
+    _tileWithFrame(view()->bounds());
 }
 
 // --- Container hooks -----------------------------------------------------------------------

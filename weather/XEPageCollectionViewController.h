@@ -187,6 +187,7 @@ class XEPageCollectionViewController : public XEAbstractCollectionViewController
     void viewWillTransitionToSize(
         gfx::Size size,
         const std::shared_ptr<ui::TransitionCoordinator>& coordinator) override;
+    void traitCollectionDidChange(const std::optional<ui::TraitCollection>& previous) override;
 
     // ui::CollectionViewDataSource:
     std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(

@@ -208,10 +208,13 @@ fs::path applicationDataDirectory() {
         if (!dataDirectoryOverride().empty())
             return dataDirectoryOverride();
     }
-    std::error_code ec;
-    std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
-    if (name.empty())
-        name = "app";
+    // The executable does not change while it runs; asked for often (shared
+    // preferences check it on each use), so read it once.
+    static const std::string name = [] {
+        std::error_code ec;
+        std::string exe = fs::read_symlink("/proc/self/exe", ec).filename().string();
+        return exe.empty() ? std::string("app") : exe;
+    }();
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return fs::path(xdg) / name;
     }

@@ -550,6 +550,19 @@ namespace {
 
 // Paints the source pixels `src` (pixel rectangle) into `dst` (points):
 // stretched, or tiled at the image's scale.
+// Whether an image part drawn at `dst` maps one of its pixels onto each device
+// pixel, unrotated and at whole-pixel offsets.
+bool landsOnDevicePixels(cairo_t* cr, const Rect& src, const Rect& dst) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0)
+        return false;
+    auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    double x = dst.minX() * ctm.xx + ctm.x0, y = dst.minY() * ctm.yy + ctm.y0;
+    return std::fabs(dst.width() * ctm.xx - src.width()) < 1e-6 &&
+           std::fabs(dst.height() * ctm.yy - src.height()) < 1e-6 && whole(x) && whole(y);
+}
+
 void paintSlice(cairo_t* cr,
                 cairo_surface_t* surface,
                 const Rect& src,
@@ -559,20 +572,31 @@ void paintSlice(cairo_t* cr,
                 const std::optional<Color>& tint) {
     if (src.width() <= 0 || src.height() <= 0 || dst.width() <= 0 || dst.height() <= 0)
         return;
-    cairo_surface_t* part = cairo_surface_create_for_rectangle(surface, src.minX(), src.minY(),
-                                                               src.width(), src.height());
+    // The whole image is its own surface: a sub-surface of all of it would only
+    // make cairo copy its pixels before each paint.
+    bool whole = src.minX() == 0 && src.minY() == 0 &&
+                 src.width() == cairo_image_surface_get_width(surface) &&
+                 src.height() == cairo_image_surface_get_height(surface);
+    cairo_surface_t* part = whole ? cairo_surface_reference(surface)
+                                  : cairo_surface_create_for_rectangle(
+                                        surface, src.minX(), src.minY(), src.width(), src.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t m;
+    bool exact = !tile && landsOnDevicePixels(cr, src, dst);
     if (tile) {
         cairo_matrix_init_scale(&m, imageScale, imageScale);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
     } else {
         cairo_matrix_init_scale(&m, src.width() / dst.width(), src.height() / dst.height());
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        // Padding keeps resampled edges from fading; an image that lands on
+        // whole device pixels at its own size samples no edge.
+        cairo_pattern_set_extend(pattern, exact ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
     }
     cairo_matrix_translate(&m, -dst.minX(), -dst.minY());
     cairo_pattern_set_matrix(pattern, &m);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Pixel for pixel every filter gives the same result; the nearest one
+    // lets pixman take its plain compositing path.
+    cairo_pattern_set_filter(pattern, exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_save(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, dst.minX(), dst.minY(), dst.width(), dst.height());

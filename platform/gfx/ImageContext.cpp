@@ -27,6 +27,11 @@ std::shared_ptr<Image> ImageContext::makeImage() const {
     return std::make_shared<Image>(bitmap_->copy(), scale_);
 }
 
+std::shared_ptr<Image> ImageContext::liveImage() const {
+    cairo_surface_flush(bitmap_->surface());
+    return std::make_shared<Image>(bitmap_, scale_);
+}
+
 std::shared_ptr<Image> ImageContext::render(Size size,
                                             double scale,
                                             bool opaque,

@@ -28,6 +28,9 @@ class ImageContext {
 
     // A snapshot of what has been drawn.
     std::shared_ptr<Image> makeImage() const;
+    // An image over the live pixels rather than a copy: what is drawn later
+    // shows in it. For a target drawn again and again (a cache).
+    std::shared_ptr<Image> liveImage() const;
 
     // Renders once: a fresh context, `draw`, and its image.
     static std::shared_ptr<Image> render(Size size,

@@ -33,6 +33,19 @@ void BQXDynamicWeatherBackground::didCreate() {
     addSubview(condition_);
 }
 
+// With its scene alone the background fades that scene's one image, which is
+// what fading the background as a group shows, without drawing the group;
+// with more (a condition cross-fade, views lent to it) they fade together.
+void BQXDynamicWeatherBackground::didAddSubview(ui::View* subview) {
+    ui::View::didAddSubview(subview);
+    setAllowsGroupOpacity(subviews().size() > 1);
+}
+
+void BQXDynamicWeatherBackground::willRemoveSubview(ui::View* subview) {
+    ui::View::willRemoveSubview(subview);
+    setAllowsGroupOpacity(subviews().size() > 2);
+}
+
 std::shared_ptr<BQXDynamicWeatherBackground> BQXDynamicWeatherBackground::dequeueBackgroundForCity(
     const std::shared_ptr<weather::City>& city) {
     auto& backgrounds = pool();

@@ -27,6 +27,8 @@ class BQXDynamicWeatherBackground : public ui::View {
     BQXDynamicWeatherBackground();
     explicit BQXDynamicWeatherBackground(const gfx::Rect& frame);
     void didCreate() override;
+    void didAddSubview(ui::View* subview) override;
+    void willRemoveSubview(ui::View* subview) override;
     std::string className() const override { return "BQXDynamicWeatherBackground"; }
 
     // --- The pool ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "gfx/Context.h"
 #include "gfx/Gradient.h"
+#include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/animation/DisplayLink.h"
 
@@ -29,7 +30,49 @@ double hash(int64_t i, int64_t salt) {
     return static_cast<double>(x >> 11) / 9007199254740992.0;
 }
 
+// The device pixels a point of user space takes, when the user space is only
+// scaled and moved (0 when it is rotated or skewed).
+double deviceScale(const gfx::AffineTransform& m) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.a != m.d)
+        return 0;
+    return m.a;
+}
+
 }  // namespace
+
+void BQXWeatherCondition::drawSprite(gfx::Context& context,
+                                     Sprite& sprite,
+                                     gfx::Rect frame,
+                                     double alpha,
+                                     const std::function<void(gfx::Context&)>& shape) const {
+    gfx::AffineTransform m = context.currentTransform();
+    double scale = deviceScale(m);
+    if (scale <= 0) {
+        context.save();
+        context.translateBy(frame.minX(), frame.minY());
+        shape(context);
+        context.restore();
+        return;
+    }
+    // Room for the shapes' anti-aliased edges.
+    constexpr double margin = 1;
+    gfx::Size size{std::ceil((frame.width() + 2 * margin) * scale) / scale,
+                   std::ceil((frame.height() + 2 * margin) * scale) / scale};
+    if (!sprite.image || sprite.scale != scale || sprite.size != frame.size ||
+        sprite.alpha != alpha) {
+        sprite.image = gfx::ImageContext::render(size, scale, false, [&](gfx::Context& c) {
+            c.translateBy(margin, margin);
+            shape(c);
+        });
+        sprite.scale = scale;
+        sprite.size = frame.size;
+        sprite.alpha = alpha;
+    }
+    // On whole device pixels the image is copied rather than resampled.
+    double x = (std::round((frame.minX() - margin) * scale + m.tx) - m.tx) / scale;
+    double y = (std::round((frame.minY() - margin) * scale + m.ty) - m.ty) / scale;
+    context.drawImage(*sprite.image, {x, y, size.width, size.height});
+}
 
 WeatherScene SceneForCondition(int64_t code) {
     switch (std::llabs(code)) {
@@ -181,6 +224,8 @@ void BQXWeatherCondition::pause() {
         return;
     pausedAt_ = animationTime();
     paused_ = true;
+    // The scene stands still at this moment, not at the last frame drawn.
+    setNeedsDisplay();
     updateLink();
 }
 
@@ -200,6 +245,9 @@ double BQXWeatherCondition::animationTime() const {
 
 void BQXWeatherCondition::didMoveToWindow() {
     ui::View::didMoveToWindow();
+    // The scene changes at the link's rate, slower than the screen is drawn
+    // while pages scroll over it; off screen the image is let go.
+    setCachesDrawing(window() != nullptr);
     updateLink();
 }
 
@@ -269,8 +317,12 @@ void BQXWeatherCondition::draw(gfx::Context& context, const gfx::Rect&) {
             double y = b.minY() + b.height() * (0.45 + 0.18 * band);
             double drift = GraphicQuality() > 0 ? std::sin(t * 0.1 + band) * 20 : 0;
             gfx::Rect r{b.minX() - 60 + drift, y, b.width() + 120, b.height() * 0.2};
-            context.setFillColor(gfx::Color(1, 1, 1, 0.16 * s.fog));
-            context.fillEllipse(r);
+            gfx::Color color(1, 1, 1, 0.16 * s.fog);
+            drawSprite(context, fogSprites_[static_cast<size_t>(band)], r, color.alpha(),
+                       [&](gfx::Context& c) {
+                           c.setFillColor(color);
+                           c.fillEllipse({{0, 0}, r.size});
+                       });
         }
     }
     if (s.rain > 0)
@@ -302,11 +354,17 @@ void BQXWeatherCondition::drawClouds(gfx::Context& context, double t, double amo
         double x = b.minX() - width + std::fmod(hash(i, 13) * span + t * speed, span);
         double y = b.minY() + b.height() * (hash(i, 14) * 0.3) - height / 3;
         double alpha = (night ? 0.06 : 0.1) * (0.5 + amount);
-        context.setFillColor(gfx::Color(1, 1, 1, std::min(alpha, 0.2)));
-        // A cloud: three overlapping puffs.
-        context.fillEllipse({x, y + height * 0.3, width, height * 0.7});
-        context.fillEllipse({x + width * 0.15, y, width * 0.45, height * 0.8});
-        context.fillEllipse({x + width * 0.45, y + height * 0.1, width * 0.4, height * 0.7});
+        gfx::Color color(1, 1, 1, std::min(alpha, 0.2));
+        // A cloud: three overlapping puffs, drawn once and then only placed.
+        if (cloudSprites_.size() <= static_cast<size_t>(i))
+            cloudSprites_.resize(static_cast<size_t>(i) + 1);
+        drawSprite(context, cloudSprites_[static_cast<size_t>(i)], {x, y, width, height},
+                   color.alpha(), [&](gfx::Context& c) {
+                       c.setFillColor(color);
+                       c.fillEllipse({0, height * 0.3, width, height * 0.7});
+                       c.fillEllipse({width * 0.15, 0, width * 0.45, height * 0.8});
+                       c.fillEllipse({width * 0.45, height * 0.1, width * 0.4, height * 0.7});
+                   });
     }
 }
 

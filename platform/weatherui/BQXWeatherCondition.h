@@ -4,10 +4,14 @@
 // display link redraws it while it is in a window and not paused. Not a
 // background by itself: BQXDynamicWeatherBackground holds one and follows a city.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/Image.h"
 #include "ui/views/View.h"
 
 namespace ui {
@@ -94,6 +98,20 @@ class BQXWeatherCondition : public ui::View {
     void updateLink();
     void drawClouds(gfx::Context& context, double t, double amount) const;
     void drawDrops(gfx::Context& context, double t, double amount, bool snow) const;
+    // A shape that keeps its look while it moves (a cloud, a fog band): drawn
+    // once into an image at the device's scale and then only placed at
+    // `frame`, on whole device pixels. `shape` draws with the frame's origin at 0, 0.
+    struct Sprite {
+        std::shared_ptr<gfx::Image> image;
+        gfx::Size size;
+        double scale = 0;
+        double alpha = 0;
+    };
+    void drawSprite(gfx::Context& context,
+                    Sprite& sprite,
+                    gfx::Rect frame,
+                    double alpha,
+                    const std::function<void(gfx::Context&)>& shape) const;
 
     int64_t condition_ = 32;
     bool day_ = true;
@@ -105,6 +123,8 @@ class BQXWeatherCondition : public ui::View {
     double startUptime_ = 0;
     double pausedAt_ = 0;
     std::shared_ptr<ui::DisplayLink> link_;
+    mutable std::vector<Sprite> cloudSprites_;
+    mutable std::array<Sprite, 3> fogSprites_;
 };
 
 }  // namespace weatherui

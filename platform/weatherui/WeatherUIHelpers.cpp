@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "base/Calendar.h"
 #include "base/DateFormatter.h"
@@ -31,10 +34,18 @@ base::Date dateForFourDigits(int64_t fourDigits) {
 }
 
 std::string formatInGMT(base::Date date, const std::string& dateTemplate) {
-    base::DateFormatter formatter;
-    formatter.setTimeZone(base::TimeZone::gmt());
-    formatter.setLocalizedDateFormatFromTemplate(dateTemplate);
-    return formatter.stringFromDate(date);
+    // Building a formatter costs far more than formatting, and every hour of
+    // every page asks: keep one per template and locale.
+    thread_local std::map<std::string, std::unique_ptr<base::DateFormatter>> formatters;
+    base::Locale locale = base::Locale::current();
+    auto& formatter = formatters[locale.identifier() + "\x1f" + dateTemplate];
+    if (!formatter) {
+        formatter = std::make_unique<base::DateFormatter>();
+        formatter->setLocale(locale);
+        formatter->setTimeZone(base::TimeZone::gmt());
+        formatter->setLocalizedDateFormatFromTemplate(dateTemplate);
+    }
+    return formatter->stringFromDate(date);
 }
 
 // 2001-01-07 was a Sunday.

@@ -4,18 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TabScrollIndicatorView.h"
 #include "XEPageCollectionViewController.h"
+#include "XEPagedFlowLayout.h"
 #include "XETouchButton.h"
 #include "XEWeatherCityViewLayoutOptions.h"
+#include "XEWeatherCollectionViewCell.h"
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "support/CityViewFixture.h"
 #include "support/Finger.h"
+#include "ui/app/Application.h"
 #include "ui/lists/CollectionView.h"
+#include "ui/views/Screen.h"
 #include "ui/views/Window.h"
 #include "weatherui/BQXDynamicWeatherBackground.h"
 #include "weatherui/BQXWeatherConditionBackgroundView.h"
+#include "weatherui/WeatherChromeImages.h"
 
 namespace {
 
@@ -184,6 +191,37 @@ TEST_F(PageViewTest, RightToLeftPagesCountFromTheRight) {
     EXPECT_EQ(controller->_documentForOffset(0), 0);
 }
 
+TEST_F(PageViewTest, TurningRightToLeftWhileShownMirrorsTheListIcon) {
+    show(2);
+    auto shape = weatherui::WeatherChromeImageNamed("ListIcon");
+    ASSERT_TRUE(shape);
+    auto samePixels = [](const gfx::Image& a, const gfx::Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+            return false;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                if (a.bitmap().pixel(x, y) != b.bitmap().pixel(x, y))
+                    return false;
+        return true;
+    };
+    auto mirrored = weatherui::TintedImage(*shape, 0.45, true);
+    auto icon = [&] { return controller->infoButton()->imageForState(ui::ControlStateNormal); };
+    ASSERT_FALSE(samePixels(*icon(), *mirrored)) << "the icon is not symmetric";
+
+    auto screen = hostWindow->screen();
+    struct Restore {
+        std::shared_ptr<ui::Screen> screen;
+        ui::TraitCollection traits;
+        ~Restore() { screen->setSystemTraits(traits); }
+    } restore{screen, screen->systemTraits()};
+    screen->updateSystemTraits(
+        ui::TraitCollection::withLayoutDirection(ui::TraitEnvironmentLayoutDirection::RightToLeft));
+    hostWindow->layoutIfNeeded();
+    EXPECT_TRUE(samePixels(*icon(), *mirrored));
+    EXPECT_LT(onScreen(controller->infoButton()).midX(), width() / 2) << "the list button leads";
+    EXPECT_EQ(controller->collectionView()->contentOffset().x, width()) << "the first city stays";
+}
+
 TEST_F(PageViewTest, WithoutAWidthThereIsNoPage) {
     controller = base::make<XEPageCollectionViewController>();
     controller->setCities(cities(3));
@@ -228,6 +266,66 @@ TEST_F(PageViewTest, AScrollPastAPageAndSixteenPointsMovesTheActiveCity) {
     EXPECT_EQ(controller->activeCityIndex(), 1);
     // The shared background follows the active city.
     EXPECT_EQ(controller->conditionBackgroundView()->background()->city(), list[1]);
+}
+
+TEST_F(PageViewTest, ATabletTurnRidesATemporaryPageAndEndsOnTheSameCity) {
+    auto phone = ui::Screen::main();
+    auto tablet = std::make_shared<ui::Screen>(ui::Screen::devices().back());
+    ASSERT_EQ(tablet->device().idiom, ui::UserInterfaceIdiom::Pad);
+    ui::Screen::setMain(tablet);
+    struct Restore {
+        std::shared_ptr<ui::Screen> screen;
+        ~Restore() { ui::Screen::setMain(screen); }
+    } restore{phone};
+    hostWindow->setHidden(true);
+    hostWindow = base::make<ui::Window>(tablet);
+    hostWindow->makeKeyAndVisible();
+    show(5, 3);
+    gfx::Size portrait = hostWindow->bounds().size;
+    auto view = controller->collectionView();
+    ASSERT_EQ(view->contentOffset().x, 3 * portrait.width);
+
+    ASSERT_TRUE(ui::Application::shared()->rotateToInterfaceOrientation(
+        ui::InterfaceOrientation::LandscapeRight));
+    gfx::Size landscape{portrait.height, portrait.width};
+    auto stand = controller->transitionCell();
+    ASSERT_TRUE(stand) << "a stand-in page rides the turn";
+    EXPECT_EQ(stand->superview(), view);
+    EXPECT_EQ(stand->city(), list[3]);
+    clock->advance(ui::Application::RotationDuration / 2);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(controller->transitionCell());
+    EXPECT_EQ(stand->frame(), view->bounds()) << "it covers the turning pages";
+    // Above the pages the resize lays out anew, under the chrome.
+    const auto& order = view->subviews();
+    auto at = [&](const std::shared_ptr<ui::View>& v) {
+        return std::find(order.begin(), order.end(), v) - order.begin();
+    };
+    for (const auto& cell : view->visibleCells())
+        EXPECT_LT(at(cell), at(stand));
+    EXPECT_LT(at(stand), at(controller->infoButton()));
+
+    for (int i = 0; i < 4; ++i) {
+        clock->advance(ui::Application::RotationDuration);
+        base::RunLoop::main().runUntilIdle();
+        hostWindow->layoutIfNeeded();
+    }
+    EXPECT_FALSE(controller->transitionCell());
+    EXPECT_FALSE(stand->superview()) << "taken away when the turn ends";
+    EXPECT_EQ(hostWindow->bounds().size, landscape);
+    EXPECT_EQ(controller->pageLayout()->itemSize(), landscape);
+    EXPECT_EQ(controller->activeCityIndex(), 3);
+    EXPECT_EQ(view->contentOffset().x, 3 * landscape.width);
+    // The page on screen is the same city's, filling the turned screen.
+    std::shared_ptr<XEWeatherCollectionViewCell> shown;
+    for (const auto& cell : view->visibleCells()) {
+        if (cell->frame().minX() == view->contentOffset().x)
+            shown = std::dynamic_pointer_cast<XEWeatherCollectionViewCell>(cell);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->city(), list[3]);
+    EXPECT_EQ(shown->frame().size, landscape);
+    EXPECT_EQ(controller->conditionBackgroundView()->frame().size, landscape);
 }
 
 TEST_F(PageViewTest, TheChromeFadesWithTheTransition) {

@@ -67,23 +67,33 @@ gfx::Size PageControl::sizeForNumberOfPages(int pages) {
 }
 
 gfx::Rect PageControl::rectForPageIndicator(int page) const {
+    auto rects = indicatorRects();
+    if (page >= 0 && page < static_cast<int>(rects.size()))
+        return rects[static_cast<size_t>(page)].rect;
+    // Past the last indicator.
+    gfx::Rect b = bounds();
+    double end = rects.empty() ? b.midX() : rects.back().rect.maxX() + indicatorSpacing();
+    return {end, b.midY(), 0, 0};
+}
+
+std::vector<PageControl::Indicator> PageControl::indicatorRects() const {
     gfx::Rect b = bounds();
     bool rtl = effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::RightToLeft;
     double x = b.midX() - minimumWidth() / 2;
     double spacing = indicatorSpacing();
-    // Indicators may differ in width, so walk the slots before this one.
+    gfx::Rect dot = indicatorBounds();
+    std::vector<Indicator> rects(static_cast<size_t>(std::max(numberOfPages_, 0)));
+    // Indicators may differ in width, so each one starts where the last ended;
+    // one pass asks each page for its image once.
     for (int slot = 0; slot < numberOfPages_; ++slot) {
         int at = rtl ? numberOfPages_ - 1 - slot : slot;
-        double w = indicatorWidth(at);
-        if (at == page) {
-            double h = indicatorBounds().size.height;
-            if (auto image = imageForPage(at, at == currentPage_))
-                h = image->size().height;
-            return {x, b.midY() - h / 2, w, h};
-        }
+        auto image = imageForPage(at, at == currentPage_);
+        double w = image ? image->size().width : dot.size.width;
+        double h = image ? image->size().height : dot.size.height;
+        rects[static_cast<size_t>(at)] = {{x, b.midY() - h / 2, w, h}, std::move(image)};
         x += w + spacing;
     }
-    return {x, b.midY(), 0, 0};
+    return rects;
 }
 
 std::shared_ptr<gfx::Image> PageControl::imageForPage(int, bool) const {
@@ -139,14 +149,16 @@ void PageControl::endTracking(const Touch* touch, const Event*) {
 void PageControl::draw(gfx::Context& context, const gfx::Rect&) {
     if (showsNothing())
         return;
+    auto rects = indicatorRects();
     for (int i = 0; i < numberOfPages_; ++i) {
-        if (auto image = imageForPage(i, i == currentPage_)) {
-            context.drawImage(*image, rectForPageIndicator(i));
+        const auto& indicator = rects[static_cast<size_t>(i)];
+        if (indicator.image) {
+            context.drawImage(*indicator.image, indicator.rect);
             continue;
         }
         context.setFillColor(i == currentPage_ ? currentPageIndicatorTintColor()
                                                : pageIndicatorTintColor());
-        context.fillEllipse(rectForPageIndicator(i));
+        context.fillEllipse(indicator.rect);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/Image.h"
 #include "ui/controls/Control.h"
@@ -66,6 +67,12 @@ class PageControl : public Control {
     AccessibilityTraits accessibilityTraits() const override;
 
   private:
+    struct Indicator {
+        gfx::Rect rect;
+        std::shared_ptr<gfx::Image> image;  // null: a dot
+    };
+    // Every page's indicator, indexed by page.
+    std::vector<Indicator> indicatorRects() const;
     void commonInit();
     double indicatorWidth(int page) const;
     bool showsNothing() const { return hidesForSinglePage_ && numberOfPages_ <= 1; }

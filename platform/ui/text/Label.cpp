@@ -72,6 +72,7 @@ void Label::setAttributedText(const gfx::AttributedText& text) {
 }
 
 void Label::contentDidChange() {
+    forgetLayouts();
     invalidateIntrinsicContentSize();
     setNeedsDisplay();
 }
@@ -116,6 +117,7 @@ void Label::setTextColor(const gfx::Color& color) {
     if (color == textColor_)
         return;
     textColor_ = color;
+    forgetLayouts();
     setNeedsDisplay();
 }
 
@@ -183,11 +185,13 @@ void Label::setHighlighted(bool highlighted) {
     if (highlighted == highlighted_)
         return;
     highlighted_ = highlighted;
+    forgetLayouts();
     setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(std::optional<gfx::Color> color) {
     highlightedTextColor_ = color;
+    forgetLayouts();
     if (highlighted_)
         setNeedsDisplay();
 }
@@ -196,6 +200,7 @@ void Label::setEnabled(bool enabled) {
     if (enabled == enabled_)
         return;
     enabled_ = enabled;
+    forgetLayouts();
     setNeedsDisplay();
 }
 
@@ -251,7 +256,26 @@ gfx::TextLayoutOptions Label::layoutOptions(double width, double height, bool sh
 std::shared_ptr<const gfx::TextLayout> Label::layoutFor(double width,
                                                         double height,
                                                         bool shrink) const {
-    return gfx::TextLayout::cached(drawnText(), layoutOptions(width, height, shrink));
+    return layoutWithOptions(layoutOptions(width, height, shrink));
+}
+
+std::shared_ptr<const gfx::TextLayout> Label::layoutWithOptions(
+    const gfx::TextLayoutOptions& options) const {
+    // A label asks for the same few layouts on every frame; finding them here
+    // spares building the shared cache's key from the whole text each time.
+    for (const auto& [known, layout] : layouts_) {
+        if (known == options)
+            return layout;
+    }
+    auto layout = gfx::TextLayout::cached(drawnText(), options);
+    if (layouts_.size() >= kRememberedLayouts)
+        layouts_.erase(layouts_.begin());
+    layouts_.emplace_back(options, layout);
+    return layout;
+}
+
+void Label::forgetLayouts() {
+    layouts_.clear();
 }
 
 std::shared_ptr<const gfx::TextLayout> Label::currentLayout() const {
@@ -283,7 +307,7 @@ gfx::Rect Label::textRectForBounds(const gfx::Rect& bounds, int numberOfLines) c
     o.numberOfLines = numberOfLines;
     if (numberOfLines == 1)
         o.height = 0;
-    double height = gfx::TextLayout::cached(drawnText(), o)->size().height;
+    double height = layoutWithOptions(o)->size().height;
     if (bounds.height() > 0)
         height = std::min(height, bounds.height());
     return {bounds.x(), bounds.y() + (bounds.height() - height) / 2, bounds.width(), height};

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/AttributedString.h"
 #include "gfx/AttributedText.h"
@@ -130,6 +132,10 @@ class Label : public View {
     std::shared_ptr<const gfx::TextLayout> layoutFor(double width,
                                                      double height,
                                                      bool shrink) const;
+    std::shared_ptr<const gfx::TextLayout> layoutWithOptions(
+        const gfx::TextLayoutOptions& options) const;
+    // Drops the remembered layouts: the text, its font, colour or state changed.
+    void forgetLayouts();
     ContentSizeCategory contentSizeCategory() const;
     // The font again for the content size category, when it has a text style.
     void resolveTextStyle();
@@ -155,6 +161,10 @@ class Label : public View {
     bool enabled_ = true;
     double preferredMaxLayoutWidth_ = 0;
     double lastLayoutWidth_ = 0;  // for multi-line labels without a preferred width
+    // The layouts of the drawn text asked for last, by options.
+    static constexpr size_t kRememberedLayouts = 4;
+    mutable std::vector<std::pair<gfx::TextLayoutOptions, std::shared_ptr<const gfx::TextLayout>>>
+        layouts_;
 };
 
 }  // namespace ui

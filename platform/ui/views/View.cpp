@@ -257,6 +257,12 @@ void View::setAllowsGroupOpacity(bool allows) {
     invalidateDisplay();
 }
 
+void View::setCachesDrawing(bool caches) {
+    cachesDrawing_ = caches;
+    if (!caches)
+        drawingCache_.reset();
+}
+
 void View::setCompositingFilter(std::optional<gfx::BlendMode> mode) {
     compositingFilter_ = mode;
     invalidateDisplay();

@@ -19,6 +19,7 @@
 #include "gfx/Context.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
+#include "gfx/ImageContext.h"
 #include "ui/animation/ViewAnimation.h"
 #include "ui/layout/LayoutPriority.h"
 #include "ui/layout/LayoutVariableKind.h"
@@ -192,6 +193,16 @@ class View : public Responder, public TraitEnvironment {
     // so overlapping subviews show through each other.
     bool allowsGroupOpacity() const { return allowsGroupOpacity_; }
     void setAllowsGroupOpacity(bool allows);
+    // Keeps what draw() drew as an image and draws that again until the view
+    // needs display or its size, bounds origin, device scale, appearance or
+    // tint change: for views that draw much and change less often than the
+    // screen is drawn. Only where the view lands on whole device pixels,
+    // unrotated; elsewhere it draws as usual. Either way its drawing counts as
+    // one image: an alpha (its own or one passed down) fades it whole. An
+    // opaque one (isOpaque) must paint all of its bounds: its image keeps no
+    // alpha. Off by default; turning it off frees the image.
+    bool cachesDrawing() const { return cachesDrawing_; }
+    void setCachesDrawing(bool caches);
     // The blend mode this view's layer composites with onto what lies below.
     const std::optional<gfx::BlendMode>& compositingFilter() const { return compositingFilter_; }
     void setCompositingFilter(std::optional<gfx::BlendMode> mode);
@@ -689,6 +700,17 @@ class View : public Responder, public TraitEnvironment {
     bool subtreeNeedsLayout_ = true;  // this view or a descendant needs the pass
     bool safeAreaDirty_ = true;
     bool needsDisplay_ = true;
+    bool cachesDrawing_ = false;
+    struct DrawingCache {
+        std::unique_ptr<gfx::ImageContext> target;
+        std::shared_ptr<gfx::Image> image;  // over the target's pixels
+        gfx::Size size;
+        gfx::Point origin;
+        double scale = 0;
+        bool dark = false;
+        gfx::Color tint;
+    };
+    std::unique_ptr<DrawingCache> drawingCache_;
     ViewAutoresizing autoresizingMask_ = ViewAutoresizingNone;
     bool autoresizesSubviews_ = true;
     gfx::DirectionalEdgeInsets directionalLayoutMargins_ = {8, 8, 8, 8};

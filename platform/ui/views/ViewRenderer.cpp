@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/ImageContext.h"
 #include "gfx/Path.h"
 #include "ui/views/View.h"
 
@@ -120,6 +121,56 @@ gfx::Rect ViewRenderer::extent(const View& view, const View::Presentation& p) {
     return area;
 }
 
+bool ViewRenderer::drawCached(gfx::Context& context,
+                              const View& view,
+                              const View::Presentation& p,
+                              const gfx::Color& tint) {
+    // Only pixel for pixel: unrotated, one scale, on whole device pixels.
+    gfx::AffineTransform m = context.currentTransform();
+    double scale = m.a;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    gfx::Size size = p.bounds.size;
+    if (m.b != 0 || m.c != 0 || scale <= 0 || m.d != scale || !whole(m.tx) || !whole(m.ty) ||
+        !whole(size.width * scale) || !whole(size.height * scale) || size.isEmpty())
+        return false;
+    View& v = const_cast<View&>(view);
+    auto& cache = v.drawingCache_;
+    bool dark = context.isDark();
+    if (!cache || !cache->image || v.needsDisplay_ || cache->size != size ||
+        cache->origin != p.bounds.origin || cache->scale != scale || cache->dark != dark ||
+        cache->tint != tint) {
+        if (!cache)
+            cache = std::make_unique<View::DrawingCache>();
+        // The same pixels are drawn again when the size and scale hold.
+        // An opaque view paints all of its bounds, so its image needs no alpha
+        // and is copied rather than blended.
+        bool opaque = v.isOpaque();
+        if (!cache->target || cache->size != size || cache->scale != scale ||
+            cache->target->isOpaque() != opaque) {
+            cache->target = std::make_unique<gfx::ImageContext>(size, scale, opaque);
+            cache->image = cache->target->liveImage();
+        }
+        gfx::Context& c = cache->target->context();
+        c.save();
+        // An opaque view paints over all of the last drawing.
+        if (!opaque)
+            c.clearRect({{0, 0}, size});
+        AppearanceScope appearance(c, dark);
+        c.setTintColor(tint);
+        c.clipToRect({{0, 0}, size});
+        c.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
+        v.draw(c, p.bounds);
+        c.restore();
+        cache->size = size;
+        cache->origin = p.bounds.origin;
+        cache->scale = scale;
+        cache->dark = dark;
+        cache->tint = tint;
+    }
+    context.drawImage(*cache->image, {{0, 0}, size});
+    return true;
+}
+
 void ViewRenderer::renderLayer(gfx::Context& context,
                                const View& view,
                                const View::Presentation& p,
@@ -129,10 +180,16 @@ void ViewRenderer::renderLayer(gfx::Context& context,
     const gfx::Rect layer{{0, 0}, p.bounds.size};
     AppearanceScope appearance(context, view.traitCollection_.isDark());
 
-    bool groupOpacity = view.allowsGroupOpacity_ && alpha < 1;
     bool blend = view.compositingFilter_ && *view.compositingFilter_ != gfx::BlendMode::Normal;
     bool shadow = p.shadowOpacity > 0;
     bool mask = view.maskView_ != nullptr;
+    // A view whose cached drawing is all it paints fades that one image:
+    // the same as fading a group of it, without the group.
+    bool onlyCachedDrawing = view.cachesDrawing_ && view.subviews_.empty() && !blend && !shadow &&
+                             !mask &&
+                             !(p.backgroundColor && p.backgroundColor->alphaComponent() > 0) &&
+                             !view.backgroundPatternImage_ && !(p.borderWidth > 0);
+    bool groupOpacity = view.allowsGroupOpacity_ && alpha < 1 && !onlyCachedDrawing;
     bool offscreen = groupOpacity || blend || shadow || mask;
 
     // Without a group each drawing step carries the multiplied alpha; with one,
@@ -204,11 +261,20 @@ void ViewRenderer::renderLayer(gfx::Context& context,
 
     // The view's own drawing lands in a bounds-sized backing, so it never
     // spills outside the bounds.
-    context.save();
-    context.clipToRect(layer);
-    context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
-    const_cast<View&>(view).draw(context, p.bounds);
-    context.restore();
+    if (!view.cachesDrawing_ || !drawCached(context, view, p, tint)) {
+        // A caching view's drawing is one image even where it cannot be
+        // cached: an alpha fades it whole.
+        bool asOne = view.cachesDrawing_ && context.alpha() < 1;
+        context.save();
+        context.clipToRect(layer);
+        if (asOne)
+            context.beginTransparencyLayer(layer, 1);
+        context.translateBy(-p.bounds.origin.x, -p.bounds.origin.y);
+        const_cast<View&>(view).draw(context, p.bounds);
+        if (asOne)
+            context.endTransparencyLayer();
+        context.restore();
+    }
     const_cast<View&>(view).needsDisplay_ = false;
 
     if (!view.subviews_.empty()) {

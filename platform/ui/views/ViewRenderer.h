@@ -31,6 +31,12 @@ class ViewRenderer {
                              const View& view,
                              double inheritedAlpha,
                              const gfx::Color& inheritedTint);
+    // Draws the view's own drawing from its cached image (made again when
+    // stale); false where the image cannot stand for it pixel for pixel.
+    static bool drawCached(gfx::Context& context,
+                           const View& view,
+                           const View::Presentation& presentation,
+                           const gfx::Color& tint);
     static void renderLayer(gfx::Context& context,
                             const View& view,
                             const View::Presentation& presentation,

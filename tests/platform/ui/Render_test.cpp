@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/Clock.h"
 #include "base/Make.h"
 #include "gfx/ImageContext.h"
@@ -274,4 +276,86 @@ TEST(Render, PatternBackgroundRepeatsItsImageFromTheOrigin) {
     // Nothing spills past the bounds.
     EXPECT_TRUE(isColor(pixelAt(*image, 41, 21), 255, 255, 255));
     EXPECT_TRUE(isColor(pixelAt(*image, 20, 22.5), 255, 255, 255));
+}
+
+namespace {
+
+// Two overlapping translucent squares, counting its draws.
+class OverlapView : public View {
+  public:
+    using View::View;
+    int draws = 0;
+    void draw(gfx::Context& context, const gfx::Rect&) override {
+        ++draws;
+        context.setFillColor(gfx::Color(1, 0, 0, 0.5));
+        context.fillRect({0, 0, 40, 60});
+        context.fillRect({20, 0, 40, 60});
+    }
+};
+
+}  // namespace
+
+TEST(Render, ACachedDrawingIsDrawnAgainOnlyWhenStaleAndFadesAsOneImage) {
+    auto same = [](gfx::RGBA8 a, gfx::RGBA8 b) { return isColor(a, b.r, b.g, b.b, 1); };
+    auto root = canvas();
+    auto view = base::make<OverlapView>(gfx::Rect{0, 0, 60, 60});
+    view->setOpaque(false);
+    view->setCachesDrawing(true);
+    root->addSubview(view);
+    auto first = root->snapshotImage(2);
+    EXPECT_EQ(view->draws, 1);
+    auto again = root->snapshotImage(2);
+    EXPECT_EQ(view->draws, 1) << "the image stands for the drawing";
+    EXPECT_TRUE(same(pixelAt(*again, 30, 30), pixelAt(*first, 30, 30)));
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        int draws;
+    };
+    const Change changes[] = {
+        {"needs display", [&] { view->setNeedsDisplay(); }, 2},
+        {"moved only",
+         [&] {
+             view->setFrame({2, 0, 60, 60});
+         },
+         2},
+        {"resized",
+         [&] {
+             view->setFrame({2, 0, 58, 60});
+         },
+         3},
+        {"bounds origin",
+         [&] {
+             view->setBounds({{1, 0}, {58, 60}});
+         },
+         4},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        root->snapshotImage(2);
+        EXPECT_EQ(view->draws, change.draws);
+    }
+    root->snapshotImage(3);
+    EXPECT_EQ(view->draws, 5) << "another scale";
+
+    // Faded, it is one image: where the squares overlap it shows what a
+    // group shows, cached or not (half a pixel off the device grid).
+    auto faded = [](gfx::Rect frame, bool caches, bool group) {
+        auto r = canvas();
+        auto v = base::make<OverlapView>(frame);
+        v->setOpaque(false);
+        v->setCachesDrawing(caches);
+        v->setAllowsGroupOpacity(group);
+        v->setAlpha(0.5);
+        r->addSubview(v);
+        return pixelAt(*r->snapshotImage(2), frame.minX() + 30, 30);
+    };
+    gfx::Rect onGrid{0, 0, 60, 60}, offGrid{0.25, 0, 60, 60};
+    auto grouped = faded(onGrid, false, true);
+    EXPECT_TRUE(same(faded(onGrid, true, true), grouped));
+    EXPECT_TRUE(same(faded(onGrid, true, false), grouped));
+    EXPECT_TRUE(same(faded(offGrid, true, true), faded(offGrid, false, true)));
+    EXPECT_FALSE(same(faded(onGrid, false, false), grouped)) << "each square on its own";
 }
