@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "base/Make.h"
 #include "base/RunLoop.h"
 #include "base/UserDefaults.h"
@@ -40,15 +38,10 @@ struct SyncRecorder : weather::SynchronizedDefaultsDelegate {
 
 class WeatherPreferencesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        setenv("SUITE_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-        std::filesystem::create_directories(dir / "runtime");
-        base::UserDefaults::setSharedDefaultsDirectory(dir / "shared");
-    }
-    void TearDown() override {
-        base::UserDefaults::setSharedDefaultsDirectory({});
-        unsetenv("SUITE_RUNTIME_DIR");
-    }
+    // The process's own runtime folder carries the cross-process posts: moving
+    // it here would leave an earlier test's listener behind in the old one.
+    void SetUp() override { base::UserDefaults::setSharedDefaultsDirectory(dir / "shared"); }
+    void TearDown() override { base::UserDefaults::setSharedDefaultsDirectory({}); }
     std::shared_ptr<WeatherPreferences> open(const std::string& suite) {
         return base::make<WeatherPreferences>(base::make<base::UserDefaults>(suite), dir / "cloud");
     }
