@@ -83,6 +83,25 @@ PVAuthorizationRecord authorizationRecordAt(const HealthStatement& row) {
     return record;
 }
 
+// The records of one filter (`where` binds its one value), keyed by `keyOf`.
+template <typename Key, typename Value, typename KeyOf>
+base::Result<std::map<Key, PVAuthorizationRecord>> authorizationRecordsWhere(HealthDatabase& db,
+                                                                             const char* where,
+                                                                             const Value& value,
+                                                                             KeyOf keyOf) {
+    TRY_ASSIGN(select, db.prepare(std::string(kAuthorizationRecordColumns) + where));
+    select->bind(1, value);
+    std::map<Key, PVAuthorizationRecord> records;
+    while (true) {
+        TRY_ASSIGN(row, select->step());
+        if (!row)
+            break;
+        PVAuthorizationRecord record = authorizationRecordAt(*select);
+        records[keyOf(record)] = record;
+    }
+    return records;
+}
+
 base::Result<std::optional<int64_t>> sourceIDOf(HealthDatabase& db, const std::string& bundle) {
     TRY_ASSIGN(select, db.cached("SELECT id FROM sources WHERE bundle_id = ?"));
     select->bind(1, std::string_view(bundle));
@@ -366,18 +385,9 @@ void PVHealthStore::allAuthorizationRecordsForType(PVObjectTypePtr type,
                 if (!type)
                     return PVErrorWithCode(PVErrorInvalidArgument, "No type");
                 TRY_ASSIGN(db, self->openDatabase());
-                TRY_ASSIGN(select, db->prepare(std::string(kAuthorizationRecordColumns) +
-                                               "WHERE a.data_type = ?"));
-                select->bind(1, type->code());
-                Records records;
-                while (true) {
-                    TRY_ASSIGN(row, select->step());
-                    if (!row)
-                        break;
-                    PVAuthorizationRecord record = authorizationRecordAt(*select);
-                    records[record.source] = record;
-                }
-                return records;
+                return authorizationRecordsWhere<PVSource>(
+                    *db, "WHERE a.data_type = ?", type->code(),
+                    [](const PVAuthorizationRecord& record) { return record.source; });
             }();
             deliver(handler, std::move(answer));
         });
@@ -391,18 +401,9 @@ void PVHealthStore::authorizationRecordsForBundleIdentifier(
         using Records = std::map<int64_t, PVAuthorizationRecord>;
         auto answer = [&]() -> base::Result<Records> {
             TRY_ASSIGN(db, self->openDatabase());
-            TRY_ASSIGN(select, db->prepare(std::string(kAuthorizationRecordColumns) +
-                                           "WHERE s.bundle_id = ?"));
-            select->bind(1, std::string_view(bundle));
-            Records records;
-            while (true) {
-                TRY_ASSIGN(row, select->step());
-                if (!row)
-                    break;
-                PVAuthorizationRecord record = authorizationRecordAt(*select);
-                records[record.dataTypeCode] = record;
-            }
-            return records;
+            return authorizationRecordsWhere<int64_t>(
+                *db, "WHERE s.bundle_id = ?", std::string_view(bundle),
+                [](const PVAuthorizationRecord& record) { return record.dataTypeCode; });
         }();
         deliver(handler, std::move(answer));
     });
