@@ -6,12 +6,15 @@
 
 #include "base/Bundle.h"
 #include "base/FileSystem.h"
+#include "base/Locale.h"
 #include "base/Logger.h"
 #include "base/UserDefaults.h"
+#include "contacts/CNContactStore.h"
 #include "health/PVBehavior.h"
 #include "health/PVObjectType.h"
 #include "health/PVQuantity.h"
 #include "health/PVUnit.h"
+#include "support/TempDir.h"
 #include "ui/controls/AlertAction.h"
 
 namespace health_testing {
@@ -143,6 +146,36 @@ int HealthAppRun::run(const std::string& script, const std::vector<std::string>&
     int code = HostRun::run([d] { return d; }, script, arguments).exitCode;
     base::UserDefaults::resetStandardUserDefaults();
     return code;
+}
+
+std::shared_ptr<ui::Screen> ScreenTestEnvironment::setUp(const std::filesystem::path& dir,
+                                                         const std::string& behaviorJSON) {
+    dir_ = dir;
+    base::Locale::setCurrent(base::Locale("en_US"));
+    base::setApplicationDataDirectory(dir / "app");
+    std::filesystem::create_directories(dir / "app" / "Health");
+    health::PVBehavior::setSettingsFilePath(dir / "behavior.json");
+    writeBehavior(behaviorJSON);
+    std::filesystem::create_directories(dir / "contacts");
+    contacts::CNContactStore::setContactsDirectory(dir / "contacts");
+    base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
+    auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
+    ui::Screen::setMain(screen);
+    return screen;
+}
+
+void ScreenTestEnvironment::writeBehavior(const std::string& json) const {
+    std::ofstream(dir_ / "behavior.json") << json;
+    health::PVBehavior::reload();
+}
+
+void ScreenTestEnvironment::tearDown() const {
+    ui::Screen::setMain(nullptr);
+    contacts::CNContactStore::setContactsDirectory({});
+    health::PVBehavior::setSettingsFilePath({});
+    base::Bundle::setMainResourcePath({});
+    base::setApplicationDataDirectory({});
+    base::Locale::setCurrent(base::Locale("en_US"));
 }
 
 }  // namespace health_testing

@@ -20,6 +20,7 @@
 #include "health/PVQuantitySample.h"
 #include "support/HostRun.h"
 #include "ui/controllers/AlertController.h"
+#include "ui/views/Screen.h"
 
 namespace health_testing {
 
@@ -45,6 +46,23 @@ class ActivityRootScreen : public ui::ViewController, public VLUserActivityRespo
     std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
         return VLEmptyUserActivityResponder::emptyUserActivityResponder();
     }
+};
+
+// What a screen test of the app sets up around it: the en_US locale, the app's
+// data folder, behaviour settings, the contacts folder and the app's resources
+// under the test's folder, and a 390x844 main screen.
+class ScreenTestEnvironment {
+  public:
+    // Sets them up under `dir`, with `behaviorJSON` as the behaviour settings;
+    // answers the main screen.
+    std::shared_ptr<ui::Screen> setUp(const std::filesystem::path& dir,
+                                      const std::string& behaviorJSON);
+    void writeBehavior(const std::string& json) const;
+    // Puts the defaults back.
+    void tearDown() const;
+
+  private:
+    std::filesystem::path dir_;
 };
 
 // Chooses the alert's action with that title, as a tap on it would; a

@@ -54,18 +54,10 @@ using health::PVMedicalIDData;
 class BrevantFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base::Locale::setCurrent(base::Locale("en_US"));
-        base::setApplicationDataDirectory(dir.path() / "app");
-        std::filesystem::create_directories(dir.path() / "app" / "Health");
-        health::PVBehavior::setSettingsFilePath(dir.path() / "behavior.json");
-        writeBehavior(R"({"forceBrevant": true, "hasTelephonyCapability": true})");
-        std::filesystem::create_directories(dir.path() / "contacts");
-        contacts::CNContactStore::setContactsDirectory(dir.path() / "contacts");
-        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
+        auto screen = environment.setUp(
+            dir.path(), R"({"forceBrevant": true, "hasTelephonyCapability": true})");
         store = base::make<health::PVHealthStore>(dir.path() / "store");
         profile = std::make_shared<VLProfile>(store);
-        auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
-        ui::Screen::setMain(screen);
         window = base::make<ui::Window>(screen);
         window->setRootViewController(root);
         window->makeKeyAndVisible();
@@ -77,17 +69,9 @@ class BrevantFlowTest : public ::testing::Test {
         base::RunLoop::main().runUntilIdle();
         base::UserDefaults::standardUserDefaults()->removeObjectForKey(
             kPVInternalSettingsKeyVideoPlaybackServerURL);
-        ui::Screen::setMain(nullptr);
-        contacts::CNContactStore::setContactsDirectory({});
-        health::PVBehavior::setSettingsFilePath({});
-        base::Bundle::setMainResourcePath({});
-        base::setApplicationDataDirectory({});
-        base::Locale::setCurrent(base::Locale("en_US"));
+        environment.tearDown();
     }
-    void writeBehavior(const std::string& json) {
-        std::ofstream(dir.path() / "behavior.json") << json;
-        health::PVBehavior::reload();
-    }
+    void writeBehavior(const std::string& json) { environment.writeBehavior(json); }
     void settle() {
         for (int i = 0; i < 4; ++i) {
             base::RunLoop::main().runUntilIdle();
@@ -154,6 +138,7 @@ class BrevantFlowTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir;
+    health_testing::ScreenTestEnvironment environment;
     testing_support::ScopedTimeZone zone{"UTC"};
     base::ScopedManualClock clock{*base::Date::fromISO8601("2026-06-05T12:00:00Z")};
     std::shared_ptr<health::PVHealthStore> store;

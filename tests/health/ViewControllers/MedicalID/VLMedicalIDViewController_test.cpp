@@ -55,17 +55,9 @@ class RootTabs : public ui::TabBarController, public VLUserActivityResponder {
 class MedicalIDTabTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base::Locale::setCurrent(base::Locale("en_US"));
-        base::setApplicationDataDirectory(dir.path() / "app");
-        std::filesystem::create_directories(dir.path() / "app" / "Health");
-        health::PVBehavior::setSettingsFilePath(dir.path() / "behavior.json");
-        writeBehavior(R"({"shouldShowBrevant": false, "hasTelephonyCapability": true})");
-        std::filesystem::create_directories(dir.path() / "contacts");
-        contacts::CNContactStore::setContactsDirectory(dir.path() / "contacts");
-        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
+        auto screen = environment.setUp(
+            dir.path(), R"({"shouldShowBrevant": false, "hasTelephonyCapability": true})");
         store = base::make<health::PVHealthStore>(storePath());
-        auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
-        ui::Screen::setMain(screen);
         window = base::make<ui::Window>(screen);
     }
     void TearDown() override {
@@ -73,17 +65,10 @@ class MedicalIDTabTest : public ::testing::Test {
         navigation.reset();
         root.reset();
         window.reset();
-        ui::Screen::setMain(nullptr);
-        contacts::CNContactStore::setContactsDirectory({});
-        health::PVBehavior::setSettingsFilePath({});
-        base::Bundle::setMainResourcePath({});
-        base::setApplicationDataDirectory({});
+        environment.tearDown();
     }
     std::filesystem::path storePath() { return dir.path() / "store"; }
-    void writeBehavior(const std::string& json) {
-        std::ofstream(dir.path() / "behavior.json") << json;
-        health::PVBehavior::reload();
-    }
+    void writeBehavior(const std::string& json) { environment.writeBehavior(json); }
     void writeRegistrant() {
         ASSERT_FALSE(healthui::PVOrganDonationConnectionManager::storeRegistrant(
             base::Value::dictionary({{"firstName", base::Value("Ana")}})));
@@ -125,6 +110,7 @@ class MedicalIDTabTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir;
+    health_testing::ScreenTestEnvironment environment;
     testing_support::ScopedTimeZone zone{"UTC"};
     base::ScopedManualClock clock{*base::Date::fromISO8601("2026-06-05T12:00:00Z")};
     std::shared_ptr<health::PVHealthStore> store;

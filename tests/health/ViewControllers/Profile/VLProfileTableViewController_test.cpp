@@ -35,29 +35,11 @@
 
 namespace {
 
-// The app's root takes part in the activity tree; so does this one.
-class RootScreen : public ui::ViewController, public VLUserActivityResponder {
-  public:
-    void applyChangeActivity(const base::Value&) override {}
-    std::shared_ptr<VLUserActivityResponder> applyTransitionActivity(const base::Value&) override {
-        return VLEmptyUserActivityResponder::emptyUserActivityResponder();
-    }
-};
-
 class ProfileScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        base::Locale::setCurrent(base::Locale("en_US"));
-        base::setApplicationDataDirectory(dir.path() / "app");
-        std::filesystem::create_directories(dir.path() / "app" / "Health");
-        health::PVBehavior::setSettingsFilePath(dir.path() / "behavior.json");
-        writeBehavior(R"({"shouldShowBrevant": false})");
-        std::filesystem::create_directories(dir.path() / "contacts");
-        contacts::CNContactStore::setContactsDirectory(dir.path() / "contacts");
-        base::Bundle::setMainResourcePath(testing_support::sourceDir() / "health" / "Resources");
+        auto screen = environment.setUp(dir.path(), R"({"shouldShowBrevant": false})");
         store = base::make<health::PVHealthStore>(dir.path() / "store");
-        auto screen = std::make_shared<ui::Screen>(*ui::Screen::deviceNamed("390x844"));
-        ui::Screen::setMain(screen);
         window = base::make<ui::Window>(screen);
         window->setRootViewController(root);
         window->makeKeyAndVisible();
@@ -65,17 +47,9 @@ class ProfileScreenTest : public ::testing::Test {
     void TearDown() override {
         profileScreen.reset();
         window.reset();
-        ui::Screen::setMain(nullptr);
-        contacts::CNContactStore::setContactsDirectory({});
-        health::PVBehavior::setSettingsFilePath({});
-        base::Bundle::setMainResourcePath({});
-        base::setApplicationDataDirectory({});
-        base::Locale::setCurrent(base::Locale("en_US"));
+        environment.tearDown();
     }
-    void writeBehavior(const std::string& json) {
-        std::ofstream(dir.path() / "behavior.json") << json;
-        health::PVBehavior::reload();
-    }
+    void writeBehavior(const std::string& json) { environment.writeBehavior(json); }
     void writeMeCard(const std::string& bday) {
         std::ofstream(dir.path() / "contacts" / "me.vcf")
             << "BEGIN:VCARD\nUID:me\nN:Lima;Ana\nBDAY:" << bday << "\nEND:VCARD\n";
@@ -150,13 +124,15 @@ class ProfileScreenTest : public ::testing::Test {
     }
 
     testing_support::TempDir dir;
+    health_testing::ScreenTestEnvironment environment;
     testing_support::ScopedTimeZone zone{"UTC"};
     base::ScopedManualClock clock{*base::Date::fromISO8601("2026-06-05T12:00:00Z")};
     std::shared_ptr<health::PVHealthStore> store;
     std::shared_ptr<VLProfile> profile;
     std::shared_ptr<VLProfileTableViewController> profileScreen;
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<RootScreen> root = base::make<RootScreen>();
+    std::shared_ptr<health_testing::ActivityRootScreen> root =
+        base::make<health_testing::ActivityRootScreen>();
 };
 
 TEST_F(ProfileScreenTest, NothingStoredShowsNotSetAndEditingAddsTheNameRows) {
